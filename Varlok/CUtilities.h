@@ -1,0 +1,107 @@
+#pragma once
+// The program's text log and the suite's file, folder, time and text helpers.
+
+#include "Varlok/CUtilitiesException.h"
+#include "platform/WinTypes.h"
+
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+class CUtilities {
+public:
+    // Kinds of notification mail.
+    enum eNotificationType { eNoType = 0, eInfo = 1, eProblem = 3, eProblemResolved = 4 };
+
+    // Opens (or creates) the log and writes its header. Throws CUtilitiesException.
+    CUtilities(const char* purpose, const char* logFilePath, const char* alertList);
+    virtual ~CUtilities();
+    CUtilities(const CUtilities&) = default;
+    CUtilities& operator=(const CUtilities&) = default;
+
+    // --- the log ---
+    // Appends one entry; a stamped entry starts a new line with the time and
+    // the seconds since the previous stamped entry. False when it was not written.
+    bool WriteToLog(std::string_view text, bool stamp);
+    // Starts a fresh log, keeping the old one as "<log>.prev.txt".
+    void Truncate(const char* reason);
+    // Moves a log larger than the limit to a time-stamped archive name.
+    bool RestrictFileSize(LONG limit, const char* prefix, const char* suffix, const char* archiveFolder,
+                          const char* context);
+    void LogTimes();
+    void LogTimesSince(const char* label, std::time_t since, DWORD sleepTotalThen);
+    [[nodiscard]] std::chrono::seconds GetElapsedTime() const;
+    [[nodiscard]] std::string GetLogFileName() const { return m_strLogFile; }
+    [[nodiscard]] bool IsValid() const { return m_bValid; }
+    [[nodiscard]] DWORD GetSleepTime() const { return m_dwSleepTotal; }
+
+    // --- alert mail ---
+    bool SendEmail(const char* subject, const char* recipient, const char* copyRecipient, const char* body,
+                   const char* attachment);
+    bool Notify(eNotificationType kind, const char* text);
+
+    // --- helpers needing no log ---
+    static const char* szDATETIMEFORMAT() { return "%Y/%m/%d %H:%M:%S"; }
+    [[nodiscard]] static std::string GetVersionString(const char* file);
+    [[nodiscard]] static std::string GetHostName();
+    [[nodiscard]] static std::string GetDirPath(std::string_view path);
+    [[nodiscard]] static LONG FileSizeBytes(const std::string& pathOrPattern);
+    [[nodiscard]] static bool FileExists(const std::string& path);
+    static bool DirectoryExists(const std::string& path, std::string& message, bool allowCreate);
+    [[nodiscard]] static bool IsDirWriteable(const std::string& path);
+    [[nodiscard]] static bool CanCreateTestFile(const std::string& folder);
+    static bool NextNumericFileName(const std::string& prefix, const char* extension, std::string& out);
+    static std::string getTempFileName(std::string& message, const char* prefix, const char* extension);
+    static std::string getTempFileName(const char* prefix, const char* extension);
+    static bool fileIsReadable(const std::string& path, std::string& message, bool report, const void* account);
+    static bool fileIsWriteable(const std::string& path, std::string& message, bool report);
+    static bool GetSystemErrorDescription(const char* context, DWORD code, std::string& out);
+    static void HexDump(const char* title, const void* data, int count, std::string& out, int offsetDigits,
+                        int bytesPerLine, bool header);
+    static void bytep2string(std::string& out, const BYTE* byte);
+    [[nodiscard]] static char nonprintMapChar(char c);
+    static void ConvertLF2CRLF(std::string& text);
+    // Seconds since 1970 of a local date and time; the system decides daylight saving.
+    [[nodiscard]] static LONG ConvertTimeDate(const std::tm& localTime);
+    static bool ConvertStandardStringToCTime(const std::string& text, std::time_t& out);
+    static void StripIPLog(const std::string& text, std::string& out);
+
+    // --- helpers that log their diagnostics ---
+    [[nodiscard]] std::string GetModuleFileNameA() const { return m_strExePath; }
+    [[nodiscard]] std::string GetExeDir() const { return m_strExeDir; }
+    bool DirectoryExists(const std::string& path, bool allowCreate);
+    bool fileIsReadable(const std::string& path, bool report, const void* account);
+    bool fileIsWriteable(const std::string& path, bool report);
+    // Sleeps in 500 ms slices that the flag can cut short.
+    void AbortableSleep(DWORD milliseconds, const bool& abort);
+    bool TestFileDirWriteableFuncs();
+    void testHexDump();
+
+private:
+    static bool GetModuleFileNameA(std::string& out);
+    bool CreateLog();
+    [[nodiscard]] std::string FormatInterval(std::chrono::seconds span) const;
+    [[nodiscard]] std::string FormatInterval(DWORD milliseconds) const;
+    [[nodiscard]] std::string FormatIntervalSeconds(LONG seconds) const;
+    void WriteMessage(const std::string& message);
+
+    std::string m_strExePath;
+    std::string m_strExeDir;
+    std::string m_strAppName;
+    std::string m_strLogFile;
+    std::string m_strPurpose;
+    std::string m_strSubjectPrefix;
+    DWORD m_dwSleepTotal = 0;
+    std::time_t m_tStart = 0;
+    std::time_t m_tPreviousStamp = 0;
+    bool m_bLogCreated = false;
+    bool m_bValid = false;
+    std::string m_strProgramFolder;
+    std::string m_strSmtpServer;
+    std::string m_strSmtpUser;
+    std::string m_strSmtpPassword;
+    std::string m_strSenderAddress;
+    bool m_bMailOff = false;
+    std::string m_strAlertList;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The folders the suite keeps its files in.
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Full path of the running executable; nothing when the system gives none.
+[[nodiscard]] std::optional<std::string> executablePath();
+// Folder of the running executable: where the string tables and siblings live.
+[[nodiscard]] std::string programFolder();
+// The user's application-data folder ($XDG_DATA_HOME, else ~/.local/share).
+[[nodiscard]] std::string appDataFolder();
+// The suite's folder under the application-data folder, made private (0700)
+// when missing; nothing when it cannot be made.
+[[nodiscard]] std::optional<std::string> suiteDataFolder();
+// The user's private temporary folder (0700, owned by the user, not a link),
+// made when missing; nothing when no safe folder can be had.
+[[nodiscard]] std::optional<std::string> privateTempFolder();
+
+// Makes a folder and its missing parents with the given mode.
+[[nodiscard]] bool makeFolders(const std::string& path, unsigned mode);
+// A folder that exists, is no link, belongs to the user and grants nobody else anything.
+[[nodiscard]] bool isPrivateFolder(const std::string& path);
+
+} // namespace platform
