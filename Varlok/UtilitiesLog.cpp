@@ -1,1 +1,228 @@
+// The program log: its header, stamped entries, truncation and archiving.
+
 #include "Varlok/CUtilities.h"
+
+#include "platform/clock/Clock.h"
+#include "platform/errors/Win32Errors.h"
+#include "platform/fs/PathPolicy.h"
+#include "platform/fs/UniqueFd.h"
+#include "platform/text/StringFormat.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kSeparator = "\n\n*\t*\t*\t*\n\n";
+constexpr mode_t kLogMode = 0600;
+
+// Serialises every log write of the process. Nothing else is locked while it
+// is held; it is recursive because creating a log writes its header.
+std::recursive_mutex g_logLock;
+
+std::string formatLocalTime(std::time_t when, const char* format) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char text[64];
+    const size_t length = std::strftime(text, sizeof text, format, &local);
+    return std::string(text, length);
+}
+
+// The file is shared with readers but refuses a second writer, as the log
+// was always opened.
+platform::UniqueFd openLogForWriting(const std::string& path, int flags) {
+    platform::UniqueFd fd(open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | flags, kLogMode));
+    if (fd && flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        fd.reset();
+    return fd;
+}
+
+// What text mode did: every line feed goes out as CR LF.
+std::string withCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Renames the log and starts an empty one, with no writer in between.
+bool moveLog(const std::string& log, const std::string& archive) {
+    std::lock_guard lock(g_logLock);
+    if (rename(log.c_str(), archive.c_str()) != 0)
+        return false;
+    platform::UniqueFd fresh(open(log.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kLogMode));
+    return true;
+}
+
+std::string systemErrorText(DWORD code) {
+    auto text = platform::errorText(code);
+    return text ? *text : platform::formatString("error %u", code);
+}
+
+} // namespace
+
+bool CUtilities::CreateLog() {
+    std::lock_guard lock(g_logLock);
+    std::string diagnostic;
+    if (DirectoryExists(GetDirPath(m_strLogFile), diagnostic, false)) {
+        platform::UniqueFd fd = openLogForWriting(m_strLogFile, O_CREAT);
+        if (!fd) {
+            const DWORD code = platform::errorFromErrno(errno);
+            std::string reason = systemErrorText(code).substr(0, 999);
+            platform::appendFormat(diagnostic, "Unable to open the log file: <%s>\n%s", m_strLogFile.c_str(),
+                                   reason.c_str());
+        } else {
+            m_bLogCreated = true;
+            fd.reset();
+
+            m_bValid = true;
+            const bool written =
+                WriteToLog(kSeparator, false) && WriteToLog(kSeparator, false) &&
+                WriteToLog(platform::formatString("Open [%s] for [%s] v.[%s] on host [%s]", m_strPurpose.c_str(),
+                                                  m_strAppName.c_str(), GetVersionString(nullptr).c_str(),
+                                                  GetHostName().c_str()),
+                           true) &&
+                WriteToLog(platform::formatString("module %s", m_strExePath.c_str()), true);
+            m_bValid = false;
+            if (written)
+                return true;
+        }
+    }
+    throw CUtilitiesException(
+        platform::formatString("%s: failed\n%s", "CUtilities::CreateLog", diagnostic.c_str()));
+}
+
+bool CUtilities::WriteToLog(std::string_view text, bool stamp) {
+    std::lock_guard lock(g_logLock);
+    if (!m_bValid || m_strLogFile.empty())
+        return false;
+    if (!m_bLogCreated)
+        m_bValid = CreateLog();
+    if (!m_bValid || !m_bLogCreated)
+        throw CUtilitiesException("CUtilities::WriteToLog: no log\n\n");
+
+    std::string entry;
+    if (stamp) {
+        const std::time_t now = platform::clock().now();
+        const long seconds = m_tPreviousStamp == 0 ? 0L : static_cast<long>(now - m_tPreviousStamp);
+        entry = platform::formatString("\n%s (%4ld) ", formatLocalTime(now, szDATETIMEFORMAT()).c_str(), seconds);
+        m_tPreviousStamp = now;
+    }
+    entry += text;
+
+    platform::UniqueFd fd = openLogForWriting(m_strLogFile, O_APPEND);
+    return fd && writeAll(fd.get(), withCrLf(entry));
+}
+
+void CUtilities::Truncate(const char* reason) {
+    const std::string text = platform::formatString("%s: %s", "Truncate", reason ? reason : "");
+    WriteToLog(text, true);
+    const std::string previous = m_strLogFile + ".prev.txt";
+    // A failure of either leaves the old log to be appended to.
+    unlink(previous.c_str());
+    rename(m_strLogFile.c_str(), previous.c_str());
+    m_bValid = CreateLog();
+    WriteToLog(text, true);
+}
+
+bool CUtilities::RestrictFileSize(LONG limit, const char* prefix, const char* suffix, const char* archiveFolder,
+                                  const char* context) {
+    const LONG size = FileSizeBytes(m_strLogFile);
+    if (size <= limit)
+        return false;
+
+    const std::string folder = GetDirPath(m_strLogFile);
+    const std::string name = platform::fileName(m_strLogFile);
+    const size_t dot = name.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot > 0;
+    const std::string extension = hasExtension ? name.substr(dot + 1) : std::string();
+    const std::string base = hasExtension ? name.substr(0, dot) : name;
+
+    const std::string archiveName = platform::formatString(
+        "%s%s%s_%s", prefix ? platform::formatString("%s_", prefix).c_str() : "", base.c_str(),
+        suffix ? platform::formatString("_%s", suffix).c_str() : "",
+        formatLocalTime(platform::clock().now(), "%Y%m%d_%H%M%S").c_str());
+    const std::string archivePath =
+        platform::formatString("%s/%s.%s", archiveFolder && *archiveFolder ? archiveFolder : folder.c_str(),
+                               archiveName.c_str(), extension.c_str());
+
+    const std::string message =
+        platform::formatString("%s: size: %ld limit: %ld from: <%s> to: <%s> )", "CUtilities::RestrictFileSize",
+                               static_cast<long>(size), static_cast<long>(limit), m_strLogFile.c_str(),
+                               archivePath.c_str());
+    WriteToLog(message, true);
+
+    if (moveLog(m_strLogFile, archivePath)) {
+        WriteToLog(platform::formatString("successful: %s", message.c_str()), true);
+        return true;
+    }
+
+    // The log itself exists, so a missing name is the archive folder's.
+    const DWORD code = errno == ENOENT ? DWORD{platform::ERROR_PATH_NOT_FOUND} : platform::errorFromErrno(errno);
+    const std::string subject = platform::formatString("Warning: file move fail: %s", context ? context : "");
+    if (code == platform::ERROR_PATH_NOT_FOUND) {
+        SendEmail(subject.c_str(), m_strAlertList.c_str(), nullptr,
+                  platform::formatString("error %u: unable to Move file\n\n\t%s\n\nto\n\n\t%s\n\nPath not found. "
+                                         "Check that archive folder exists\n\n%s",
+                                         code, m_strLogFile.c_str(), archivePath.c_str(), message.c_str())
+                      .c_str(),
+                  nullptr);
+    } else if (code == platform::ERROR_SHARING_VIOLATION) {
+        SendEmail(subject.c_str(), m_strAlertList.c_str(), nullptr,
+                  platform::formatString("error %u: unable to Move file\n\n\t%s\n\nsharing violation - file "
+                                         "appears to be open. Perhaps a tail session is active?\n\n%s",
+                                         code, m_strLogFile.c_str(), message.c_str())
+                      .c_str(),
+                  nullptr);
+    } else {
+        Notify(eProblem, platform::formatString("failed: (gle: %ld): %s", static_cast<long>(code), message.c_str())
+                             .c_str());
+    }
+    return false;
+}
+
+void CUtilities::LogTimes() {
+    LogTimesSince(platform::formatString("Start of <%s>", m_strPurpose.c_str()).c_str(), m_tStart, 0);
+}
+
+void CUtilities::LogTimesSince(const char* label, std::time_t since, DWORD sleepTotalThen) {
+    const auto elapsed = std::chrono::seconds(platform::clock().now() - since);
+    WriteToLog(platform::formatString("Elapsed time since <%s>: %s", label, FormatInterval(elapsed).c_str()), true);
+    WriteToLog(platform::formatString("Sleep time since <%s>: %s", label,
+                                      FormatInterval(static_cast<DWORD>(m_dwSleepTotal - sleepTotalThen)).c_str()),
+               true);
+}
+
+std::string CUtilities::FormatInterval(std::chrono::seconds span) const {
+    return FormatIntervalSeconds(static_cast<LONG>(span.count()));
+}
+
+std::string CUtilities::FormatInterval(DWORD milliseconds) const {
+    return FormatIntervalSeconds(static_cast<LONG>(milliseconds / 1000));
+}
+
+std::string CUtilities::FormatIntervalSeconds(LONG seconds) const {
+    return platform::formatString("%ld seconds (%6.2f minutes, %6.2f hours)", static_cast<long>(seconds),
+                                  seconds / 60.0, seconds / 3600.0);
+}

@@ -1,1 +1,162 @@
+#include "Varlok/CUtilities.h"
+
+#include "platform/clock/Clock.h"
+#include "platform/fs/Folders.h"
+#include "platform/fs/PathPolicy.h"
+#include "tests/support/TempFolder.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <thread>
+
+using testing::HasSubstr;
+using testing::StartsWith;
+using testing_support::readFile;
+
+namespace {
+
+constexpr std::time_t kTuesdayMorning = 1797318000; // 2026/12/15 07:00:00 UTC
+const std::string kSeparator = "\r\n\r\n*\t*\t*\t*\r\n\r\n";
+
+class LogTest : public testing::Test {
+protected:
+    testing_support::IsolatedEnvironment env;
+    testing_support::TempFolder folder;
+    platform::ManualClock clock{kTuesdayMorning};
+    platform::ScopedClock useClock{clock};
+    std::string logPath = folder.file("test_log.txt");
+
+    static std::string appName() { return platform::moduleName(*platform::executablePath()); }
+    static std::string header(const std::string& purpose, const std::string& logPath, const char* stamp) {
+        return kSeparator + kSeparator + "\r\n" + stamp + "Open [" + purpose + "] for [" + appName() + "] v.[1.0.0.0] on host [" +
+               CUtilities::GetHostName() + "]" + "\r\n" + stamp + "module " + *platform::executablePath() + "\r\n" + stamp +
+               "This file is " + logPath;
+    }
+};
+
+TEST_F(LogTest, FreshLogHasTheHeaderAndNamesItself) {
+    CUtilities log("Main log", logPath.c_str(), nullptr);
+    EXPECT_EQ(readFile(logPath), header("Main log", logPath, "2026/12/15 07:00:00 (   0) "));
+
+    struct stat info {};
+    ASSERT_EQ(stat(logPath.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(LogTest, StampsShowSecondsSinceThePreviousStampRightAligned) {
+    CUtilities log("Main log", logPath.c_str(), nullptr);
+    const std::string before = readFile(logPath);
+    clock.advance(std::chrono::seconds(75));
+    ASSERT_TRUE(log.WriteToLog("first", true));
+    clock.advance(std::chrono::seconds(10000));
+    ASSERT_TRUE(log.WriteToLog("second", true));
+    ASSERT_TRUE(log.WriteToLog(" glued", false));
+    EXPECT_EQ(readFile(logPath).substr(before.size()),
+              "\r\n2026/12/15 07:01:15 (  75) first\r\n2026/12/15 09:47:55 (10000) second glued");
+}
+
+TEST_F(LogTest, LineFeedsAreStoredAsCrLfAndExistingCarriageReturnsStay) {
+    CUtilities log("Main log", logPath.c_str(), nullptr);
+    const std::string before = readFile(logPath);
+    ASSERT_TRUE(log.WriteToLog("a\nb\r\nc", false));
+    EXPECT_EQ(readFile(logPath).substr(before.size()), "a\r\nb\r\r\nc");
+}
+
+TEST_F(LogTest, LogPathsThatAreNotFullGoToThePrivateTempFolder) {
+    const std::string expected = *platform::privateTempFolder() + "/" + appName() + "_appLog.txt";
+    for (const char* path : {static_cast<const char*>(nullptr), "bare.txt", "relative/folder/log.txt"}) {
+        CUtilities log("Main log", path, nullptr);
+        EXPECT_EQ(log.GetLogFileName(), expected) << (path ? path : "null");
+    }
+    EXPECT_THAT(readFile(expected), StartsWith(kSeparator));
+}
+
+TEST_F(LogTest, MissingFolderThrowsAndIsNotCreated) {
+    const std::string missing = folder.file("missing");
+    try {
+        CUtilities log("Main log", (missing + "/log.txt").c_str(), nullptr);
+        FAIL() << "no exception";
+    } catch (const CUtilitiesException& e) {
+        EXPECT_EQ(e.GetErrorMessage(),
+                  "CUtilities::CreateLog: failed\nDirectory " + missing + " not found, creation disallowed");
+    }
+    struct stat info {};
+    EXPECT_NE(stat(missing.c_str(), &info), 0);
+}
+
+TEST_F(LogTest, TruncateKeepsThePreviousRunAndCarriesTheStampTime) {
+    CUtilities log("Main log", logPath.c_str(), nullptr);
+    log.Truncate("first");
+    const std::string startedByFirst = readFile(logPath);
+    EXPECT_THAT(startedByFirst, StartsWith(kSeparator + kSeparator));
+    EXPECT_THAT(startedByFirst, HasSubstr("Truncate: first"));
+    EXPECT_THAT(readFile(logPath + ".prev.txt"), HasSubstr("This file is " + logPath + "\r\n2026/12/15 07:00:00 (   0) Truncate: first"));
+
+    clock.advance(std::chrono::seconds(5));
+    log.Truncate("second");
+    const std::string previous = readFile(logPath + ".prev.txt");
+    EXPECT_THAT(previous, StartsWith(startedByFirst));
+    EXPECT_THAT(previous, HasSubstr("(   5) Truncate: second"));
+}
+
+TEST_F(LogTest, DestructorSummarisesElapsedAndSleepTime) {
+    {
+        CUtilities log("Main log", logPath.c_str(), nullptr);
+        clock.advance(std::chrono::seconds(90));
+    }
+    EXPECT_THAT(readFile(logPath),
+                HasSubstr("Elapsed time since <Start of <Main log>>: 90 seconds (  1.50 minutes,   0.03 hours)\r\n"
+                          "2026/12/15 07:01:30 (   0) Sleep time since <Start of <Main log>>: 0 seconds (  0.00 "
+                          "minutes,   0.00 hours)"));
+}
+
+TEST_F(LogTest, RestrictFileSizeMovesOnlyAnOverlongLog) {
+    CUtilities log("Main log", logPath.c_str(), nullptr);
+    const auto size = CUtilities::FileSizeBytes(logPath);
+    EXPECT_FALSE(log.RestrictFileSize(size, nullptr, nullptr, nullptr, "ctx"));
+
+    ASSERT_TRUE(log.RestrictFileSize(10, "pre", "suf", nullptr, "ctx"));
+    const std::string archive = folder.file("pre_test_log_suf_20261215_070000.txt");
+    EXPECT_THAT(readFile(archive), HasSubstr("CUtilities::RestrictFileSize: size: "));
+    EXPECT_THAT(readFile(logPath), StartsWith("\r\n2026/12/15 07:00:00 (   0) successful: CUtilities::RestrictFileSize"));
+}
+
+TEST_F(LogTest, RestrictFileSizeIntoMissingFolderKeepsTheLog) {
+    CUtilities log("Main log", logPath.c_str(), "alerts@example.org");
+    EXPECT_FALSE(log.RestrictFileSize(10, nullptr, nullptr, folder.file("nowhere").c_str(), "ctx"));
+    EXPECT_THAT(readFile(logPath), HasSubstr("Warning: file move fail: ctx"));
+}
+
+TEST_F(LogTest, ConcurrentWritersLoseNothing) {
+    CUtilities log("Main log", logPath.c_str(), nullptr);
+    CUtilities copy(log);
+    constexpr int kLines = 300;
+    auto writer = [](CUtilities& target, char tag) {
+        for (int i = 0; i < kLines; ++i)
+            EXPECT_TRUE(target.WriteToLog(std::string(1, tag) + "-line\n", false));
+    };
+    std::thread a(writer, std::ref(log), 'a');
+    std::thread b(writer, std::ref(copy), 'b');
+    a.join();
+    b.join();
+    const std::string text = readFile(logPath);
+    size_t count = 0;
+    for (size_t at = text.find("-line\r\n"); at != std::string::npos; at = text.find("-line\r\n", at + 1))
+        ++count;
+    EXPECT_EQ(count, 2u * kLines);
+}
+
+TEST(UtilitiesException, BufferFormCopiesAtMostSizeLessOneCharacters) {
+    char buffer[8] = "keep";
+    EXPECT_FALSE(CUtilitiesException().GetErrorMessage(buffer, sizeof buffer));
+    EXPECT_STREQ(buffer, "keep");
+    EXPECT_FALSE(CUtilitiesException("text").GetErrorMessage(buffer, 0));
+
+    const CUtilitiesException e("a longer message");
+    EXPECT_TRUE(e.GetErrorMessage(buffer, sizeof buffer));
+    EXPECT_STREQ(buffer, "a longe");
+}
+
+} // namespace

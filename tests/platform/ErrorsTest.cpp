@@ -1,1 +1,28 @@
+#include "platform/errors/Win32Errors.h"
+
+#include <cerrno>
 #include <gtest/gtest.h>
+
+namespace {
+
+TEST(Win32Errors, MapErrnoToTheNumbersCallersBranchOn) {
+    const std::pair<int, DWORD> cases[] = {{ENOENT, 2},      {EACCES, 5},         {EEXIST, 183},
+                                           {ECONNRESET, 10054}, {ETIMEDOUT, 10060}, {EPROTO, 31}};
+    for (auto [err, code] : cases)
+        EXPECT_EQ(platform::errorFromErrno(err), code) << err;
+}
+
+TEST(Win32Errors, KnownCodesHaveTextsEndingInALineBreak) {
+    EXPECT_EQ(platform::errorText(5), "Access is denied.\r\n");
+    EXPECT_FALSE(platform::errorText(123456));
+}
+
+TEST(Win32Errors, LastErrorIsPerThread) {
+    errno = EACCES;
+    EXPECT_EQ(platform::setLastErrorFromErrno(), 5u);
+    EXPECT_EQ(platform::lastError(), 5u);
+    platform::setLastError(0);
+    EXPECT_EQ(platform::lastError(), 0u);
+}
+
+} // namespace
