@@ -8,7 +8,15 @@ using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using LONG = std::int32_t;
 using UINT = unsigned int;
+// unixODBC's headers define BOOL as a macro; either order of inclusion works.
+#ifndef BOOL
 using BOOL = int;
+#endif
+
+// Message parameters are 64-bit; a window handle is a registered 32-bit number.
+using WPARAM = std::uint64_t;
+using LPARAM = std::int64_t;
+using HWND = void*;
 
 #ifndef TRUE
 #define TRUE 1

@@ -71,6 +71,7 @@ constexpr ErrorMessage kErrorMessages[] = {
     {ERROR_WRITE_FAULT, "The system cannot write to the specified device."},
     {ERROR_READ_FAULT, "The system cannot read from the specified device."},
     {ERROR_GEN_FAILURE, "A device attached to the system is not functioning."},
+    {ERROR_BAD_LENGTH, "The program issued a command but the command length is incorrect."},
     {ERROR_SHARING_VIOLATION,
      "The process cannot access the file because it is being used by another process."},
     {ERROR_LOCK_VIOLATION,
@@ -103,7 +104,9 @@ constexpr ErrorMessage kErrorMessages[] = {
     {ERROR_KEY_DELETED, "Illegal operation attempted on a registry key that has been marked for deletion."},
     {ERROR_DEVICE_NOT_CONNECTED, "The device is not connected."},
     {ERROR_PRIVILEGE_NOT_HELD, "A required privilege is not held by the client."},
+    {ERROR_NOT_FOUND, "Element not found."},
     {ERROR_TIMEOUT, "This operation returned because the timeout period expired."},
+    {ERROR_OBJECT_NOT_FOUND, "The object identifier does not represent a valid object."},
     {WSAEINTR, "A blocking operation was interrupted."},
     {WSAEWOULDBLOCK, "A non-blocking socket operation could not be completed immediately."},
     {WSAEADDRINUSE, "Only one usage of each socket address (protocol/network address/port) is normally "
