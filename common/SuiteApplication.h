@@ -5,6 +5,7 @@
 
 #include "platform/WinTypes.h"
 
+#include <atomic>
 #include <string>
 
 class CUtilities;
@@ -31,6 +32,10 @@ public:
     [[nodiscard]] int GetTraceLevel() const;
     // Logs a change at level 2; returns the previous level.
     int SetTraceLevel(int level, const char* caller);
+
+    // The program's run flag: clear from the start; cleared again when a
+    // service stops. Socket reads go on waiting only while it is set.
+    std::atomic<BOOL> m_bCanRun{FALSE};
 };
 
 // The running program's services, or null.

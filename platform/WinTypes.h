@@ -18,6 +18,10 @@ using WPARAM = std::uint64_t;
 using LPARAM = std::int64_t;
 using HWND = void*;
 
+// An open port or socket; INVALID_HANDLE_VALUE when there is none.
+using HANDLE = void*;
+inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(~std::uintptr_t{0});
+
 #ifndef TRUE
 #define TRUE 1
 #endif

@@ -62,7 +62,13 @@ std::optional<std::string> suiteDataFolder() {
 std::optional<std::string> privateTempFolder() {
     const char* tmp = std::getenv("TMPDIR");
     const std::string base = tmp && isFullPath(tmp) ? tmp : "/tmp";
-    return ensurePrivateFolder(base + "/corvantis-" + std::to_string(getuid()));
+    return ensurePrivateFolder(base + "/corvantis-temp-" + std::to_string(getuid()));
+}
+
+std::optional<std::string> privateRuntimeFolder() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && isFullPath(runtime))
+        return ensurePrivateFolder(joinPath(runtime, "corvantis"));
+    return ensurePrivateFolder("/tmp/corvantis-" + std::to_string(getuid()));
 }
 
 bool makeFolders(const std::string& path, unsigned mode) {

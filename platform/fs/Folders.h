@@ -18,6 +18,10 @@ namespace platform {
 // The user's private temporary folder (0700, owned by the user, not a link),
 // made when missing; nothing when no safe folder can be had.
 [[nodiscard]] std::optional<std::string> privateTempFolder();
+// The user's private folder for named objects and window sockets
+// ($XDG_RUNTIME_DIR/corvantis, else /tmp/corvantis-<uid>; 0700, owned by the
+// user, not a link), made when missing; nothing when no safe folder can be had.
+[[nodiscard]] std::optional<std::string> privateRuntimeFolder();
 
 // Makes a folder and its missing parents with the given mode.
 [[nodiscard]] bool makeFolders(const std::string& path, unsigned mode);

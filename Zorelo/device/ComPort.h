@@ -1,0 +1,38 @@
+#pragma once
+// The serial implementations of the port operations. A port handle is the
+// platform::serial::SerialPort that OpenComPort made, handed out as a pointer;
+// CloseComPort frees it.
+
+#include "Zorelo/device/PortFunctions.h"
+#include "Zorelo/device/TransferLog.h"
+
+#include <cstdint>
+
+namespace platform::serial {
+class SerialPort;
+}
+
+// Opens and configures the port; INVALID_HANDLE_VALUE (after a second's
+// pause when the port would not open) on failure, the Win32 number in the last error.
+HANDLE OpenComPort(const char* logText, const PortConfig& config);
+bool CloseComPort(const char* logText, HANDLE& port);
+
+bool TorvaIIReadFile(const char* logText, HANDLE port, const char* portName, BYTE* buffer, DWORD count,
+                     DWORD& bytesRead, OverlappedRecord* overlapped);
+bool TorvaIIWriteFile(const char* logText, HANDLE port, const char* portName, const BYTE* buffer, DWORD count,
+                      DWORD& bytesWritten, OverlappedRecord* overlapped);
+// One read or write, traced by the current trace level.
+bool TracedFileIo(TransferDirection direction, const char* logText, HANDLE port, BYTE* buffer, DWORD count,
+                  DWORD& bytesMoved, OverlappedRecord* overlapped);
+
+// Read and write time-outs of seconds x 1000 ms each.
+bool SetComPortTimeouts(HANDLE port, DWORD seconds);
+
+// The four serial operations.
+[[nodiscard]] PortFunctions SerialPortFunctions();
+// The port behind a handle; null for none.
+[[nodiscard]] platform::serial::SerialPort* ComPortFromHandle(HANDLE port);
+// A handle as the logs show it (its low 32 bits).
+[[nodiscard]] inline unsigned HandleLogValue(HANDLE handle) {
+    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(handle));
+}

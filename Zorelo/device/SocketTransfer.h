@@ -1,0 +1,40 @@
+#pragma once
+// The traced socket primitives of the server session, and a socket in the
+// shape of the port operations. In a port handle a socket is its descriptor.
+
+#include "Zorelo/device/PortFunctions.h"
+#include "Zorelo/device/TransferLog.h"
+#include "platform/net/SocketIo.h"
+
+#include <cstdint>
+
+inline constexpr DWORD EVENT_SOCKET_SEND_FAILED = 0xC002004D;
+inline constexpr DWORD EVENT_SOCKET_RECV_FAILED = 0xC0020051;
+
+// A send delivers all of count; a receive succeeds with 1 to count bytes.
+// count becomes the bytes moved.
+bool TorvaIISendRecv(TransferDirection direction, const char* logText, const char* peerText, SOCKET socket,
+                     BYTE* buffer, DWORD& count, int flags);
+bool SocketSend(const char* logText, const char* peerText, SOCKET socket, const BYTE* buffer, DWORD& count,
+                int flags);
+bool SocketRecv(const char* logText, const char* peerText, SOCKET socket, BYTE* buffer, DWORD& count,
+                int flags);
+
+// True only when all of count arrived within the time-out; count becomes the bytes received.
+bool ReadSocketWithTimeout(const char* logText, SOCKET socket, const char* peerText, BYTE* buffer,
+                           DWORD& count, int timeoutSeconds);
+// A time-out of -1 is the configured "Timeout".
+bool ReadSocketDefaultTimeout(const char* logText, SOCKET socket, const char* peerText, BYTE* buffer,
+                              DWORD& count, int timeoutSeconds);
+
+bool ReadPortAsFile(const char* logText, HANDLE socket, const char* peerText, BYTE* buffer, DWORD count,
+                    DWORD& bytesRead, OverlappedRecord* ignored);
+bool WritePortAsFile(const char* logText, HANDLE socket, const char* peerText, const BYTE* buffer,
+                     DWORD count, DWORD& bytesWritten, OverlappedRecord* ignored);
+
+[[nodiscard]] inline HANDLE SocketAsHandle(SOCKET socket) {
+    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(socket));
+}
+[[nodiscard]] inline SOCKET SocketFromHandle(HANDLE handle) {
+    return static_cast<SOCKET>(reinterpret_cast<std::intptr_t>(handle));
+}

@@ -1,0 +1,127 @@
+#include "common/DataExchange.h"
+
+#include "Varlok/CTranslationsManager.h"
+#include "common/SmallHelpers.h"
+#include "common/SuiteApplication.h"
+#include "platform/text/StringFormat.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr float kMetresPerFoot = 0.3048f;
+constexpr float kMetresPerInch = 0.0254f;
+constexpr unsigned kInchesPerFoot = 12;
+constexpr size_t kMaxLengthText = 31;
+// The class library's own text for a number it cannot read.
+constexpr const char* kPleaseEnterANumber = "Please enter a number.";
+
+std::string translated(UINT stringId) {
+    std::string text = "*** NO TEXT ***";
+    if (SuiteApplication* application = GetSuiteApplication())
+        if (CTranslationsManager* translations = application->GetTranslationsManager())
+            translations->GetTranslation(stringId, text, eLangCurrent, false, false);
+    return text;
+}
+
+// Fills the "%s" places of a translated text in turn; nothing else in the
+// text is taken as a format.
+std::string fillPlaceholders(const std::string& pattern, const std::vector<std::string>& values) {
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern.compare(i, 2, "%s") == 0 && next < values.size()) {
+            out += values[next++];
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+FeetInches wholeFeetInches(float metres) {
+    const float totalInches = metres / kMetresPerInch;
+    FeetInches length;
+    length.feet = static_cast<unsigned>(totalInches / kInchesPerFoot);
+    length.inches = static_cast<unsigned>(totalInches - static_cast<float>(length.feet * kInchesPerFoot));
+    return length;
+}
+
+float toMetres(FeetInches length) {
+    return static_cast<float>(length.feet) * kMetresPerFoot + static_cast<float>(length.inches) * kMetresPerInch;
+}
+
+bool parseDecimal(const std::string& text, float& value) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double parsed = std::strtod(begin, &end);
+    if (end == begin || errno == ERANGE)
+        return false;
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    if (*end != '\0')
+        return false;
+    value = static_cast<float>(parsed);
+    return true;
+}
+
+} // namespace
+
+FeetInches FeetInchesForDisplay(float metres) {
+    FeetInches length = wholeFeetInches(metres);
+    if (RoundTo(metres, 3) > RoundTo(toMetres(length), 3))
+        ++length.inches;
+    if (length.inches >= kInchesPerFoot) {
+        length.feet += length.inches / kInchesPerFoot;
+        length.inches %= kInchesPerFoot;
+    }
+    return length;
+}
+
+std::string FormatFeetInches(FeetInches length) {
+    return platform::formatString("%u' %u\"", length.feet, length.inches);
+}
+
+void DDX_TextDecimals(CDataExchange* pDX, int controlId, float& value, UINT decimals) {
+    pDX->PrepareEditCtrl(controlId);
+    if (pDX->m_bSaveAndValidate) {
+        if (!parseDecimal(pDX->GetControlText(controlId), value)) {
+            pDX->ShowMessage(kPleaseEnterANumber);
+            pDX->Fail();
+        }
+        return;
+    }
+    const std::string format = platform::formatString("%%.%uf", decimals);
+    const std::string text = platform::formatString(format.c_str(), static_cast<double>(value));
+    if (pDX->GetControlText(controlId) != text)
+        pDX->SetControlText(controlId, text);
+}
+
+void DDX_FeetInches(CDataExchange* pDX, int controlId, float& metres, UINT errorStringId) {
+    pDX->PrepareEditCtrl(controlId);
+    if (!pDX->m_bSaveAndValidate) {
+        pDX->SetControlText(controlId, FormatFeetInches(FeetInchesForDisplay(metres)));
+        return;
+    }
+    const std::string text = pDX->GetControlText(controlId).substr(0, kMaxLengthText);
+    FeetInches length;
+    if (std::sscanf(text.c_str(), "%u'%u\"", &length.feet, &length.inches) != 2) {
+        pDX->ShowMessage(translated(errorStringId));
+        pDX->Fail();
+    }
+    metres = toMetres(length);
+}
+
+void DDV_FeetInches(CDataExchange* pDX, const float& metres, float minimum, float maximum, UINT messageStringId) {
+    if (minimum <= metres && metres <= maximum)
+        return;
+    pDX->ShowMessage(fillPlaceholders(translated(messageStringId), {FormatFeetInches(wholeFeetInches(minimum)),
+                                                                        FormatFeetInches(wholeFeetInches(maximum))}));
+    pDX->Fail();
+}

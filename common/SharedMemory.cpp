@@ -1,0 +1,192 @@
+#include "common/SharedMemory.h"
+
+#include "common/Utf8ToUtf16.h"
+#include "platform/errors/Win32Errors.h"
+#include "platform/sync/NamedEvent.h"
+#include "platform/text/StringFormat.h"
+
+#include <algorithm>
+#include <cstdarg>
+
+using platform::ERROR_INVALID_DATA;
+using platform::ERROR_INVALID_NAME;
+using platform::ERROR_INVALID_PARAMETER;
+using platform::ERROR_OBJECT_NOT_FOUND;
+using platform::WAIT_FAILED;
+using shared_block::BlockLayout;
+
+CSharedMemory::CSharedMemory(const std::string& blockName, DWORD size, OpenCallback callback, LogWriter log)
+    : m_log(log) {
+    Log(TRACE_DEBUG3, "%s: %s", "CSharedMemory ctor", blockName.c_str());
+    m_pLock = platform::NamedLock::open(SharedMemoryLockName(blockName));
+    if (!m_pLock) {
+        Fail(platform::lastError());
+        return;
+    }
+    if (OpenBlock(blockName, size) && callback)
+        callback(this);
+}
+
+bool CSharedMemory::OpenBlock(const std::string& blockName, DWORD size) {
+    const platform::NamedLockHold hold(*m_pLock);
+    if (!hold.held())
+        return Fail(platform::lastError());
+    // A block lives in the paging file: it needs a size.
+    if (size == 0)
+        return Fail(ERROR_INVALID_PARAMETER);
+    // The header is there even in a block smaller than it.
+    auto block =
+        platform::NamedBlock::open(blockName, std::max<std::size_t>(size, shared_block::kHeaderSize));
+    if (!block)
+        return Fail(platform::lastError());
+    const std::span<BYTE> bytes = block->bytes();
+    if (bytes.size() < shared_block::kHeaderSize)
+        return Fail(ERROR_INVALID_DATA);
+    m_bCreated = block->created() ? TRUE : FALSE;
+    if (m_bCreated)
+        BlockLayout::Format(bytes, size);
+    m_dwSize = static_cast<DWORD>(std::min<std::size_t>(BlockLayout::StoredSize(bytes), bytes.size()));
+    m_block = std::move(block);
+    m_strName = blockName;
+    m_bOpen = TRUE;
+    return true;
+}
+
+BOOL CSharedMemory::Fail(DWORD code) {
+    m_dwLastError = code;
+    platform::setLastError(code);
+    return FALSE;
+}
+
+DWORD CSharedMemory::FailWait(DWORD code) {
+    Fail(code);
+    return WAIT_FAILED;
+}
+
+void CSharedMemory::Log(int level, const char* format, ...) const {
+    if (m_log == nullptr)
+        return;
+    va_list args;
+    va_start(args, format);
+    const std::string text = platform::formatStringV(format, args);
+    va_end(args);
+    m_log(text, level);
+}
+
+std::optional<platform::NamedLockHold> CSharedMemory::LockForOperation() {
+    if (!m_bOpen) {
+        Fail(ERROR_OBJECT_NOT_FOUND);
+        return std::nullopt;
+    }
+    platform::NamedLockHold hold(*m_pLock);
+    if (!hold.held()) {
+        Fail(platform::lastError());
+        return std::nullopt;
+    }
+    return hold;
+}
+
+BlockLayout CSharedMemory::Layout() const {
+    return BlockLayout(m_block->bytes(), m_dwSize);
+}
+
+std::optional<std::u16string> CSharedMemory::StoredName(const std::string& name) {
+    auto units = Utf8ToUtf16(name);
+    if (!units || units->find(u'\0') != std::u16string::npos) {
+        Fail(ERROR_INVALID_NAME);
+        return std::nullopt;
+    }
+    return units;
+}
+
+std::optional<shared_block::ValueEntry> CSharedMemory::FindValue(const std::string& name) {
+    const auto stored = StoredName(name);
+    if (!stored)
+        return std::nullopt;
+    const auto entry = Layout().Find(*stored).found;
+    if (!entry)
+        Fail(platform::ERROR_FILE_NOT_FOUND);
+    return entry;
+}
+
+void CSharedMemory::SignalChange(SharedMemoryChange change, const char* operation,
+                                 const std::string& valueName) {
+    const SharedMemorySignals& signals = SignalsOf(change);
+    if (signals.blockEvent)
+        SignalEvent(operation, SharedMemoryBlockEventName(m_strName));
+    if (!signals.valueEvent)
+        return;
+    const std::string eventName = SharedMemoryValueEventName(valueName);
+    if (signals.suppressedValueEvent != nullptr && eventName == signals.suppressedValueEvent) {
+        Log(TRACE_DEBUG3, "%s: %s SetEvent *** SUPPRESSED *** %s", operation, m_strName.c_str(),
+            eventName.c_str());
+        return;
+    }
+    SignalEvent(operation, eventName);
+}
+
+void CSharedMemory::SignalEvent(const char* operation, const std::string& eventName) {
+    // A signal that fails is not reported: nobody could be waiting on that event.
+    if (auto event = platform::NamedEvent::open(eventName)) {
+        event->signal();
+        m_eventBaselines.remember(*event);
+    }
+    Log(TRACE_DEBUG3, "%s: %s SetEvent %s", operation, m_strName.c_str(), eventName.c_str());
+}
+
+DWORD CSharedMemory::WaitForEvents(const std::vector<std::string>& eventNames, bool waitAll,
+                                   DWORD timeoutMs) {
+    std::vector<platform::NamedEvent> events;
+    events.reserve(eventNames.size());
+    for (const std::string& name : eventNames) {
+        auto event = platform::NamedEvent::open(name);
+        if (!event)
+            return FailWait(platform::lastError());
+        m_eventBaselines.restore(*event);
+        events.push_back(std::move(*event));
+    }
+    std::vector<platform::NamedEvent*> waited;
+    for (platform::NamedEvent& event : events)
+        waited.push_back(&event);
+    const DWORD result = platform::waitForEvents(waited, waitAll, timeoutMs);
+    if (result == WAIT_FAILED)
+        return FailWait(platform::lastError());
+    for (const platform::NamedEvent& event : events)
+        m_eventBaselines.remember(event);
+    return result;
+}
+
+DWORD CSharedMemory::WaitForValueChange(const std::string& name, DWORD timeoutMs) {
+    if (!ExistValue(name))
+        return FailWait(platform::ERROR_FILE_NOT_FOUND);
+    return WaitForEvents({SharedMemoryValueEventName(name)}, false, timeoutMs);
+}
+
+DWORD CSharedMemory::WaitForMultipleValuesChanges(const std::vector<std::string>& names, BOOL waitAll,
+                                                  DWORD timeoutMs) {
+    if (!m_bOpen)
+        return FailWait(ERROR_OBJECT_NOT_FOUND);
+    std::vector<std::string> eventNames;
+    eventNames.reserve(names.size());
+    for (const std::string& name : names)
+        eventNames.push_back(SharedMemoryValueEventName(name));
+    return WaitForEvents(eventNames, waitAll != FALSE, timeoutMs);
+}
+
+DWORD CSharedMemory::WaitForMemChange(DWORD timeoutMs) {
+    if (!m_bOpen)
+        return FailWait(ERROR_OBJECT_NOT_FOUND);
+    return WaitForEvents({SharedMemoryBlockEventName(m_strName)}, false, timeoutMs);
+}
+
+std::string CSharedMemory::GetName() {
+    if (!m_bOpen)
+        Fail(ERROR_OBJECT_NOT_FOUND);
+    return m_strName;
+}
+
+DWORD CSharedMemory::GetSize() {
+    if (!m_bOpen)
+        Fail(ERROR_OBJECT_NOT_FOUND);
+    return m_dwSize;
+}

@@ -1,0 +1,117 @@
+#include "platform/sync/HeldMapping.h"
+
+#include "platform/errors/Win32Errors.h"
+#include "platform/sync/SyncFolder.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <utility>
+
+namespace platform {
+namespace {
+
+// Drops what the file held before and reserves the new size at once, so that
+// a full file system is reported here rather than as a fault on first write.
+bool remake(int fd, std::size_t size) {
+    if (size == 0) {
+        setLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    if (ftruncate(fd, 0) != 0) {
+        setLastErrorFromErrno();
+        return false;
+    }
+    if (const int err = posix_fallocate(fd, 0, static_cast<off_t>(size)); err != 0) {
+        setLastError(errorFromErrno(err));
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::size_t> fileSize(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        setLastErrorFromErrno();
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(info.st_size);
+}
+
+// A new object is made anew at the asked size; an existing one keeps its own.
+std::optional<std::size_t> sizeToMap(int fd, bool created, std::size_t askedSize) {
+    if (!created)
+        return fileSize(fd);
+    if (!remake(fd, askedSize))
+        return std::nullopt;
+    return askedSize;
+}
+
+} // namespace
+
+std::optional<HeldMapping> HeldMapping::open(const HeldFileKinds& kinds, std::string_view name,
+                                             std::size_t size, Initialiser initialise) {
+    const auto folder = syncObjectFolder();
+    if (!folder)
+        return std::nullopt;
+    // Openers take turns, so two of them can never both find themselves first.
+    const UniqueFd guard = openSyncObjectFile(*folder, kinds.guard, name);
+    if (!guard || !lockFile(guard.get(), LOCK_EX))
+        return std::nullopt;
+    UniqueFd fd = openSyncObjectFile(*folder, kinds.object, name);
+    if (!fd)
+        return std::nullopt;
+
+    const FileLockTry sole = tryLockFile(fd.get(), LOCK_EX);
+    if (sole == FileLockTry::Failed)
+        return std::nullopt;
+    const bool created = sole == FileLockTry::Taken;
+    const std::optional<std::size_t> mappedSize = sizeToMap(fd.get(), created, size);
+    if (!mappedSize)
+        return std::nullopt;
+    // Only openers under the guard ever take the file exclusively, so the
+    // change from exclusive to shared cannot let anyone slip in between.
+    if (!lockFile(fd.get(), LOCK_SH))
+        return std::nullopt;
+
+    void* view = mmap(nullptr, *mappedSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
+    if (view == MAP_FAILED) {
+        setLastErrorFromErrno();
+        return std::nullopt;
+    }
+    HeldMapping mapping(std::move(fd), static_cast<BYTE*>(view), *mappedSize, created);
+    if (created && initialise)
+        initialise(mapping.bytes());
+    return mapping;
+}
+
+HeldMapping::HeldMapping(UniqueFd fd, BYTE* view, std::size_t size, bool created)
+    : m_fd(std::move(fd)), m_view(view), m_size(size), m_created(created) {}
+
+HeldMapping::~HeldMapping() {
+    unmap();
+}
+
+HeldMapping::HeldMapping(HeldMapping&& other) noexcept
+    : m_fd(std::move(other.m_fd)), m_view(std::exchange(other.m_view, nullptr)),
+      m_size(std::exchange(other.m_size, 0)), m_created(other.m_created) {}
+
+HeldMapping& HeldMapping::operator=(HeldMapping&& other) noexcept {
+    if (this != &other) {
+        unmap();
+        m_fd = std::move(other.m_fd);
+        m_view = std::exchange(other.m_view, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_created = other.m_created;
+    }
+    return *this;
+}
+
+void HeldMapping::unmap() {
+    if (m_view != nullptr)
+        munmap(m_view, m_size);
+    m_view = nullptr;
+}
+
+} // namespace platform

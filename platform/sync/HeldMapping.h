@@ -1,0 +1,54 @@
+#pragma once
+// A named file mapped MAP_SHARED that exists while some process holds it:
+// every holder keeps a shared flock on the file, and the opener that finds
+// no other holder makes it anew, zero-filled. Used by blocks and events.
+
+#include "platform/WinTypes.h"
+#include "platform/fs/UniqueFd.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace platform {
+
+// The two files of one kind of held object: the object itself, and the guard
+// that lets one opener at a time decide whether it is the first.
+struct HeldFileKinds {
+    std::string_view object;
+    std::string_view guard;
+};
+
+class HeldMapping {
+public:
+    // Called on a freshly made object while the guard is still held, so that
+    // no other opener sees it before it is set up.
+    using Initialiser = void (*)(std::span<BYTE> bytes);
+
+    // Opens the object, making it with `size` zero bytes (and the initialiser)
+    // when no process holds it; an existing object keeps its size. Nothing,
+    // with the last error set, on failure; a new object of size 0 is refused (87).
+    [[nodiscard]] static std::optional<HeldMapping> open(const HeldFileKinds& kinds, std::string_view name,
+                                                         std::size_t size, Initialiser initialise = nullptr);
+
+    ~HeldMapping();
+    HeldMapping(HeldMapping&& other) noexcept;
+    HeldMapping& operator=(HeldMapping&& other) noexcept;
+    HeldMapping(const HeldMapping&) = delete;
+    HeldMapping& operator=(const HeldMapping&) = delete;
+
+    [[nodiscard]] std::span<BYTE> bytes() const { return {m_view, m_size}; }
+    [[nodiscard]] bool created() const { return m_created; }
+
+private:
+    HeldMapping(UniqueFd fd, BYTE* view, std::size_t size, bool created);
+    void unmap();
+
+    UniqueFd m_fd;
+    BYTE* m_view = nullptr;
+    std::size_t m_size = 0;
+    bool m_created = false;
+};
+
+} // namespace platform

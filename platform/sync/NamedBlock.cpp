@@ -1,0 +1,17 @@
+#include "platform/sync/NamedBlock.h"
+
+namespace platform {
+namespace {
+
+constexpr HeldFileKinds kBlockFiles{"block", "block-guard"};
+
+} // namespace
+
+std::optional<NamedBlock> NamedBlock::open(std::string_view name, std::size_t size) {
+    auto mapping = HeldMapping::open(kBlockFiles, name, size);
+    if (!mapping)
+        return std::nullopt;
+    return NamedBlock(std::move(*mapping));
+}
+
+} // namespace platform

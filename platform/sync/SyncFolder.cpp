@@ -1,0 +1,98 @@
+#include "platform/sync/SyncFolder.h"
+
+#include "platform/errors/Win32Errors.h"
+#include "platform/fs/Folders.h"
+#include "platform/fs/PathPolicy.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+constexpr unsigned kFolderMode = 0700;
+constexpr unsigned kFileMode = 0600;
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+bool needsEscape(unsigned char byte) {
+    return byte == '%' || byte == '/' || byte < 0x20 || byte == 0x7F;
+}
+
+std::string folderPath() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && isFullPath(runtime))
+        return joinPath(runtime, "corvantis");
+    return "/tmp/corvantis-" + std::to_string(getuid());
+}
+
+} // namespace
+
+std::optional<std::string> syncObjectFolder() {
+    std::string path = folderPath();
+    if (mkdir(path.c_str(), kFolderMode) != 0 && errno != EEXIST) {
+        setLastErrorFromErrno();
+        return std::nullopt;
+    }
+    if (!isPrivateFolder(path)) {
+        setLastError(ERROR_ACCESS_DENIED);
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::string syncObjectFileName(std::string_view kind, std::string_view name) {
+    std::string file(kind);
+    file += '.';
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (!needsEscape(byte)) {
+            file += c;
+            continue;
+        }
+        file += '%';
+        file += kHexDigits[byte >> 4];
+        file += kHexDigits[byte & 0x0F];
+    }
+    return file;
+}
+
+UniqueFd openSyncObjectFile(const std::string& folder, std::string_view kind, std::string_view name) {
+    const std::string path = joinPath(folder, syncObjectFileName(kind, name));
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kFileMode));
+    if (!fd) {
+        // A link where an object's file should be is somebody else's doing.
+        setLastError(errno == ELOOP ? ERROR_ACCESS_DENIED : errorFromErrno(errno));
+        return fd;
+    }
+    struct stat info {};
+    if (fstat(fd.get(), &info) != 0) {
+        setLastErrorFromErrno();
+        return UniqueFd();
+    }
+    if (!S_ISREG(info.st_mode) || info.st_uid != getuid()) {
+        setLastError(ERROR_ACCESS_DENIED);
+        return UniqueFd();
+    }
+    return fd;
+}
+
+bool lockFile(int fd, int operation) {
+    while (flock(fd, operation) != 0) {
+        if (errno != EINTR) {
+            setLastErrorFromErrno();
+            return false;
+        }
+    }
+    return true;
+}
+
+FileLockTry tryLockFile(int fd, int operation) {
+    if (lockFile(fd, operation | LOCK_NB))
+        return FileLockTry::Taken;
+    return errno == EWOULDBLOCK ? FileLockTry::Busy : FileLockTry::Failed;
+}
+
+} // namespace platform

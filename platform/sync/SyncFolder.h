@@ -1,0 +1,36 @@
+#pragma once
+// Where the user's named kernel objects live: one private folder, one file
+// per object, named "<kind>.<escaped name>".
+
+#include "platform/fs/UniqueFd.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// $XDG_RUNTIME_DIR/corvantis, else /tmp/corvantis-<uid>; made when missing and
+// refused unless it is a folder of the user's own that grants nobody else
+// anything. Nothing, with the last error set, when no such folder can be had.
+[[nodiscard]] std::optional<std::string> syncObjectFolder();
+
+// The file name of a named object: names are case-sensitive and may hold any
+// byte, so '%', '/' and control bytes are written as "%XX" and two names
+// never share a file.
+[[nodiscard]] std::string syncObjectFileName(std::string_view kind, std::string_view name);
+
+// Opens the object's file in the folder for reading and writing, creating it
+// (0600) when missing; never through a link. An empty descriptor, with the
+// last error set, on failure.
+[[nodiscard]] UniqueFd openSyncObjectFile(const std::string& folder, std::string_view kind,
+                                          std::string_view name);
+
+// flock that carries on through signals; false with the last error set.
+[[nodiscard]] bool lockFile(int fd, int operation);
+
+enum class FileLockTry { Taken, Busy, Failed };
+// flock without waiting; Failed sets the last error.
+[[nodiscard]] FileLockTry tryLockFile(int fd, int operation);
+
+} // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// The simulated device at work on a pseudo-terminal: a thread that
+// announces the device while a host holds the slave open, answers what
+// arrives and goes back to waiting when the host closes the line.
+// Tests run it in-process; the torva-sim program is a thin shell around it.
+
+#include "sim/common/StopSignal.h"
+#include "sim/device/DeviceOptions.h"
+#include "sim/device/PseudoTerminal.h"
+
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace sim {
+
+class PtyDevice {
+public:
+    // nullptr and a reason when the options or the pseudo-terminal fail.
+    [[nodiscard]] static std::unique_ptr<PtyDevice> start(const DeviceOptions& options, std::string& error);
+    ~PtyDevice();
+    PtyDevice(const PtyDevice&) = delete;
+    PtyDevice& operator=(const PtyDevice&) = delete;
+
+    [[nodiscard]] const std::string& slavePath() const { return m_terminal.slavePath(); }
+
+    // Replaces the faults still to come.
+    void setFaults(const FaultPlan& faults);
+    [[nodiscard]] std::vector<std::string> receivedFrames() const;
+    [[nodiscard]] Bytes settingsBlock() const;
+    [[nodiscard]] SessionState session() const;
+
+private:
+    PtyDevice(PseudoTerminal terminal, DeviceCore core, const DeviceOptions& options);
+
+    void run();
+    // Serves one host from the moment it opened the slave until it closes it.
+    // False when the device is to stop.
+    [[nodiscard]] bool serveHost();
+    [[nodiscard]] std::chrono::nanoseconds outputInterval();
+
+    PseudoTerminal m_terminal;
+    StopSignal m_stop;
+    bool m_announce;
+    std::chrono::milliseconds m_announceInterval;
+    bool m_paceOutput;
+    std::uint32_t m_lineRate;
+
+    mutable std::mutex m_mutex; // guards m_core
+    DeviceCore m_core;
+    std::thread m_thread;
+};
+
+} // namespace sim

@@ -1,0 +1,89 @@
+#include "sim/server/ServerCommandLine.h"
+
+#include "sim/common/CommandLine.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace sim {
+
+namespace {
+
+using Problem = std::optional<std::string>;
+
+constexpr std::uint64_t kLongestWaitMs = 3'600'000;
+
+Problem setMilliseconds(std::string_view value, std::chrono::milliseconds& target) {
+    auto ms = parseNumber(value, kLongestWaitMs);
+    if (!ms)
+        return "milliseconds up to " + std::to_string(kLongestWaitMs);
+    target = std::chrono::milliseconds(*ms);
+    return std::nullopt;
+}
+
+Problem loadScript(std::string_view path, ServerScript& script) {
+    std::ifstream file{std::string(path)};
+    if (!file)
+        return "cannot read " + std::string(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    auto parsed = parseServerScript(text.str());
+    if (auto* problem = std::get_if<std::string>(&parsed))
+        return std::string(path) + ": " + *problem;
+    script = std::move(std::get<ServerScript>(parsed));
+    return std::nullopt;
+}
+
+Problem flag(bool& target) {
+    target = true;
+    return std::nullopt;
+}
+
+std::vector<OptionSpec> optionTable(ServerCommandLine& line) {
+    ServerOptions& s = line.server;
+    return {
+        {"--port", "N", "TCP port on 127.0.0.1 (default 0: any free port)",
+         [&](auto v) -> Problem {
+             auto port = parseNumber(v, 65535);
+             if (!port)
+                 return "a port from 0 to 65535";
+             s.port = static_cast<std::uint16_t>(*port);
+             return std::nullopt;
+         }},
+        {"--script", "FILE", "the steps of each session (default LOC VER KTV SER FIR RIN MSG SYN)",
+         [&](auto v) { return loadScript(v, s.script); }},
+        {"--reply-timeout", "MS", "how long a reply may take (default 10000)",
+         [&](auto v) { return setMilliseconds(v, s.dialogue.replyTimeout); }},
+        {"--hold", "MS", "longest silent hold (default 60000)",
+         [&](auto v) { return setMilliseconds(v, s.dialogue.holdLimit); }},
+        {"--record", "FILE", "append each session's record to FILE (default: standard output)",
+         [&](auto v) {
+             line.recordFile = v;
+             return Problem();
+         }},
+        {"--once", "", "serve one session; exit 0 when it completed, else 1", [&](auto) { return flag(line.once); }},
+        {"--exit-on-stdin-eof", "", "end when standard input closes (else only on a signal)",
+         [&](auto) { return flag(line.exitOnStdinEof); }},
+        {"--help", "", "show this text", [&](auto) { return flag(line.showHelp); }},
+    };
+}
+
+} // namespace
+
+std::variant<ServerCommandLine, std::string> parseServerCommandLine(std::span<const std::string_view> args) {
+    ServerCommandLine line;
+    const auto table = optionTable(line);
+    if (auto problem = applyCommandLine(args, table))
+        return *problem;
+    if (line.once)
+        line.server.sessionLimit = 1;
+    return line;
+}
+
+std::string serverUsage() {
+    ServerCommandLine scratch;
+    return usageText("sync-server-sim", optionTable(scratch)) +
+           "Prints the port on one line, then serves one client at a time until SIGINT, SIGTERM or SIGHUP.\n";
+}
+
+} // namespace sim

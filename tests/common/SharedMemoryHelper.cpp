@@ -1,0 +1,78 @@
+// Performs one scripted store operation for the tests, with the store that
+// writes no log lines, and reports it on standard output:
+//   open <block> <size>               "created=<0|1> size=<n>", then hold until input closes
+//   increment <block> <value> <count> increments the value count times; "done <failures>"
+//   hold-lock <block>                 takes the block's lock; "locked", then hold until input closes
+//   wait <block> <ms> <value>...      "waiting", then "result=<n>" of waiting for any of the values
+
+#include "common/SharedMemory.h"
+#include "platform/sync/NamedLock.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+void report(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+}
+
+int holdUntilInputCloses() {
+    char ignored[64];
+    while (read(STDIN_FILENO, ignored, sizeof ignored) > 0) {
+    }
+    return 0;
+}
+
+int openBlock(const std::string& block, DWORD size) {
+    CSharedMemory memory(block, size, nullptr, nullptr);
+    report("created=" + std::to_string(memory.IsCreated()) + " size=" + std::to_string(memory.GetSize()));
+    return holdUntilInputCloses();
+}
+
+int increment(const std::string& block, const std::string& value, int count) {
+    CSharedMemory memory(block, 8120, nullptr, nullptr);
+    int failures = 0;
+    for (int i = 0; i < count; ++i)
+        failures += !memory.InterlockedIncrement(value);
+    report("done " + std::to_string(failures));
+    return failures == 0 ? 0 : 1;
+}
+
+int holdLock(const std::string& block) {
+    auto lock = platform::NamedLock::open(SharedMemoryLockName(block));
+    if (!lock)
+        return 1;
+    const platform::NamedLockHold hold(*lock);
+    report("locked");
+    return holdUntilInputCloses();
+}
+
+int waitForValues(const std::string& block, DWORD timeoutMs, const std::vector<std::string>& values) {
+    CSharedMemory memory(block, 8120, nullptr, nullptr);
+    // A first look, so that the real wait misses no change made from here on.
+    (void)memory.WaitForMultipleValuesChanges(values, FALSE, 0);
+    report("waiting");
+    report("result=" + std::to_string(memory.WaitForMultipleValuesChanges(values, FALSE, timeoutMs)));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 3 && args[0] == "open")
+        return openBlock(args[1], static_cast<DWORD>(std::stoul(args[2])));
+    if (args.size() == 4 && args[0] == "increment")
+        return increment(args[1], args[2], std::stoi(args[3]));
+    if (args.size() == 2 && args[0] == "hold-lock")
+        return holdLock(args[1]);
+    if (args.size() >= 4 && args[0] == "wait")
+        return waitForValues(args[1], static_cast<DWORD>(std::stoul(args[2])),
+                             {args.begin() + 3, args.end()});
+    report("usage");
+    return 2;
+}

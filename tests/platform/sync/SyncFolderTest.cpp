@@ -1,0 +1,84 @@
+#include "platform/sync/SyncFolder.h"
+#include "platform/errors/Win32Errors.h"
+#include "platform/sync/NamedBlock.h"
+#include "tests/support/RuntimeFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+using testing_support::RuntimeFolder;
+
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+TEST(SyncObjectFileName, KeepsNamesApartAndCaseSensitive) {
+    struct Case {
+        const char* name;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"SyncMemory", "block.SyncMemory"},
+        {"syncmemory", "block.syncmemory"},
+        {"a/b", "block.a%2Fb"},
+        {"a%2Fb", "block.a%252Fb"},
+        {"..", "block..."},
+        {"", "block."},
+        {"tab\there", "block.tab%09here"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e",
+         "block.Gr\xC3\xBC\xC3\x9F"
+         "e"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::syncObjectFileName("block", c.name), c.file) << c.name;
+}
+
+TEST(SyncObjectFolder, IsMadePrivateUnderTheRuntimeFolderWithPrivateFiles) {
+    RuntimeFolder runtime;
+    ASSERT_EQ(platform::syncObjectFolder(), runtime.objectFolder());
+    EXPECT_EQ(modeOf(runtime.objectFolder()), 0700u);
+
+    ASSERT_TRUE(platform::NamedBlock::open("Private", 16));
+    EXPECT_EQ(modeOf(runtime.objectFolder() + "/block.Private"), 0600u);
+}
+
+TEST(SyncObjectFolder, IsRefusedWhenOthersMayEnterIt) {
+    RuntimeFolder runtime;
+    ASSERT_TRUE(platform::syncObjectFolder());
+    chmod(runtime.objectFolder().c_str(), 0755);
+
+    EXPECT_FALSE(platform::syncObjectFolder());
+    EXPECT_EQ(platform::lastError(), platform::ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(platform::NamedBlock::open("Private", 16));
+    EXPECT_EQ(platform::lastError(), platform::ERROR_ACCESS_DENIED);
+}
+
+TEST(SyncObjectFolder, IsRefusedWhenItIsALink) {
+    RuntimeFolder runtime;
+    const std::string elsewhere = runtime.path() + "/elsewhere";
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    std::filesystem::create_directory_symlink(elsewhere, runtime.objectFolder());
+
+    EXPECT_FALSE(platform::syncObjectFolder());
+    EXPECT_EQ(platform::lastError(), platform::ERROR_ACCESS_DENIED);
+}
+
+TEST(SyncObjectFolder, NeverOpensAnObjectThroughALink) {
+    RuntimeFolder runtime;
+    ASSERT_TRUE(platform::syncObjectFolder());
+    const std::string target = runtime.path() + "/target";
+    std::filesystem::create_symlink(target, runtime.objectFolder() + "/block.Linked");
+
+    EXPECT_FALSE(platform::NamedBlock::open("Linked", 16));
+    EXPECT_EQ(platform::lastError(), platform::ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+} // namespace

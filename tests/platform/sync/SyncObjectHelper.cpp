@@ -1,0 +1,115 @@
+// Performs one scripted operation on named objects for the tests, reports it
+// on one line of standard output and, for the holding operations, holds on
+// until standard input closes:
+//   block <name> <size> [fill]   open (and fill) a block; "created=<0|1> size=<n> sum=<byte sum>"
+//   lock <name>                  take a lock; "locked"
+//   event <name>                 open an event; "created=<0|1>"
+//   signal <name>                signal an event once and end; "signalled"
+//   wait <ms> <all> <name>...    wait for events; "waiting", then "result=<n>", and end
+
+#include "platform/sync/NamedBlock.h"
+#include "platform/sync/NamedEvent.h"
+#include "platform/sync/NamedLock.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+void report(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+}
+
+int holdUntilInputCloses() {
+    char ignored[64];
+    while (read(STDIN_FILENO, ignored, sizeof ignored) > 0) {
+    }
+    return 0;
+}
+
+int failed(const char* what) {
+    report(std::string("failed ") + what + " " + std::to_string(platform::lastError()));
+    return 1;
+}
+
+int openBlock(const std::string& name, std::size_t size, const char* fill) {
+    auto block = platform::NamedBlock::open(name, size);
+    if (!block)
+        return failed("block");
+    if (fill)
+        std::memset(block->bytes().data(), std::atoi(fill), block->bytes().size());
+    const auto bytes = block->bytes();
+    const unsigned long sum = std::accumulate(bytes.begin(), bytes.end(), 0UL);
+    report("created=" + std::to_string(block->created()) + " size=" + std::to_string(bytes.size()) +
+           " sum=" + std::to_string(sum));
+    return holdUntilInputCloses();
+}
+
+int takeLock(const std::string& name) {
+    auto lock = platform::NamedLock::open(name);
+    if (!lock)
+        return failed("lock");
+    const platform::NamedLockHold hold(*lock);
+    if (!hold.held())
+        return failed("hold");
+    report("locked");
+    return holdUntilInputCloses();
+}
+
+int openEvent(const std::string& name) {
+    auto event = platform::NamedEvent::open(name);
+    if (!event)
+        return failed("event");
+    report("created=" + std::to_string(event->created()));
+    return holdUntilInputCloses();
+}
+
+int signalEvent(const std::string& name) {
+    auto event = platform::NamedEvent::open(name);
+    if (!event)
+        return failed("event");
+    event->signal();
+    report("signalled");
+    return 0;
+}
+
+int waitForEvents(DWORD timeoutMs, bool waitAll, const std::vector<std::string>& names) {
+    std::vector<platform::NamedEvent> events;
+    for (const std::string& name : names) {
+        auto event = platform::NamedEvent::open(name);
+        if (!event)
+            return failed("event");
+        events.push_back(std::move(*event));
+    }
+    std::vector<platform::NamedEvent*> waited;
+    for (auto& event : events)
+        waited.push_back(&event);
+    report("waiting");
+    report("result=" + std::to_string(platform::waitForEvents(waited, waitAll, timeoutMs)));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 3 && args[0] == "block")
+        return openBlock(args[1], std::stoul(args[2]), args.size() > 3 ? argv[4] : nullptr);
+    if (args.size() == 2 && args[0] == "lock")
+        return takeLock(args[1]);
+    if (args.size() == 2 && args[0] == "event")
+        return openEvent(args[1]);
+    if (args.size() == 2 && args[0] == "signal")
+        return signalEvent(args[1]);
+    if (args.size() >= 4 && args[0] == "wait")
+        return waitForEvents(static_cast<DWORD>(std::stoul(args[1])), args[2] == "1",
+                             {args.begin() + 3, args.end()});
+    report("usage");
+    return 2;
+}

@@ -1,0 +1,106 @@
+#include "tests/support/ChildProcess.h"
+
+#include "platform/fs/Folders.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace testing_support {
+namespace {
+
+struct Pipe {
+    platform::UniqueFd read;
+    platform::UniqueFd write;
+};
+
+Pipe makePipe() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe2 failed");
+    return Pipe{platform::UniqueFd(fds[0]), platform::UniqueFd(fds[1])};
+}
+
+} // namespace
+
+std::string helperProgram(const std::string& name) {
+    return platform::programFolder() + "/" + name;
+}
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
+    Pipe input = makePipe();
+    Pipe output = makePipe();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input.read.get(), STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output.write.get(), STDOUT_FILENO);
+
+    std::vector<std::string> texts{program};
+    texts.insert(texts.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    const int err = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0)
+        throw std::runtime_error("cannot start " + program);
+    m_input = std::move(input.write);
+    m_output = std::move(output.read);
+}
+
+ChildProcess::~ChildProcess() {
+    if (!m_status)
+        kill();
+}
+
+std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (const auto end = m_pending.find('\n'); end != std::string::npos) {
+            std::string line = m_pending.substr(0, end);
+            m_pending.erase(0, end + 1);
+            return line;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{m_output.get(), POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+            return std::nullopt;
+        char chunk[256];
+        const ssize_t got = read(m_output.get(), chunk, sizeof chunk);
+        if (got <= 0)
+            return std::nullopt;
+        m_pending.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
+void ChildProcess::closeInput() {
+    m_input.reset();
+}
+
+void ChildProcess::kill() {
+    if (m_status)
+        return;
+    ::kill(m_pid, SIGKILL);
+    wait();
+}
+
+int ChildProcess::wait() {
+    if (!m_status) {
+        int status = 0;
+        while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return *m_status;
+}
+
+} // namespace testing_support

@@ -1,0 +1,46 @@
+#pragma once
+// A helper program of the tests run as a child process: it is started with
+// an argv, reports line by line on its standard output, may hold on until
+// its standard input closes, and can be killed.
+
+#include "platform/fs/UniqueFd.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testing_support {
+
+// The full path of a helper program built beside the running test.
+[[nodiscard]] std::string helperProgram(const std::string& name);
+
+class ChildProcess {
+public:
+    // Starts the program with the arguments and the current environment; throws when it cannot.
+    ChildProcess(const std::string& program, const std::vector<std::string>& arguments);
+    // Kills the child if it still runs, and reaps it.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // The next line of output without its line feed; nothing at the end of
+    // the output or when no line came within the time-out.
+    [[nodiscard]] std::optional<std::string>
+    readLine(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Closes the child's standard input: a child that holds something lets go and ends.
+    void closeInput();
+    void kill();
+    // Waits for the end of the child; its exit code, or -1 when it did not exit by itself.
+    int wait();
+
+private:
+    pid_t m_pid = -1;
+    platform::UniqueFd m_input;
+    platform::UniqueFd m_output;
+    std::string m_pending;
+    std::optional<int> m_status;
+};
+
+} // namespace testing_support

@@ -1,0 +1,40 @@
+#pragma once
+// The running program's services for tests of the framework: a program log
+// in a private temporary file, no translations. Installed for its lifetime.
+
+#include "Varlok/CUtilities.h"
+#include "common/SuiteApplication.h"
+#include "tests/support/TempFolder.h"
+
+#include <memory>
+#include <string>
+
+namespace testing_support {
+
+class TestApplication : public SuiteApplication {
+public:
+    explicit TestApplication(std::string programName = "Zorelo");
+    ~TestApplication() override;
+    TestApplication(const TestApplication&) = delete;
+    TestApplication& operator=(const TestApplication&) = delete;
+
+    CUtilities* GetUtilities() override { return m_logAvailable ? m_log.get() : nullptr; }
+    CTranslationsManager* GetTranslationsManager() override { return nullptr; }
+    [[nodiscard]] std::string GetProgramName() const override { return m_programName; }
+    void GetAppVersion(std::string& version) const override { version = "1.0.0.0"; }
+
+    // Hides the log, as before the program made it; the file stays.
+    void SetLogAvailable(bool available) { m_logAvailable = available; }
+    [[nodiscard]] const std::string& logPath() const { return m_logPath; }
+    // Everything written to the log so far.
+    [[nodiscard]] std::string logText() const { return readFile(m_logPath); }
+
+private:
+    TempFolder m_folder;
+    std::string m_logPath;
+    std::string m_programName;
+    std::unique_ptr<CUtilities> m_log;
+    bool m_logAvailable = true;
+};
+
+} // namespace testing_support
