@@ -21,7 +21,8 @@ bool applicationCanRun() {
 
 void pauseBetweenPasses() {
     static constexpr bool kNeverAborted = false;
-    if (CUtilities* log = GetSuiteApplication() ? GetSuiteApplication()->GetUtilities() : nullptr)
+    SuiteApplication* application = GetSuiteApplication();
+    if (CUtilities* log = application ? application->GetUtilities() : nullptr)
         log->AbortableSleep(kPauseBetweenPassesMs, kNeverAborted);
     else
         platform::clock().sleepFor(std::chrono::milliseconds(kPauseBetweenPassesMs));

@@ -21,7 +21,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (!m_listener || ::bind(m_listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        if (!m_listener ||
+            ::bind(m_listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
             ::listen(m_listener.get(), backlog) != 0 ||
             ::getsockname(m_listener.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
             throw std::runtime_error("no loopback listener");
@@ -35,7 +36,8 @@ public:
     [[nodiscard]] int peer() const { return m_peer.get(); }
 
     void send(std::string_view bytes) const {
-        if (::send(m_peer.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))
+        if (::send(m_peer.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(bytes.size()))
             throw std::runtime_error("peer send failed");
     }
     void close() { m_peer.reset(); }

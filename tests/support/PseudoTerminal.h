@@ -41,13 +41,13 @@ public:
     }
 
     // What the port sent: up to `count` bytes, as many as came before the time-out.
-    [[nodiscard]] std::string receive(size_t count,
-                                      std::chrono::milliseconds timeout = std::chrono::milliseconds(2000)) const {
+    [[nodiscard]] std::string
+    receive(size_t count, std::chrono::milliseconds timeout = std::chrono::milliseconds(2000)) const {
         std::string bytes;
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (bytes.size() < count) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             pollfd entry{m_master.get(), POLLIN, 0};
             if (left.count() <= 0 || poll(&entry, 1, static_cast<int>(left.count())) <= 0)
                 break;

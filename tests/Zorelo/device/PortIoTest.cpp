@@ -211,12 +211,14 @@ TEST_P(TraceRuleTest, TransfersAreTracedByTheTraceLevel) {
     if (c.direction == TransferDirection::receive) {
         deviceSends(c.bytes);
         BYTE buffer[16] = {};
-        ASSERT_TRUE(TorvaIIReadFile("rd", port, portName, buffer, static_cast<DWORD>(c.bytes.size()), moved, nullptr));
+        ASSERT_TRUE(TorvaIIReadFile("rd", port, portName, buffer, static_cast<DWORD>(c.bytes.size()), moved,
+                                    nullptr));
         EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), moved), c.bytes);
         prefix = "rd:TorvaIIReadFile port: /dev/ttyUSB0 rx (n-o):";
     } else {
         const auto* bytes = reinterpret_cast<const BYTE*>(c.bytes.data());
-        ASSERT_TRUE(TorvaIIWriteFile("wr", port, portName, bytes, static_cast<DWORD>(c.bytes.size()), moved, nullptr));
+        ASSERT_TRUE(TorvaIIWriteFile("wr", port, portName, bytes, static_cast<DWORD>(c.bytes.size()), moved,
+                                     nullptr));
         EXPECT_EQ(terminal.receive(c.bytes.size()), c.bytes);
         prefix = "wr:TorvaIIWriteFile port: /dev/ttyUSB0 tx (n-o):";
     }
@@ -228,19 +230,19 @@ TEST_P(TraceRuleTest, TransfersAreTracedByTheTraceLevel) {
         EXPECT_THAT(log, Not(HasSubstr(prefix)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, TraceRuleTest,
-    testing::Values(TraceCase{5, TransferDirection::receive, "\x02", " 0x02     "},
-                    TraceCase{5, TransferDirection::receive, "A", nullptr},
-                    TraceCase{5, TransferDirection::receive, "ATV0", " 4 bytes"},
-                    TraceCase{4, TransferDirection::receive, "ATV0", nullptr},
-                    TraceCase{6, TransferDirection::receive, "ATV0",
-                              " HexDump: rd:TorvaIIReadFile port: /dev/ttyUSB0, 4 bytes at"},
-                    TraceCase{7, TransferDirection::receive, "A", " 0x41 (A) "},
-                    TraceCase{7, TransferDirection::receive, "ATV0", " HexDump: "},
-                    TraceCase{5, TransferDirection::send, "\x02", " 0x02     "},
-                    TraceCase{6, TransferDirection::send, "\xAA", nullptr},
-                    TraceCase{5, TransferDirection::send, "\x10\x10\x10", " 3 bytes"}));
+INSTANTIATE_TEST_SUITE_P(Levels, TraceRuleTest,
+                         testing::Values(TraceCase{5, TransferDirection::receive, "\x02", " 0x02     "},
+                                         TraceCase{5, TransferDirection::receive, "A", nullptr},
+                                         TraceCase{5, TransferDirection::receive, "ATV0", " 4 bytes"},
+                                         TraceCase{4, TransferDirection::receive, "ATV0", nullptr},
+                                         TraceCase{
+                                             6, TransferDirection::receive, "ATV0",
+                                             " HexDump: rd:TorvaIIReadFile port: /dev/ttyUSB0, 4 bytes at"},
+                                         TraceCase{7, TransferDirection::receive, "A", " 0x41 (A) "},
+                                         TraceCase{7, TransferDirection::receive, "ATV0", " HexDump: "},
+                                         TraceCase{5, TransferDirection::send, "\x02", " 0x02     "},
+                                         TraceCase{6, TransferDirection::send, "\xAA", nullptr},
+                                         TraceCase{5, TransferDirection::send, "\x10\x10\x10", " 3 bytes"}));
 
 TEST_F(ComPortTest, AReadThatHearsNothingForItsTimeOutSucceedsEmptyAndUntraced) {
     open();
@@ -265,12 +267,14 @@ TEST_F(ComPortTest, AFailedTransferLogsItsCodeAtLevelOne) {
     EXPECT_FALSE(TorvaIIReadFile("rd", port, "P", buffer, sizeof buffer, moved, nullptr));
     EXPECT_EQ(moved, 0u);
     EXPECT_EQ(platform::lastError(), platform::ERROR_DEVICE_NOT_CONNECTED);
-    EXPECT_THAT(takeLog(), HasSubstr("rd:TorvaIIReadFile port: P rx *** FAILED *** and zero bytes read/written; "
-                                     "code: 1167"));
+    EXPECT_THAT(takeLog(),
+                HasSubstr("rd:TorvaIIReadFile port: P rx *** FAILED *** and zero bytes read/written; "
+                          "code: 1167"));
 
     EXPECT_FALSE(TorvaIIWriteFile("wr", INVALID_HANDLE_VALUE, "P", buffer, 1, moved, nullptr));
-    EXPECT_THAT(takeLog(), HasSubstr("wr:TorvaIIWriteFile port: P tx *** FAILED *** and zero bytes read/written; "
-                                     "code: 6"));
+    EXPECT_THAT(takeLog(),
+                HasSubstr("wr:TorvaIIWriteFile port: P tx *** FAILED *** and zero bytes read/written; "
+                          "code: 6"));
 }
 
 } // namespace

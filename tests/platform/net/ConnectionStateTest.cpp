@@ -19,7 +19,9 @@ struct StateCase {
 TEST(ConnectionStateTest, OnlyAnInterfaceThatIsUpWithAnAddressAndNotLoopbackConnects) {
     const StateCase cases[] = {
         {"none", {}, false},
-        {"loopback only", {{"lo", IFF_UP | IFF_LOOPBACK, AF_INET}, {"lo", IFF_UP | IFF_LOOPBACK, AF_INET6}}, false},
+        {"loopback only",
+         {{"lo", IFF_UP | IFF_LOOPBACK, AF_INET}, {"lo", IFF_UP | IFF_LOOPBACK, AF_INET6}},
+         false},
         {"down", {{"eth0", 0, AF_INET}}, false},
         {"link without address", {{"eth0", IFF_UP, AF_PACKET}}, false},
         {"ipv4", {{"lo", IFF_UP | IFF_LOOPBACK, AF_INET}, {"eth0", IFF_UP, AF_INET}}, true},
@@ -28,7 +30,8 @@ TEST(ConnectionStateTest, OnlyAnInterfaceThatIsUpWithAnAddressAndNotLoopbackConn
     for (const StateCase& c : cases) {
         DWORD flags = 0xFF;
         EXPECT_EQ(connectedState(c.interfaces, flags), c.connected) << c.what;
-        EXPECT_EQ(flags, c.connected ? INTERNET_CONNECTION_LAN | INTERNET_CONNECTION_CONFIGURED : 0u) << c.what;
+        EXPECT_EQ(flags, c.connected ? INTERNET_CONNECTION_LAN | INTERNET_CONNECTION_CONFIGURED : 0u)
+            << c.what;
     }
 }
 

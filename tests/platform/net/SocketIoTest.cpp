@@ -68,7 +68,8 @@ TEST_F(ConnectedSocketTest, SendingToAGonePeerFailsWithoutASignal) {
     for (int attempt = 0; attempt < 100 && result != SOCKET_ERROR; ++attempt)
         result = socketSend(client.get(), block.data(), block.size(), 0);
     EXPECT_EQ(result, SOCKET_ERROR);
-    EXPECT_TRUE(lastSocketError() == platform::WSAECONNRESET || lastSocketError() == platform::ERROR_BROKEN_PIPE)
+    EXPECT_TRUE(lastSocketError() == platform::WSAECONNRESET ||
+                lastSocketError() == platform::ERROR_BROKEN_PIPE)
         << lastSocketError();
 }
 

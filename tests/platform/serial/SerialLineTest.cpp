@@ -37,30 +37,36 @@ TEST_P(LineFormatTest, WindowsCodesBecomeTheCharacterFormat) {
     EXPECT_EQ(tio.c_cc[VTIME], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, LineFormatTest,
-                         testing::Values(FormatCase{8, NOPARITY, ONESTOPBIT, CS8},
-                                         FormatCase{7, EVENPARITY, ONESTOPBIT, CS7 | PARENB},
-                                         FormatCase{7, ODDPARITY, TWOSTOPBITS, CS7 | PARENB | PARODD | CSTOPB},
-                                         FormatCase{8, MARKPARITY, ONESTOPBIT, CS8 | PARENB | CMSPAR | PARODD},
-                                         FormatCase{8, SPACEPARITY, ONESTOPBIT, CS8 | PARENB | CMSPAR},
-                                         FormatCase{6, NOPARITY, ONESTOPBIT, CS6},
-                                         FormatCase{5, NOPARITY, ONE5STOPBITS, CS5 | CSTOPB}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, LineFormatTest,
+    testing::Values(FormatCase{8, NOPARITY, ONESTOPBIT, CS8},
+                    FormatCase{7, EVENPARITY, ONESTOPBIT, CS7 | PARENB},
+                    FormatCase{7, ODDPARITY, TWOSTOPBITS, CS7 | PARENB | PARODD | CSTOPB},
+                    FormatCase{8, MARKPARITY, ONESTOPBIT, CS8 | PARENB | CMSPAR | PARODD},
+                    FormatCase{8, SPACEPARITY, ONESTOPBIT, CS8 | PARENB | CMSPAR},
+                    FormatCase{6, NOPARITY, ONESTOPBIT, CS6},
+                    FormatCase{5, NOPARITY, ONE5STOPBITS, CS5 | CSTOPB}));
+
+struct RefusedCase {
+    const char* why;
+    SerialSettings settings;
+};
 
 TEST(LineSettingsTest, CodesTheLineCannotTakeAreRefusedAndChangeNothing) {
-    const SerialSettings bad[] = {
-        {57600, 9, NOPARITY, ONESTOPBIT},
-        {57600, 4, NOPARITY, ONESTOPBIT},
-        {57600, 8, 5, ONESTOPBIT},
-        {57600, 8, NOPARITY, 3},
-        {57600, 8, NOPARITY, ONE5STOPBITS}, // 1.5 stop bits need 5 data bits
+    const RefusedCase cases[] = {
+        {"9 data bits", {57600, 9, NOPARITY, ONESTOPBIT}},
+        {"4 data bits", {57600, 4, NOPARITY, ONESTOPBIT}},
+        {"parity 5", {57600, 8, 5, ONESTOPBIT}},
+        {"stop bits 3", {57600, 8, NOPARITY, 3}},
+        {"1.5 stop bits without 5 data bits", {57600, 8, NOPARITY, ONE5STOPBITS}},
     };
-    for (const SerialSettings& settings : bad) {
+    for (const RefusedCase& c : cases) {
         termios tio{};
         tio.c_cflag = CS7 | PARENB;
         tio.c_lflag = ICANON;
         const termios before = tio;
-        EXPECT_EQ(applyLineSettings(settings, tio), platform::ERROR_INVALID_PARAMETER);
-        EXPECT_EQ(std::memcmp(&tio, &before, sizeof tio), 0);
+        EXPECT_EQ(applyLineSettings(c.settings, tio), platform::ERROR_INVALID_PARAMETER) << c.why;
+        EXPECT_EQ(std::memcmp(&tio, &before, sizeof tio), 0) << c.why;
     }
 }
 

@@ -16,7 +16,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string asText(const BYTE* bytes, DWORD count) { return std::string(reinterpret_cast<const char*>(bytes), count); }
+std::string asText(const BYTE* bytes, DWORD count) {
+    return std::string(reinterpret_cast<const char*>(bytes), count);
+}
 
 // The pseudo-terminal hands bytes on asynchronously; wait until the port has them.
 void awaitWaitingBytes(int fd, int count) {
