@@ -12,8 +12,8 @@ constexpr size_t kMaxExecutablePath = 260;
 } // namespace
 
 CUtilities::CUtilities(const char* purpose, const char* logFilePath, const char* alertList)
-    : m_strPurpose(purpose ? purpose : ""), m_tStart(platform::clock().now()), m_bMailOff(alertList == nullptr),
-      m_strAlertList(alertList ? alertList : "") {
+    : m_strPurpose(purpose ? purpose : ""), m_tStart(platform::clock().now()),
+      m_bMailOff(alertList == nullptr), m_strAlertList(alertList ? alertList : "") {
     GetModuleFileNameA(m_strExePath);
     m_strExeDir = GetDirPath(m_strExePath);
 

@@ -26,7 +26,9 @@ constexpr const char* kWriteTestLine = "Corvantis file write test text (CUtiliti
 constexpr const char* kTestFileStem = "testfile";
 
 // The parent of a top-level path is the root itself.
-std::string searchPath(const std::string& path) { return path.empty() ? std::string(1, '/') : path; }
+std::string searchPath(const std::string& path) {
+    return path.empty() ? std::string(1, '/') : path;
+}
 
 bool readFirstLine(const std::string& path, std::string& line, std::string& message) {
     std::FILE* file = std::fopen(path.c_str(), "re");
@@ -49,10 +51,12 @@ bool readFirstLine(const std::string& path, std::string& line, std::string& mess
 
 // Creates a file that did not exist, writes the test line and reads it back.
 bool writeAndReadBack(const std::string& path, std::string& message) {
-    platform::UniqueFd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kFileMode));
+    platform::UniqueFd fd(
+        open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kFileMode));
     if (!fd) {
-        platform::appendFormat(message, "\nYou specified file\n\t<%s>\nfor output; could not open that file for writing\n",
-                               path.c_str());
+        platform::appendFormat(
+            message, "\nYou specified file\n\t<%s>\nfor output; could not open that file for writing\n",
+            path.c_str());
         return false;
     }
     const std::string written = std::string(kWriteTestLine) + "\n";
@@ -64,8 +68,8 @@ bool writeAndReadBack(const std::string& path, std::string& message) {
         std::string line;
         writeable = readFirstLine(path, line, message);
         if (writeable && line != kWriteTestLine) {
-            platform::appendFormat(message, "\nString readback mismatch: wrote <%s>, read <%s>", kWriteTestLine,
-                                   line.c_str());
+            platform::appendFormat(message, "\nString readback mismatch: wrote <%s>, read <%s>",
+                                   kWriteTestLine, line.c_str());
             writeable = false;
         }
     }
@@ -76,7 +80,9 @@ bool writeAndReadBack(const std::string& path, std::string& message) {
 
 } // namespace
 
-std::string CUtilities::GetDirPath(std::string_view path) { return platform::dirPath(path); }
+std::string CUtilities::GetDirPath(std::string_view path) {
+    return platform::dirPath(path);
+}
 
 LONG CUtilities::FileSizeBytes(const std::string& pathOrPattern) {
     const platform::FindResult found = platform::findFiles(pathOrPattern);
@@ -108,8 +114,8 @@ bool CUtilities::DirectoryExists(const std::string& path, std::string& message, 
         }
         const DWORD code = platform::errorFromErrno(errno);
         message += note;
-        platform::appendFormat(message, "\n\nUnable to create directory, GetLastError: %d\n%s", static_cast<int>(code),
-                               path.c_str());
+        platform::appendFormat(message, "\n\nUnable to create directory, GetLastError: %d\n%s",
+                               static_cast<int>(code), path.c_str());
         return false;
     }
     case platform::ERROR_PATH_NOT_FOUND: {
@@ -124,10 +130,11 @@ bool CUtilities::DirectoryExists(const std::string& path, std::string& message, 
         return false;
     case platform::ERROR_NOT_READY:
         platform::appendFormat(message,
-                               allowCreate ? "Failed attempting to create folder:\n\n\t%s\n\nPerhaps you specified "
-                                             "empty cd drive? (ERROR_NOT_READY)"
-                                           : "Folder not found:\n\n\t%s\n\nPerhaps you specified empty cd drive? "
-                                             "(ERROR_NOT_READY)",
+                               allowCreate
+                                   ? "Failed attempting to create folder:\n\n\t%s\n\nPerhaps you specified "
+                                     "empty cd drive? (ERROR_NOT_READY)"
+                                   : "Folder not found:\n\n\t%s\n\nPerhaps you specified empty cd drive? "
+                                     "(ERROR_NOT_READY)",
                                path.c_str());
         return false;
     case platform::ERROR_BAD_NETPATH:
@@ -154,9 +161,10 @@ bool CUtilities::CanCreateTestFile(const std::string& folder) {
     bool created = false;
     try {
         CUtilities probe("CUtilities::CanCreateTestFile", testPath.c_str(), nullptr);
-        probe.WriteToLog("This file is used to test file creatability but should have been deleted afterwards.\n"
-                         "This indicates that all is not well in CUtilities::CanCreateTestFile\n",
-                         true);
+        probe.WriteToLog(
+            "This file is used to test file creatability but should have been deleted afterwards.\n"
+            "This indicates that all is not well in CUtilities::CanCreateTestFile\n",
+            true);
         created = FileExists(testPath);
     } catch (const CUtilitiesException&) {
         created = false;
@@ -168,14 +176,15 @@ bool CUtilities::CanCreateTestFile(const std::string& folder) {
 
 bool CUtilities::NextNumericFileName(const std::string& prefix, const char* extension, std::string& out) {
     const std::string ext = extension ? extension : "";
-    const platform::FindResult found = platform::findFiles(platform::formatString("%s*.%s", prefix.c_str(), ext.c_str()));
+    const platform::FindResult found =
+        platform::findFiles(platform::formatString("%s*.%s", prefix.c_str(), ext.c_str()));
     const std::string stem = platform::fileName(prefix);
 
     unsigned highest = 0;
     for (const platform::FoundFile& file : found.matches) {
         unsigned number = 0;
-        if (file.name.size() > stem.size() && std::sscanf(file.name.c_str() + stem.size(), "%x", &number) == 1 &&
-            number > highest)
+        if (file.name.size() > stem.size() &&
+            std::sscanf(file.name.c_str() + stem.size(), "%x", &number) == 1 && number > highest)
             highest = number;
     }
     out = platform::formatString("%s%x.%s", stem.c_str(), highest + 1, ext.c_str());
@@ -190,27 +199,29 @@ std::string CUtilities::getTempFileName(std::string& message, const char* prefix
     const auto folder = platform::privateTempFolder();
     if (!folder) {
         platform::appendFormat(message, "\nGetTempPath fail, return code: %ld; ", 0L);
-        platform::appendFormat(message, "GetLastError: %ld", static_cast<long>(platform::errorFromErrno(errno)));
+        platform::appendFormat(message, "GetLastError: %ld",
+                               static_cast<long>(platform::errorFromErrno(errno)));
         message += failureLine;
         return {};
     }
 
     int n = 0;
     for (; n < kTempCandidates; ++n) {
-        const std::string candidate = platform::formatString("%s/%s_%d.%s", folder->c_str(), prefix ? prefix : "temp",
-                                                             n, extension ? extension : "");
+        const std::string candidate = platform::formatString(
+            "%s/%s_%d.%s", folder->c_str(), prefix ? prefix : "temp", n, extension ? extension : "");
         platform::UniqueFd existing(open(candidate.c_str(), O_RDONLY | O_CLOEXEC));
         if (existing)
             continue;
         if (!fileIsWriteable(candidate, message, true))
             break;
-        platform::appendFormat(message, "\nSuccessfully test-created then deleted temp file %s", candidate.c_str());
+        platform::appendFormat(message, "\nSuccessfully test-created then deleted temp file %s",
+                               candidate.c_str());
         return candidate;
     }
-    platform::appendFormat(message,
-                           "Failed to create temp file (prefix/ext: %s , %s) in folder %s\nwith numeric suffices 0 to %x",
-                           prefix ? prefix : "none", extension ? extension : "none", folder->c_str(),
-                           static_cast<unsigned>(n));
+    platform::appendFormat(
+        message,
+        "Failed to create temp file (prefix/ext: %s , %s) in folder %s\nwith numeric suffices 0 to %x",
+        prefix ? prefix : "none", extension ? extension : "none", folder->c_str(), static_cast<unsigned>(n));
     message += failureLine;
     return {};
 }
@@ -220,12 +231,14 @@ std::string CUtilities::getTempFileName(const char* prefix, const char* extensio
     return getTempFileName(discarded, prefix, extension);
 }
 
-bool CUtilities::fileIsReadable(const std::string& path, std::string& message, bool report, const void* /*account*/) {
+bool CUtilities::fileIsReadable(const std::string& path, std::string& message, bool report,
+                                const void* /*account*/) {
     platform::UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd) {
         if (report) {
-            platform::appendFormat(message, "\nYou specified file\n\t<%s>\nfor input; could not open that file for reading\n",
-                                   path.c_str());
+            platform::appendFormat(
+                message, "\nYou specified file\n\t<%s>\nfor input; could not open that file for reading\n",
+                path.c_str());
             platform::appendFormat(message, "\nFile is not readable: <%s>", path.c_str());
         }
         return false;
@@ -246,11 +259,13 @@ bool CUtilities::fileIsWriteable(const std::string& path, std::string& message, 
         const std::string folder = GetDirPath(path);
         platform::FoundFile existing;
         if (!DirectoryExists(folder, message, false)) {
-            platform::appendFormat(message, "\nYou specified file\n\t<%s>\nfor output but folder\n\t<%s>\ndoes not exist\n",
-                                   path.c_str(), folder.c_str());
+            platform::appendFormat(
+                message, "\nYou specified file\n\t<%s>\nfor output but folder\n\t<%s>\ndoes not exist\n",
+                path.c_str(), folder.c_str());
         } else if (!IsDirWriteable(folder)) {
-            platform::appendFormat(message, "\nYou specified file\n\t<%s>\nfor output but folder\n\t<%s>\nis not writeable\n",
-                                   path.c_str(), folder.c_str());
+            platform::appendFormat(
+                message, "\nYou specified file\n\t<%s>\nfor output but folder\n\t<%s>\nis not writeable\n",
+                path.c_str(), folder.c_str());
         } else if (platform::statPath(path, existing)) {
             // An existing file is judged by its attributes; nothing is written to it.
             writeable = !existing.isFolder && !existing.readOnly;
@@ -269,7 +284,8 @@ bool CUtilities::TestFileDirWriteableFuncs() {
     const auto temp = platform::privateTempFolder();
     if (!temp)
         return false;
-    const std::string root = platform::formatString("%s/selftest-%d", temp->c_str(), static_cast<int>(getpid()));
+    const std::string root =
+        platform::formatString("%s/selftest-%d", temp->c_str(), static_cast<int>(getpid()));
     const std::string folder = root + "/folder";
     if (!platform::makeFolders(folder, kFolderMode))
         return false;

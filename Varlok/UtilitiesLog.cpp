@@ -71,7 +71,8 @@ bool moveLog(const std::string& log, const std::string& archive) {
     std::lock_guard lock(g_logLock);
     if (rename(log.c_str(), archive.c_str()) != 0)
         return false;
-    platform::UniqueFd fresh(open(log.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kLogMode));
+    platform::UniqueFd fresh(
+        open(log.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kLogMode));
     return true;
 }
 
@@ -99,9 +100,9 @@ bool CUtilities::CreateLog() {
             m_bValid = true;
             const bool written =
                 WriteToLog(kSeparator, false) && WriteToLog(kSeparator, false) &&
-                WriteToLog(platform::formatString("Open [%s] for [%s] v.[%s] on host [%s]", m_strPurpose.c_str(),
-                                                  m_strAppName.c_str(), GetVersionString(nullptr).c_str(),
-                                                  GetHostName().c_str()),
+                WriteToLog(platform::formatString("Open [%s] for [%s] v.[%s] on host [%s]",
+                                                  m_strPurpose.c_str(), m_strAppName.c_str(),
+                                                  GetVersionString(nullptr).c_str(), GetHostName().c_str()),
                            true) &&
                 WriteToLog(platform::formatString("module %s", m_strExePath.c_str()), true);
             m_bValid = false;
@@ -126,7 +127,8 @@ bool CUtilities::WriteToLog(std::string_view text, bool stamp) {
     if (stamp) {
         const std::time_t now = platform::clock().now();
         const long seconds = m_tPreviousStamp == 0 ? 0L : static_cast<long>(now - m_tPreviousStamp);
-        entry = platform::formatString("\n%s (%4ld) ", formatLocalTime(now, szDATETIMEFORMAT()).c_str(), seconds);
+        entry =
+            platform::formatString("\n%s (%4ld) ", formatLocalTime(now, szDATETIMEFORMAT()).c_str(), seconds);
         m_tPreviousStamp = now;
     }
     entry += text;
@@ -146,8 +148,8 @@ void CUtilities::Truncate(const char* reason) {
     WriteToLog(text, true);
 }
 
-bool CUtilities::RestrictFileSize(LONG limit, const char* prefix, const char* suffix, const char* archiveFolder,
-                                  const char* context) {
+bool CUtilities::RestrictFileSize(LONG limit, const char* prefix, const char* suffix,
+                                  const char* archiveFolder, const char* context) {
     const LONG size = FileSizeBytes(m_strLogFile);
     if (size <= limit)
         return false;
@@ -159,18 +161,17 @@ bool CUtilities::RestrictFileSize(LONG limit, const char* prefix, const char* su
     const std::string extension = hasExtension ? name.substr(dot + 1) : std::string();
     const std::string base = hasExtension ? name.substr(0, dot) : name;
 
-    const std::string archiveName = platform::formatString(
-        "%s%s%s_%s", prefix ? platform::formatString("%s_", prefix).c_str() : "", base.c_str(),
-        suffix ? platform::formatString("_%s", suffix).c_str() : "",
-        formatLocalTime(platform::clock().now(), "%Y%m%d_%H%M%S").c_str());
+    const std::string archiveName =
+        platform::formatString("%s%s%s_%s", prefix ? platform::formatString("%s_", prefix).c_str() : "",
+                               base.c_str(), suffix ? platform::formatString("_%s", suffix).c_str() : "",
+                               formatLocalTime(platform::clock().now(), "%Y%m%d_%H%M%S").c_str());
     const std::string archivePath =
         platform::formatString("%s/%s.%s", archiveFolder && *archiveFolder ? archiveFolder : folder.c_str(),
                                archiveName.c_str(), extension.c_str());
 
-    const std::string message =
-        platform::formatString("%s: size: %ld limit: %ld from: <%s> to: <%s> )", "CUtilities::RestrictFileSize",
-                               static_cast<long>(size), static_cast<long>(limit), m_strLogFile.c_str(),
-                               archivePath.c_str());
+    const std::string message = platform::formatString(
+        "%s: size: %ld limit: %ld from: <%s> to: <%s> )", "CUtilities::RestrictFileSize",
+        static_cast<long>(size), static_cast<long>(limit), m_strLogFile.c_str(), archivePath.c_str());
     WriteToLog(message, true);
 
     if (moveLog(m_strLogFile, archivePath)) {
@@ -179,15 +180,17 @@ bool CUtilities::RestrictFileSize(LONG limit, const char* prefix, const char* su
     }
 
     // The log itself exists, so a missing name is the archive folder's.
-    const DWORD code = errno == ENOENT ? DWORD{platform::ERROR_PATH_NOT_FOUND} : platform::errorFromErrno(errno);
+    const DWORD code =
+        errno == ENOENT ? DWORD{platform::ERROR_PATH_NOT_FOUND} : platform::errorFromErrno(errno);
     const std::string subject = platform::formatString("Warning: file move fail: %s", context ? context : "");
     if (code == platform::ERROR_PATH_NOT_FOUND) {
-        SendEmail(subject.c_str(), m_strAlertList.c_str(), nullptr,
-                  platform::formatString("error %u: unable to Move file\n\n\t%s\n\nto\n\n\t%s\n\nPath not found. "
-                                         "Check that archive folder exists\n\n%s",
-                                         code, m_strLogFile.c_str(), archivePath.c_str(), message.c_str())
-                      .c_str(),
-                  nullptr);
+        SendEmail(
+            subject.c_str(), m_strAlertList.c_str(), nullptr,
+            platform::formatString("error %u: unable to Move file\n\n\t%s\n\nto\n\n\t%s\n\nPath not found. "
+                                   "Check that archive folder exists\n\n%s",
+                                   code, m_strLogFile.c_str(), archivePath.c_str(), message.c_str())
+                .c_str(),
+            nullptr);
     } else if (code == platform::ERROR_SHARING_VIOLATION) {
         SendEmail(subject.c_str(), m_strAlertList.c_str(), nullptr,
                   platform::formatString("error %u: unable to Move file\n\n\t%s\n\nsharing violation - file "
@@ -196,8 +199,9 @@ bool CUtilities::RestrictFileSize(LONG limit, const char* prefix, const char* su
                       .c_str(),
                   nullptr);
     } else {
-        Notify(eProblem, platform::formatString("failed: (gle: %ld): %s", static_cast<long>(code), message.c_str())
-                             .c_str());
+        Notify(eProblem,
+               platform::formatString("failed: (gle: %ld): %s", static_cast<long>(code), message.c_str())
+                   .c_str());
     }
     return false;
 }
@@ -208,10 +212,12 @@ void CUtilities::LogTimes() {
 
 void CUtilities::LogTimesSince(const char* label, std::time_t since, DWORD sleepTotalThen) {
     const auto elapsed = std::chrono::seconds(platform::clock().now() - since);
-    WriteToLog(platform::formatString("Elapsed time since <%s>: %s", label, FormatInterval(elapsed).c_str()), true);
-    WriteToLog(platform::formatString("Sleep time since <%s>: %s", label,
-                                      FormatInterval(static_cast<DWORD>(m_dwSleepTotal - sleepTotalThen)).c_str()),
+    WriteToLog(platform::formatString("Elapsed time since <%s>: %s", label, FormatInterval(elapsed).c_str()),
                true);
+    WriteToLog(
+        platform::formatString("Sleep time since <%s>: %s", label,
+                               FormatInterval(static_cast<DWORD>(m_dwSleepTotal - sleepTotalThen)).c_str()),
+        true);
 }
 
 std::string CUtilities::FormatInterval(std::chrono::seconds span) const {

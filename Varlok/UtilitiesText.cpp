@@ -23,7 +23,9 @@ bool isPrintable(unsigned char c) {
     return (c >= 32 && c <= 39) || (c >= 42 && c <= 90) || c == 92 || (c >= 94 && c <= 122);
 }
 
-bool isControl(unsigned char c) { return c < 32 || c >= 128; }
+bool isControl(unsigned char c) {
+    return c < 32 || c >= 128;
+}
 
 } // namespace
 
@@ -43,7 +45,9 @@ bool CUtilities::GetSystemErrorDescription(const char* context, DWORD code, std:
     return found;
 }
 
-char CUtilities::nonprintMapChar(char c) { return isPrintable(static_cast<unsigned char>(c)) ? c : '.'; }
+char CUtilities::nonprintMapChar(char c) {
+    return isPrintable(static_cast<unsigned char>(c)) ? c : '.';
+}
 
 void CUtilities::bytep2string(std::string& out, const BYTE* byte) {
     out = isPrintable(*byte) ? platform::formatString("0x%02x (%c)", *byte, *byte)
@@ -171,7 +175,8 @@ std::string CUtilities::GetHostName() {
     char buffer[kHostNameBuffer] = {};
     if (gethostname(buffer, sizeof buffer - 1) != 0) {
         const DWORD code = platform::errorFromErrno(errno);
-        const std::string context = platform::formatString("%s: GetComputerNameEx failed", "CUtilities::GetHostName");
+        const std::string context =
+            platform::formatString("%s: GetComputerNameEx failed", "CUtilities::GetHostName");
         std::string description;
         if (GetSystemErrorDescription(context.c_str(), code, description))
             return platform::formatString("%s: %s", context.c_str(), description.c_str());

@@ -17,7 +17,9 @@ int fieldAt(const std::string& text, size_t position, size_t length) {
     return std::atoi(text.substr(position, length).c_str());
 }
 
-void sleepMilliseconds(DWORD milliseconds) { platform::clock().sleepFor(std::chrono::milliseconds(milliseconds)); }
+void sleepMilliseconds(DWORD milliseconds) {
+    platform::clock().sleepFor(std::chrono::milliseconds(milliseconds));
+}
 
 } // namespace
 
@@ -63,6 +65,7 @@ void CUtilities::AbortableSleep(DWORD milliseconds, const bool& abort) {
     }
     m_dwSleepTotal += slept;
     if (aborted())
-        WriteToLog(platform::formatString("Sleep aborted after %0.2f seconds", static_cast<float>(slept) / 1000.0f),
-                   true);
+        WriteToLog(
+            platform::formatString("Sleep aborted after %0.2f seconds", static_cast<float>(slept) / 1000.0f),
+            true);
 }

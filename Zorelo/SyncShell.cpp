@@ -1,6 +1,8 @@
 #include "Zorelo/SyncShell.h"
 
-SyncShell* GetSyncShell() { return dynamic_cast<SyncShell*>(GetSuiteApplication()); }
+SyncShell* GetSyncShell() {
+    return dynamic_cast<SyncShell*>(GetSuiteApplication());
+}
 
 DWORD ConfiguredTimeoutSeconds() {
     const SyncShell* shell = GetSyncShell();

@@ -53,7 +53,8 @@ FeetInches wholeFeetInches(float metres) {
 }
 
 float toMetres(FeetInches length) {
-    return static_cast<float>(length.feet) * kMetresPerFoot + static_cast<float>(length.inches) * kMetresPerInch;
+    return static_cast<float>(length.feet) * kMetresPerFoot +
+           static_cast<float>(length.inches) * kMetresPerInch;
 }
 
 bool parseDecimal(const std::string& text, float& value) {
@@ -118,10 +119,12 @@ void DDX_FeetInches(CDataExchange* pDX, int controlId, float& metres, UINT error
     metres = toMetres(length);
 }
 
-void DDV_FeetInches(CDataExchange* pDX, const float& metres, float minimum, float maximum, UINT messageStringId) {
+void DDV_FeetInches(CDataExchange* pDX, const float& metres, float minimum, float maximum,
+                    UINT messageStringId) {
     if (minimum <= metres && metres <= maximum)
         return;
-    pDX->ShowMessage(fillPlaceholders(translated(messageStringId), {FormatFeetInches(wholeFeetInches(minimum)),
-                                                                        FormatFeetInches(wholeFeetInches(maximum))}));
+    pDX->ShowMessage(
+        fillPlaceholders(translated(messageStringId), {FormatFeetInches(wholeFeetInches(minimum)),
+                                                       FormatFeetInches(wholeFeetInches(maximum))}));
     pDX->Fail();
 }

@@ -10,7 +10,8 @@ void DDX_TextDecimals(CDataExchange* pDX, int controlId, float& value, UINT deci
 // Metres in the variable; "5' 11\"" in the control.
 void DDX_FeetInches(CDataExchange* pDX, int controlId, float& metres, UINT errorStringId);
 // Fails, with the translated message naming both bounds, outside [minimum, maximum].
-void DDV_FeetInches(CDataExchange* pDX, const float& metres, float minimum, float maximum, UINT messageStringId);
+void DDV_FeetInches(CDataExchange* pDX, const float& metres, float minimum, float maximum,
+                    UINT messageStringId);
 
 // The parts of a length in whole feet and inches.
 struct FeetInches {

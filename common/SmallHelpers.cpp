@@ -27,9 +27,12 @@ size_t characterCount(const std::string& text) {
     return count;
 }
 
-bool holdsAnyOf(const std::string& text, const char* set) { return text.find_first_of(set) != std::string::npos; }
+bool holdsAnyOf(const std::string& text, const char* set) {
+    return text.find_first_of(set) != std::string::npos;
+}
 
-std::string hexLines(const BYTE* data, int count, const char* offsetFormat, const char* lineEnd, bool crlfOnFull) {
+std::string hexLines(const BYTE* data, int count, const char* offsetFormat, const char* lineEnd,
+                     bool crlfOnFull) {
     std::string out;
     for (int line = 0; line < count; line += kBytesPerLine) {
         const int onLine = std::min(kBytesPerLine, count - line);

@@ -11,13 +11,17 @@ std::atomic<SuiteApplication*> g_application{nullptr};
 
 } // namespace
 
-SuiteApplication* GetSuiteApplication() { return g_application.load(std::memory_order_acquire); }
+SuiteApplication* GetSuiteApplication() {
+    return g_application.load(std::memory_order_acquire);
+}
 
 void SetSuiteApplication(SuiteApplication* application) {
     g_application.store(application, std::memory_order_release);
 }
 
-int SuiteApplication::GetTraceLevel() const { return CurrentTraceLevel(); }
+int SuiteApplication::GetTraceLevel() const {
+    return CurrentTraceLevel();
+}
 
 int SuiteApplication::SetTraceLevel(int level, const char* caller) {
     const int previous = CurrentTraceLevel();

@@ -58,22 +58,29 @@ BOOL UnlockLog() {
     return TRUE;
 }
 
-int CurrentTraceLevel() { return g_traceLevel.load(std::memory_order_relaxed); }
+int CurrentTraceLevel() {
+    return g_traceLevel.load(std::memory_order_relaxed);
+}
 
-void StoreTraceLevel(int level) { g_traceLevel.store(level, std::memory_order_relaxed); }
+void StoreTraceLevel(int level) {
+    g_traceLevel.store(level, std::memory_order_relaxed);
+}
 
-int LogMessage(const std::string& text, int level, const void* /*ignoredLogger*/) { return LogMessage(text, level); }
+int LogMessage(const std::string& text, int level, const void* /*ignoredLogger*/) {
+    return LogMessage(text, level);
+}
 
 int LogMessage(const std::string& text, int level) {
     CUtilities* logger = applicationLogger();
     if (logger == nullptr) {
-        ReportEventTagged(platform::formatString("Missing crashlog - can't log: %s", text.c_str()).c_str(), 0, 0,
-                          nullptr, TRACE_ERROR, 2, 0, 0, 0, nullptr, true);
+        ReportEventTagged(platform::formatString("Missing crashlog - can't log: %s", text.c_str()).c_str(), 0,
+                          0, nullptr, TRACE_ERROR, 2, 0, 0, 0, nullptr, true);
         return 0;
     }
     LogLockHold hold;
     if (!hold.held()) {
-        logger->WriteToLog(platform::formatString("*** log mutex acquisition FAILED **** %s", text.c_str()), true);
+        logger->WriteToLog(platform::formatString("*** log mutex acquisition FAILED **** %s", text.c_str()),
+                           true);
         return 0;
     }
     logger = applicationLogger();
@@ -89,13 +96,16 @@ int ParseTraceLevel(const std::string& name) {
     // Taken under the log lock like every other write.
     if (CUtilities* logger = applicationLogger()) {
         LogLockHold hold;
-        logger->WriteToLog(platform::formatString("bad trace descriptor: %s - perhaps bad in registry?", name.c_str()),
-                           true);
+        logger->WriteToLog(
+            platform::formatString("bad trace descriptor: %s - perhaps bad in registry?", name.c_str()),
+            true);
     }
     return TRACE_DEBUG4;
 }
 
-BOOL IsTraceLevelAtLeast(int n) { return CurrentTraceLevel() >= n ? TRUE : FALSE; }
+BOOL IsTraceLevelAtLeast(int n) {
+    return CurrentTraceLevel() >= n ? TRUE : FALSE;
+}
 
 void LogTagged(const char* tag, const std::string& text) {
     LogMessage(platform::formatString("%s %s", tag, text.c_str()), TRACE_INFO);

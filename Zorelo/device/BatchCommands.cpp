@@ -35,7 +35,8 @@ bool beginsTheSameWay(std::span<const BYTE> a, std::span<const BYTE> b) {
 
 bool SendBatchCommandAndWaitForAcks(DWORD deviceType, std::span<const BYTE> frame, const SendContext& context,
                                     DWORD requestCount, std::vector<BYTE>& acks, DWORD& good) {
-    const std::string tag = platform::formatString("%s:%s", context.logText, "SendBatchCommandAndWaitForAcks");
+    const std::string tag =
+        platform::formatString("%s:%s", context.logText, "SendBatchCommandAndWaitForAcks");
     const auto report = [&](DeviceEvent event, int severity, DWORD code = 0) {
         ReportDeviceEvent(tag.c_str(), event, severity, context.category, context.portName, code, frame);
     };
@@ -54,24 +55,29 @@ bool SendBatchCommandAndWaitForAcks(DWORD deviceType, std::span<const BYTE> fram
             report(EVENT_WRITE_FAILED, TRACE_ERROR, platform::lastError());
             return false;
         }
-        LogMessage(platform::formatString("%s Duration pWriteFnc: %f ", tag.c_str(), secondsSince(writeStart)),
-                   TRACE_DEBUG3);
+        LogMessage(
+            platform::formatString("%s Duration pWriteFnc: %f ", tag.c_str(), secondsSince(writeStart)),
+            TRACE_DEBUG3);
 
         std::vector<BYTE> answer(requestCount + 2, 0);
         const auto readStart = std::chrono::steady_clock::now();
         AnswerReadState state;
         DWORD bytesRead = 0;
-        const int rc = ReadDataFromDev(TRACE_DEBUG3, tag.c_str(), context.pReadFnc, context.port, context.portName,
-                                       state, context.readTimeout, answer.data(), requestCount + 1, bytesRead,
-                                       context.category, kBatchAnswerStart, *context.canRun, nullptr);
-        LogMessage(platform::formatString("%s Duration ReadDataFromDev(): %f ", tag.c_str(), secondsSince(readStart)),
+        const int rc =
+            ReadDataFromDev(TRACE_DEBUG3, tag.c_str(), context.pReadFnc, context.port, context.portName,
+                            state, context.readTimeout, answer.data(), requestCount + 1, bytesRead,
+                            context.category, kBatchAnswerStart, *context.canRun, nullptr);
+        LogMessage(platform::formatString("%s Duration ReadDataFromDev(): %f ", tag.c_str(),
+                                          secondsSince(readStart)),
                    TRACE_DEBUG3);
         if (rc == READ_ERROR_CONTINUE) {
             if (answer[0] == kBatchAnswerStart) {
-                const bool terminated = std::find(answer.begin() + 1, answer.end(), ANSWER_END) != answer.end();
-                LogMessage(platform::formatString("%s:27 BatchCommands:%u,  Acks Recv: %u,Terminated 0xff ?: %s",
-                                                  tag.c_str(), requestCount, bytesRead, terminated ? "YES" : "NO"),
-                           TRACE_DEBUG3);
+                const bool terminated =
+                    std::find(answer.begin() + 1, answer.end(), ANSWER_END) != answer.end();
+                LogMessage(
+                    platform::formatString("%s:27 BatchCommands:%u,  Acks Recv: %u,Terminated 0xff ?: %s",
+                                           tag.c_str(), requestCount, bytesRead, terminated ? "YES" : "NO"),
+                    TRACE_DEBUG3);
             }
             continue;
         }

@@ -24,10 +24,16 @@ int retryCount() {
     return application ? application->GetRetryCount() : 2;
 }
 
-std::time_t now() { return platform::clock().now(); }
+std::time_t now() {
+    return platform::clock().now();
+}
 
-DWORD le16(const BYTE* p) { return p[0] | (DWORD{p[1]} << 8); }
-DWORD le32(const BYTE* p) { return le16(p) | (le16(p + 2) << 16); }
+DWORD le16(const BYTE* p) {
+    return p[0] | (DWORD{p[1]} << 8);
+}
+DWORD le32(const BYTE* p) {
+    return le16(p) | (le16(p + 2) << 16);
+}
 
 bool checksumMatches(const BYTE* answer, size_t total) {
     // start byte, body, checksum (2), 0xFF
@@ -57,14 +63,15 @@ public:
     int read(int severity, BYTE* buffer, DWORD toRead, DWORD& bytesRead, BYTE expectedFirst,
              ProgressCallback progress = nullptr) const {
         AnswerReadState state;
-        return ReadDataFromDev(severity, m_tag.c_str(), m_context.pReadFnc, m_context.port, m_context.portName,
-                               state, m_context.readTimeout, buffer, toRead, bytesRead, m_context.category,
-                               expectedFirst, *m_context.canRun, progress);
+        return ReadDataFromDev(severity, m_tag.c_str(), m_context.pReadFnc, m_context.port,
+                               m_context.portName, state, m_context.readTimeout, buffer, toRead, bytesRead,
+                               m_context.category, expectedFirst, *m_context.canRun, progress);
     }
 
     int readBody(BYTE* buffer, DWORD count, ProgressCallback progress) const {
         return ReadAnswerBody(m_tag.c_str(), m_context.pReadFnc, m_context.port, m_context.portName,
-                              m_context.readTimeout, buffer, count, m_context.category, *m_context.canRun, progress);
+                              m_context.readTimeout, buffer, count, m_context.category, *m_context.canRun,
+                              progress);
     }
 
     // Reports the overall time-out when it has passed.
@@ -89,7 +96,8 @@ public:
     }
 
     void report(DeviceEvent event, int severity, DWORD errorCode = 0) const {
-        ReportDeviceEvent(m_tag.c_str(), event, severity, m_context.category, m_context.portName, errorCode, m_frame);
+        ReportDeviceEvent(m_tag.c_str(), event, severity, m_context.category, m_context.portName, errorCode,
+                          m_frame);
     }
 
     void log(int level, const std::string& text) const { LogMessage(m_tag + text, level); }
@@ -111,7 +119,8 @@ AckOutcome sendAndAwaitAck(const char* tag, DWORD deviceType, std::span<const BY
     Exchange exchange(tag, frame, context);
     const auto ack = AcknowledgementOf(deviceType);
     if (!ack) {
-        LogMessage(platform::formatString("%s: Bad deviceID 0x%x", exchange.tag().c_str(), deviceType), TRACE_ERROR);
+        LogMessage(platform::formatString("%s: Bad deviceID 0x%x", exchange.tag().c_str(), deviceType),
+                   TRACE_ERROR);
         return {};
     }
     AckOutcome outcome;
@@ -178,7 +187,9 @@ AnswerSize sizeFromHeader(const BYTE* header) {
     return {true, value == 0 ? 0 : 2 * value + 2};
 }
 
-bool carriesData(BYTE type) { return type == 4 || type == 9 || type == 10; }
+bool carriesData(BYTE type) {
+    return type == 4 || type == 9 || type == 10;
+}
 
 } // namespace
 
@@ -225,8 +236,8 @@ bool SendCommandAndRetrieveData(std::span<const BYTE> frame, const SendContext& 
     return false;
 }
 
-bool scarvld(std::span<const BYTE> frame, const SendContext& context, std::vector<BYTE>& answer, BYTE expectedType,
-             ProgressCallback progress) {
+bool scarvld(std::span<const BYTE> frame, const SendContext& context, std::vector<BYTE>& answer,
+             BYTE expectedType, ProgressCallback progress) {
     Exchange exchange("scarvld", frame, context);
     answer.clear();
     const bool mileage = frame.size() > 0 && (frame[0] & REQ_CODE_MASK) == REQ_GET_MILEAGE_DATA;

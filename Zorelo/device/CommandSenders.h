@@ -44,8 +44,8 @@ bool SendCommandAndRetrieveData(std::span<const BYTE> frame, const SendContext& 
                                 DWORD& length, BYTE expectedStart);
 
 // A variable-length answer; answer stays empty when the device had no data.
-bool scarvld(std::span<const BYTE> frame, const SendContext& context, std::vector<BYTE>& answer, BYTE expectedType,
-             ProgressCallback progress);
+bool scarvld(std::span<const BYTE> frame, const SendContext& context, std::vector<BYTE>& answer,
+             BYTE expectedType, ProgressCallback progress);
 
 // Largest answers the variable-length reader accepts.
 inline constexpr DWORD kMaxShortFormAnswer = 0xFFFF;

@@ -9,8 +9,8 @@
 #include "platform/text/StringFormat.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <array>
+#include <cstdarg>
 #include <string>
 
 namespace {
@@ -25,11 +25,17 @@ constexpr int kMaxResidualAtPairs = 5;
 // Bytes that begin a two-byte answer: the acknowledgements and the short answers.
 constexpr std::array<BYTE, 10> kStartClass = {0xAA, 0xBB, 0xCC, 0xDD, 0xBC, 0xBE, 0xFB, 0xFE, 0xFC, 0xFD};
 
-bool isStartClass(BYTE b) { return std::find(kStartClass.begin(), kStartClass.end(), b) != kStartClass.end(); }
+bool isStartClass(BYTE b) {
+    return std::find(kStartClass.begin(), kStartClass.end(), b) != kStartClass.end();
+}
 
-bool isShortAnswerStart(BYTE b) { return b >= ANSWER_SHORT_B && b <= ANSWER_REFUSED_E; }
+bool isShortAnswerStart(BYTE b) {
+    return b >= ANSWER_SHORT_B && b <= ANSWER_REFUSED_E;
+}
 
-std::time_t now() { return platform::clock().now(); }
+std::time_t now() {
+    return platform::clock().now();
+}
 
 std::string byteText(const BYTE* b) {
     std::string text;
@@ -99,7 +105,7 @@ public:
                     m_progress(static_cast<int>(static_cast<unsigned long long>(total) * 100 / m_toRead));
             }
             if (now() - lastArrival > static_cast<std::time_t>(m_timeout))
-                return verdictOnTimeout(TRACE_WARNING, nullptr, nullptr);
+                return verdict(EVENT_NO_ANSWER, TRACE_WARNING);
         }
         return READ_OK;
     }
@@ -114,36 +120,24 @@ private:
         va_end(args);
     }
 
-    [[nodiscard]] bool timedOut() const { return now() - m_state.startTime > static_cast<std::time_t>(m_timeout); }
+    [[nodiscard]] bool timedOut() const {
+        return now() - m_state.startTime > static_cast<std::time_t>(m_timeout);
+    }
 
     void report(DeviceEvent event, int severity, DWORD errorCode = 0) const {
         ReportDeviceEvent(m_tag.c_str(), event, severity, m_category, m_portName, errorCode);
     }
 
-    // What a failed wait, a time-out or the error character end with: send
-    // again while the thread may run, else give up.
-    int verdictOnTimeout(int severity, const char* canLine, const char* cannotLine) const {
-        if (CanRun(m_canRun)) {
-            report(EVENT_NO_ANSWER, severity);
-            if (canLine)
-                log(TRACE_DEBUG3, canLine, m_tag.c_str());
-            return READ_ERROR_CONTINUE;
-        }
-        if (cannotLine)
-            log(TRACE_DEBUG3, cannotLine, m_tag.c_str());
-        return READ_ERROR_BREAK;
-    }
-
-    int verdictOnErrorChar(const char* canLine, const char* cannotLine) const {
-        if (CanRun(m_canRun)) {
-            report(EVENT_ERROR_CHARACTER, TRACE_WARNING);
-            if (canLine)
-                log(TRACE_DEBUG3, canLine, m_tag.c_str());
-            return READ_ERROR_CONTINUE;
-        }
-        if (cannotLine)
-            log(TRACE_DEBUG3, cannotLine, m_tag.c_str());
-        return READ_ERROR_BREAK;
+    // What a time-out or the error character end with: send again while the
+    // thread may run, else give up.
+    int verdict(DeviceEvent event, int severity, const char* canLine = nullptr,
+                const char* cannotLine = nullptr) const {
+        const bool canRun = CanRun(m_canRun);
+        if (canRun)
+            report(event, severity);
+        if (const char* line = canRun ? canLine : cannotLine)
+            log(TRACE_DEBUG3, line, m_tag.c_str());
+        return canRun ? READ_ERROR_CONTINUE : READ_ERROR_BREAK;
     }
 
     // Phase A: skips filler and counts error characters until a first byte comes.
@@ -153,13 +147,13 @@ private:
                                                     m_expectedFirst, m_canRun, m_state.currentChar);
             m_state.lastByteTime = now();
             if (timedOut()) {
-                log(TRACE_DEBUG3, "%s:12 timeout: %u secs (iWaitRet (%d) - ignored)", m_tag.c_str(), m_timeout,
-                    m_state.waitResult);
+                log(TRACE_DEBUG3, "%s:12 timeout: %u secs (iWaitRet (%d) - ignored)", m_tag.c_str(),
+                    m_timeout, m_state.waitResult);
                 return;
             }
             if (m_state.currentChar == ANSWER_END) {
-                log(TRACE_DEBUG3, "%s: currchar is g_bEOT, setting iWaitRet (%d)= WAIT_TIMEOUT??", m_tag.c_str(),
-                    m_state.waitResult);
+                log(TRACE_DEBUG3, "%s: currchar is g_bEOT, setting iWaitRet (%d)= WAIT_TIMEOUT??",
+                    m_tag.c_str(), m_state.waitResult);
                 m_state.waitResult = kWaitTimeout;
             }
             if (m_state.currentChar == ANSWER_ERROR) {
@@ -183,22 +177,23 @@ private:
             const bool canRun = CanRun(m_canRun);
             if (canRun)
                 report(EVENT_WAIT_FAILED, m_severity, platform::lastError());
-            log(TRACE_DEBUG3, "%s:25 can run: <%s> setting READ_ERROR_BREAK", m_tag.c_str(), canRun ? "yes" : "no");
+            log(TRACE_DEBUG3, "%s:25 can run: <%s> setting READ_ERROR_BREAK", m_tag.c_str(),
+                canRun ? "yes" : "no");
             return READ_ERROR_BREAK;
         }
         if (timedOut()) {
             log(TRACE_DEBUG3, "%s:32 timeout", m_tag.c_str());
-            return verdictOnTimeout(TRACE_DEBUG3, "%s:36 Can run, setting READ_ERROR_CONTINUE",
-                                    "%s:34 Can not run, setting READ_ERROR_BREAK");
+            return verdict(EVENT_NO_ANSWER, TRACE_DEBUG3, "%s:36 Can run, setting READ_ERROR_CONTINUE",
+                           "%s:34 Can not run, setting READ_ERROR_BREAK");
         }
         if (m_state.currentChar == ANSWER_ERROR) {
             log(TRACE_DEBUG3, "%s:42 bCurrChar == g_bErr", m_tag.c_str());
-            return verdictOnErrorChar("%s:46 Can run, setting READ_ERROR_CONTINUE",
-                                      "%s:44 Can not run, setting READ_ERROR_BREAK");
+            return verdict(EVENT_ERROR_CHARACTER, TRACE_WARNING, "%s:46 Can run, setting READ_ERROR_CONTINUE",
+                           "%s:44 Can not run, setting READ_ERROR_BREAK");
         }
         if (m_state.waitResult != kWaitTimeout) {
-            log(TRACE_DEBUG3, "%s:49 iWaitRet != WAIT_TIMEOUT, setting bBuffer[0 ] = bCurrChar (0x%x)", m_tag.c_str(),
-                m_state.currentChar);
+            log(TRACE_DEBUG3, "%s:49 iWaitRet != WAIT_TIMEOUT, setting bBuffer[0 ] = bCurrChar (0x%x)",
+                m_tag.c_str(), m_state.currentChar);
             m_buffer[0] = m_state.currentChar;
         }
         return READ_OK;
@@ -210,8 +205,8 @@ private:
         int atPairs = 0;
         bool badData = false;
         for (;;) {
-            m_state.waitResult = WaitForCharFromDev(m_severity, m_tag.c_str(), m_read, m_port, kSecondByteTimeout, 0,
-                                                    m_canRun, m_state.currentChar);
+            m_state.waitResult = WaitForCharFromDev(m_severity, m_tag.c_str(), m_read, m_port,
+                                                    kSecondByteTimeout, 0, m_canRun, m_state.currentChar);
             log(TRACE_DEBUG3, "%s:52 WaitForCharFromDev returned %d, bCurrChar: 0x%x", m_tag.c_str(),
                 m_state.waitResult, m_state.currentChar);
             if (isStartClass(m_state.currentChar)) {
@@ -234,7 +229,8 @@ private:
                         return READ_ERROR_BREAK;
                     }
                     log(TRACE_ERROR,
-                        "%s:54 *** BAD DATA - RESTARTING (but get two after normal download complete) ***: 0x%02x",
+                        "%s:54 *** BAD DATA - RESTARTING (but get two after normal download complete) ***: "
+                        "0x%02x",
                         m_tag.c_str(), m_state.currentChar);
                     badData = true;
                     break;
@@ -255,9 +251,9 @@ private:
             return READ_ERROR_BREAK;
         }
         if (timedOut())
-            return verdictOnTimeout(TRACE_WARNING, nullptr, nullptr);
+            return verdict(EVENT_NO_ANSWER, TRACE_WARNING);
         if (m_state.currentChar == ANSWER_ERROR)
-            return verdictOnErrorChar(nullptr, nullptr);
+            return verdict(EVENT_ERROR_CHARACTER, TRACE_WARNING);
         if (badData) {
             restart = true;
             return READ_OK;
@@ -345,8 +341,8 @@ int WaitForCharFromDev(int severity, const char* logText, PortReadFunction pRead
 }
 
 int ReadDataFromDev(int severity, const char* logText, PortReadFunction pReadFnc, HANDLE port,
-                    const char* portName, AnswerReadState& state, DWORD timeoutSeconds, BYTE* buffer, DWORD toRead,
-                    DWORD& bytesRead, WORD category, BYTE expectedFirst, const RunFlag& canRun,
+                    const char* portName, AnswerReadState& state, DWORD timeoutSeconds, BYTE* buffer,
+                    DWORD toRead, DWORD& bytesRead, WORD category, BYTE expectedFirst, const RunFlag& canRun,
                     ProgressCallback progress) {
     AnswerReader reader(severity, logText, pReadFnc, port, portName, state, timeoutSeconds, buffer, toRead,
                         bytesRead, category, expectedFirst, canRun, progress);
@@ -359,8 +355,8 @@ int ReadAnswerBody(const char* logText, PortReadFunction pReadFnc, HANDLE port, 
     AnswerReadState state;
     DWORD unusedBytesRead = 0;
     BYTE noStart = 0;
-    AnswerReader reader(TRACE_WARNING, logText, pReadFnc, port, portName, state, timeoutSeconds, &noStart, count,
-                        unusedBytesRead, category, 0, canRun, progress);
+    AnswerReader reader(TRACE_WARNING, logText, pReadFnc, port, portName, state, timeoutSeconds, &noStart,
+                        count, unusedBytesRead, category, 0, canRun, progress);
     bool shortAnswer = false;
     return reader.ReadBodyInto(buffer, shortAnswer, false);
 }

@@ -40,8 +40,8 @@ struct AnswerReadState {
 // read, 1 when the device gave a short answer. Returns READ_OK,
 // READ_ERROR_BREAK or READ_ERROR_CONTINUE.
 int ReadDataFromDev(int severity, const char* logText, PortReadFunction pReadFnc, HANDLE port,
-                    const char* portName, AnswerReadState& state, DWORD timeoutSeconds, BYTE* buffer, DWORD toRead,
-                    DWORD& bytesRead, WORD category, BYTE expectedFirst, const RunFlag& canRun,
+                    const char* portName, AnswerReadState& state, DWORD timeoutSeconds, BYTE* buffer,
+                    DWORD toRead, DWORD& bytesRead, WORD category, BYTE expectedFirst, const RunFlag& canRun,
                     ProgressCallback progress);
 
 // Reads exactly count bytes into buffer, as the body of an answer whose start

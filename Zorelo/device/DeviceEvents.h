@@ -24,5 +24,5 @@ enum DeviceEvent : DWORD {
 
 // Reports through the event reporters under the program's own name, with
 // the port name as message text and the request frame (if any) as data.
-void ReportDeviceEvent(const char* logText, DeviceEvent event, int severity, WORD category, const char* portName,
-                       DWORD errorCode = 0, std::span<const BYTE> frame = {});
+void ReportDeviceEvent(const char* logText, DeviceEvent event, int severity, WORD category,
+                       const char* portName, DWORD errorCode = 0, std::span<const BYTE> frame = {});

@@ -83,8 +83,9 @@ struct DeviceTypeRow {
 };
 
 constexpr DeviceTypeRow kDeviceTypes[] = {
-    {0, 0xBB, 0xBB}, {1, std::nullopt, 0xCC}, {2, 0xDD, 0xDD},           {3, 0xBC, 0xBC},
-    {4, std::nullopt, std::nullopt},           {5, 0xAA, std::nullopt}, {6, 0xBE, 0xBE},
+    {0, 0xBB, 0xBB}, {1, std::nullopt, 0xCC},         {2, 0xDD, 0xDD},
+    {3, 0xBC, 0xBC}, {4, std::nullopt, std::nullopt}, {5, 0xAA, std::nullopt},
+    {6, 0xBE, 0xBE},
 };
 
 } // namespace

@@ -8,4 +8,6 @@
 
 using RunFlag = std::atomic<BOOL>;
 
-[[nodiscard]] inline bool CanRun(const RunFlag& flag) { return flag.load(std::memory_order_acquire) != FALSE; }
+[[nodiscard]] inline bool CanRun(const RunFlag& flag) {
+    return flag.load(std::memory_order_acquire) != FALSE;
+}

@@ -17,7 +17,9 @@ std::atomic<Clock*> g_clock{&g_systemClock};
 
 } // namespace
 
-Clock& clock() { return *g_clock.load(std::memory_order_acquire); }
+Clock& clock() {
+    return *g_clock.load(std::memory_order_acquire);
+}
 
 void setClock(Clock* replacement) {
     g_clock.store(replacement ? replacement : &g_systemClock, std::memory_order_release);

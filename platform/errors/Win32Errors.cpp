@@ -132,9 +132,13 @@ DWORD errorFromErrno(int err) {
     return found == std::end(kErrnoMappings) ? DWORD{ERROR_GEN_FAILURE} : found->code;
 }
 
-DWORD lastError() { return t_lastError; }
+DWORD lastError() {
+    return t_lastError;
+}
 
-void setLastError(DWORD code) { t_lastError = code; }
+void setLastError(DWORD code) {
+    t_lastError = code;
+}
 
 DWORD setLastErrorFromErrno() {
     t_lastError = errorFromErrno(errno);

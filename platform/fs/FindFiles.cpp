@@ -26,10 +26,12 @@ DWORD missingPathError(const std::string& path) {
     struct stat info {};
     const std::string folder = dirPath(path);
     return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? DWORD{ERROR_FILE_NOT_FOUND}
-                                                                      : DWORD{ERROR_PATH_NOT_FOUND};
+                                                                     : DWORD{ERROR_PATH_NOT_FOUND};
 }
 
-bool hasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+bool hasWildcard(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
 
 } // namespace
 
@@ -70,14 +72,16 @@ FindResult findFiles(const std::string& pattern) {
         if (stat(pattern.c_str(), &info) == 0)
             result.matches.push_back(describe(name, info));
         else
-            result.error = errno == ENOENT || errno == ENOTDIR ? missingPathError(pattern) : errorFromErrno(errno);
+            result.error =
+                errno == ENOENT || errno == ENOTDIR ? missingPathError(pattern) : errorFromErrno(errno);
         return result;
     }
 
     const std::string folder = dirPath(pattern);
     std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
     if (!dir) {
-        result.error = errno == ENOENT || errno == ENOTDIR ? DWORD{ERROR_PATH_NOT_FOUND} : errorFromErrno(errno);
+        result.error =
+            errno == ENOENT || errno == ENOTDIR ? DWORD{ERROR_PATH_NOT_FOUND} : errorFromErrno(errno);
         return result;
     }
     while (const dirent* entry = readdir(dir.get())) {

@@ -2,7 +2,9 @@
 
 namespace platform {
 
-bool isFullPath(std::string_view path) { return !path.empty() && path.front() == kPathSeparator; }
+bool isFullPath(std::string_view path) {
+    return !path.empty() && path.front() == kPathSeparator;
+}
 
 std::string dirPath(std::string_view path) {
     const auto slash = path.rfind(kPathSeparator);

@@ -14,7 +14,9 @@ namespace {
 
 // Assembled at run time so that this library's own bytes never hold the
 // marker followed by something that parses as a version.
-std::string marker() { return std::string("CORVANTIS-FILE-") + "VERSION:"; }
+std::string marker() {
+    return std::string("CORVANTIS-FILE-") + "VERSION:";
+}
 
 std::optional<FileVersion> parseVersion(std::string_view text) {
     FileVersion version{};

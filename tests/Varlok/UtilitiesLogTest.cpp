@@ -30,9 +30,9 @@ protected:
 
     static std::string appName() { return platform::moduleName(*platform::executablePath()); }
     static std::string header(const std::string& purpose, const std::string& logPath, const char* stamp) {
-        return kSeparator + kSeparator + "\r\n" + stamp + "Open [" + purpose + "] for [" + appName() + "] v.[1.0.0.0] on host [" +
-               CUtilities::GetHostName() + "]" + "\r\n" + stamp + "module " + *platform::executablePath() + "\r\n" + stamp +
-               "This file is " + logPath;
+        return kSeparator + kSeparator + "\r\n" + stamp + "Open [" + purpose + "] for [" + appName() +
+               "] v.[1.0.0.0] on host [" + CUtilities::GetHostName() + "]" + "\r\n" + stamp + "module " +
+               *platform::executablePath() + "\r\n" + stamp + "This file is " + logPath;
     }
 };
 
@@ -92,7 +92,8 @@ TEST_F(LogTest, TruncateKeepsThePreviousRunAndCarriesTheStampTime) {
     const std::string startedByFirst = readFile(logPath);
     EXPECT_THAT(startedByFirst, StartsWith(kSeparator + kSeparator));
     EXPECT_THAT(startedByFirst, HasSubstr("Truncate: first"));
-    EXPECT_THAT(readFile(logPath + ".prev.txt"), HasSubstr("This file is " + logPath + "\r\n2026/12/15 07:00:00 (   0) Truncate: first"));
+    EXPECT_THAT(readFile(logPath + ".prev.txt"),
+                HasSubstr("This file is " + logPath + "\r\n2026/12/15 07:00:00 (   0) Truncate: first"));
 
     clock.advance(std::chrono::seconds(5));
     log.Truncate("second");
@@ -106,10 +107,11 @@ TEST_F(LogTest, DestructorSummarisesElapsedAndSleepTime) {
         CUtilities log("Main log", logPath.c_str(), nullptr);
         clock.advance(std::chrono::seconds(90));
     }
-    EXPECT_THAT(readFile(logPath),
-                HasSubstr("Elapsed time since <Start of <Main log>>: 90 seconds (  1.50 minutes,   0.03 hours)\r\n"
-                          "2026/12/15 07:01:30 (   0) Sleep time since <Start of <Main log>>: 0 seconds (  0.00 "
-                          "minutes,   0.00 hours)"));
+    EXPECT_THAT(
+        readFile(logPath),
+        HasSubstr("Elapsed time since <Start of <Main log>>: 90 seconds (  1.50 minutes,   0.03 hours)\r\n"
+                  "2026/12/15 07:01:30 (   0) Sleep time since <Start of <Main log>>: 0 seconds (  0.00 "
+                  "minutes,   0.00 hours)"));
 }
 
 TEST_F(LogTest, RestrictFileSizeMovesOnlyAnOverlongLog) {
@@ -120,7 +122,8 @@ TEST_F(LogTest, RestrictFileSizeMovesOnlyAnOverlongLog) {
     ASSERT_TRUE(log.RestrictFileSize(10, "pre", "suf", nullptr, "ctx"));
     const std::string archive = folder.file("pre_test_log_suf_20261215_070000.txt");
     EXPECT_THAT(readFile(archive), HasSubstr("CUtilities::RestrictFileSize: size: "));
-    EXPECT_THAT(readFile(logPath), StartsWith("\r\n2026/12/15 07:00:00 (   0) successful: CUtilities::RestrictFileSize"));
+    EXPECT_THAT(readFile(logPath),
+                StartsWith("\r\n2026/12/15 07:00:00 (   0) successful: CUtilities::RestrictFileSize"));
 }
 
 TEST_F(LogTest, RestrictFileSizeIntoMissingFolderKeepsTheLog) {

@@ -6,7 +6,9 @@
 
 namespace {
 
-std::string dumpBody(const std::string& dump) { return dump.substr(dump.find(" {")); }
+std::string dumpBody(const std::string& dump) {
+    return dump.substr(dump.find(" {"));
+}
 
 TEST(HexDump, TwentyBytesMakeAHeaderAFullLineAndAPaddedShortLine) {
     unsigned char bytes[20];
@@ -16,7 +18,8 @@ TEST(HexDump, TwentyBytesMakeAHeaderAFullLineAndAPaddedShortLine) {
     EXPECT_EQ(out.substr(0, 25), "HexDump: frame, 20 bytes ");
     EXPECT_EQ(dumpBody(out), " {\nOffset\n      00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f  printed"
                              "\n0000  3e 3f 40 41 42 43 44 45 46 47 48 49 4a 4b 4c 4d  >?@ABCDEFGHIJKLM"
-                             "\n0010  4e 4f 50 51 " + std::string(37, ' ') + "NOPQ }\n");
+                             "\n0010  4e 4f 50 51 " +
+                                 std::string(37, ' ') + "NOPQ }\n");
 }
 
 TEST(HexDump, WideOffsetsPutTheColumnsOnTheOffsetLine) {
@@ -40,9 +43,9 @@ TEST(PrintableSet, ExcludesBracketsBracesAndHighBytes) {
         char in;
         char out;
     };
-    const Case cases[] = {{' ', ' '}, {'\'', '\''}, {'(', '.'}, {')', '.'}, {'*', '*'}, {'Z', 'Z'}, {'[', '.'},
-                          {'\\', '\\'}, {']', '.'}, {'^', '^'}, {'z', 'z'}, {'{', '.'}, {'|', '.'}, {'~', '.'},
-                          {'\x7f', '.'}, {'\xe9', '.'}, {'\n', '.'}};
+    const Case cases[] = {{' ', ' '}, {'\'', '\''}, {'(', '.'},    {')', '.'},    {'*', '*'}, {'Z', 'Z'},
+                          {'[', '.'}, {'\\', '\\'}, {']', '.'},    {'^', '^'},    {'z', 'z'}, {'{', '.'},
+                          {'|', '.'}, {'~', '.'},   {'\x7f', '.'}, {'\xe9', '.'}, {'\n', '.'}};
     for (const Case& c : cases)
         EXPECT_EQ(CUtilities::nonprintMapChar(c.in), c.out) << static_cast<int>(c.in);
 
@@ -55,8 +58,11 @@ TEST(PrintableSet, ExcludesBracketsBracesAndHighBytes) {
 }
 
 TEST(LineEnds, EveryLineEndBecomesOneCrLf) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"a\nb", "a\r\nb"}, {"a\r\nb", "a\r\nb"}, {"a\r\r\nb", "a\r\nb"}, {"\n\n", "\r\n\r\n"}, {"a\rb", "a\rb"}};
+    const std::pair<std::string, std::string> cases[] = {{"a\nb", "a\r\nb"},
+                                                         {"a\r\nb", "a\r\nb"},
+                                                         {"a\r\r\nb", "a\r\nb"},
+                                                         {"\n\n", "\r\n\r\n"},
+                                                         {"a\rb", "a\rb"}};
     for (auto [in, expected] : cases) {
         CUtilities::ConvertLF2CRLF(in);
         EXPECT_EQ(in, expected);
@@ -72,7 +78,8 @@ TEST(StripIPLog, KeepsTheTextAfterTheStamp) {
     EXPECT_EQ(out, "no stamp here");
 
     out = "untouched";
-    for (const char* shortText : {"Time: 04/12", "Time: 04/12/2007 14:11:16", "Time: 04/12/2007 14:11:16 x"}) {
+    for (const char* shortText :
+         {"Time: 04/12", "Time: 04/12/2007 14:11:16", "Time: 04/12/2007 14:11:16 x"}) {
         CUtilities::StripIPLog(shortText, out);
         EXPECT_EQ(out, "untouched") << shortText;
     }
@@ -81,9 +88,11 @@ TEST(StripIPLog, KeepsTheTextAfterTheStamp) {
 TEST(SystemErrorDescription, NamesTheCodeOrTheLookupFailure) {
     std::string out;
     EXPECT_TRUE(CUtilities::GetSystemErrorDescription("ctx", 2, out));
-    EXPECT_EQ(out, "ctx: code [2] [The system cannot find the file specified.]\n\nCUtilities::GetErrorDescription");
+    EXPECT_EQ(
+        out, "ctx: code [2] [The system cannot find the file specified.]\n\nCUtilities::GetErrorDescription");
     EXPECT_FALSE(CUtilities::GetSystemErrorDescription("ctx", 987654, out));
-    EXPECT_EQ(out, "ctx: FormatMessage error: 317 for original error 987654\n\nCUtilities::GetErrorDescription");
+    EXPECT_EQ(out,
+              "ctx: FormatMessage error: 317 for original error 987654\n\nCUtilities::GetErrorDescription");
 }
 
 TEST(VersionString, ReadsTheMarkedVersionOrSaysThereIsNone) {

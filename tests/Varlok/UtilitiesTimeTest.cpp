@@ -70,7 +70,8 @@ TEST_F(SleepTest, AFlagSetDuringTheFirstSliceEndsTheSleepAndIsLogged) {
     log.AbortableSleep(1200, abort);
     EXPECT_EQ(sleeps, (std::vector<long>{200, 500}));
     EXPECT_EQ(log.GetSleepTime(), 700u);
-    EXPECT_THAT(testing_support::readFile(log.GetLogFileName()), HasSubstr("Sleep aborted after 0.70 seconds"));
+    EXPECT_THAT(testing_support::readFile(log.GetLogFileName()),
+                HasSubstr("Sleep aborted after 0.70 seconds"));
 }
 
 TEST_F(SleepTest, ShortSleepsIgnoreTheFlag) {

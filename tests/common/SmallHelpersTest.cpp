@@ -6,8 +6,9 @@ namespace {
 
 TEST(CharClasses, CountCharactersDigitsPunctuationAndLetters) {
     const std::pair<const char*, int> cases[] = {
-        {"", 0},       {" ", 0},     {"a", 8},       {"ab1*", 15}, {"12", 3},         {"\u00A3", 4},
-        {"\u00E9", 0}, {"\u00E9\u00E9", 1}, {"[x]", 13}, {"a b", 9},  {"'!", 1}, {"~", 4},
+        {"", 0},     {" ", 0},      {"a", 8},      {"ab1*", 15},
+        {"12", 3},   {"\u00A3", 4}, {"\u00E9", 0}, {"\u00E9\u00E9", 1},
+        {"[x]", 13}, {"a b", 9},    {"'!", 1},     {"~", 4},
     };
     for (auto [text, classes] : cases)
         EXPECT_EQ(GetCharClasses(text), classes) << text;
@@ -42,7 +43,8 @@ TEST(HexDumpToString, FullLinesEndInCrLfOnlyWhenMoreThanOneLine) {
               "0x00000000     41 42 43 44 45 46 47 48 49 4a 4b 4c 4d 4e 4f 50  ABCDEFGHIJKLMNOP");
     EXPECT_EQ(HexDumpToString(bytes, 20),
               "0x00000000     41 42 43 44 45 46 47 48 49 4a 4b 4c 4d 4e 4f 50  ABCDEFGHIJKLMNOP\r\n"
-              "0x00000010     51 52 53 54 " + std::string(35, ' ') + "  QRST\r\n");
+              "0x00000010     51 52 53 54 " +
+                  std::string(35, ' ') + "  QRST\r\n");
     const BYTE odd[] = {0x00, 0x7F, 0x80, '~'};
     EXPECT_EQ(HexDumpToString(odd, 4), "0x00000000     00 7f 80 7e " + std::string(35, ' ') + "  ...~\r\n");
 }

@@ -1,5 +1,5 @@
-#include "platform/errors/Win32Errors.h"
 #include "platform/fs/FindFiles.h"
+#include "platform/errors/Win32Errors.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +13,16 @@ TEST(Wildcards, MatchStarAndQuestionMarkOnly) {
         bool matches;
     };
     const Case cases[] = {
-        {"testfile_9.txt", "testfile_*.txt", true}, {"testfile_.txt", "testfile_*.txt", true},
-        {"testfile_9.log", "testfile_*.txt", false}, {"a1.bin", "a?.bin", true},
-        {"a12.bin", "a?.bin", false},               {"[x].txt", "[x].txt", true},
-        {"x.txt", "[x].txt", false},                {"abc", "*", true},
-        {"abcabd", "*abd", true},                   {"", "*", true},
+        {"testfile_9.txt", "testfile_*.txt", true},
+        {"testfile_.txt", "testfile_*.txt", true},
+        {"testfile_9.log", "testfile_*.txt", false},
+        {"a1.bin", "a?.bin", true},
+        {"a12.bin", "a?.bin", false},
+        {"[x].txt", "[x].txt", true},
+        {"x.txt", "[x].txt", false},
+        {"abc", "*", true},
+        {"abcabd", "*abd", true},
+        {"", "*", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::matchesWildcard(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;

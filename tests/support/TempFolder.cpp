@@ -40,6 +40,8 @@ IsolatedEnvironment::IsolatedEnvironment() {
     tzset();
 }
 
-IsolatedEnvironment::~IsolatedEnvironment() { unsetenv("TMPDIR"); }
+IsolatedEnvironment::~IsolatedEnvironment() {
+    unsetenv("TMPDIR");
+}
 
 } // namespace testing_support

@@ -1,6 +1,6 @@
+#include "Zorelo/device/CommandSenders.h"
 #include "Zorelo/device/BatchCommands.h"
 #include "Zorelo/device/Checksum.h"
-#include "Zorelo/device/CommandSenders.h"
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestFrames.h"
 
@@ -41,7 +41,8 @@ protected:
     platform::ScopedClock useClock{clock};
     ScriptedPort port;
     RunFlag canRun{TRUE};
-    SendContext context{"test", ScriptedPort::Read, ScriptedPort::Write, port.handle(), "ttyTEST", 2, &canRun, 5, 15};
+    SendContext context{
+        "test", ScriptedPort::Read, ScriptedPort::Write, port.handle(), "ttyTEST", 2, &canRun, 5, 15};
 };
 
 TEST_F(SenderTest, AcknowledgedCommands) {

@@ -100,7 +100,10 @@ TEST_F(AnswerReadTest, ShortAnswerEndsALongRead) {
 TEST_F(AnswerReadTest, BodyArrivesInPiecesAndMayStartWithFiller) {
     std::vector<BYTE> body(1027, 0x11);
     body[0] = 0xFF; // must not be taken for a short answer: more than one byte arrives
-    port.send({0x03}).send({body.begin(), body.begin() + 500}).silence(2).send({body.begin() + 500, body.end()});
+    port.send({0x03})
+        .send({body.begin(), body.begin() + 500})
+        .silence(2)
+        .send({body.begin() + 500, body.end()});
     EXPECT_EQ(read(1027, 0x03), READ_OK);
     EXPECT_EQ(bytesRead, 1027u);
     EXPECT_TRUE(std::equal(body.begin(), body.end(), buffer.begin() + 1));
@@ -122,8 +125,8 @@ TEST_F(AnswerReadTest, AFailedPortReadBreaks) {
 TEST_F(AnswerReadTest, BodyReaderTakesEveryByteAsData) {
     port.send({0xFF, 0xFC, 0x01}).send({0x02});
     std::vector<BYTE> body(4);
-    EXPECT_EQ(ReadAnswerBody("test", ScriptedPort::Read, port.handle(), "ttyTEST", kTimeout, body.data(), 4, 2,
-                             canRun, nullptr),
+    EXPECT_EQ(ReadAnswerBody("test", ScriptedPort::Read, port.handle(), "ttyTEST", kTimeout, body.data(), 4,
+                             2, canRun, nullptr),
               READ_OK);
     EXPECT_EQ(body, (std::vector<BYTE>{0xFF, 0xFC, 0x01, 0x02}));
 }
