@@ -6,32 +6,32 @@
 namespace sim {
 
 std::optional<std::string> applyCommandLine(std::span<const std::string_view> args,
-                                            std::span<const OptionSpec> specs) {
+                                            std::span<const CommandOption> options) {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        auto spec = std::find_if(specs.begin(), specs.end(),
-                                 [&](const OptionSpec& candidate) { return candidate.name == args[i]; });
-        if (spec == specs.end())
+        auto option = std::find_if(options.begin(), options.end(),
+                                   [&](const CommandOption& candidate) { return candidate.name == args[i]; });
+        if (option == options.end())
             return "unknown option " + std::string(args[i]);
         std::string_view value;
-        if (!spec->valueName.empty()) {
+        if (!option->valueName.empty()) {
             if (i + 1 >= args.size())
-                return std::string(spec->name) + " needs a value";
+                return std::string(option->name) + " needs a value";
             value = args[++i];
         }
-        if (auto problem = spec->apply(value))
-            return std::string(spec->name) + ": " + *problem;
+        if (auto problem = option->apply(value))
+            return std::string(option->name) + ": " + *problem;
     }
     return std::nullopt;
 }
 
-std::string usageText(std::string_view program, std::span<const OptionSpec> specs) {
+std::string usageText(std::string_view program, std::span<const CommandOption> options) {
     std::string text = "usage: " + std::string(program) + " [options]\n";
-    for (const auto& spec : specs) {
-        std::string left = "  " + std::string(spec.name);
-        if (!spec.valueName.empty())
-            left += " " + std::string(spec.valueName);
+    for (const auto& option : options) {
+        std::string left = "  " + std::string(option.name);
+        if (!option.valueName.empty())
+            left += " " + std::string(option.valueName);
         left.resize(std::max<std::size_t>(left.size() + 1, 32), ' ');
-        text += left + std::string(spec.help) + "\n";
+        text += left + std::string(option.help) + "\n";
     }
     return text;
 }

@@ -12,7 +12,7 @@
 
 namespace sim {
 
-struct OptionSpec {
+struct CommandOption {
     std::string_view name;      // "--type"
     std::string_view valueName; // shown in the usage text; empty for a flag
     std::string_view help;
@@ -22,8 +22,8 @@ struct OptionSpec {
 
 // The first problem met, as a text for the user; nullopt when every argument applied.
 [[nodiscard]] std::optional<std::string> applyCommandLine(std::span<const std::string_view> args,
-                                                          std::span<const OptionSpec> specs);
-[[nodiscard]] std::string usageText(std::string_view program, std::span<const OptionSpec> specs);
+                                                          std::span<const CommandOption> options);
+[[nodiscard]] std::string usageText(std::string_view program, std::span<const CommandOption> options);
 
 [[nodiscard]] std::vector<std::string_view> argumentsOf(int argc, char** argv);
 

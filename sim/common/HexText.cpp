@@ -49,6 +49,8 @@ std::optional<Bytes> parseHex(std::string_view text) {
     return bytes;
 }
 
-Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes bytesOf(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
 } // namespace sim

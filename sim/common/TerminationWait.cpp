@@ -28,7 +28,9 @@ TerminationWait::TerminationWait() {
     m_signals.reset(signalfd(-1, &set, SFD_CLOEXEC));
 }
 
-void TerminationWait::end() { m_ended.raise(); }
+void TerminationWait::end() {
+    m_ended.raise();
+}
 
 void TerminationWait::wait(bool endOnStdinEof) {
     std::array<pollfd, 3> fds{pollfd{m_signals.get(), POLLIN, 0}, pollfd{m_ended.fd(), POLLIN, 0},

@@ -6,7 +6,9 @@ namespace sim {
 
 namespace {
 
-unsigned byteSum(std::span<const std::uint8_t> bytes) { return std::accumulate(bytes.begin(), bytes.end(), 0u); }
+unsigned byteSum(std::span<const std::uint8_t> bytes) {
+    return std::accumulate(bytes.begin(), bytes.end(), 0u);
+}
 
 } // namespace
 

@@ -17,7 +17,9 @@ DeviceCore::DeviceCore(DeviceProfile profile, SettingsStore settings, FrameLog l
                        std::chrono::milliseconds frameTimeout)
     : m_profile(profile), m_settings(std::move(settings)), m_log(std::move(log)), m_splitter(frameTimeout) {}
 
-DeviceSession DeviceCore::session() { return DeviceSession{m_profile, m_settings, m_state}; }
+DeviceSession DeviceCore::handlerContext() {
+    return DeviceSession{m_profile, m_settings, m_state};
+}
 
 Bytes DeviceCore::receive(std::span<const std::uint8_t> bytes, TimePoint now) {
     Bytes line;
@@ -72,7 +74,7 @@ Reply DeviceCore::answerRequest(std::span<const std::uint8_t> frame) {
     const auto* handler = findRequestHandler(request->request());
     if (handler == nullptr)
         return shortAnswer(kErrorChar);
-    auto context = session();
+    auto context = handlerContext();
     return handler->answer(context, *request);
 }
 
@@ -82,7 +84,7 @@ Reply DeviceCore::answerOlder(const ReceivedUnit& unit) {
     // Without START COMMUNICATION there are no values to check the frame with.
     if (!m_state.connection)
         return shortAnswer(kRefusalCorrupt);
-    auto context = session();
+    auto context = handlerContext();
     if (unit.kind == UnitKind::OlderRead) {
         auto read = openOlderRead(unit.bytes, *m_state.connection);
         return read ? answerOlderRead(context, *read, *m_state.connection) : shortAnswer(kRefusalCorrupt);
@@ -96,10 +98,13 @@ void DeviceCore::expireFrame(TimePoint now) {
         m_log.record(*junk);
 }
 
-bool DeviceCore::announcing() const { return m_profile.mode == DeviceMode::BootLoader || !m_state.awake; }
+bool DeviceCore::announcing() const {
+    return m_profile.mode == DeviceMode::BootLoader || !m_state.awake;
+}
 
 Bytes DeviceCore::announcement() const {
-    return bytesOf(m_profile.mode == DeviceMode::BootLoader ? kBootLoaderAnnouncement : kApplicationAnnouncement);
+    return bytesOf(m_profile.mode == DeviceMode::BootLoader ? kBootLoaderAnnouncement
+                                                            : kApplicationAnnouncement);
 }
 
 void DeviceCore::lineDropped() {

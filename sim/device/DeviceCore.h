@@ -12,7 +12,8 @@
 //     memory outside the block, a framing the type does not speak):
 //     the error character, FC FF.
 // The older device (type 5) does not know request framing and keeps
-// silent on such frames. The boot loader answers nothing yet and keeps
+// silent on such frames. The encryption flag of a request code is not
+// looked at: nothing is ever enciphered. The boot loader answers nothing yet and keeps
 // announcing itself.
 
 #include "sim/device/DeviceSession.h"
@@ -26,7 +27,8 @@ class DeviceCore {
 public:
     using TimePoint = FrameSplitter::TimePoint;
 
-    DeviceCore(DeviceProfile profile, SettingsStore settings, FrameLog log, std::chrono::milliseconds frameTimeout);
+    DeviceCore(DeviceProfile profile, SettingsStore settings, FrameLog log,
+               std::chrono::milliseconds frameTimeout);
 
     [[nodiscard]] Bytes receive(std::span<const std::uint8_t> bytes, TimePoint now);
     // Gives up a frame left unfinished too long.
@@ -49,7 +51,7 @@ private:
     [[nodiscard]] Reply answerStart(std::span<const std::uint8_t> frame);
     [[nodiscard]] Reply answerRequest(std::span<const std::uint8_t> frame);
     [[nodiscard]] Reply answerOlder(const ReceivedUnit& unit);
-    [[nodiscard]] DeviceSession session();
+    [[nodiscard]] DeviceSession handlerContext();
 
     DeviceProfile m_profile;
     SettingsStore m_settings;

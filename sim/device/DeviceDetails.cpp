@@ -27,7 +27,8 @@ constexpr std::uint16_t kProtocolLevelValue = 2;
 Bytes detailsBody(const DeviceDetails& details) {
     Bytes body(kBodySize, 0);
     putLittleEndian(body, kSerialNumber, details.serialNumber, 4);
-    body[kFirmware] = static_cast<std::uint8_t>((details.firmwareMajor & 0x0F) << 4 | (details.firmwareMinor & 0x0F));
+    body[kFirmware] =
+        static_cast<std::uint8_t>((details.firmwareMajor & 0x0F) << 4 | (details.firmwareMinor & 0x0F));
     body[kCapabilities] = kFittedReceivers | (details.noFirmware ? kNoFirmwareBit : 0);
     putLittleEndian(body, kHardware, kHardwareBytes, 4);
     putLittleEndian(body, kProtocolLevel, kProtocolLevelValue, 2);

@@ -57,12 +57,17 @@ Problem setGarbage(std::string_view value, FaultPlan& faults) {
     return std::nullopt;
 }
 
+Problem setText(std::string_view value, std::string& target) {
+    target = value;
+    return std::nullopt;
+}
+
 Problem flag(bool& target) {
     target = true;
     return std::nullopt;
 }
 
-std::vector<OptionSpec> optionTable(TorvaSimCommandLine& line) {
+std::vector<CommandOption> optionTable(TorvaSimCommandLine& line) {
     DeviceOptions& d = line.device;
     FaultPlan& f = d.faults;
     return {
@@ -74,12 +79,11 @@ std::vector<OptionSpec> optionTable(TorvaSimCommandLine& line) {
              return Problem();
          }},
         {"--settings", "FILE", "keep the settings block in FILE (made when missing)",
-         [&](auto v) {
-             d.settingsFile = v;
-             return Problem();
-         }},
+         [&](auto v) { return setText(v, d.settingsFile); }},
         {"--serial", "N", "unit serial number (default 1234567)",
-         [&](auto v) { return setNumber(v, std::numeric_limits<std::uint32_t>::max(), d.details.serialNumber); }},
+         [&](auto v) {
+             return setNumber(v, std::numeric_limits<std::uint32_t>::max(), d.details.serialNumber);
+         }},
         {"--firmware", "MAJOR.MINOR", "firmware version in the details (default 3.4)",
          [&](auto v) { return setFirmware(v, d.details); }},
         {"--no-firmware", "", "report no application firmware in the details",
@@ -97,11 +101,9 @@ std::vector<OptionSpec> optionTable(TorvaSimCommandLine& line) {
         {"--line-rate", "BPS", "line rate in bits per second (default 57600)",
          [&](auto v) { return setNumber(v, 4'000'000, d.lineRate); }},
         {"--frame-log", "FILE", "write each received frame to FILE as a hex line",
-         [&](auto v) {
-             d.frameLogFile = v;
-             return Problem();
-         }},
-        {"--silence", "N|all", "ignore the next N requests", [&](auto v) { return setCountdown(v, f.silence); }},
+         [&](auto v) { return setText(v, d.frameLogFile); }},
+        {"--silence", "N|all", "ignore the next N requests",
+         [&](auto v) { return setCountdown(v, f.silence); }},
         {"--refuse-fd", "N|all", "answer the next N requests FD FF",
          [&](auto v) { return setCountdown(v, f.refuseResend); }},
         {"--refuse-fe", "N|all", "answer the next N requests FE FF",
@@ -137,7 +139,8 @@ Problem checkOptions(const DeviceOptions& options) {
 
 } // namespace
 
-std::variant<TorvaSimCommandLine, std::string> parseTorvaSimCommandLine(std::span<const std::string_view> args) {
+std::variant<TorvaSimCommandLine, std::string>
+parseTorvaSimCommandLine(std::span<const std::string_view> args) {
     TorvaSimCommandLine line;
     const auto table = optionTable(line);
     if (auto problem = applyCommandLine(args, table))
@@ -160,7 +163,8 @@ std::optional<DeviceCore> buildDeviceCore(const DeviceOptions& options, std::str
     }
     DeviceProfile profile{findDeviceType(options.deviceType), options.mode, options.details};
     const BlockLayout& layout = profile.type->block;
-    auto settings = SettingsStore::open(options.settingsFile, layout.factoryBlock(options.details.serialNumber), error);
+    auto settings =
+        SettingsStore::open(options.settingsFile, layout.factoryBlock(options.details.serialNumber), error);
     if (!settings)
         return std::nullopt;
     // A block made for another unit takes this unit's serial number.

@@ -35,8 +35,8 @@ struct TorvaSimCommandLine {
 };
 
 // The options, or a text saying what is wrong with them.
-[[nodiscard]] std::variant<TorvaSimCommandLine, std::string> parseTorvaSimCommandLine(
-    std::span<const std::string_view> args);
+[[nodiscard]] std::variant<TorvaSimCommandLine, std::string>
+parseTorvaSimCommandLine(std::span<const std::string_view> args);
 [[nodiscard]] std::string torvaSimUsage();
 
 // Checks the options and sets the device up: its block loaded or made, its

@@ -17,8 +17,6 @@ const std::array<DeviceTypeInfo, 5> kDeviceTypes{{
 
 } // namespace
 
-std::span<const DeviceTypeInfo> deviceTypes() { return kDeviceTypes; }
-
 const DeviceTypeInfo* findDeviceType(int type) {
     auto found = std::find_if(kDeviceTypes.begin(), kDeviceTypes.end(),
                               [type](const DeviceTypeInfo& info) { return info.type == type; });

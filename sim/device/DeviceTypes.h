@@ -5,7 +5,6 @@
 #include "sim/device/SettingsLayouts.h"
 
 #include <cstdint>
-#include <span>
 
 namespace sim {
 
@@ -23,7 +22,6 @@ struct DeviceTypeInfo {
     const BlockLayout& block;
 };
 
-[[nodiscard]] std::span<const DeviceTypeInfo> deviceTypes();
 [[nodiscard]] const DeviceTypeInfo* findDeviceType(int type);
 
 } // namespace sim

@@ -31,25 +31,23 @@ private:
 [[nodiscard]] std::optional<Countdown> parseCountdown(std::string_view text);
 
 struct FaultPlan {
-    Countdown silence;            // the request is ignored
-    Countdown refuseResend;       // answered FD FF
-    Countdown refuseCorrupt;      // answered FE FF
-    Countdown badChecksum;        // a checked answer goes out with a wrong checksum
-    Countdown garbage;            // garbageBytes go out before the answer
-    Countdown leadingErrorChar;   // 0xFC goes out before the answer
+    Countdown silence;          // the request is ignored
+    Countdown refuseResend;     // answered FD FF
+    Countdown refuseCorrupt;    // answered FE FF
+    Countdown badChecksum;      // a checked answer goes out with a wrong checksum
+    Countdown garbage;          // garbageBytes go out before the answer
+    Countdown leadingErrorChar; // 0xFC goes out before the answer
     Bytes garbageBytes{0x13, 0x37, 0x42};
     std::chrono::milliseconds byteDelay{0}; // slow line: pause between bytes sent
 };
 
 // What goes on the line for one request, faults applied. answer is asked for
 // only when no silence or refusal takes the request's place.
-template <typename AnswerFn>
-[[nodiscard]] Bytes answerWithFaults(FaultPlan& plan, AnswerFn answer);
+template <typename AnswerFn> [[nodiscard]] Bytes answerWithFaults(FaultPlan& plan, AnswerFn answer);
 
 [[nodiscard]] Bytes applyAnswerFaults(FaultPlan& plan, Reply reply);
 
-template <typename AnswerFn>
-Bytes answerWithFaults(FaultPlan& plan, AnswerFn answer) {
+template <typename AnswerFn> Bytes answerWithFaults(FaultPlan& plan, AnswerFn answer) {
     if (plan.silence.take())
         return {};
     if (plan.refuseResend.take())

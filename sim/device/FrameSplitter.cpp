@@ -6,8 +6,8 @@ namespace sim {
 
 namespace {
 
-constexpr std::size_t kRequestHeader = 5;      // code three times, 16-bit length
-constexpr std::size_t kRequestOverhead = 7;    // header and the closing FF FF
+constexpr std::size_t kRequestHeader = 5;   // code three times, 16-bit length
+constexpr std::size_t kRequestOverhead = 7; // header and the closing FF FF
 constexpr std::size_t kOlderReadSize = 9;
 constexpr std::size_t kOlderWriteHeader = 7;   // code three times, command, count, address
 constexpr std::size_t kOlderWriteOverhead = 9; // header, check byte, FF

@@ -22,8 +22,8 @@ std::optional<Bytes> decompressNrv2b(std::span<const std::uint8_t> block, std::s
     Bytes out(maxSize);
     ucl_uint outSize = static_cast<ucl_uint>(out.size());
     // The safe decoder checks every bound, so a damaged block cannot write past out.
-    const int result = ucl_nrv2b_decompress_safe_8(block.data(), static_cast<ucl_uint>(block.size()), out.data(),
-                                                   &outSize, nullptr);
+    const int result = ucl_nrv2b_decompress_safe_8(block.data(), static_cast<ucl_uint>(block.size()),
+                                                   out.data(), &outSize, nullptr);
     if (result != UCL_E_OK)
         return std::nullopt;
     out.resize(outSize);

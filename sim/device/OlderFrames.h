@@ -23,7 +23,8 @@ struct OlderWrite {
 
 // START COMMUNICATION carries the values its own check byte is made with.
 [[nodiscard]] std::optional<ConnectionValues> openStartCommunication(std::span<const std::uint8_t> frame);
-[[nodiscard]] std::optional<OlderRead> openOlderRead(std::span<const std::uint8_t> frame, ConnectionValues values);
+[[nodiscard]] std::optional<OlderRead> openOlderRead(std::span<const std::uint8_t> frame,
+                                                     ConnectionValues values);
 [[nodiscard]] std::optional<OlderWrite> openOlderWrite(std::span<const std::uint8_t> frame,
                                                        ConnectionValues values);
 

@@ -21,14 +21,15 @@ constexpr std::chrono::milliseconds kHostCheck{20};
 constexpr std::chrono::milliseconds kLongestPoll{100};
 
 int pollTimeout(Clock::time_point now, std::optional<Clock::time_point> deadline) {
-    auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(kLongestPoll);
+    auto wait = kLongestPoll;
     if (deadline)
         wait = std::clamp(std::chrono::ceil<std::chrono::milliseconds>(*deadline - now),
                           std::chrono::milliseconds::zero(), wait);
     return static_cast<int>(wait.count());
 }
 
-std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a, std::optional<Clock::time_point> b) {
+std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a,
+                                          std::optional<Clock::time_point> b) {
     if (!a || !b)
         return a ? a : b;
     return std::min(*a, *b);
@@ -97,75 +98,70 @@ void PtyDevice::run() {
                 return;
             continue;
         }
-        const bool goOn = serveHost();
+        const LineState end = serveHost();
+        m_terminal.discardUnread();
         {
             std::lock_guard lock(m_mutex);
             m_core.lineDropped();
         }
-        m_terminal.discardUnread();
-        if (!goOn)
+        if (end == LineState::Stopping)
             return;
     }
 }
 
-bool PtyDevice::serveHost() {
+PtyDevice::LineState PtyDevice::serveHost() {
     const LineWriter writer(m_terminal.master(), m_stop.fd());
-    auto nextAnnouncement = Clock::now();
-    bool wasAnnouncing = true;
+    AnnouncementSchedule schedule(m_announce, m_announceInterval, Clock::now());
     for (;;) {
-        auto now = Clock::now();
         std::optional<Clock::time_point> deadline;
         {
             std::lock_guard lock(m_mutex);
-            deadline = m_core.frameDeadline();
-            if (m_announce && m_core.announcing())
-                deadline = earliest(deadline, nextAnnouncement);
+            deadline = earliest(m_core.frameDeadline(), schedule.next(m_core.announcing()));
         }
-        std::array<pollfd, 2> fds{pollfd{m_terminal.master(), POLLIN, 0}, pollfd{m_stop.fd(), POLLIN, 0}};
-        if (poll(fds.data(), fds.size(), pollTimeout(now, deadline)) < 0 && errno != EINTR)
-            return false;
-        if (fds[1].revents != 0)
-            return false;
-        if ((fds[0].revents & POLLIN) != 0) {
-            std::array<std::uint8_t, 4096> buffer;
-            const ssize_t n = ::read(m_terminal.master(), buffer.data(), buffer.size());
-            if (n < 0 && errno == EIO)
-                return true; // the host closed the slave, and everything it sent has been read
-            if (n > 0) {
-                Bytes answer;
-                std::chrono::nanoseconds interval;
-                {
-                    std::lock_guard lock(m_mutex);
-                    answer = m_core.receive(std::span(buffer.data(), static_cast<std::size_t>(n)), Clock::now());
-                    interval = outputInterval();
-                }
-                if (!writer.send(answer, interval))
-                    return false;
-            }
-        } else if ((fds[0].revents & POLLHUP) != 0) {
-            return true;
-        }
-
-        now = Clock::now();
-        Bytes announcement;
-        std::chrono::nanoseconds interval;
-        {
-            std::lock_guard lock(m_mutex);
-            m_core.expireFrame(now);
-            const bool announcing = m_core.announcing();
-            // A session that just ended announces again after one interval.
-            if (announcing && !wasAnnouncing)
-                nextAnnouncement = now + m_announceInterval;
-            wasAnnouncing = announcing;
-            if (m_announce && announcing && now >= nextAnnouncement) {
-                announcement = m_core.announcement();
-                nextAnnouncement = now + m_announceInterval;
-            }
-            interval = outputInterval();
-        }
-        if (!writer.send(announcement, interval))
-            return false;
+        if (const LineState state = answerHost(writer, deadline); state != LineState::Up)
+            return state;
+        if (!announceIfDue(writer, schedule))
+            return LineState::Stopping;
     }
+}
+
+PtyDevice::LineState PtyDevice::answerHost(const LineWriter& writer,
+                                           std::optional<Clock::time_point> deadline) {
+    std::array<pollfd, 2> fds{pollfd{m_terminal.master(), POLLIN, 0}, pollfd{m_stop.fd(), POLLIN, 0}};
+    if (poll(fds.data(), fds.size(), pollTimeout(Clock::now(), deadline)) < 0 && errno != EINTR)
+        return LineState::Stopping;
+    if (fds[1].revents != 0)
+        return LineState::Stopping;
+    if ((fds[0].revents & POLLIN) == 0)
+        return (fds[0].revents & POLLHUP) != 0 ? LineState::Closed : LineState::Up;
+    std::array<std::uint8_t, 4096> buffer;
+    const ssize_t n = ::read(m_terminal.master(), buffer.data(), buffer.size());
+    if (n < 0 && errno == EIO)
+        return LineState::Closed; // the host closed the slave, and everything it sent has been read
+    if (n <= 0)
+        return LineState::Up;
+    Bytes answer;
+    std::chrono::nanoseconds interval;
+    {
+        std::lock_guard lock(m_mutex);
+        answer = m_core.receive(std::span(buffer.data(), static_cast<std::size_t>(n)), Clock::now());
+        interval = outputInterval();
+    }
+    return writer.send(answer, interval) ? LineState::Up : LineState::Stopping;
+}
+
+bool PtyDevice::announceIfDue(const LineWriter& writer, AnnouncementSchedule& schedule) {
+    Bytes announcement;
+    std::chrono::nanoseconds interval;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto now = Clock::now();
+        m_core.expireFrame(now);
+        if (schedule.due(m_core.announcing(), now))
+            announcement = m_core.announcement();
+        interval = outputInterval();
+    }
+    return writer.send(announcement, interval);
 }
 
 } // namespace sim

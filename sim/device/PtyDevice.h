@@ -5,6 +5,7 @@
 // Tests run it in-process; the torva-sim program is a thin shell around it.
 
 #include "sim/common/StopSignal.h"
+#include "sim/device/AnnouncementSchedule.h"
 #include "sim/device/DeviceOptions.h"
 #include "sim/device/PseudoTerminal.h"
 
@@ -13,6 +14,8 @@
 #include <thread>
 
 namespace sim {
+
+class LineWriter;
 
 class PtyDevice {
 public:
@@ -33,10 +36,16 @@ public:
 private:
     PtyDevice(PseudoTerminal terminal, DeviceCore core, const DeviceOptions& options);
 
+    using Clock = std::chrono::steady_clock;
+    enum class LineState { Up, Closed, Stopping };
+
     void run();
     // Serves one host from the moment it opened the slave until it closes it.
+    [[nodiscard]] LineState serveHost();
+    // Waits for bytes until the deadline and answers them.
+    [[nodiscard]] LineState answerHost(const LineWriter& writer, std::optional<Clock::time_point> deadline);
     // False when the device is to stop.
-    [[nodiscard]] bool serveHost();
+    [[nodiscard]] bool announceIfDue(const LineWriter& writer, AnnouncementSchedule& schedule);
     [[nodiscard]] std::chrono::nanoseconds outputInterval();
 
     PseudoTerminal m_terminal;

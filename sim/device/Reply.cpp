@@ -4,9 +4,13 @@
 
 namespace sim {
 
-Reply noReply() { return {}; }
+Reply noReply() {
+    return {};
+}
 
-Reply shortAnswer(std::uint8_t first) { return {{first, kFiller}, std::nullopt}; }
+Reply shortAnswer(std::uint8_t first) {
+    return {{first, kFiller}, std::nullopt};
+}
 
 Reply checkedAnswer(std::uint8_t start, std::span<const std::uint8_t> body) {
     Reply reply;

@@ -18,7 +18,7 @@ enum RequestCode : std::uint8_t {
 };
 
 inline constexpr std::uint8_t REQ_COMPRESSED_FLAG = 0x80;
-inline constexpr std::uint8_t REQ_ENCRYPTED_FLAG = 0x40;
+// Bit 6 asks for encryption, which nothing uses; the device does not look at it.
 inline constexpr std::uint8_t kRequestBits = 0x3F;
 inline constexpr std::uint8_t kFirstRequest = 1;
 inline constexpr std::uint8_t kLastRequest = 41;

@@ -27,8 +27,12 @@ std::variant<Request, FrameFault> checkedPayload(std::uint8_t code, std::span<co
 
 } // namespace
 
-std::uint8_t Request::request() const { return code & kRequestBits; }
-bool Request::compressed() const { return (code & REQ_COMPRESSED_FLAG) != 0; }
+std::uint8_t Request::request() const {
+    return code & kRequestBits;
+}
+bool Request::compressed() const {
+    return (code & REQ_COMPRESSED_FLAG) != 0;
+}
 
 std::variant<Request, FrameFault> openRequestFrame(std::span<const std::uint8_t> frame) {
     const std::uint8_t code = frame[0];

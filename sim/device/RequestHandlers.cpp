@@ -13,7 +13,9 @@ constexpr std::size_t kLocationIdSize = 4;
 constexpr std::size_t kOdometerSize = 4;
 constexpr std::uint8_t kFullProgress = 100;
 
-Reply acknowledge(DeviceSession& session, const Request&) { return session.acknowledgement(); }
+Reply acknowledge(DeviceSession& session, const Request&) {
+    return session.acknowledgement();
+}
 
 Reply getDetails(DeviceSession& session, const Request&) {
     return checkedAnswer(kDetailsAnswerStart, detailsBody(session.profile.details));
@@ -70,8 +72,9 @@ constexpr std::array<RequestHandler, 8> kHandlers{{
 } // namespace
 
 const RequestHandler* findRequestHandler(std::uint8_t request) {
-    auto found = std::find_if(kHandlers.begin(), kHandlers.end(),
-                              [request](const RequestHandler& handler) { return handler.request == request; });
+    auto found = std::find_if(kHandlers.begin(), kHandlers.end(), [request](const RequestHandler& handler) {
+        return handler.request == request;
+    });
     return found == kHandlers.end() ? nullptr : &*found;
 }
 

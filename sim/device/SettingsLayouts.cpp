@@ -78,7 +78,6 @@ Bytes factoryOlderSettings(std::uint32_t serialNumber) {
     for (std::size_t i = 0; i < kColourCount; ++i)
         block[kColours + i] = static_cast<std::uint8_t>(i < kColourCount / 2 ? 12 : 5);
     block[kRadarSoundFlags] = 0x3F;
-    block[kTopSpeed] = 0;
     putLittleEndian(block, kDayOfYear, 75, 2);
     putLittleEndian(block, kSerialNumber, serialNumber, kSerialWidth);
     block[kCountryCode] = kFactoryCountryCode;
@@ -92,8 +91,12 @@ constexpr BlockLayout kOlderSettings{older_settings::kSize, older_settings::kSer
 
 } // namespace
 
-const BlockLayout& settingsMessageLayout() { return kSettingsMessage; }
-const BlockLayout& olderSettingsLayout() { return kOlderSettings; }
+const BlockLayout& settingsMessageLayout() {
+    return kSettingsMessage;
+}
+const BlockLayout& olderSettingsLayout() {
+    return kOlderSettings;
+}
 
 void stampSerialNumber(const BlockLayout& layout, Bytes& block, std::uint32_t serialNumber) {
     putLittleEndian(block, layout.serialOffset, serialNumber, layout.serialWidth);

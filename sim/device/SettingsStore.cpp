@@ -65,7 +65,7 @@ bool saveAtomically(const std::string& path, const Bytes& block, std::string& er
     std::string temporary = path + ".XXXXXX";
     platform::UniqueFd file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file) {
-        error = systemError("cannot create", temporary);
+        error = systemError("cannot create a file beside", path);
         return false;
     }
     if (!writeAll(file.get(), block) || ::fsync(file.get()) != 0) {

@@ -15,7 +15,7 @@ public:
     // or writes factoryBlock there when the file does not exist. An empty
     // path keeps the block in memory only.
     [[nodiscard]] static std::optional<SettingsStore> open(std::string path, Bytes factoryBlock,
-                                                          std::string& error);
+                                                           std::string& error);
 
     [[nodiscard]] const Bytes& block() const { return m_block; }
     // Replaces the block, on disk first: when saving fails, the old block stays.

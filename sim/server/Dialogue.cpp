@@ -17,7 +17,8 @@ bool succeeded(StepOutcome outcome) {
 StepOutcome replyOutcome(ReadEnd end, const CommandForm& form, const Bytes& reply) {
     switch (end) {
     case ReadEnd::Complete:
-        return endsAsExpected(form, std::string_view(reinterpret_cast<const char*>(reply.data()), reply.size()))
+        return endsAsExpected(form,
+                              std::string_view(reinterpret_cast<const char*>(reply.data()), reply.size()))
                    ? StepOutcome::Answered
                    : StepOutcome::WrongEnding;
     case ReadEnd::TimedOut:
@@ -54,7 +55,7 @@ StepRecord runStep(TcpConnection& connection, const ScriptStep& step, const Dial
         break;
     case StepKind::Silent: {
         const ReadEnd end = connection.holdSilent(settings.holdLimit, record.received);
-        record.outcome = end == ReadEnd::Closed ? StepOutcome::PeerClosed
+        record.outcome = end == ReadEnd::Closed     ? StepOutcome::PeerClosed
                          : end == ReadEnd::TimedOut ? StepOutcome::HoldExpired
                                                     : StepOutcome::Stopped;
         break;
@@ -111,7 +112,8 @@ std::string recordText(const SessionRecord& record) {
     return text;
 }
 
-SessionRecord runDialogue(TcpConnection& connection, const ServerScript& script, const DialogueSettings& settings) {
+SessionRecord runDialogue(TcpConnection& connection, const ServerScript& script,
+                          const DialogueSettings& settings) {
     SessionRecord session;
     for (const auto& step : script) {
         session.steps.push_back(runStep(connection, step, settings));

@@ -8,15 +8,15 @@
 namespace sim {
 
 enum class StepOutcome {
-    Answered,     // the reply had its length and an expected ending
-    WrongEnding,  // full length, unexpected ending
-    ShortReply,   // the reply did not complete within the time-out
-    PeerClosed,   // the peer closed (during a silent hold this is the expected end)
-    HoldExpired,  // a silent hold ended by its limit with the peer still there
-    Sent,         // raw bytes, no reply awaited
+    Answered,    // the reply had its length and an expected ending
+    WrongEnding, // full length, unexpected ending
+    ShortReply,  // the reply did not complete within the time-out
+    PeerClosed,  // the peer closed (during a silent hold this is the expected end)
+    HoldExpired, // a silent hold ended by its limit with the peer still there
+    Sent,        // raw bytes, no reply awaited
     Paused,
     Reset,
-    Stopped,      // the server was stopped
+    Stopped, // the server was stopped
 };
 
 struct StepRecord {

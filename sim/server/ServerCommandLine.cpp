@@ -39,7 +39,7 @@ Problem flag(bool& target) {
     return std::nullopt;
 }
 
-std::vector<OptionSpec> optionTable(ServerCommandLine& line) {
+std::vector<CommandOption> optionTable(ServerCommandLine& line) {
     ServerOptions& s = line.server;
     return {
         {"--port", "N", "TCP port on 127.0.0.1 (default 0: any free port)",
@@ -61,7 +61,8 @@ std::vector<OptionSpec> optionTable(ServerCommandLine& line) {
              line.recordFile = v;
              return Problem();
          }},
-        {"--once", "", "serve one session; exit 0 when it completed, else 1", [&](auto) { return flag(line.once); }},
+        {"--once", "", "serve one session; exit 0 when it completed, else 1",
+         [&](auto) { return flag(line.once); }},
         {"--exit-on-stdin-eof", "", "end when standard input closes (else only on a signal)",
          [&](auto) { return flag(line.exitOnStdinEof); }},
         {"--help", "", "show this text", [&](auto) { return flag(line.showHelp); }},

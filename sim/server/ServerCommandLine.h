@@ -16,8 +16,8 @@ struct ServerCommandLine {
     bool showHelp = false;
 };
 
-[[nodiscard]] std::variant<ServerCommandLine, std::string> parseServerCommandLine(
-    std::span<const std::string_view> args);
+[[nodiscard]] std::variant<ServerCommandLine, std::string>
+parseServerCommandLine(std::span<const std::string_view> args);
 [[nodiscard]] std::string serverUsage();
 
 } // namespace sim

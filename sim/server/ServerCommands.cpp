@@ -31,7 +31,9 @@ const CommandForm* findCommand(std::string_view name) {
     return found == kCommands.end() ? nullptr : &*found;
 }
 
-std::span<const CommandForm> commandForms() { return kCommands; }
+std::span<const CommandForm> commandForms() {
+    return kCommands;
+}
 
 bool endsAsExpected(const CommandForm& form, std::string_view reply) {
     if (reply.size() != form.replySize)

@@ -3,7 +3,6 @@
 #include "sim/common/CommandLine.h"
 #include "sim/server/ServerCommands.h"
 
-
 namespace sim {
 
 namespace {
@@ -48,7 +47,8 @@ using Problem = std::optional<std::string>;
 Problem parseSplit(std::string_view value, SplitDelivery& split) {
     const auto slash = value.find('/');
     auto size = parseNumber(value.substr(0, slash), 65535);
-    auto gap = slash == std::string_view::npos ? std::nullopt : parseNumber(value.substr(slash + 1), kLongestPauseMs);
+    auto gap = slash == std::string_view::npos ? std::nullopt
+                                               : parseNumber(value.substr(slash + 1), kLongestPauseMs);
     if (!size || *size == 0 || !gap)
         return "split=BYTES/MS, such as split=1/200";
     split = {static_cast<std::size_t>(*size), std::chrono::milliseconds(*gap)};
@@ -194,6 +194,8 @@ std::variant<ServerScript, std::string> parseServerScript(std::string_view text)
     return script;
 }
 
-ServerScript defaultServerScript() { return std::get<ServerScript>(parseServerScript(kDefaultScript)); }
+ServerScript defaultServerScript() {
+    return std::get<ServerScript>(parseServerScript(kDefaultScript));
+}
 
 } // namespace sim

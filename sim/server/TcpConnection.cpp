@@ -35,7 +35,9 @@ Readiness waitFor(int socket, short events, int stopFd, Clock::time_point deadli
     }
 }
 
-std::string failure(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string failure(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 } // namespace
 
@@ -52,7 +54,8 @@ ReadEnd TcpConnection::readExact(std::size_t count, Bytes& into, std::chrono::mi
             break;
         }
         std::array<std::uint8_t, 1024> buffer;
-        const ssize_t n = ::recv(m_socket.get(), buffer.data(), std::min(buffer.size(), count - into.size()), 0);
+        const ssize_t n =
+            ::recv(m_socket.get(), buffer.data(), std::min(buffer.size(), count - into.size()), 0);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -67,7 +70,8 @@ ReadEnd TcpConnection::holdSilent(std::chrono::milliseconds limit, Bytes& stray)
     const auto deadline = Clock::now() + limit;
     for (;;) {
         Bytes piece;
-        const ReadEnd end = readExact(1, piece, std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()));
+        const ReadEnd end =
+            readExact(1, piece, std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()));
         if (end != ReadEnd::Complete)
             return end;
         stray.insert(stray.end(), piece.begin(), piece.end());

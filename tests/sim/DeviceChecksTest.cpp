@@ -29,7 +29,7 @@ TEST(AnswerCheckByte, CoversTheThreeBranches) {
         {"01 02 03", 3, 5, 0x0A}, // D = 30 >= A: 30 / 3
         {"00 00", 3, 5, 0x00},    // D = 0
         {"01", 3, 2, 0x01},       // D = 2 < A: 3 / 2
-        {"80 80", 1, 255, 0x00}, // D = 256 x 255 = 65280, / 1, low byte 0
+        {"80 80", 1, 255, 0x00},  // D = 256 x 255 = 65280, / 1, low byte 0
     };
     for (const auto& c : cases)
         EXPECT_EQ(sim::answerCheckByte(hex(c.bytes), {c.a, c.b}), c.expected) << c.bytes;

@@ -57,7 +57,8 @@ TEST_F(DeviceFixture, SettingsAnswerCarriesTheFactoryBlockWithItsChecksum) {
     EXPECT_TRUE(checkedAnswerHolds(answer));
     const sim::Bytes block(answer.begin() + 1, answer.begin() + 1025);
     EXPECT_EQ(block, device->settingsBlock());
-    EXPECT_EQ(block[0] | block[1] << 8 | block[2] << 16 | block[3] << 24, 1234567) << "the unit's serial number";
+    EXPECT_EQ(block[0] | block[1] << 8 | block[2] << 16 | block[3] << 24, 1234567)
+        << "the unit's serial number";
     // The block is kept in the settings file from the start.
     EXPECT_EQ(sim::bytesOf(testing_support::readFile(options.settingsFile)), block);
 }

@@ -54,8 +54,9 @@ TEST(FrameSplitter, FindsEveryKindOfUnitHoweverTheBytesArrive) {
 
 TEST(FrameSplitter, SkipsBytesThatStartNoFrameAndResynchronises) {
     // "05 05 04" is no code triple; the frame starts at the first of the three 04.
-    EXPECT_EQ(split(hex("41 54 05 05 04 04 04 00 00 FF FF"), 1),
-              (std::vector<Unit>{{UnitKind::Junk, "41 54 05 05"}, {UnitKind::Request, "04 04 04 00 00 FF FF"}}));
+    EXPECT_EQ(
+        split(hex("41 54 05 05 04 04 04 00 00 FF FF"), 1),
+        (std::vector<Unit>{{UnitKind::Junk, "41 54 05 05"}, {UnitKind::Request, "04 04 04 00 00 FF FF"}}));
 }
 
 TEST(FrameSplitter, GivesUpAFrameLeftUnfinished) {

@@ -26,7 +26,7 @@ TEST_F(OlderDeviceTest, WritesAndReadsBackMemoryWithTheConnectionValues) {
     // Write 01 02 03 at 0: S = 3 + 6 = 9, 3 x 9 / 5 = 5. Read 3 at 0: S = 3, 3 x 3 / 5 = 1.
     EXPECT_EQ(exchange("F1 F1 F1 00 03 00 00 01 02 03 05 FF", 2), hex("AA FF"));
     EXPECT_EQ(exchange("F0 F0 F0 00 03 00 00 01 FF", 6), hex("AA 01 02 03 0A FF"));
-    EXPECT_EQ(sim::bytesOf(testing_support::readFile(options.settingsFile)).substr(0, 3), hex("01 02 03"));
+    EXPECT_EQ(testing_support::readFile(options.settingsFile).substr(0, 3), "\x01\x02\x03");
 }
 
 TEST_F(OlderDeviceTest, FourBlockReadsGiveTheWholeSettingsBlock) {
@@ -53,9 +53,10 @@ TEST_F(OlderDeviceTest, RefusesWhatItCannotCheckOrHold) {
     const auto before = device->settingsBlock();
     EXPECT_EQ(exchange("F0 F0 F0 00 09 00 7D 2D FF", 2), hex("FE FF")) << "wrong check byte";
     EXPECT_EQ(exchange("F1 F1 F1 00 01 00 00 07 03 FF", 2), hex("FE FF")) << "wrong check byte";
-    EXPECT_EQ(exchange("F0 F0 F0 00 28 00 96 3E FF", 2), hex("FC FF")) << "150 + 40 is past the block";
+    EXPECT_EQ(exchange("F0 F0 F0 00 28 00 96 3F FF", 2), hex("FC FF")) << "150 + 40 is past the block";
     EXPECT_EQ(device->settingsBlock(), before);
-    EXPECT_TRUE(exchange(kKeepAlive, 2).empty()) << "request framing means nothing to the older device";
+    host->sendHex(kKeepAlive);
+    EXPECT_TRUE(host->readFor(200ms).empty()) << "request framing means nothing to the older device";
 }
 
 TEST_F(OlderDeviceTest, AWriteNeverChangesTheUnitsSerialNumber) {

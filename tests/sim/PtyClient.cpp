@@ -24,13 +24,16 @@ void PtyClient::send(const sim::Bytes& bytes) const {
         throw std::runtime_error("short write to the device");
 }
 
-void PtyClient::sendHex(const std::string& text) const { send(hex(text)); }
+void PtyClient::sendHex(const std::string& text) const {
+    send(hex(text));
+}
 
 sim::Bytes PtyClient::read(std::size_t count, std::chrono::milliseconds timeout) const {
     sim::Bytes got;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (got.size() < count) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         pollfd ready{m_fd.get(), POLLIN, 0};
         if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
             break;

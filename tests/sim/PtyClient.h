@@ -30,8 +30,7 @@ private:
 };
 
 // Polls the condition until it holds or the time-out passes.
-template <typename Condition>
-bool eventually(Condition condition, std::chrono::milliseconds timeout = 2s) {
+template <typename Condition> bool eventually(Condition condition, std::chrono::milliseconds timeout = 2s) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)

@@ -29,8 +29,8 @@ sim::Bytes nrv2b(const sim::Bytes& bytes) {
         throw std::runtime_error("ucl_init");
     sim::Bytes block(bytes.size() + bytes.size() / 8 + 258);
     ucl_uint size = static_cast<ucl_uint>(block.size());
-    if (ucl_nrv2b_99_compress(bytes.data(), static_cast<ucl_uint>(bytes.size()), block.data(), &size, nullptr, 10,
-                              nullptr, nullptr) != UCL_E_OK)
+    if (ucl_nrv2b_99_compress(bytes.data(), static_cast<ucl_uint>(bytes.size()), block.data(), &size, nullptr,
+                              10, nullptr, nullptr) != UCL_E_OK)
         throw std::runtime_error("ucl_nrv2b_99_compress");
     block.resize(size);
     return block;

@@ -1,0 +1,62 @@
+#include "tests/sim/DeviceFixture.h"
+
+namespace sim_tests {
+namespace {
+
+class DeviceLineTest : public DeviceFixture {
+protected:
+    DeviceLineTest() {
+        options.announce = true;
+        options.announceInterval = 30ms;
+    }
+};
+
+TEST_F(DeviceLineTest, ApplicationAnnouncesItselfAgainAndAgain) {
+    startDevice();
+    EXPECT_EQ(host->read(12), sim::bytesOf("ATV0ATV0ATV0"));
+}
+
+TEST_F(DeviceLineTest, BootLoaderAnnouncesItselfAndAnswersNothing) {
+    options.mode = sim::DeviceMode::BootLoader;
+    startDevice();
+    EXPECT_EQ(host->read(8), sim::bytesOf("AT\r\nAT\r\n"));
+    host->sendHex("AA");
+    host->sendHex(kStartCommunication);
+    ASSERT_TRUE(eventually([&] { return device->receivedFrames().size() == 2; }));
+    const auto after = host->readFor(150ms);
+    ASSERT_GE(after.size(), 4u);
+    EXPECT_EQ(after.size() % 4, 0u) << "only whole announcements: " << sim::toHex(after);
+}
+
+TEST_F(DeviceLineTest, SilentPortSendsNothing) {
+    options.announce = false;
+    startDevice();
+    EXPECT_TRUE(host->readFor(150ms).empty());
+}
+
+TEST_F(DeviceLineTest, ClosingTheLineEndsTheSessionAndDropsWhatWasUnread) {
+    startDevice();
+    ASSERT_EQ(host->read(4), sim::bytesOf("ATV0"));
+    host->sendHex("AA");
+    ASSERT_TRUE(eventually([&] { return device->session().awake; }));
+    host->sendHex(kStartCommunication); // its answer is never read
+    ASSERT_TRUE(eventually([&] { return device->session().connection.has_value(); }));
+    host->close();
+    ASSERT_TRUE(eventually([&] { return !device->session().awake; }));
+
+    PtyClient again(device->slavePath());
+    EXPECT_EQ(again.read(8), sim::bytesOf("ATV0ATV0")) << "waiting for a host, without stale answers";
+}
+
+TEST_F(DeviceLineTest, AFrameLeftUnfinishedIsGivenUp) {
+    options.announce = false;
+    options.frameTimeout = 50ms;
+    startDevice();
+    host->sendHex("10 10 10 00");
+    ASSERT_TRUE(eventually([&] { return device->receivedFrames().size() == 1; }));
+    EXPECT_EQ(device->receivedFrames()[0], "! 10 10 10 00");
+    EXPECT_EQ(exchange(kKeepAlive, 2), hex("BB FF"));
+}
+
+} // namespace
+} // namespace sim_tests
