@@ -31,7 +31,7 @@ bool CSharedMemory::OpenBlock(const std::string& blockName, DWORD size) {
     const platform::NamedLockHold hold(*m_pLock);
     if (!hold.held())
         return Fail(platform::lastError());
-    // A block lives in the paging file: it needs a size.
+    // There is no block of no bytes to make.
     if (size == 0)
         return Fail(ERROR_INVALID_PARAMETER);
     // The header is there even in a block smaller than it.

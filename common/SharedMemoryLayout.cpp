@@ -96,6 +96,8 @@ void BlockLayout::Append(const TableScan& scan, std::u16string_view name, DWORD 
     WriteLe32(entry + kLengthOffset, length);
     if (data)
         std::memcpy(entry + kEntryHeaderSize, data, length);
+    else
+        std::memset(entry + kEntryHeaderSize, 0, length);
     WriteLe32(m_bytes.data() + kCountOffset, Count() + 1);
 }
 

@@ -69,7 +69,7 @@ public:
     [[nodiscard]] std::span<BYTE> RawArea() const;
 
     // Appends an entry at the end of the used area; the caller made sure it
-    // fits. Without data the value's bytes stay as they are (zero).
+    // fits. Without data the value is zero.
     void Append(const TableScan& scan, std::u16string_view name, DWORD length, const BYTE* data);
     // Moves the entries after this one down over it and clears the bytes freed.
     void Remove(const TableScan& scan);

@@ -3,6 +3,7 @@
 #include "platform/errors/Win32Errors.h"
 #include "platform/sync/SyncFolder.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -12,14 +13,15 @@
 namespace platform {
 namespace {
 
-// Drops what the file held before and reserves the new size at once, so that
-// a full file system is reported here rather than as a fault on first write.
-bool remake(int fd, std::size_t size) {
+// Sets the new size and reserves it at once, so that a full file system is
+// reported here rather than as a fault on first write. (The file is never cut
+// to nothing first: ext4 then flushes it to disk on close.)
+bool resize(int fd, std::size_t size) {
     if (size == 0) {
         setLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    if (ftruncate(fd, 0) != 0) {
+    if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
         setLastErrorFromErrno();
         return false;
     }
@@ -39,11 +41,11 @@ std::optional<std::size_t> fileSize(int fd) {
     return static_cast<std::size_t>(info.st_size);
 }
 
-// A new object is made anew at the asked size; an existing one keeps its own.
+// A new object gets the asked size; an existing one keeps its own.
 std::optional<std::size_t> sizeToMap(int fd, bool created, std::size_t askedSize) {
     if (!created)
         return fileSize(fd);
-    if (!remake(fd, askedSize))
+    if (!resize(fd, askedSize))
         return std::nullopt;
     return askedSize;
 }
@@ -81,8 +83,12 @@ std::optional<HeldMapping> HeldMapping::open(const HeldFileKinds& kinds, std::st
         return std::nullopt;
     }
     HeldMapping mapping(std::move(fd), static_cast<BYTE*>(view), *mappedSize, created);
-    if (created && initialise)
-        initialise(mapping.bytes());
+    if (created) {
+        // Whatever an earlier life of the object left in the file is gone.
+        std::memset(view, 0, *mappedSize);
+        if (initialise)
+            initialise(mapping.bytes());
+    }
     return mapping;
 }
 

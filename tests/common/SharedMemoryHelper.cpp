@@ -59,20 +59,32 @@ int waitForValues(const std::string& block, DWORD timeoutMs, const std::vector<s
     return 0;
 }
 
+using Arguments = std::vector<std::string>;
+
+struct Command {
+    const char* name;
+    std::size_t leastArguments; // after the command's name
+    int (*run)(const Arguments& args);
+};
+
+const Command kCommands[] = {
+    {"open", 2, [](const Arguments& a) { return openBlock(a[1], static_cast<DWORD>(std::stoul(a[2]))); }},
+    {"increment", 3, [](const Arguments& a) { return increment(a[1], a[2], std::stoi(a[3])); }},
+    {"hold-lock", 1, [](const Arguments& a) { return holdLock(a[1]); }},
+    {"wait", 3,
+     [](const Arguments& a) {
+         return waitForValues(a[1], static_cast<DWORD>(std::stoul(a[2])), {a.begin() + 3, a.end()});
+     }},
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     setvbuf(stdout, nullptr, _IONBF, 0);
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 3 && args[0] == "open")
-        return openBlock(args[1], static_cast<DWORD>(std::stoul(args[2])));
-    if (args.size() == 4 && args[0] == "increment")
-        return increment(args[1], args[2], std::stoi(args[3]));
-    if (args.size() == 2 && args[0] == "hold-lock")
-        return holdLock(args[1]);
-    if (args.size() >= 4 && args[0] == "wait")
-        return waitForValues(args[1], static_cast<DWORD>(std::stoul(args[2])),
-                             {args.begin() + 3, args.end()});
+    const Arguments args(argv + 1, argv + argc);
+    for (const Command& command : kCommands)
+        if (!args.empty() && args[0] == command.name && args.size() > command.leastArguments)
+            return command.run(args);
     report("usage");
     return 2;
 }

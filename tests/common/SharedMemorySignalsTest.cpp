@@ -70,6 +70,10 @@ const SignalCase kSignalCases[] = {
     {"AFailedChangeSignalsNothing", {}, [](auto& m) { m.SetDwordValue("Value", 2); }, "Value", false, false},
 };
 
+void PrintTo(const SignalCase& c, std::ostream* out) {
+    *out << c.description;
+}
+
 class SharedMemorySignalTest : public testing_support::SharedMemoryFixture,
                                public testing::WithParamInterface<SignalCase> {};
 

@@ -42,6 +42,13 @@ TEST_F(SharedMemoryTest, FirstOpenerCreatesTheBlockAndLaterOnesGetItsSize) {
     EXPECT_EQ(later.GetSize(), kSize);
 }
 
+TEST(SharedMemoryCallback, IsCalledOnceTheBlockIsOpenWithoutHoldingTheLock) {
+    testing_support::RuntimeFolder runtime;
+    CSharedMemory memory(
+        "SyncMemory", 8120, [](CSharedMemory* opened) { opened->AddDwordValue("FromCallback", 1); }, nullptr);
+    EXPECT_EQ(memory.GetDwordValue("FromCallback", 0), 1u);
+}
+
 TEST_F(SharedMemoryTest, ValuesAreLaidOutPackedWithUtf16NamesInTheOrderAdded) {
     ASSERT_TRUE(memory.AddDwordValue("S", 0x01020304));
     ASSERT_TRUE(memory.AddValue("Gr\xC3\xBC\xC3\x9F"
@@ -260,11 +267,36 @@ TEST_F(SharedMemoryTest, ABlockSmallerThanItsHeaderHasNoRoomAndNoRawArea) {
     EXPECT_EQ(tiny.GetLastError(), ERROR_OUTOFMEMORY);
 }
 
+TEST(SharedMemoryDamagedBlock, IsReadOnlyAsFarAsItsBytesGo) {
+    testing_support::RuntimeFolder runtime;
+    auto raw = platform::NamedBlock::open("Damaged", 200);
+    ASSERT_TRUE(raw);
+    // A header that claims a larger block, one whole entry, and a second that runs off the end.
+    const Bytes damaged = BlockImage(200).entry(u"A", {1, 2, 3, 4}).entry(u"B", {}).bytes();
+    std::copy(damaged.begin(), damaged.end(), raw->bytes().begin());
+    const BYTE huge[] = {0x00, 0x00, 0x01, 0x00};
+    std::copy(std::begin(huge), std::end(huge), raw->bytes().begin() + 4);
+    std::copy(std::begin(huge), std::end(huge), raw->bytes().begin() + 8 + 88 + 80);
+
+    CSharedMemory memory("Damaged", 200, nullptr, nullptr);
+    ASSERT_FALSE(memory.IsCreated());
+    EXPECT_EQ(memory.GetSize(), 200u);
+    EXPECT_EQ(memory.GetDwordValue("A", 0), 0x04030201u);
+    EXPECT_FALSE(memory.ExistValue("B"));
+    SharedValueInfo info{};
+    EXPECT_FALSE(memory.GetValueInfo(1, info));
+    EXPECT_EQ(memory.GetLastError(), ERROR_NOT_FOUND);
+}
+
 // Every operation of an object that never opened.
 struct ClosedCase {
     const char* operation;
     std::function<bool(CSharedMemory&)> fails;
 };
+
+void PrintTo(const ClosedCase& c, std::ostream* out) {
+    *out << c.operation;
+}
 
 class ClosedSharedMemoryTest : public testing::TestWithParam<ClosedCase> {
 protected:

@@ -94,22 +94,36 @@ int waitForEvents(DWORD timeoutMs, bool waitAll, const std::vector<std::string>&
     return 0;
 }
 
+using Arguments = std::vector<std::string>;
+
+struct Command {
+    const char* name;
+    std::size_t leastArguments; // after the command's name
+    int (*run)(const Arguments& args);
+};
+
+const Command kCommands[] = {
+    {"block", 2,
+     [](const Arguments& a) {
+         return openBlock(a[1], std::stoul(a[2]), a.size() > 3 ? a[3].c_str() : nullptr);
+     }},
+    {"lock", 1, [](const Arguments& a) { return takeLock(a[1]); }},
+    {"event", 1, [](const Arguments& a) { return openEvent(a[1]); }},
+    {"signal", 1, [](const Arguments& a) { return signalEvent(a[1]); }},
+    {"wait", 3,
+     [](const Arguments& a) {
+         return waitForEvents(static_cast<DWORD>(std::stoul(a[1])), a[2] == "1", {a.begin() + 3, a.end()});
+     }},
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     setvbuf(stdout, nullptr, _IONBF, 0);
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() >= 3 && args[0] == "block")
-        return openBlock(args[1], std::stoul(args[2]), args.size() > 3 ? argv[4] : nullptr);
-    if (args.size() == 2 && args[0] == "lock")
-        return takeLock(args[1]);
-    if (args.size() == 2 && args[0] == "event")
-        return openEvent(args[1]);
-    if (args.size() == 2 && args[0] == "signal")
-        return signalEvent(args[1]);
-    if (args.size() >= 4 && args[0] == "wait")
-        return waitForEvents(static_cast<DWORD>(std::stoul(args[1])), args[2] == "1",
-                             {args.begin() + 3, args.end()});
+    const Arguments args(argv + 1, argv + argc);
+    for (const Command& command : kCommands)
+        if (!args.empty() && args[0] == command.name && args.size() > command.leastArguments)
+            return command.run(args);
     report("usage");
     return 2;
 }
