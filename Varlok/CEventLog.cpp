@@ -115,7 +115,8 @@ bool CEventLog::LogEvent(eType kind, const char* text, WORD category, DWORD even
     return written;
 }
 
-bool CEventLog::AddToMessageLogE(std::string& echoText, const char* sourceName, DWORD errorCode, const char* message, int typeNumber, WORD category, DWORD eventId,
+bool CEventLog::AddToMessageLogE(std::string& echoText, const char* sourceName, DWORD errorCode,
+                                 const char* message, int typeNumber, WORD category, DWORD eventId,
                                  int threshold, DWORD rawDataSize, const void* rawData) {
     if (!m_user || !m_source)
         return false;
@@ -136,7 +137,8 @@ bool CEventLog::AddToMessageLogE(std::string& echoText, const char* sourceName, 
         const DWORD code = reportError(errno);
         echoText += code == kErrorLogFileFull
                         ? std::string("\r\n*** ReportEvent: Event log is full\r\n")
-                        : platform::formatString("\r\n*** Unexpected fail on ReportEvent, code: %d", static_cast<int>(code));
+                        : platform::formatString("\r\n*** Unexpected fail on ReportEvent, code: %d",
+                                                 static_cast<int>(code));
     }
     platform::appendFormat(echoText, "Time: %s\r\nEvent ID: 0x%.8x\r\n",
                            localTimeText(platform::clock().now()).c_str(), eventId);

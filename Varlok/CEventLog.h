@@ -29,8 +29,9 @@ public:
 private:
     // Writes the event when its type number is within the threshold and
     // composes the echo text.
-    bool AddToMessageLogE(std::string& echoText, const char* sourceName, DWORD errorCode, const char* message, int typeNumber, WORD category, DWORD eventId, int threshold,
-                          DWORD rawDataSize, const void* rawData);
+    bool AddToMessageLogE(std::string& echoText, const char* sourceName, DWORD errorCode, const char* message,
+                          int typeNumber, WORD category, DWORD eventId, int threshold, DWORD rawDataSize,
+                          const void* rawData);
     void Register();
 
     std::string m_strSourceName;

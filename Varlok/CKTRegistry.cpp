@@ -12,24 +12,29 @@ namespace {
 
 constexpr const char* kKeyBase = "Software\\Corvantis";
 
-const char* trueFalse(bool value) { return value ? "true" : "false"; }
+const char* trueFalse(bool value) {
+    return value ? "true" : "false";
+}
 
 } // namespace
 
-CKTRegistry::CKTRegistry(bool createIfMissing, HKEY root, const char* rootName, const char* leaf, int promptWidth,
-                         int valueWidth)
+CKTRegistry::CKTRegistry(bool createIfMissing, HKEY root, const char* rootName, const char* leaf,
+                         int promptWidth, int valueWidth)
     : m_pKTKey(std::make_unique<CRegKey>()), m_bCreateIfMissing(createIfMissing), m_hRoot(root),
       m_strRootName(rootName ? rootName : ""), m_strLeaf(leaf ? leaf : ""),
-      m_strKeyPath(platform::formatString("%s\\%s", kKeyBase, m_strLeaf.c_str())), m_iPromptWidth(promptWidth),
-      m_iValueWidth(valueWidth) {
+      m_strKeyPath(platform::formatString("%s\\%s", kKeyBase, m_strLeaf.c_str())),
+      m_iPromptWidth(promptWidth), m_iValueWidth(valueWidth) {
     m_bValid = !m_strLeaf.empty() && m_pKTKey && m_hRoot != nullptr && promptWidth > 0 && valueWidth > 0;
 }
 
 // The roots are never closed by the store, so there is nothing to close here.
-CKTRegistry::~CKTRegistry() { CloseKTKey(); }
+CKTRegistry::~CKTRegistry() {
+    CloseKTKey();
+}
 
 bool CKTRegistry::Validate() {
-    m_strValidationReport = platform::formatString("CKTRegistry::Validate: %s", m_bValid ? "OK" : "** FAIL **");
+    m_strValidationReport =
+        platform::formatString("CKTRegistry::Validate: %s", m_bValid ? "OK" : "** FAIL **");
     return m_bValid;
 }
 
@@ -38,11 +43,17 @@ bool CKTRegistry::SetDefaults() {
     return true;
 }
 
-bool CKTRegistry::Read() { return m_bValid; }
+bool CKTRegistry::Read() {
+    return m_bValid;
+}
 
-bool CKTRegistry::Write() { return Validate(); }
+bool CKTRegistry::Write() {
+    return Validate();
+}
 
-void CKTRegistry::ComputeLevels() { m_iLevels = CountKeyLevels(m_strKeyPath); }
+void CKTRegistry::ComputeLevels() {
+    m_iLevels = CountKeyLevels(m_strKeyPath);
+}
 
 int CKTRegistry::OpenKey() {
     constexpr const char* kFunction = "CKTRegistry::OpenKey";
@@ -53,13 +64,15 @@ int CKTRegistry::OpenKey() {
     if (probe.outOfSync)
         platform::appendFormat(m_strStatus, "\n%s : logic error, levels and string out of sync", kFunction);
     if (probe.result == 0)
-        m_strStatus += platform::formatString(
-                           "\n%s : suspect level 1 key path in CKTRegistry subclass - not creating:\n\n\t", kFunction) +
-                       m_strKeyPath;
+        m_strStatus +=
+            platform::formatString(
+                "\n%s : suspect level 1 key path in CKTRegistry subclass - not creating:\n\n\t", kFunction) +
+            m_strKeyPath;
     else if (probe.result > 0)
-        platform::appendFormat(m_strStatus, "\n%s\nRegistry key %s\\%s does not exist\n\nKey path was found down to %s\\%s",
-                               kFunction, m_strRootName.c_str(), m_strKeyPath.c_str(), m_strRootName.c_str(),
-                               probe.deepest.c_str());
+        platform::appendFormat(
+            m_strStatus, "\n%s\nRegistry key %s\\%s does not exist\n\nKey path was found down to %s\\%s",
+            kFunction, m_strRootName.c_str(), m_strKeyPath.c_str(), m_strRootName.c_str(),
+            probe.deepest.c_str());
     return probe.result;
 }
 
@@ -87,7 +100,8 @@ CRegKey* CKTRegistry::OpenKTKeyRead() {
         if (result == 0)
             return nullptr;
         if (result >= m_iLevels) {
-            platform::appendFormat(m_strStatus, "\n%s\nLogic error; OpenKey returned %d and m_bKTKeyIsOpen is %s",
+            platform::appendFormat(m_strStatus,
+                                   "\n%s\nLogic error; OpenKey returned %d and m_bKTKeyIsOpen is %s",
                                    "CKTRegistry::OpenKTKeyRead", result, trueFalse(m_bKTKeyIsOpen));
             return nullptr;
         }
@@ -143,13 +157,21 @@ template <typename Value> bool CKTRegistry::WriteValue(const Value& value, const
     return false;
 }
 
-bool CKTRegistry::ReadKey(std::string& value, const char* name) { return ReadValue(value, name); }
+bool CKTRegistry::ReadKey(std::string& value, const char* name) {
+    return ReadValue(value, name);
+}
 
-bool CKTRegistry::ReadKey(DWORD& value, const char* name) { return ReadValue(value, name); }
+bool CKTRegistry::ReadKey(DWORD& value, const char* name) {
+    return ReadValue(value, name);
+}
 
-bool CKTRegistry::WriteKey(const std::string& value, const char* name) { return WriteValue(value, name); }
+bool CKTRegistry::WriteKey(const std::string& value, const char* name) {
+    return WriteValue(value, name);
+}
 
-bool CKTRegistry::WriteKey(DWORD value, const char* name) { return WriteValue(value, name); }
+bool CKTRegistry::WriteKey(DWORD value, const char* name) {
+    return WriteValue(value, name);
+}
 
 std::string CKTRegistry::DumpString(const char* indent) const {
     std::string text = ReportRule(indent);
@@ -178,11 +200,17 @@ std::string CKTRegistry::DumpStringAppend(const char* indent, const char* prompt
     return ReportLine(indent, m_iPromptWidth, prompt, m_iValueWidth, static_cast<long>(value));
 }
 
-std::string CKTRegistry::DumpStringEnd(const char* indent) const { return ReportRule(indent); }
+std::string CKTRegistry::DumpStringEnd(const char* indent) const {
+    return ReportRule(indent);
+}
 
-const char* CKTRegistry::GetObscurePasswordString() { return kPasswordMask; }
+const char* CKTRegistry::GetObscurePasswordString() {
+    return kPasswordMask;
+}
 
-void CKTRegistry::AppendStatus(const std::string& text) { m_strStatus += "\n" + text; }
+void CKTRegistry::AppendStatus(const std::string& text) {
+    m_strStatus += "\n" + text;
+}
 
 void CKTRegistry::ClearStatus(const char* caller) {
     m_strStatus = platform::formatString("Cleared: <%s>\n", caller ? caller : "");

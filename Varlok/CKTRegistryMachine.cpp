@@ -11,7 +11,8 @@ constexpr const char* kProgramFilesValue = "KTProgFiles";
 
 } // namespace
 
-CKTRegistryMachine::CKTRegistryMachine(bool createIfMissing, const char* leaf, int promptWidth, int valueWidth)
+CKTRegistryMachine::CKTRegistryMachine(bool createIfMissing, const char* leaf, int promptWidth,
+                                       int valueWidth)
     : CKTRegistry(createIfMissing, HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", leaf, promptWidth, valueWidth) {}
 
 // The suite's programs are installed together: their folder is the suite's
@@ -21,14 +22,17 @@ bool CKTRegistryMachine::SetDefaults() {
     const std::string folder = platform::programFolder();
     std::string message;
     if (folder.empty() || !CUtilities::DirectoryExists(folder, message, false)) {
-        AppendStatus(message);
+        if (!message.empty())
+            AppendStatus(message);
         return false;
     }
     m_strKTProgFiles = folder;
     return true;
 }
 
-bool CKTRegistryMachine::Read() { return m_bValid && ReadKey(m_strKTProgFiles, kProgramFilesValue); }
+bool CKTRegistryMachine::Read() {
+    return m_bValid && ReadKey(m_strKTProgFiles, kProgramFilesValue);
+}
 
 bool CKTRegistryMachine::Write() {
     const bool valid = Validate();
@@ -44,7 +48,8 @@ bool CKTRegistryMachine::Validate() {
         m_bValid = false;
     } else if (!CUtilities::DirectoryExists(m_strKTProgFiles, message, false)) {
         m_strValidationReport += message;
-        platform::appendFormat(m_strValidationReport, "\n\nProgram files directory does not exist:\n\n\t<%s>\n\n",
+        platform::appendFormat(m_strValidationReport,
+                               "\n\nProgram files directory does not exist:\n\n\t<%s>\n\n",
                                m_strKTProgFiles.c_str());
         m_bValid = false;
     }

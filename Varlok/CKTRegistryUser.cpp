@@ -44,9 +44,13 @@ bool CKTRegistryUser::SetDefaults() {
     return true;
 }
 
-bool CKTRegistryUser::Read() { return m_bValid && ReadKey(m_strAppLogFile, kAppLogValue); }
+bool CKTRegistryUser::Read() {
+    return m_bValid && ReadKey(m_strAppLogFile, kAppLogValue);
+}
 
-bool CKTRegistryUser::Write() { return m_bValid && WriteKey(m_strAppLogFile, kAppLogValue); }
+bool CKTRegistryUser::Write() {
+    return m_bValid && WriteKey(m_strAppLogFile, kAppLogValue);
+}
 
 bool CKTRegistryUser::Validate() {
     if (!CKTRegistry::Validate())

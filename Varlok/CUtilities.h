@@ -8,11 +8,14 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
+
+class CUtilsRegistry;
 
 class CUtilities {
 public:
     // Kinds of notification mail.
-    enum eNotificationType { eNoType = 0, eInfo = 1, eProblem = 3, eProblemResolved = 4 };
+    enum eNotificationType : int { eNoType = 0, eInfo = 1, eProblem = 3, eProblemResolved = 4 };
 
     // Opens (or creates) the log and writes its header. Throws CUtilitiesException.
     CUtilities(const char* purpose, const char* logFilePath, const char* alertList);
@@ -40,6 +43,20 @@ public:
     bool SendEmail(const char* subject, const char* recipient, const char* copyRecipient, const char* body,
                    const char* attachment);
     bool Notify(eNotificationType kind, const char* text);
+    // Runs a program by full path (argv[0]) with its arguments, never through
+    // a shell, input on its standard input; true only when it ended with exit
+    // code 0 within the time limit, after which it is stopped.
+    bool doDOSCmd(const std::vector<std::string>& argv, const std::string& input,
+                  std::chrono::seconds timeLimit);
+    // Mail settings from the utilities settings key.
+    void Setup(const CUtilsRegistry& settings);
+    void SetNotifications(const char* ignored, const char* alertList);
+    void SetAlertEmails(const char* alertList);
+    [[nodiscard]] std::string GetAlertEmails() const { return m_strAlertList; }
+    // Each setter is true when what it set was empty before.
+    bool SetKTProgFiles(const char* folder);
+    bool SetSMTPDetails(const char* server, const char* user, const char* password, const char* sender);
+    bool SetEmailSubjectPrefix(const char* prefix);
 
     // --- helpers needing no log ---
     static const char* szDATETIMEFORMAT() { return "%Y/%m/%d %H:%M:%S"; }
@@ -54,7 +71,8 @@ public:
     static bool NextNumericFileName(const std::string& prefix, const char* extension, std::string& out);
     static std::string getTempFileName(std::string& message, const char* prefix, const char* extension);
     static std::string getTempFileName(const char* prefix, const char* extension);
-    static bool fileIsReadable(const std::string& path, std::string& message, bool report, const void* account);
+    static bool fileIsReadable(const std::string& path, std::string& message, bool report,
+                               const void* account);
     static bool fileIsWriteable(const std::string& path, std::string& message, bool report);
     static bool GetSystemErrorDescription(const char* context, DWORD code, std::string& out);
     static void HexDump(const char* title, const void* data, int count, std::string& out, int offsetDigits,

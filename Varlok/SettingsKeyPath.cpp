@@ -37,7 +37,7 @@ KeyPathProbe OpenDeepestKey(CRegKey& key, HKEY root, const std::string& keyPath,
 bool CreateNewKey(HKEY root, const std::string& keyPath) {
     CRegKey created;
     DWORD disposition = 0;
-    const LONG rc = created.Create(root, keyPath.c_str(), nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                                   &disposition);
+    const LONG rc = created.Create(root, keyPath.c_str(), nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                   nullptr, &disposition);
     return rc == ERROR_SUCCESS && disposition == REG_CREATED_NEW_KEY;
 }

@@ -6,7 +6,8 @@ std::string ReportRule(const char* indent) {
     return platform::formatString("\n%s----------------------------------------\n", indent);
 }
 
-std::string ReportLine(const char* indent, int promptWidth, const char* prompt, int valueWidth, const char* value) {
+std::string ReportLine(const char* indent, int promptWidth, const char* prompt, int valueWidth,
+                       const char* value) {
     return platform::formatString("%s%*s : %-*s\n", indent, promptWidth, prompt, valueWidth, value);
 }
 

@@ -2,7 +2,7 @@
 
 #include "Zorelo/device/SocketTransfer.h"
 
-#include "common/EventReport.h"
+#include "Zorelo/device/DeviceEvents.h"
 #include "common/Utility.h"
 #include "platform/text/StringFormat.h"
 
@@ -49,10 +49,9 @@ void reportFailure(TransferDirection direction, const char* logText, const char*
     RaiseTraceLevel(platform::formatString("%s: failed on port: %s returned %d with wsaGLE code: %d: %s",
                                            kTag, peerText, result, static_cast<int>(error),
                                            ErrorCodeText(error).c_str()));
-    const DWORD eventId =
-        direction == TransferDirection::send ? EVENT_SOCKET_SEND_FAILED : EVENT_SOCKET_RECV_FAILED;
-    ReportEventMsg(logText, 0, error, peerText, TRACE_ERROR, kSocketEventCategory, eventId,
-                   CurrentEventLevel(), 0, nullptr, true);
+    ReportDeviceEvent(logText,
+                      direction == TransferDirection::send ? EVENT_SOCKET_SEND_FAILED : EVENT_SOCKET_RECV_FAILED,
+                      TRACE_ERROR, kSocketEventCategory, peerText, error);
 }
 
 } // namespace

@@ -8,9 +8,6 @@
 
 #include <cstdint>
 
-inline constexpr DWORD EVENT_SOCKET_SEND_FAILED = 0xC002004D;
-inline constexpr DWORD EVENT_SOCKET_RECV_FAILED = 0xC0020051;
-
 // A send delivers all of count; a receive succeeds with 1 to count bytes.
 // count becomes the bytes moved.
 bool TorvaIISendRecv(TransferDirection direction, const char* logText, const char* peerText, SOCKET socket,

@@ -46,7 +46,8 @@ public:
         if (result == 0)
             result = ::posix_spawnattr_setpgroup(&m_attributes, 0);
         if (result == 0)
-            result = ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+            result =
+                ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
         if (result == 0)
             result = ::posix_spawn_file_actions_adddup2(&m_actions, inputFd, STDIN_FILENO);
         if (result == 0)

@@ -13,7 +13,7 @@
 namespace platform::process {
 
 struct ProgramOutcome {
-    DWORD startError = 0; // Win32 number of why the program could not be started
+    DWORD startError = 0;  // Win32 number of why the program could not be started
     bool timedOut = false; // it was stopped at the time limit
     int exitCode = -1;     // when it ended by itself
     int signal = 0;        // when a signal ended it
