@@ -3,7 +3,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/eventlog/EventLog.h"
-#include "tests/platform/eventlog/LogSocketReceiver.h"
+#include "tests/support/LogSocketReceiver.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>

@@ -4,7 +4,7 @@
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
 #include "platform/registry/Registry.h"
-#include "tests/platform/eventlog/LogSocketReceiver.h"
+#include "tests/support/LogSocketReceiver.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestApplication.h"
 

@@ -1,7 +1,7 @@
 #include "platform/eventlog/EventLog.h"
 #include "platform/clock/Clock.h"
 #include "platform/eventlog/SyslogDatagram.h"
-#include "tests/platform/eventlog/LogSocketReceiver.h"
+#include "tests/support/LogSocketReceiver.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

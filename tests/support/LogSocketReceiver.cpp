@@ -1,4 +1,4 @@
-#include "tests/platform/eventlog/LogSocketReceiver.h"
+#include "tests/support/LogSocketReceiver.h"
 
 #include "platform/eventlog/EventLog.h"
 
