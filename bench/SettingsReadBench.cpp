@@ -1,8 +1,8 @@
 // The 1028-byte settings answer read from the simulated device pacing its
 // output at 57600 baud, as a ratio of the line's own time for those bytes.
 
-#include "Zorelo/device/CommandSenders.h"
 #include "Zorelo/device/ComPort.h"
+#include "Zorelo/device/CommandSenders.h"
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestFrames.h"
 #include "Zorelo/device/StartCommunication.h"
@@ -52,7 +52,8 @@ void BM_SettingsAnswerAtLineRate(benchmark::State& state) {
     TorvaIIWriteFile("bench", port, "pty", &wake, 1, written, nullptr);
     BYTE start[12];
     DWORD length = sizeof start;
-    if (!CreateRequest(start, length) || !TorvaIIWriteFile("bench", port, "pty", start, length, written, nullptr) ||
+    if (!CreateRequest(start, length) ||
+        !TorvaIIWriteFile("bench", port, "pty", start, length, written, nullptr) ||
         !scwa(0, headerFrame(REQ_KEEP_ALIVE), context)) {
         state.SkipWithError("the simulated device did not connect");
         return;
@@ -67,13 +68,13 @@ void BM_SettingsAnswerAtLineRate(benchmark::State& state) {
             state.SkipWithError("settings read failed");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     }
     const double lineSeconds = kAnswerBytes * 10 / kLineRate;
     state.counters["line_s"] = lineSeconds;
-    state.counters["ratio"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * lineSeconds,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ratio"] = benchmark::Counter(static_cast<double>(state.iterations()) * lineSeconds,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     CloseComPort("bench", port);
 }
 BENCHMARK(BM_SettingsAnswerAtLineRate)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -128,6 +128,32 @@ TEST_F(SenderTest, VariableLengthAnswers) {
     EXPECT_EQ(answer, waypoint);
 }
 
+// Type 4: the second byte picks the form; 1 and 3 carry their length after a longer header.
+TEST_F(SenderTest, TypeFourAnswerForms) {
+    std::vector<BYTE> fixed{0x04, 0x02, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80};
+    const WORD fixedSum = Checksum({fixed.data() + 1, fixed.size() - 1});
+    fixed.push_back(static_cast<BYTE>(fixedSum & 0xFF));
+    fixed.push_back(static_cast<BYTE>(fixedSum >> 8));
+    fixed.push_back(0xFF);
+    ASSERT_EQ(fixed.size(), 13u);
+
+    // The 16-bit value at position 6 gives L = 2 x 3 + 9 = 15: 12 bytes, the checksum and 0xFF.
+    std::vector<BYTE> longForm{0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x5A, 0x5A, 0x5A, 0x5A};
+    const WORD longSum = Checksum({longForm.data() + 1, longForm.size() - 1});
+    longForm.push_back(static_cast<BYTE>(longSum & 0xFF));
+    longForm.push_back(static_cast<BYTE>(longSum >> 8));
+    longForm.push_back(0xFF);
+    ASSERT_EQ(longForm.size(), 15u);
+
+    for (const auto& expected : {fixed, longForm}) {
+        port = ScriptedPort();
+        port.send(expected);
+        std::vector<BYTE> answer;
+        EXPECT_TRUE(scarvld(frameFor(REQ_GET_NEXT_USER_UPDATE), context, answer, 0, nullptr));
+        EXPECT_EQ(answer, expected);
+    }
+}
+
 TEST_F(SenderTest, VariableLengthAnswerWithoutData) {
     port.send({0x04, 0x04, 0x00, 0x00});
     std::vector<BYTE> answer{1, 2, 3};

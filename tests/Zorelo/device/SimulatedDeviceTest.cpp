@@ -2,8 +2,8 @@
 // the termios path, the wake byte, START COMMUNICATION for each device type,
 // and checked answers read whole.
 
-#include "Zorelo/device/CommandSenders.h"
 #include "Zorelo/device/ComPort.h"
+#include "Zorelo/device/CommandSenders.h"
 #include "Zorelo/device/OlderDeviceFrames.h"
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestFrames.h"
@@ -21,7 +21,8 @@ namespace {
 
 constexpr BYTE kWakeByte = 0xAA;
 
-class SimulatedDeviceTest : public device_testing::ProgramLogFixture, public testing::WithParamInterface<int> {
+class SimulatedDeviceTest : public device_testing::ProgramLogFixture,
+                            public testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         sim::DeviceOptions options;
@@ -39,8 +40,8 @@ protected:
         config.noHandshake = 1;
         port = OpenComPort("test", config);
         ASSERT_NE(port, INVALID_HANDLE_VALUE);
-        context = SendContext{"test", TorvaIIReadFile, TorvaIIWriteFile, port, device->slavePath().c_str(), 2,
-                              &canRun, 2, 6};
+        context = SendContext{
+            "test", TorvaIIReadFile, TorvaIIWriteFile, port, device->slavePath().c_str(), 2, &canRun, 2, 6};
     }
 
     void TearDown() override {
@@ -81,8 +82,8 @@ protected:
         BYTE answer[2] = {};
         DWORD bytesRead = 0;
         AnswerReadState state;
-        EXPECT_EQ(ReadDataFromDev(2, "test", TorvaIIReadFile, port, "pty", state, 3, answer, 1, bytesRead, 2, 0,
-                                  canRun, nullptr),
+        EXPECT_EQ(ReadDataFromDev(2, "test", TorvaIIReadFile, port, "pty", state, 3, answer, 1, bytesRead, 2,
+                                  0, canRun, nullptr),
                   READ_OK);
         EXPECT_EQ(answer[1], 0xFF);
         return answer[0];
@@ -138,8 +139,8 @@ TEST_P(SimulatedDeviceTest, OlderDeviceBlocksCarryGoodCheckBytes) {
     std::vector<BYTE> answer(12);
     DWORD bytesRead = 0;
     AnswerReadState state;
-    ASSERT_EQ(ReadDataFromDev(2, "test", TorvaIIReadFile, port, "pty", state, 3, answer.data(), 11, bytesRead, 2,
-                              0xAA, canRun, nullptr),
+    ASSERT_EQ(ReadDataFromDev(2, "test", TorvaIIReadFile, port, "pty", state, 3, answer.data(), 11, bytesRead,
+                              2, 0xAA, canRun, nullptr),
               READ_OK);
     EXPECT_TRUE(IsAnswerCheckGood(answer, values.a, values.b));
     EXPECT_EQ(answer[11], 0xFF);

@@ -26,7 +26,8 @@ protected:
         std::string error;
         server = sim::SyncServer::start(std::move(options), error);
         ASSERT_TRUE(server) << error;
-        ASSERT_EQ(platform::net::connectTcp("127.0.0.1", server->port(), std::chrono::seconds(2), socket), 0u);
+        ASSERT_EQ(platform::net::connectTcp("127.0.0.1", server->port(), std::chrono::seconds(2), socket),
+                  0u);
     }
 
     bool readExactly(BYTE* buffer, DWORD& count, int timeoutSeconds) {
