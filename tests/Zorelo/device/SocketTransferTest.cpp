@@ -3,7 +3,7 @@
 #include "platform/errors/Win32Errors.h"
 #include "platform/net/TcpConnect.h"
 #include "tests/Zorelo/device/PortIoFixture.h"
-#include "tests/platform/eventlog/LogSocketReceiver.h"
+#include "tests/support/LogSocketReceiver.h"
 #include "tests/support/LoopbackPeer.h"
 
 #include <gmock/gmock.h>
