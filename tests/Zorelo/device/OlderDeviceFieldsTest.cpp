@@ -4,6 +4,8 @@
 #include "platform/clock/Clock.h"
 #include "tests/Zorelo/device/ProgramLogFixture.h"
 
+#include "tests/Zorelo/device/LondonTime.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -28,19 +30,7 @@ constexpr std::time_t kJune1st2000Noon = 959857200;
 // Local time is London's, with its summer hour, for the life of the fixture.
 class LondonDateTest : public testing::Test {
 protected:
-    LondonDateTest() {
-        if (const char* zone = std::getenv("TZ"))
-            m_previousZone = zone;
-        setenv("TZ", "Europe/London", 1);
-        tzset();
-    }
-    ~LondonDateTest() override {
-        if (m_previousZone)
-            setenv("TZ", m_previousZone->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
+    device_testing::LondonTime london;
 
     static std::time_t decode(int dayNumber) {
         const std::array<BYTE, 2> bytes = {static_cast<BYTE>(dayNumber & 0xFF),
@@ -50,9 +40,6 @@ protected:
 
     platform::ManualClock clock{kJune15At0030};
     platform::ScopedClock useClock{clock};
-
-private:
-    std::optional<std::string> m_previousZone;
 };
 
 TEST_F(LondonDateTest, DayNumbersCountFrom2001UnlessThatLiesAfterToday) {
