@@ -12,4 +12,9 @@ TestApplication::~TestApplication() {
     SetSuiteApplication(nullptr);
 }
 
+DWORD TestApplication::GetDWordValue(const char* valueName, DWORD defaultValue) const {
+    const auto found = m_dwordValues.find(valueName);
+    return found == m_dwordValues.end() ? defaultValue : found->second;
+}
+
 } // namespace testing_support

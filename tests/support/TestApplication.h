@@ -1,17 +1,20 @@
 #pragma once
-// The running program's services for tests of the framework: a program log
-// in a private temporary file, no translations. Installed for its lifetime.
+// The running program's services for tests of the framework and the link: a
+// program log in a private temporary file, no translations, and the sync
+// program's configuration and main window as the test sets them. Installed
+// for its lifetime.
 
 #include "Varlok/CUtilities.h"
-#include "common/SuiteApplication.h"
+#include "Zorelo/SyncShell.h"
 #include "tests/support/TempFolder.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
 namespace testing_support {
 
-class TestApplication : public SuiteApplication {
+class TestApplication : public SyncShell {
 public:
     explicit TestApplication(std::string programName = "Zorelo");
     ~TestApplication() override;
@@ -22,6 +25,14 @@ public:
     CTranslationsManager* GetTranslationsManager() override { return nullptr; }
     [[nodiscard]] std::string GetProgramName() const override { return m_programName; }
     void GetAppVersion(std::string& version) const override { version = "1.0.0.0"; }
+
+    [[nodiscard]] const SyncConfiguration& GetConfiguration() const override { return m_configuration; }
+    [[nodiscard]] DWORD GetDWordValue(const char* valueName, DWORD defaultValue) const override;
+    [[nodiscard]] HWND GetMainWindow() const override { return m_mainWindow; }
+
+    SyncConfiguration& configuration() { return m_configuration; }
+    void setDWordValue(const std::string& name, DWORD value) { m_dwordValues[name] = value; }
+    void setMainWindow(HWND window) { m_mainWindow = window; }
 
     // Hides the log, as before the program made it; the file stays.
     void SetLogAvailable(bool available) { m_logAvailable = available; }
@@ -35,6 +46,9 @@ private:
     std::string m_programName;
     std::unique_ptr<CUtilities> m_log;
     bool m_logAvailable = true;
+    SyncConfiguration m_configuration;
+    std::map<std::string, DWORD> m_dwordValues;
+    HWND m_mainWindow = nullptr;
 };
 
 } // namespace testing_support
