@@ -10,6 +10,8 @@
 
 class CUtilities;
 class CTranslationsManager;
+class CDlgMap;
+class CMenuMap;
 
 class SuiteApplication {
 public:
@@ -19,6 +21,9 @@ public:
     virtual CUtilities* GetUtilities() = 0;
     // The translations, or null (after telling the user) when there are none.
     virtual CTranslationsManager* GetTranslationsManager() = 0;
+    // The maps that translate dialogs and menus; null in programs without windows.
+    virtual CDlgMap* GetDlgMap() { return nullptr; }
+    virtual CMenuMap* GetMenuMap() { return nullptr; }
     // The event source name of every report, e.g. "Zorelo".
     [[nodiscard]] virtual std::string GetProgramName() const = 0;
     // Four dot-separated numbers.

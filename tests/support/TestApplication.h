@@ -4,6 +4,8 @@
 // program's configuration and main window as the test sets them. Installed
 // for its lifetime.
 
+#include "Varlok/CDlgMap.h"
+#include "Varlok/CMenuMap.h"
 #include "Varlok/CUtilities.h"
 #include "Zorelo/SyncShell.h"
 #include "tests/support/TempFolder.h"
@@ -22,7 +24,9 @@ public:
     TestApplication& operator=(const TestApplication&) = delete;
 
     CUtilities* GetUtilities() override { return m_logAvailable ? m_log.get() : nullptr; }
-    CTranslationsManager* GetTranslationsManager() override { return nullptr; }
+    CTranslationsManager* GetTranslationsManager() override { return m_translations; }
+    CDlgMap* GetDlgMap() override { return &m_dlgMap; }
+    CMenuMap* GetMenuMap() override { return &m_menuMap; }
     [[nodiscard]] std::string GetProgramName() const override { return m_programName; }
     void GetAppVersion(std::string& version) const override { version = "1.0.0.0"; }
 
@@ -33,6 +37,8 @@ public:
     SyncConfiguration& configuration() { return m_configuration; }
     void setDWordValue(const std::string& name, DWORD value) { m_dwordValues[name] = value; }
     void setMainWindow(HWND window) { m_mainWindow = window; }
+    // None until a test gives some; not owned.
+    void setTranslationsManager(CTranslationsManager* translations) { m_translations = translations; }
 
     // Hides the log, as before the program made it; the file stays.
     void SetLogAvailable(bool available) { m_logAvailable = available; }
@@ -49,6 +55,9 @@ private:
     SyncConfiguration m_configuration;
     std::map<std::string, DWORD> m_dwordValues;
     HWND m_mainWindow = nullptr;
+    CTranslationsManager* m_translations = nullptr;
+    CDlgMap m_dlgMap;
+    CMenuMap m_menuMap;
 };
 
 } // namespace testing_support

@@ -1,0 +1,26 @@
+#pragma once
+// The suite's common About box: the program's name and version, the maker's
+// texts and a translated line, on template 276.
+
+#include "platform/ui/CDialog.h"
+
+#include <string>
+
+class CTranslationsManager;
+
+class CAboutGeneric : public CDialog {
+public:
+    static constexpr UINT IDD = 276;
+
+    CAboutGeneric(const char* applicationName, const char* version, CTranslationsManager* translations,
+                  QWidget* parent = nullptr);
+    ~CAboutGeneric() override;
+
+protected:
+    BOOL OnInitDialog() override;
+
+private:
+    std::string m_strApplicationName;
+    std::string m_strVersion;
+    CTranslationsManager* m_pTranslations; // not owned
+};

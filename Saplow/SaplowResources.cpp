@@ -1,0 +1,47 @@
+#include "Saplow/SaplowResources.h"
+
+#include "Saplow/Pictures.h"
+#include "Saplow/Templates.h"
+
+namespace {
+
+using namespace saplow;
+using platform::ui::BitmapResource;
+using platform::ui::IconGroupResource;
+using platform::ui::ResourceModule;
+
+constexpr const DialogTemplate* kDialogs[] = {
+    &kDialog100, &kDialog101, &kDialog103, &kDialog104, &kDialog105, &kDialog107, &kDialog109, &kDialog111,
+    &kDialog113, &kDialog115, &kDialog117, &kDialog119, &kDialog124, &kDialog131, &kDialog133, &kDialog134,
+    &kDialog135, &kDialog138, &kDialog139, &kDialog140, &kDialog141, &kDialog143, &kDialog234, &kDialog235,
+    &kDialog255, &kDialog259, &kDialog260, &kDialog262, &kDialog263, &kDialog264, &kDialog269, &kDialog271,
+    &kDialog272, &kDialog273, &kDialog274, &kDialog275, &kDialog276,
+};
+
+constexpr const MenuTemplate* kMenus[] = {
+    &kMenu110, &kMenu113, &kMenu137, &kMenu145, &kMenu146, &kMenu150, &kMenu226, &kMenu227,
+};
+
+constexpr const ToolbarTemplate* kToolbars[] = {&kToolbar273};
+
+constexpr BitmapResource kBitmaps[] = {
+    {130, drawDevicePicture}, {142, drawJourneyPicture}, {273, drawSyncToolbar},
+    {13003, drawBanner},      {13008, drawEnvelope},
+};
+
+constexpr IconGroupResource kIconGroups[] = {
+    {37019, drawSyncProgramIcon},
+    {37020, drawSettingsProgramIcon},
+};
+
+constexpr ResourceModule kSaplow("Saplow", {kDialogs, kMenus, kToolbars, kBitmaps, kIconGroups});
+
+} // namespace
+
+const ResourceModule& SaplowResources() {
+    return kSaplow;
+}
+
+std::optional<platform::ui::ResourceAttachment> AttachSaplow() {
+    return platform::ui::ResourceAttachment::attach(kSaplow, platform::ui::ModuleRank::ResourceLibrary);
+}

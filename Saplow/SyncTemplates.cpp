@@ -1,0 +1,63 @@
+// The sync program's main window, progress, device and port dialogs.
+
+#include "Saplow/MakerTexts.h"
+#include "Saplow/Templates.h"
+
+namespace saplow {
+
+using namespace platform::ui;
+
+// Corvantis Sync
+constexpr ControlTemplate kControls103[] = {
+    {ControlKind::PushButton, 301, "&Start", {187, 106, 60, 17}},
+    {ControlKind::Picture, 383, {}, {7, 7, 173, 116}, kStyleNone, 130},
+    {ControlKind::MultiLineEdit, 384, {}, {187, 40, 60, 62}, kReadOnly},
+    {ControlKind::Label, 385, "Serial number", {187, 7, 60, 10}},
+    {ControlKind::Label, 386, "CorvantisSync Version", {187, 19, 60, 18}},
+    {ControlKind::ProgressBar, 396, {}, {7, 129, 240, 11}},
+};
+extern const DialogTemplate kDialog103 = {
+    103, "Corvantis Sync", 254, 151, TemplateForm::Extended, kControls103, 113};
+
+// (no caption)
+constexpr ControlTemplate kControls109[] = {
+    {ControlKind::DefaultPushButton, 2, "Cancel", {123, 58, 50, 14}},
+    {ControlKind::ProgressBar, 382, {}, {7, 34, 284, 13}},
+    {ControlKind::Label, 379, " 0 %", {139, 23, 18, 8}},
+    {ControlKind::Label, 381, {}, {7, 7, 284, 8}},
+};
+extern const DialogTemplate kDialog109 = {109, "", 298, 79, TemplateForm::Plain, kControls109, 0, true};
+
+// Connected Devices
+constexpr ControlTemplate kControls124[] = {
+    {ControlKind::DefaultPushButton, 1, "OK"},
+    {ControlKind::PushButton, 2, "Cancel"},
+    {ControlKind::ListView, 378},
+};
+extern const DialogTemplate kDialog124 = {124, "Connected Devices",    297,
+                                          114, TemplateForm::Extended, kControls124};
+
+// Corvantis synchronization settings
+constexpr ControlTemplate kControls255[] = {
+    {ControlKind::Group, -1, "Devices"},
+    {ControlKind::RadioButton, 388, "USB"},
+    {ControlKind::Label, -1, "Device:"},
+    {ControlKind::DropDownList, 390},
+    {ControlKind::RadioButton, 389, "Serial port"},
+    {ControlKind::Label, -1, "Port:"},
+    {ControlKind::DropDownList, 391},
+    {ControlKind::Label, -1, "Device:"},
+    {ControlKind::DropDownList, 392},
+    {ControlKind::DefaultPushButton, 1, "OK"},
+    {ControlKind::PushButton, 2, "Cancel"},
+};
+extern const DialogTemplate kDialog255 = {
+    255, "Corvantis synchronization settings", 242, 82, TemplateForm::Plain, kControls255};
+
+// Scanning Ports:
+constexpr ControlTemplate kControls271[] = {
+    {ControlKind::ListView, 459},
+};
+extern const DialogTemplate kDialog271 = {271, "Scanning Ports:",   186,
+                                          169, TemplateForm::Plain, kControls271};
+} // namespace saplow

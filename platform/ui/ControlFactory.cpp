@@ -1,0 +1,192 @@
+#include "platform/ui/ControlFactory.h"
+
+#include "platform/ui/ControlIdentity.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSlider>
+#include <QTimeEdit>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <iterator>
+
+namespace platform::ui {
+namespace {
+
+QString textOf(const ControlTemplate& control) {
+    return QString::fromUtf8(control.text.data(), static_cast<qsizetype>(control.text.size()));
+}
+
+bool has(const ControlTemplate& control, ControlStyle style) {
+    return (control.style & style) != 0;
+}
+
+QWidget* makeLabel(const ControlTemplate& c, QWidget* parent, const QImage&) {
+    auto* label = new QLabel(textOf(c), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment((has(c, kRightAligned) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+    return label;
+}
+
+QWidget* makeImage(const ControlTemplate&, QWidget* parent, const QImage& image) {
+    auto* label = new QLabel(parent);
+    label->setAlignment(Qt::AlignCenter);
+    if (!image.isNull())
+        label->setPixmap(QPixmap::fromImage(image));
+    return label;
+}
+
+QWidget* makeGroup(const ControlTemplate& c, QWidget* parent, const QImage&) {
+    auto* group = new QGroupBox(textOf(c), parent);
+    // A frame drawn behind its neighbours: clicks go through to them.
+    group->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return group;
+}
+
+QWidget* makePushButton(const ControlTemplate& c, QWidget* parent, const QImage&) {
+    auto* button = new QPushButton(textOf(c), parent);
+    button->setDefault(c.kind == ControlKind::DefaultPushButton);
+    return button;
+}
+
+QWidget* makeCheckBox(const ControlTemplate& c, QWidget* parent, const QImage&) {
+    return new QCheckBox(textOf(c), parent);
+}
+
+QWidget* makeRadioButton(const ControlTemplate& c, QWidget* parent, const QImage&) {
+    auto* radio = new QRadioButton(textOf(c), parent);
+    // The builder groups radios as the template does, not by parent.
+    radio->setAutoExclusive(false);
+    return radio;
+}
+
+QWidget* makeEdit(const ControlTemplate& c, QWidget* parent, const QImage&) {
+    auto* edit = new QLineEdit(textOf(c), parent);
+    edit->setReadOnly(has(c, kReadOnly));
+    if (has(c, kDigitsOnly))
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    return edit;
+}
+
+QWidget* makeMultiLineEdit(const ControlTemplate& c, QWidget* parent, const QImage&) {
+    auto* edit = new QPlainTextEdit(textOf(c), parent);
+    edit->setReadOnly(has(c, kReadOnly));
+    return edit;
+}
+
+QWidget* makeDropDownList(const ControlTemplate&, QWidget* parent, const QImage&) {
+    return new QComboBox(parent);
+}
+
+QWidget* makeComboBox(const ControlTemplate&, QWidget* parent, const QImage&) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    setControlIdentity(combo->lineEdit(), kComboEditId, "CTempWnd");
+    return combo;
+}
+
+QWidget* makeListView(const ControlTemplate&, QWidget* parent, const QImage&) {
+    auto* list = new QTreeWidget(parent);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->header()->setStretchLastSection(true);
+    return list;
+}
+
+QWidget* makeListBox(const ControlTemplate&, QWidget* parent, const QImage&) {
+    return new QListWidget(parent);
+}
+
+QWidget* makeSlider(const ControlTemplate&, QWidget* parent, const QImage&) {
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setTickPosition(QSlider::TicksBelow);
+    return slider;
+}
+
+QWidget* makeProgressBar(const ControlTemplate&, QWidget* parent, const QImage&) {
+    auto* bar = new QProgressBar(parent);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    return bar;
+}
+
+QWidget* makeDatePicker(const ControlTemplate&, QWidget* parent, const QImage&) {
+    auto* date = new QDateEdit(parent);
+    date->setCalendarPopup(true);
+    return date;
+}
+
+QWidget* makeTimePicker(const ControlTemplate&, QWidget* parent, const QImage&) {
+    return new QTimeEdit(parent);
+}
+
+// Another maker's control that has no counterpart here: an empty frame in its place.
+QWidget* makeOleControl(const ControlTemplate&, QWidget* parent, const QImage&) {
+    auto* frame = new QFrame(parent);
+    frame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    return frame;
+}
+
+struct KindEntry {
+    ControlKind kind;
+    const char* className;
+    QWidget* (*make)(const ControlTemplate&, QWidget*, const QImage&);
+};
+
+constexpr KindEntry kKinds[] = {
+    {ControlKind::Label, "CStatic", makeLabel},
+    {ControlKind::Picture, "CStatic", makeImage},
+    {ControlKind::Icon, "CStatic", makeImage},
+    {ControlKind::Group, "CButton", makeGroup},
+    {ControlKind::PushButton, "CButton", makePushButton},
+    {ControlKind::DefaultPushButton, "CButton", makePushButton},
+    {ControlKind::CheckBox, "CButton", makeCheckBox},
+    {ControlKind::RadioButton, "CButton", makeRadioButton},
+    {ControlKind::Edit, "CEdit", makeEdit},
+    {ControlKind::MultiLineEdit, "CEdit", makeMultiLineEdit},
+    {ControlKind::DropDownList, "CComboBox", makeDropDownList},
+    {ControlKind::ComboBox, "CComboBox", makeComboBox},
+    {ControlKind::ListView, "CListCtrl", makeListView},
+    {ControlKind::ListBox, "CListBox", makeListBox},
+    {ControlKind::Slider, "CSliderCtrl", makeSlider},
+    {ControlKind::ProgressBar, "CProgressCtrl", makeProgressBar},
+    {ControlKind::DatePicker, "CDateTimeCtrl", makeDatePicker},
+    {ControlKind::TimePicker, "CDateTimeCtrl", makeTimePicker},
+    {ControlKind::OleControl, "CTempWnd", makeOleControl},
+};
+
+const KindEntry& entryOf(ControlKind kind) {
+    return *std::find_if(std::begin(kKinds), std::end(kKinds),
+                         [kind](const KindEntry& e) { return e.kind == kind; });
+}
+
+} // namespace
+
+const char* controlClassNameOf(ControlKind kind) {
+    return entryOf(kind).className;
+}
+
+QWidget* createControl(const ControlTemplate& control, QWidget* parent, const QImage& image) {
+    QWidget* widget = entryOf(control.kind).make(control, parent, image);
+    setNotifyStyle(widget, has(control, kNotify));
+    return widget;
+}
+
+} // namespace platform::ui

@@ -1,0 +1,106 @@
+#include "platform/ui/MessageBoxes.h"
+
+#include "platform/ui/ApplicationObject.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+
+#include <cstdio>
+
+namespace platform::ui {
+namespace {
+
+constexpr const char* kHandlerName = "platform.ui.messageBoxHandler";
+constexpr UINT kButtonMask = 0x000F;
+constexpr UINT kIconMask = 0x00F0;
+
+struct IconChoice {
+    UINT type;
+    QMessageBox::Icon icon;
+};
+constexpr IconChoice kIcons[] = {
+    {MB_ICONSTOP, QMessageBox::Critical},
+    {MB_ICONQUESTION, QMessageBox::Question},
+    {MB_ICONEXCLAMATION, QMessageBox::Warning},
+    {MB_ICONINFORMATION, QMessageBox::Information},
+};
+
+struct ButtonChoice {
+    UINT type;
+    QMessageBox::StandardButtons buttons;
+};
+constexpr ButtonChoice kButtons[] = {
+    {MB_OK, QMessageBox::Ok},
+    {MB_OKCANCEL, QMessageBox::Ok | QMessageBox::Cancel},
+    {MB_YESNO, QMessageBox::Yes | QMessageBox::No},
+};
+
+struct Answer {
+    QMessageBox::StandardButton button;
+    int id;
+};
+constexpr Answer kAnswers[] = {{QMessageBox::Ok, IDOK},
+                               {QMessageBox::Cancel, IDCANCEL},
+                               {QMessageBox::Yes, IDYES},
+                               {QMessageBox::No, IDNO}};
+
+QMessageBox::Icon iconOf(UINT type) {
+    for (const IconChoice& choice : kIcons)
+        if ((type & kIconMask) == choice.type)
+            return choice.icon;
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons buttonsOf(UINT type) {
+    for (const ButtonChoice& choice : kButtons)
+        if ((type & kButtonMask) == choice.type)
+            return choice.buttons;
+    return QMessageBox::Ok;
+}
+
+int answerOf(int button) {
+    for (const Answer& answer : kAnswers)
+        if (answer.button == button)
+            return answer.id;
+    return IDCANCEL;
+}
+
+int showOnGuiThread(const std::string& text, UINT type, const std::string& caption) {
+    if (auto* handler = applicationHolder<MessageBoxHandler::Handler>(kHandlerName);
+        handler && handler->value)
+        return handler->value(text, type);
+    const QString title =
+        caption.empty() ? QCoreApplication::applicationName() : QString::fromStdString(caption);
+    QMessageBox box(iconOf(type), title, QString::fromStdString(text), buttonsOf(type));
+    return answerOf(box.exec());
+}
+
+} // namespace
+
+int messageBox(const std::string& text, UINT type, const std::string& caption) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return IDOK;
+    }
+    if (QThread::currentThread() == application->thread())
+        return showOnGuiThread(text, type, caption);
+    QMetaObject::invokeMethod(
+        application, [=] { showOnGuiThread(text, type, caption); }, Qt::QueuedConnection);
+    return IDOK;
+}
+
+MessageBoxHandler::MessageBoxHandler(Handler handler) {
+    if (auto* holder = applicationHolder<Handler>(kHandlerName)) {
+        m_previous = std::move(holder->value);
+        holder->value = std::move(handler);
+    }
+}
+
+MessageBoxHandler::~MessageBoxHandler() {
+    if (auto* holder = applicationHolder<Handler>(kHandlerName))
+        holder->value = std::move(m_previous);
+}
+
+} // namespace platform::ui

@@ -1,0 +1,44 @@
+#pragma once
+// Message boxes, shown on the GUI thread only. Buttons, icons and answers
+// keep the numbers Windows gives them, so callers branch on the same values.
+
+#include "platform/WinTypes.h"
+
+#include <functional>
+#include <string>
+
+inline constexpr UINT MB_OK = 0x0000;
+inline constexpr UINT MB_OKCANCEL = 0x0001;
+inline constexpr UINT MB_YESNO = 0x0004;
+inline constexpr UINT MB_ICONSTOP = 0x0010;
+inline constexpr UINT MB_ICONQUESTION = 0x0020;
+inline constexpr UINT MB_ICONEXCLAMATION = 0x0030;
+inline constexpr UINT MB_ICONINFORMATION = 0x0040;
+inline constexpr UINT MB_TASKMODAL = 0x2000;
+
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+
+namespace platform::ui {
+
+// Shows the box and returns the button chosen. Asked from another thread, the
+// box is handed to the GUI thread and IDOK is returned at once, so that a
+// worker never waits on the user. The caption defaults to the program's name.
+int messageBox(const std::string& text, UINT type = MB_OK, const std::string& caption = {});
+
+// While it lives, boxes go to the handler instead of the screen (tests).
+class MessageBoxHandler {
+public:
+    using Handler = std::function<int(const std::string& text, UINT type)>;
+    explicit MessageBoxHandler(Handler handler);
+    ~MessageBoxHandler();
+    MessageBoxHandler(const MessageBoxHandler&) = delete;
+    MessageBoxHandler& operator=(const MessageBoxHandler&) = delete;
+
+private:
+    Handler m_previous;
+};
+
+} // namespace platform::ui

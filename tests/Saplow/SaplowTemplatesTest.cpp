@@ -1,0 +1,140 @@
+#include "Saplow/SaplowResources.h"
+#include "Varlok/CDlgMap.h"
+#include "Varlok/MenuMapTable.h"
+#include "Varlok/ui/VarlokResources.h"
+#include "platform/fs/Folders.h"
+#include "platform/fs/PathPolicy.h"
+#include "platform/strings/StringTable.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/ControlIdentity.h"
+#include "platform/ui/DialogUnits.h"
+#include "platform/ui/MenuBuilder.h"
+
+#include <QLabel>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace platform::ui;
+
+namespace {
+
+class SaplowTemplates : public testing::Test {
+protected:
+    std::optional<ResourceAttachment> m_saplow = AttachSaplow();
+};
+
+std::string textOf(std::string_view text) {
+    return std::string(text);
+}
+
+TEST_F(SaplowTemplates, EveryTemplateBuildsWithItsCaptionSizeAndControlsInTemplateOrder) {
+    ASSERT_TRUE(m_saplow);
+    const DialogUnits units(dialogFont());
+    for (const DialogTemplate* t : SaplowResources().tables().dialogs) {
+        SCOPED_TRACE(t->id);
+        CDialog dialog(t->id);
+        ASSERT_TRUE(dialog.Create());
+        EXPECT_EQ(dialog.GetWindowText(), textOf(t->caption));
+        const QSize client = units.toPixels(t->width, t->height);
+        EXPECT_EQ(dialog.size(), QSize(client.width(), client.height() + dialog.ClientTop()));
+        const std::vector<QWidget*> windows = childWindows(&dialog);
+        ASSERT_EQ(windows.size(), t->controls.size());
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            EXPECT_EQ(controlId(windows[i]), builtControlId(*t, t->controls[i])) << "control " << i;
+            const QRect area(0, dialog.ClientTop(), client.width(), client.height());
+            EXPECT_TRUE(area.contains(windows[i]->geometry())) << "control " << t->controls[i].id;
+        }
+    }
+}
+
+TEST_F(SaplowTemplates, PicturesShowTheLibrarysImagesAndTheMainWindowHasItsMenu) {
+    CDialog main(103);
+    ASSERT_TRUE(main.Create());
+    ASSERT_NE(main.GetMenu(), nullptr);
+    EXPECT_EQ(main.GetMenu()->actions().size(), 3);
+    EXPECT_FALSE(main.GetDlgItemAs<QLabel>(383)->pixmap().isNull());
+    CDialog about(276);
+    ASSERT_TRUE(about.Create());
+    const auto banner =
+        std::find_if(childWindows(&about).begin(), childWindows(&about).end(), [](QWidget* w) {
+            auto* label = qobject_cast<QLabel*>(w);
+            return label && !label->pixmap().isNull();
+        });
+    EXPECT_NE(banner, childWindows(&about).end());
+}
+
+// The English design texts of the templates and the texts the dialog map
+// gives the same controls must agree, or translating to English would change
+// them. Statics without an id of their own all take their dialog's first row.
+TEST_F(SaplowTemplates, DesignTextsAgreeWithTheEnglishTextsTheMapGives) {
+    const auto english =
+        platform::loadStringTable(platform::joinPath(platform::programFolder(), "KTRESeng.str"));
+    ASSERT_TRUE(english.table);
+    const CDlgMap map;
+    for (const DialogTemplate* t : SaplowResources().tables().dialogs) {
+        const DWORD caption = map.GetIDS(0, static_cast<int>(t->id));
+        if (caption != CDlgMap::kNotFound) {
+            EXPECT_EQ(*english.table->find(caption), textOf(t->caption)) << "caption of " << t->id;
+        }
+        for (const ControlTemplate& c : t->controls) {
+            const DWORD id = map.GetIDS(static_cast<int>(t->id), builtControlId(*t, c));
+            if (id == CDlgMap::kNotFound || c.text.empty() || c.id == -1)
+                continue;
+            EXPECT_EQ(*english.table->find(id), textOf(c.text)) << t->id << "/" << c.id;
+        }
+    }
+}
+
+std::map<UINT, std::string> commandsOf(const QWidget* menu) {
+    std::map<UINT, std::string> commands;
+    for (const QAction* action : menu->actions()) {
+        if (action->menu())
+            commands.merge(commandsOf(action->menu()));
+        else if (const auto id = commandId(action))
+            commands[*id] = action->text().toStdString();
+    }
+    return commands;
+}
+
+TEST_F(SaplowTemplates, EveryMenuItemTheMenuMapListsExistsWithItsEnglishText) {
+    const auto english =
+        platform::loadStringTable(platform::joinPath(platform::programFolder(), "KTRESeng.str"));
+    ASSERT_TRUE(english.table);
+    std::map<UINT, std::map<UINT, std::string>> menus;
+    for (const MenuTemplate* menu : SaplowResources().tables().menus)
+        menus[menu->id] = commandsOf(buildPopupMenu(*menu).get());
+    UINT menu = 0;
+    int items = 0;
+    for (const MenuMapRow& row : MenuMapRows()) {
+        if (row.popup == 0)
+            menu = static_cast<UINT>(row.commandId);
+        if (row.popup <= 0 || row.previous != -1)
+            continue;
+        ++items;
+        ASSERT_TRUE(menus.count(menu)) << menu;
+        const auto item = menus[menu].find(static_cast<UINT>(row.commandId));
+        ASSERT_NE(item, menus[menu].end()) << menu << "/" << row.commandId;
+        EXPECT_EQ(item->second, *english.table->find(static_cast<DWORD>(row.stringId))) << row.commandId;
+    }
+    EXPECT_EQ(items, 49) << "71 rows less 8 headers and 14 popups";
+}
+
+TEST_F(SaplowTemplates, TheChainSearchesTheProgramThenSaplowThenVarlok) {
+    static constexpr DialogTemplate ownAbout{276, "The program's own", 100, 50, TemplateForm::Plain, {}};
+    static constexpr const DialogTemplate* ownDialogs[] = {&ownAbout};
+    static constexpr ResourceModule program("Program", {ownDialogs});
+    const ResourceLookup chain;
+    EXPECT_EQ(chain.findDialog(276)->caption, "About Corvantis Synchronization");
+    EXPECT_EQ(chain.findDialog(4005), nullptr) << "the language chooser is the utilities library's";
+    auto varlok = AttachVarlok();
+    ASSERT_NE(chain.findDialog(4005), nullptr);
+    EXPECT_EQ(SaplowResources().findDialog(4005), nullptr);
+    auto own = ResourceAttachment::attach(program, ModuleRank::Program);
+    EXPECT_EQ(chain.findDialog(276)->caption, "The program's own");
+    EXPECT_EQ(chain.findDialog(103)->caption, "Corvantis Sync");
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+// The English table is the design language and the fallback of every other:
+// it must hold each text that a map or the windows ask for.
+
+#include "Varlok/DlgMapTable.h"
+#include "Varlok/MenuMapTable.h"
+#include "platform/fs/Folders.h"
+#include "platform/fs/PathPolicy.h"
+#include "platform/strings/StringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+// Asked for by the windows themselves: the About box's line, the language
+// chooser's prompt and names, the idle prompt, the indicators, the bar
+// commands, and the prompts of the sync program's menu and toolbar.
+constexpr DWORD kAskedByTheWindows[] = {33690, 36012, 36013, 57345, 59137, 59138, 59139, 59392,
+                                        59393, 33009, 33008, 33019, 33020, 669,   33003, 301};
+
+platform::StringTable englishTable() {
+    auto loaded = platform::loadStringTable(platform::joinPath(platform::programFolder(), "KTRESeng.str"));
+    EXPECT_TRUE(loaded.table) << loaded.reason;
+    return loaded.table ? std::move(*loaded.table) : platform::StringTable();
+}
+
+std::set<DWORD> missingFrom(const platform::StringTable& table, const std::set<DWORD>& ids) {
+    std::set<DWORD> missing;
+    for (DWORD id : ids)
+        if (!table.find(id) || table.find(id)->empty())
+            missing.insert(id);
+    return missing;
+}
+
+TEST(EnglishStrings, HoldEveryStringOfTheDialogMap) {
+    std::set<DWORD> ids;
+    for (const DlgMapRow& row : DlgMapRows())
+        if (row.stringId != -1)
+            ids.insert(static_cast<DWORD>(row.stringId));
+    EXPECT_GT(ids.size(), 300u);
+    EXPECT_EQ(missingFrom(englishTable(), ids), std::set<DWORD>{});
+}
+
+TEST(EnglishStrings, HoldEveryStringOfTheMenuMap) {
+    std::set<DWORD> ids;
+    for (const MenuMapRow& row : MenuMapRows())
+        if (row.stringId != -1)
+            ids.insert(static_cast<DWORD>(row.stringId));
+    EXPECT_EQ(missingFrom(englishTable(), ids), std::set<DWORD>{});
+}
+
+TEST(EnglishStrings, HoldEveryStringTheWindowsAskFor) {
+    EXPECT_EQ(missingFrom(englishTable(),
+                          std::set<DWORD>(std::begin(kAskedByTheWindows), std::end(kAskedByTheWindows))),
+              std::set<DWORD>{});
+}
+
+} // namespace

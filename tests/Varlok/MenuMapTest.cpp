@@ -1,0 +1,56 @@
+#include "Varlok/CMenuMap.h"
+#include "Varlok/MenuMapTable.h"
+#include "tests/Varlok/LanguageTables.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+struct Lookup {
+    UINT menu;
+    UINT command;
+    DWORD expected;
+};
+
+constexpr Lookup kLookups[] = {
+    {226, 32770, 525},
+    {226, 32772, 523},
+    {113, 33009, 552},
+    {113, 33003, 554},
+    {137, 32783, 544},
+    {110, 59393, 529},
+    {145, 32800, 34265},
+    // Listed, but in another menu's block: the search stops at the block's end.
+    {226, 32773, 0},
+    {150, 32770, 0},
+    // Not listed: "Delete journey" and any separator.
+    {137, 32777, 0},
+    {137, 0, 0},
+    // Popup rows carry no command.
+    {226, 0xFFFFFFFF, 0},
+    {999, 32770, 0},
+};
+
+TEST(MenuMap, FindIDSLooksOnlyWithinTheMenusBlock) {
+    const CMenuMap map;
+    for (const Lookup& lookup : kLookups)
+        EXPECT_EQ(map.FindIDS(0, 0, lookup.command, nullptr, lookup.menu), lookup.expected)
+            << lookup.menu << "/" << lookup.command;
+}
+
+TEST(MenuMap, FindIDSAsksForTheTranslationOfWhatItFinds) {
+    testing_support::LanguageTables tables;
+    const CMenuMap map;
+    EXPECT_EQ(map.FindIDS(0, 0, 33020, &tables.manager(), 113), 549u);
+}
+
+TEST(MenuMap, TheTableHasSeventyOneRowsAndItsEndRow) {
+    const auto rows = MenuMapRows();
+    ASSERT_EQ(rows.size(), 72u);
+    EXPECT_EQ(rows.back().popup, -1);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const MenuMapRow& r) { return r.popup == 0; }), 8);
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#include "tests/platform/ui/Screenshots.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+
+namespace testing_support {
+namespace {
+
+constexpr int kTitleHeight = 28;
+constexpr int kBorder = 1;
+
+QPixmap framed(QWidget& window) {
+    const QPixmap content = window.grab();
+    QPixmap picture(content.width() + 2 * kBorder, content.height() + kTitleHeight + kBorder);
+    picture.fill(QColor(0x60, 0x66, 0x70));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient title(0, 0, 0, kTitleHeight);
+    title.setColorAt(0, QColor(0x3b, 0x4a, 0x5e));
+    title.setColorAt(1, QColor(0x2c, 0x38, 0x48));
+    painter.fillRect(QRect(kBorder, kBorder, content.width(), kTitleHeight - kBorder), title);
+    int textLeft = 10;
+    if (const QIcon icon = window.windowIcon(); !icon.isNull()) {
+        painter.drawPixmap(8, (kTitleHeight - 16) / 2, icon.pixmap(16, 16));
+        textLeft = 30;
+    }
+    QFont font = QApplication::font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(textLeft, 0, content.width() - textLeft - 30, kTitleHeight), Qt::AlignVCenter,
+                     window.windowTitle());
+    painter.drawText(QRect(content.width() - 26, 0, 20, kTitleHeight), Qt::AlignCenter,
+                     QStringLiteral("\u2715"));
+    painter.drawPixmap(kBorder, kTitleHeight, content);
+    return picture;
+}
+
+} // namespace
+
+std::string saveScreenshot(QWidget& window, const std::string& name) {
+    const QString folder = QStringLiteral(CORVANTIS_SCREENSHOT_FOLDER);
+    if (!QDir().mkpath(folder))
+        return {};
+    const QString path = folder + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png");
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return {};
+    return framed(window).save(path, "PNG") ? path.toStdString() : std::string();
+}
+
+} // namespace testing_support

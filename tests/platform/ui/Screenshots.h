@@ -1,0 +1,15 @@
+#pragma once
+// Pictures of windows for people to look at: the window as the offscreen
+// platform draws it, in a plain frame with its caption, written as PNG files
+// to the build folder's "screenshots".
+
+#include <QWidget>
+
+#include <string>
+
+namespace testing_support {
+
+// Returns the file written, or an empty text when it could not be written.
+std::string saveScreenshot(QWidget& window, const std::string& name);
+
+} // namespace testing_support

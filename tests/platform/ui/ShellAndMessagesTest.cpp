@@ -1,0 +1,120 @@
+#include "platform/ui/MenuBuilder.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/NotificationIcon.h"
+#include "platform/ui/ShellOpen.h"
+#include "tests/platform/ui/TestResources.h"
+
+#include <QDesktopServices>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace platform::ui;
+
+namespace {
+
+// Stands in for the desktop's handlers of the schemes a test registers.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened << url.toString(); }
+};
+
+struct LinkCase {
+    const char* text;
+    bool openable;
+};
+
+constexpr LinkCase kLinks[] = {
+    {"http://www.corvantis.example/", true},
+    {"https://www.corvantis.example/updates?x=1", true},
+    {"HTTPS://WWW.CORVANTIS.EXAMPLE", true},
+    {"mailto:support@corvantis.example", true},
+    {"  https://www.corvantis.example  ", true},
+    {"www.corvantis.example", false},
+    {"support@corvantis.example", false},
+    {"file:///etc/passwd", false},
+    {"/usr/bin/xterm", false},
+    {"C:\\Windows\\system32\\calc.exe", false},
+    {"javascript:alert(1)", false},
+    {"ftp://ftp.corvantis.example/", false},
+    {"http://", false},
+    {"mailto:", false},
+    {"", false},
+};
+
+TEST(ShellOpen, OnlyWebAndMailLinksAreOpened) {
+    UrlRecorder recorder;
+    for (const char* scheme : {"http", "https", "mailto", "file", "ftp", "javascript"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
+    int expectedOpens = 0;
+    for (const LinkCase& link : kLinks) {
+        EXPECT_EQ(isOpenableLink(link.text), link.openable) << link.text;
+        EXPECT_EQ(openLink(link.text), link.openable) << link.text;
+        expectedOpens += link.openable ? 1 : 0;
+    }
+    EXPECT_EQ(recorder.opened.size(), expectedOpens);
+    for (const char* scheme : {"http", "https", "mailto", "file", "ftp", "javascript"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+TEST(MessageBoxes, AreAnsweredOnTheGuiThreadAndPostedFromWorkers) {
+    std::vector<std::pair<std::string, UINT>> shown;
+    MessageBoxHandler handler([&](const std::string& text, UINT type) {
+        shown.emplace_back(text, type);
+        return IDNO;
+    });
+    EXPECT_EQ(messageBox("Delete it?", MB_YESNO | MB_ICONQUESTION), IDNO);
+    int workerAnswer = 0;
+    std::thread worker([&] { workerAnswer = messageBox("From the worker"); });
+    worker.join();
+    EXPECT_EQ(workerAnswer, IDOK) << "a worker never waits for the user";
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.size() == 2; }, 2000));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], std::make_pair(std::string("Delete it?"), MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(shown[1].first, "From the worker");
+}
+
+TEST(NotificationIcon, WithoutANotificationAreaTheProgramGoesOnAndItIsLoggedOnce) {
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable())
+        << "the offscreen platform has no notification area";
+    std::vector<std::string> logged;
+    NotificationIcon icon([&](const std::string& line) { logged.push_back(line); });
+    EXPECT_FALSE(icon.Show(QIcon(), "Corvantis Sync"));
+    EXPECT_FALSE(icon.Show(QIcon(), "Corvantis Sync"));
+    EXPECT_FALSE(icon.IsShown());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged.front().find("no notification area"), std::string::npos);
+}
+
+TEST(MenuBuilder, BuildsPopupsItemsStatesAndCommandIds) {
+    QWidget owner;
+    QMenuBar* bar = buildMenuBar(testing_support::kTestMenu, &owner);
+    ASSERT_EQ(bar->actions().size(), 2);
+    EXPECT_EQ(bar->actions()[0]->text(), "&File");
+    const QList<QAction*> file = bar->actions()[0]->menu()->actions();
+    ASSERT_EQ(file.size(), 3);
+    EXPECT_EQ(commandId(file[0]), 2001u);
+    EXPECT_TRUE(file[1]->isSeparator());
+    EXPECT_EQ(commandId(file[1]), std::nullopt);
+    EXPECT_FALSE(file[2]->isEnabled());
+    QMenu* types = bar->actions()[1]->menu()->actions()[0]->menu();
+    ASSERT_NE(types, nullptr);
+    EXPECT_TRUE(types->actions()[0]->isChecked());
+    EXPECT_FALSE(types->actions()[1]->isChecked());
+    EXPECT_EQ(commandId(types->actions()[1]), 2012u);
+
+    const auto popup = buildPopupMenu(testing_support::kTestMenu);
+    ASSERT_EQ(popup->actions().size(), 2);
+    EXPECT_NE(popup->actions()[0]->menu(), nullptr);
+}
+
+} // namespace
+
+#include "ShellAndMessagesTest.moc"
