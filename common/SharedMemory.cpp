@@ -136,23 +136,26 @@ void CSharedMemory::SignalEvent(const char* operation, const std::string& eventN
 
 DWORD CSharedMemory::WaitForEvents(const std::vector<std::string>& eventNames, bool waitAll,
                                    DWORD timeoutMs) {
-    std::vector<platform::NamedEvent> events;
-    events.reserve(eventNames.size());
-    for (const std::string& name : eventNames) {
-        auto event = platform::NamedEvent::open(name);
-        if (!event)
-            return FailWait(platform::lastError());
-        m_eventBaselines.restore(*event);
-        events.push_back(std::move(*event));
-    }
+    // One wait at a time per object: the events keep what this object saw of them.
+    std::lock_guard waitLock(m_waitMutex);
     std::vector<platform::NamedEvent*> waited;
-    for (platform::NamedEvent& event : events)
-        waited.push_back(&event);
+    waited.reserve(eventNames.size());
+    for (const std::string& name : eventNames) {
+        auto held = m_waitedEvents.find(name);
+        if (held == m_waitedEvents.end()) {
+            auto event = platform::NamedEvent::open(name);
+            if (!event)
+                return FailWait(platform::lastError());
+            m_eventBaselines.restore(*event);
+            held = m_waitedEvents.emplace(name, std::move(*event)).first;
+        }
+        waited.push_back(&held->second);
+    }
     const DWORD result = platform::waitForEvents(waited, waitAll, timeoutMs);
     if (result == WAIT_FAILED)
         return FailWait(platform::lastError());
-    for (const platform::NamedEvent& event : events)
-        m_eventBaselines.remember(event);
+    for (const platform::NamedEvent* event : waited)
+        m_eventBaselines.remember(*event);
     return result;
 }
 

@@ -15,7 +15,9 @@
 #include "platform/sync/WaitTimeout.h"
 
 #include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -129,5 +131,9 @@ private:
     std::optional<platform::NamedBlock> m_block;
     // What this object has seen of each event while the events are closed.
     platform::EventBaselines m_eventBaselines;
+    // The events this object has waited on stay open while it lives, so that
+    // a change made between two of its waits is not lost with the event.
+    std::mutex m_waitMutex;
+    std::map<std::string, platform::NamedEvent, std::less<>> m_waitedEvents;
     LogWriter m_log;
 };

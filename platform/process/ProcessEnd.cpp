@@ -31,10 +31,11 @@ bool waitForProcessEnd(pid_t pid, std::chrono::milliseconds timeout) {
         return errno == ESRCH;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         pollfd ended{process.get(), POLLIN, 0};
-        const int ready = ::poll(&ended, 1, static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX)));
+        const int ready =
+            ::poll(&ended, 1, static_cast<int>(std::clamp<long long>(left.count(), 0, INT_MAX)));
         if (ready > 0)
             return true;
         if (ready == 0 || errno != EINTR)

@@ -256,12 +256,24 @@ TEST_F(SharedMemoryWaitTest, TooManyNamesFailAndNoNamesFail) {
     EXPECT_EQ(memory.GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
-TEST(SharedMemoryEventLife, AChangeWhileNobodyHoldsTheEventIsLost) {
+// A stop request that comes while the watcher handles the previous change
+// must still wake its next wait.
+TEST(SharedMemoryEventLife, AChangeBetweenTwoWaitsIsSeenByTheNextWait) {
     testing_support::RuntimeFolder runtime;
     CSharedMemory memory("SyncMemory", 8120, nullptr, nullptr);
     CSharedMemory other("SyncMemory", 8120, nullptr, nullptr);
     ASSERT_TRUE(memory.AddDwordValue("S", 0));
     ASSERT_EQ(memory.WaitForValueChange("S", 0), WAIT_TIMEOUT);
+    ASSERT_TRUE(other.InterlockedIncrement("S"));
+    EXPECT_EQ(memory.WaitForValueChange("S", 0), WAIT_OBJECT_0);
+    EXPECT_EQ(memory.WaitForValueChange("S", 0), WAIT_TIMEOUT);
+}
+
+TEST(SharedMemoryEventLife, AChangeWhileNobodyHoldsTheEventIsLost) {
+    testing_support::RuntimeFolder runtime;
+    CSharedMemory memory("SyncMemory", 8120, nullptr, nullptr);
+    CSharedMemory other("SyncMemory", 8120, nullptr, nullptr);
+    ASSERT_TRUE(memory.AddDwordValue("S", 0));
     ASSERT_TRUE(other.InterlockedIncrement("S"));
     EXPECT_EQ(memory.WaitForValueChange("S", 0), WAIT_TIMEOUT);
 }

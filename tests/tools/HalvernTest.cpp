@@ -1,0 +1,126 @@
+#include "common/SharedMemory.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/RuntimeFolder.h"
+#include "tests/support/TempFolder.h"
+#include "tools/Halvern/StopSyncProgram.h"
+#include "tools/Halvern/SyncProgramIdentity.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sys/wait.h>
+
+namespace {
+
+using testing_support::ChildProcess;
+using testing_support::helperProgram;
+
+std::string fakeSyncProgram() {
+    return helperProgram("fake-sync/Zorelo");
+}
+
+// A child that has not ended; it stays unreaped for ChildProcess to reap.
+bool stillRunning(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+// A started stand-in and the process id it announced.
+struct StandIn {
+    StandIn(const std::string& program, const std::vector<std::string>& arguments)
+        : process(std::make_unique<ChildProcess>(program, arguments)) {
+        const auto line = process->readLine();
+        if (line && line->rfind("ready ", 0) == 0)
+            pid = static_cast<pid_t>(std::stoi(line->substr(6)));
+    }
+    std::unique_ptr<ChildProcess> process;
+    pid_t pid = 0;
+};
+
+class Halvern : public ::testing::Test {
+protected:
+    // Runs the tool itself; its output lines.
+    [[nodiscard]] static std::vector<std::string> runHalvern() {
+        ChildProcess halvern(helperProgram("Halvern"), {});
+        std::vector<std::string> lines;
+        while (auto line = halvern.readLine(std::chrono::seconds(30)))
+            lines.push_back(*line);
+        EXPECT_EQ(halvern.wait(), 0);
+        return lines;
+    }
+
+    testing_support::RuntimeFolder runtime;
+};
+
+TEST_F(Halvern, ARunningSyncProgramStopsWithinTheWait) {
+    StandIn zorelo(fakeSyncProgram(), {});
+    ASSERT_NE(zorelo.pid, 0);
+    const std::vector<std::string> expected = {"Halvern.exe", "*** found Zorelo"};
+    EXPECT_EQ(runHalvern(), expected);
+    // It ended by itself, on the stop request: a forced end gives no exit code.
+    EXPECT_EQ(zorelo.process->wait(), 0);
+}
+
+TEST_F(Halvern, ASyncProgramThatOutlivesTheWaitIsEnded) {
+    StandIn zorelo(fakeSyncProgram(), {"--ignore-stop"});
+    ASSERT_NE(zorelo.pid, 0);
+    testing_support::TempFolder folder;
+    std::FILE* out = std::fopen(folder.file("out").c_str(), "w");
+    StopSyncProgram(out, std::chrono::milliseconds(300));
+    std::fclose(out);
+    EXPECT_EQ(testing_support::readFile(folder.file("out")), "*** found Zorelo\n");
+    EXPECT_EQ(zorelo.process->wait(), -1);
+}
+
+TEST_F(Halvern, AnotherProgramOrAnotherUsersProcessIsNeverTouched) {
+    // Another program that publishes itself as the sync program.
+    testing_support::TempFolder folder;
+    const std::string imposter = folder.file("Zorelon");
+    std::filesystem::copy_file(fakeSyncProgram(), imposter);
+    StandIn other(imposter, {"--ignore-stop"});
+    ASSERT_NE(other.pid, 0);
+    EXPECT_EQ(runHalvern(), std::vector<std::string>{"Halvern.exe"});
+    EXPECT_TRUE(stillRunning(other.pid));
+
+    if (geteuid() != 0)
+        GTEST_SKIP() << "another user's process needs root to start";
+    StandIn otherUser(fakeSyncProgram(), {"--as-user", "65534"});
+    ASSERT_NE(otherUser.pid, 0);
+    {
+        CSharedMemory memory(kSyncMemoryName, kSyncMemorySize, nullptr, nullptr);
+        ASSERT_TRUE(memory.SetDwordValue(kSyncProcessIdValue, static_cast<DWORD>(otherUser.pid)));
+        EXPECT_EQ(runHalvern(), std::vector<std::string>{"Halvern.exe"});
+    }
+    EXPECT_TRUE(stillRunning(otherUser.pid));
+    EXPECT_TRUE(stillRunning(other.pid));
+}
+
+TEST_F(Halvern, RaisesTheStopRequestWhetherOrNotItExists) {
+    CSharedMemory memory(kSyncMemoryName, kSyncMemorySize, nullptr, nullptr);
+    EXPECT_EQ(runHalvern(), std::vector<std::string>{"Halvern.exe"});
+    EXPECT_EQ(memory.GetDwordValue(kStopRequestValue, 99), 1u);
+    EXPECT_EQ(runHalvern(), std::vector<std::string>{"Halvern.exe"});
+    EXPECT_EQ(memory.GetDwordValue(kStopRequestValue, 99), 2u);
+}
+
+TEST_F(Halvern, WithoutAnyProgramItCreatesTheBlockBrieflyAndEnds) {
+    EXPECT_EQ(runHalvern(), std::vector<std::string>{"Halvern.exe"});
+    CSharedMemory memory(kSyncMemoryName, kSyncMemorySize, nullptr, nullptr);
+    EXPECT_TRUE(memory.IsCreated());
+}
+
+TEST_F(Halvern, AnIdWhoseProcessEndedFindsNothing) {
+    pid_t ended = 0;
+    {
+        StandIn zorelo(fakeSyncProgram(), {});
+        ASSERT_NE(zorelo.pid, 0);
+        ended = zorelo.pid;
+        EXPECT_EQ(RaiseStopRequest(), static_cast<DWORD>(ended));
+        EXPECT_EQ(zorelo.process->wait(), 0);
+    }
+    EXPECT_EQ(FindSyncProgram(static_cast<DWORD>(ended), stdout), std::nullopt);
+    EXPECT_EQ(FindSyncProgram(0, stdout), std::nullopt);
+}
+
+} // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// The scan of the Windows folder for leftovers of the vendor's USB-serial
+// driver: its system folders for the driver files, its INF store for
+// copies of the vendor's INF files. Both driver tools run it.
+
+#include <cstdio>
+#include <string>
+
+// The driver install tool's scan, writing to its log (null: nothing is written).
+void FTFiles(bool reportOnly, std::FILE* log, const std::string& label);
+// The pre-install tool's scan, writing to the console.
+void manualUninstall(bool reportOnly, std::FILE* out = stdout);

@@ -1,0 +1,65 @@
+#include "tools/Halvern/StopSyncProgram.h"
+
+#include "common/ProcessEnumerator.h"
+#include "common/SharedMemory.h"
+#include "platform/process/ProcessEnd.h"
+#include "platform/process/ProcessList.h"
+#include "platform/process/ProcessTermination.h"
+#include "tools/Halvern/SyncProgramIdentity.h"
+
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+bool RunsAsThisUser(pid_t pid) {
+    const auto owner = platform::process::ownerOf(pid);
+    return owner && owner->real == ::getuid() && owner->effective == ::getuid();
+}
+
+} // namespace
+
+DWORD RaiseStopRequest() {
+    // The stop tool's store writes no log lines: the tool has no log.
+    CSharedMemory memory(kSyncMemoryName, kSyncMemorySize, nullptr, nullptr);
+    if (!memory.IsOpen())
+        return 0;
+    const DWORD publishedPid = memory.GetDwordValue(kSyncProcessIdValue, 0);
+    // Fails without effect when an earlier request added it.
+    memory.AddDwordValue(kStopRequestValue, 0);
+    memory.InterlockedIncrement(kStopRequestValue);
+    return publishedPid;
+}
+
+std::optional<pid_t> FindSyncProgram(DWORD publishedPid, std::FILE* out) {
+    if (publishedPid == 0)
+        return std::nullopt;
+    CProcessEnumerator processes;
+    CProcessEntry entry;
+    for (BOOL more = processes.GetFirstProcess(&entry); more; more = processes.GetNextProcess(&entry)) {
+        if (entry.id != publishedPid)
+            continue;
+        if (std::strcmp(entry.GetName(), kSyncProgramName) != 0 ||
+            !RunsAsThisUser(static_cast<pid_t>(entry.id)))
+            return std::nullopt;
+        std::fputs("*** found Zorelo\n", out);
+        return static_cast<pid_t>(entry.id);
+    }
+    return std::nullopt;
+}
+
+void EndSyncProgram(pid_t pid, std::chrono::milliseconds exitWait) {
+    if (platform::process::waitForProcessEnd(pid, exitWait))
+        return;
+    // Checked once more through a pidfd: owner and executable, so a recycled id is never hit.
+    (void)platform::process::terminateProcess(pid, kSyncProgramName, SIGKILL);
+}
+
+void StopSyncProgram(std::FILE* out, std::chrono::milliseconds exitWait) {
+    const DWORD publishedPid = RaiseStopRequest();
+    if (const auto pid = FindSyncProgram(publishedPid, out)) {
+        std::fflush(out);
+        EndSyncProgram(*pid, exitWait);
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+// One run of the driver install tool: it reports the leftover driver files,
+// uninstalls both driver packages, removes the leftovers and installs the
+// packages again, logging every step to installLog.txt in the installation folder.
+
+#include "platform/driverstore/DriverStore.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+// The tool's exit code.
+[[nodiscard]] int RunMaplund(const std::optional<std::string>& argument,
+                             platform::driverstore::DriverStore& store, std::FILE* out, std::FILE* err);
