@@ -20,6 +20,19 @@ constexpr ControlTemplate kControls4005[] = {
 constexpr DialogTemplate kDialog4005 = {
     4005, "replace title for IDD_DYNSELLANG", 215, 100, TemplateForm::Plain, kControls4005};
 
+// The message sits above the fields; the fields come first in tab order.
+constexpr ControlTemplate kControls146[] = {
+    {ControlKind::Label, -1, "User Name:", {7, 104, 52, 8}},
+    {ControlKind::Edit, 1021, {}, {62, 102, 240, 14}},
+    {ControlKind::Label, -1, "Password:", {7, 124, 52, 8}},
+    {ControlKind::Edit, 1010, {}, {62, 122, 240, 14}},
+    {ControlKind::MultiLineEdit, 1070, {}, {7, 7, 295, 88}, kReadOnly},
+    {ControlKind::DefaultPushButton, 1, "OK", {198, 147, 50, 16}},
+    {ControlKind::PushButton, 2, "Cancel", {252, 147, 50, 16}},
+};
+constexpr DialogTemplate kDialog146 = {146, "Get User Credentials", 309,
+                                       170, TemplateForm::Plain,    kControls146};
+
 QImage paintButtonImage(void (*paint)(QPainter&)) {
     QImage image(kButtonImageWidth, kButtonImageHeight, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -45,7 +58,7 @@ QImage drawCancelImage() {
     });
 }
 
-constexpr const DialogTemplate* kDialogs[] = {&kDialog4005};
+constexpr const DialogTemplate* kDialogs[] = {&kDialog4005, &kDialog146};
 constexpr BitmapResource kBitmaps[] = {{4002, drawOkImage}, {4003, drawCancelImage}};
 
 constexpr ResourceModule kVarlok("Varlok", {.dialogs = kDialogs, .bitmaps = kBitmaps});

@@ -1,6 +1,7 @@
 #pragma once
-// The utilities library's own resources: the language chooser's template
-// and its two button images. They come last in the resource chain.
+// The utilities library's own resources: the templates of the language
+// chooser and of the credentials dialog, and the chooser's two button
+// images. They come last in the resource chain.
 
 #include "platform/ui/ResourceChain.h"
 

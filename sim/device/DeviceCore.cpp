@@ -14,11 +14,12 @@ constexpr std::string_view kBootLoaderAnnouncement = "AT\r\n";
 } // namespace
 
 DeviceCore::DeviceCore(DeviceProfile profile, SettingsStore settings, FrameLog log,
-                       std::chrono::milliseconds frameTimeout)
-    : m_profile(profile), m_settings(std::move(settings)), m_log(std::move(log)), m_splitter(frameTimeout) {}
+                       std::chrono::milliseconds frameTimeout, DeviceContent content)
+    : m_profile(profile), m_settings(std::move(settings)), m_log(std::move(log)), m_splitter(frameTimeout),
+      m_line(LineSettings::startingAt(profile.initialLineRate)), m_content(std::move(content)) {}
 
 DeviceSession DeviceCore::handlerContext() {
-    return DeviceSession{m_profile, m_settings, m_state};
+    return DeviceSession{m_profile, m_settings, m_state, m_line, m_content};
 }
 
 Bytes DeviceCore::receive(std::span<const std::uint8_t> bytes, TimePoint now) {
@@ -31,11 +32,26 @@ Bytes DeviceCore::receive(std::span<const std::uint8_t> bytes, TimePoint now) {
     return line;
 }
 
+void DeviceCore::mishear(std::span<const std::uint8_t> bytes) {
+    m_splitter.clear();
+    m_log.record(ReceivedUnit{UnitKind::Junk, Bytes(bytes.begin(), bytes.end())});
+}
+
+void DeviceCore::lineSent() {
+    if (m_line.nextRate)
+        m_line.rate = *m_line.nextRate;
+    m_line.nextRate.reset();
+}
+
+std::optional<std::uint32_t> DeviceCore::requiredHostRate() const {
+    return m_line.rateSwitched ? std::optional(m_line.rate) : std::nullopt;
+}
+
 Bytes DeviceCore::answerUnit(const ReceivedUnit& unit) {
     if (unit.kind == UnitKind::Junk)
         return {};
     m_state.awake = true;
-    if (unit.kind == UnitKind::WakeByte || m_profile.mode == DeviceMode::BootLoader)
+    if (unit.kind == UnitKind::WakeByte)
         return {};
     return answerWithFaults(m_faults, [&] { return answer(unit); });
 }
@@ -48,7 +64,7 @@ Reply DeviceCore::answer(const ReceivedUnit& unit) {
         return answerRequest(unit.bytes);
     case UnitKind::OlderRead:
     case UnitKind::OlderWrite:
-        return answerOlder(unit);
+        return m_profile.mode == DeviceMode::BootLoader ? noReply() : answerOlder(unit);
     case UnitKind::WakeByte:
     case UnitKind::Junk:
         break;
@@ -72,7 +88,7 @@ Reply DeviceCore::answerRequest(std::span<const std::uint8_t> frame) {
     if (request == nullptr)
         return shortAnswer(kRefusalCorrupt);
     const auto* handler = findRequestHandler(request->request());
-    if (handler == nullptr)
+    if (handler == nullptr || (m_profile.mode == DeviceMode::BootLoader && !handler->bootLoader))
         return shortAnswer(kErrorChar);
     auto context = handlerContext();
     return handler->answer(context, *request);
@@ -99,7 +115,7 @@ void DeviceCore::expireFrame(TimePoint now) {
 }
 
 bool DeviceCore::announcing() const {
-    return m_profile.mode == DeviceMode::BootLoader || !m_state.awake;
+    return !m_state.awake;
 }
 
 Bytes DeviceCore::announcement() const {
@@ -110,6 +126,7 @@ Bytes DeviceCore::announcement() const {
 void DeviceCore::lineDropped() {
     m_splitter.clear();
     m_state = SessionState{};
+    m_line = LineSettings::startingAt(m_profile.initialLineRate);
 }
 
 } // namespace sim

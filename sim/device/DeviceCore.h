@@ -13,8 +13,13 @@
 //     the error character, FC FF.
 // The older device (type 5) does not know request framing and keeps
 // silent on such frames. The encryption flag of a request code is not
-// looked at: nothing is ever enciphered. The boot loader answers nothing yet and keeps
-// announcing itself.
+// looked at: nothing is ever enciphered. The boot loader answers START
+// COMMUNICATION and the requests its table marks, and ignores the older
+// framing.
+//
+// The line rate is the device's business too: a rate switch takes effect
+// once its acknowledgement is out (lineSent), and from then on the line
+// carries only what a host at the same rate sends (misheard).
 
 #include "sim/device/DeviceSession.h"
 #include "sim/device/FaultPlan.h"
@@ -28,9 +33,16 @@ public:
     using TimePoint = FrameSplitter::TimePoint;
 
     DeviceCore(DeviceProfile profile, SettingsStore settings, FrameLog log,
-               std::chrono::milliseconds frameTimeout);
+               std::chrono::milliseconds frameTimeout, DeviceContent content);
 
     [[nodiscard]] Bytes receive(std::span<const std::uint8_t> bytes, TimePoint now);
+    // Bytes sent at another rate than the device's: garbage that starts nothing.
+    void mishear(std::span<const std::uint8_t> bytes);
+    // The answers just received are on the line: a rate switch they acknowledged holds now.
+    void lineSent();
+    // The rate a host must use to be heard; nothing until the rate was switched.
+    [[nodiscard]] std::optional<std::uint32_t> requiredHostRate() const;
+    [[nodiscard]] const LineSettings& line() const { return m_line; }
     // Gives up a frame left unfinished too long.
     void expireFrame(TimePoint now);
     [[nodiscard]] std::optional<TimePoint> frameDeadline() const { return m_splitter.deadline(); }
@@ -44,6 +56,8 @@ public:
     [[nodiscard]] const Bytes& settingsBlock() const { return m_settings.block(); }
     [[nodiscard]] const std::vector<std::string>& receivedFrames() const { return m_log.lines(); }
     [[nodiscard]] const SessionState& session() const { return m_state; }
+    [[nodiscard]] const DeviceProfile& profile() const { return m_profile; }
+    [[nodiscard]] const DeviceContent& content() const { return m_content; }
 
 private:
     [[nodiscard]] Bytes answerUnit(const ReceivedUnit& unit);
@@ -58,6 +72,8 @@ private:
     FrameLog m_log;
     FrameSplitter m_splitter;
     SessionState m_state;
+    LineSettings m_line;
+    DeviceContent m_content;
     FaultPlan m_faults;
 };
 

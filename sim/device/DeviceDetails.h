@@ -14,6 +14,8 @@ struct DeviceDetails {
     // The unit runs its boot code only: no application firmware.
     bool noFirmware = false;
     std::uint16_t packetSize = 4096;
+    // The circuit board's own serial number, which the boot loader reports.
+    std::uint32_t pcbSerialNumber = 7654321;
 };
 
 // The 14 bytes between the start byte and the checksum.

@@ -13,6 +13,11 @@ using Problem = std::optional<std::string>;
 
 constexpr std::uint32_t kOlderSerialLimit = 0xFFFFFF;
 constexpr std::uint64_t kLongestDelayMs = 60'000;
+// A log of a few megabytes fits one answer; the device numbers waypoints in a byte.
+constexpr std::uint64_t kMostMileagePoints = 500'000;
+constexpr std::uint64_t kMostWaypoints = 255;
+constexpr int kFirstLogYear = 2000;
+constexpr int kLastLogYear = 2060;
 
 Problem setNumber(std::string_view value, std::uint64_t max, auto& target) {
     auto number = parseNumber(value, max);
@@ -57,6 +62,17 @@ Problem setGarbage(std::string_view value, FaultPlan& faults) {
     return std::nullopt;
 }
 
+// The packed dates hold years up to 2063; a long log runs on for a few years.
+Problem setYear(std::string_view value, int& year) {
+    std::uint64_t number = 0;
+    if (auto problem = setNumber(value, kLastLogYear, number))
+        return problem;
+    if (number < kFirstLogYear)
+        return "a year from 2000 to 2060";
+    year = static_cast<int>(number);
+    return std::nullopt;
+}
+
 Problem setText(std::string_view value, std::string& target) {
     target = value;
     return std::nullopt;
@@ -86,6 +102,10 @@ std::vector<CommandOption> optionTable(TorvaSimCommandLine& line) {
          }},
         {"--firmware", "MAJOR.MINOR", "firmware version in the details (default 3.4)",
          [&](auto v) { return setFirmware(v, d.details); }},
+        {"--pcb-serial", "N", "circuit board serial number, reported by the boot loader (default 7654321)",
+         [&](auto v) {
+             return setNumber(v, std::numeric_limits<std::uint32_t>::max(), d.details.pcbSerialNumber);
+         }},
         {"--no-firmware", "", "report no application firmware in the details",
          [&](auto) { return flag(d.details.noFirmware); }},
         {"--no-announce", "", "never announce (a silent port)",
@@ -98,8 +118,17 @@ std::vector<CommandOption> optionTable(TorvaSimCommandLine& line) {
         {"--frame-timeout", "MS", "give up a frame unfinished this long (default 3000)",
          [&](auto v) { return setMilliseconds(v, d.frameTimeout); }},
         {"--pace", "", "send no faster than the line rate", [&](auto) { return flag(d.paceOutput); }},
+        {"--pace-input", "", "take input no faster than the line rate", [&](auto) { return flag(d.paceInput); }},
         {"--line-rate", "BPS", "line rate in bits per second (default 57600)",
          [&](auto v) { return setNumber(v, 4'000'000, d.lineRate); }},
+        {"--mileage-points", "N", "points in the mileage log (default 1000)",
+         [&](auto v) { return setNumber(v, kMostMileagePoints, d.mileage.points); }},
+        {"--mileage-seed", "N", "seed the mileage log and the waypoints are made from (default 1)",
+         [&](auto v) { return setNumber(v, std::numeric_limits<std::uint32_t>::max(), d.mileage.seed); }},
+        {"--mileage-year", "YEAR", "year of the first journey, 2000 to 2060 (default 2024)",
+         [&](auto v) { return setYear(v, d.mileage.firstYear); }},
+        {"--waypoints", "N", "user waypoints the device keeps (default 4)",
+         [&](auto v) { return setNumber(v, kMostWaypoints, d.waypoints); }},
         {"--frame-log", "FILE", "write each received frame to FILE as a hex line",
          [&](auto v) { return setText(v, d.frameLogFile); }},
         {"--silence", "N|all", "ignore the next N requests",
@@ -132,7 +161,7 @@ Problem checkOptions(const DeviceOptions& options) {
         return std::string("the older device's serial number has 24 bits");
     if (options.announceInterval.count() == 0)
         return std::string("the announcement interval must be above 0");
-    if (options.paceOutput && options.lineRate == 0)
+    if ((options.paceOutput || options.paceInput) && options.lineRate == 0)
         return std::string("pacing needs a line rate above 0");
     return std::nullopt;
 }
@@ -161,7 +190,8 @@ std::optional<DeviceCore> buildDeviceCore(const DeviceOptions& options, std::str
         error = *problem;
         return std::nullopt;
     }
-    DeviceProfile profile{findDeviceType(options.deviceType), options.mode, options.details};
+    DeviceProfile profile{findDeviceType(options.deviceType), options.mode, options.details,
+                          options.lineRate};
     const BlockLayout& layout = profile.type->block;
     auto settings =
         SettingsStore::open(options.settingsFile, layout.factoryBlock(options.details.serialNumber), error);
@@ -175,7 +205,10 @@ std::optional<DeviceCore> buildDeviceCore(const DeviceOptions& options, std::str
     auto log = FrameLog::open(options.frameLogFile, error);
     if (!log)
         return std::nullopt;
-    DeviceCore core(profile, std::move(*settings), std::move(*log), options.frameTimeout);
+    DeviceContent content;
+    content.mileageLog = generateMileageLog(options.mileage);
+    content.waypoints = generateWaypoints(options.waypoints, options.mileage.seed);
+    DeviceCore core(profile, std::move(*settings), std::move(*log), options.frameTimeout, std::move(content));
     core.faults() = options.faults;
     return core;
 }

@@ -22,9 +22,13 @@ struct DeviceOptions {
     std::chrono::milliseconds frameTimeout{3000};
     // Output leaves no faster than the line rate allows (10 bits a byte).
     bool paceOutput = false;
+    // Input is taken no faster than the line rate lets it arrive.
+    bool paceInput = false;
     std::uint32_t lineRate = 57600;
     std::string frameLogFile;
     FaultPlan faults;
+    MileageLogOptions mileage;
+    std::size_t waypoints = 4;
 };
 
 // The options as the program takes them, with what only the program needs.

@@ -16,4 +16,11 @@ Reply DeviceSession::storeBlock(Bytes block) {
     return acknowledgement();
 }
 
+void DeviceSession::restart(DeviceMode mode) {
+    profile.mode = mode;
+    state = SessionState{};
+    line = LineSettings::startingAt(profile.initialLineRate);
+    ++content.reboots;
+}
+
 } // namespace sim

@@ -1,5 +1,6 @@
 #include "sim/device/PtyDevice.h"
 
+#include "platform/serial/SerialRate.h"
 #include "sim/device/LineWriter.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kHostCheck{20};
 // The longest the serving loop sleeps without looking at the time.
 constexpr std::chrono::milliseconds kLongestPoll{100};
+// Paced input is read in pieces this small, so that its bytes are not held back in bulk.
+constexpr std::size_t kPacedInputPiece = 64;
 
 int pollTimeout(Clock::time_point now, std::optional<Clock::time_point> deadline) {
     auto wait = kLongestPoll;
@@ -56,7 +59,7 @@ std::unique_ptr<PtyDevice> PtyDevice::start(const DeviceOptions& options, std::s
 PtyDevice::PtyDevice(PseudoTerminal terminal, DeviceCore core, const DeviceOptions& options)
     : m_terminal(std::move(terminal)), m_announce(options.announce),
       m_announceInterval(options.announceInterval), m_paceOutput(options.paceOutput),
-      m_lineRate(options.lineRate), m_core(std::move(core)) {}
+      m_paceInput(options.paceInput), m_core(std::move(core)) {}
 
 PtyDevice::~PtyDevice() {
     m_stop.raise();
@@ -84,9 +87,25 @@ SessionState PtyDevice::session() const {
     return m_core.session();
 }
 
+DeviceProfile PtyDevice::profile() const {
+    std::lock_guard lock(m_mutex);
+    return m_core.profile();
+}
+
+LineSettings PtyDevice::line() const {
+    std::lock_guard lock(m_mutex);
+    return m_core.line();
+}
+
+DeviceContent PtyDevice::content() const {
+    std::lock_guard lock(m_mutex);
+    return m_core.content();
+}
+
 std::chrono::nanoseconds PtyDevice::outputInterval() {
+    const std::uint32_t rate = m_core.line().rate;
     const std::chrono::nanoseconds lineTime =
-        m_paceOutput ? LineWriter::byteTime(m_lineRate) : std::chrono::nanoseconds::zero();
+        m_paceOutput && rate > 0 ? LineWriter::byteTime(rate) : std::chrono::nanoseconds::zero();
     return std::max<std::chrono::nanoseconds>(lineTime, m_core.faults().byteDelay);
 }
 
@@ -135,19 +154,65 @@ PtyDevice::LineState PtyDevice::answerHost(const LineWriter& writer,
     if ((fds[0].revents & POLLIN) == 0)
         return (fds[0].revents & POLLHUP) != 0 ? LineState::Closed : LineState::Up;
     std::array<std::uint8_t, 4096> buffer;
-    const ssize_t n = ::read(m_terminal.master(), buffer.data(), buffer.size());
+    const std::size_t readSize = m_paceInput ? kPacedInputPiece : buffer.size();
+    const ssize_t n = ::read(m_terminal.master(), buffer.data(), readSize);
     if (n < 0 && errno == EIO)
         return LineState::Closed; // the host closed the slave, and everything it sent has been read
     if (n <= 0)
         return LineState::Up;
+    const std::span<const std::uint8_t> received(buffer.data(), static_cast<std::size_t>(n));
+    if (!awaitLineInput(writer, received.size()))
+        return LineState::Stopping;
     Bytes answer;
-    std::chrono::nanoseconds interval;
     {
         std::lock_guard lock(m_mutex);
-        answer = m_core.receive(std::span(buffer.data(), static_cast<std::size_t>(n)), Clock::now());
-        interval = outputInterval();
+        if (!hostRateMatches(m_core.requiredHostRate())) {
+            m_core.mishear(received);
+            return LineState::Up;
+        }
+        answer = m_core.receive(received, Clock::now());
     }
-    return writer.send(answer, interval) ? LineState::Up : LineState::Stopping;
+    return sendAnswer(writer, answer) ? LineState::Up : LineState::Stopping;
+}
+
+bool PtyDevice::awaitLineInput(const LineWriter& writer, std::size_t count) {
+    std::uint32_t rate = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        rate = m_core.line().rate;
+    }
+    if (!m_paceInput || rate == 0)
+        return true;
+    m_inputLineFree = std::max(m_inputLineFree, Clock::now()) + LineWriter::byteTime(rate) * count;
+    return writer.waitUntil(m_inputLineFree);
+}
+
+bool PtyDevice::hostRateMatches(std::optional<std::uint32_t> required) const {
+    DWORD hostRate = 0;
+    return !required ||
+           (platform::serial::lineRate(m_terminal.master(), hostRate) == 0 && hostRate == *required);
+}
+
+bool PtyDevice::sendAnswer(const LineWriter& writer, const Bytes& answer) {
+    std::chrono::nanoseconds interval;
+    LineSettings line;
+    {
+        std::lock_guard lock(m_mutex);
+        interval = outputInterval();
+        line = m_core.line();
+    }
+    const std::size_t block = line.blockSize == 0 ? answer.size() : line.blockSize;
+    const auto pause = std::chrono::microseconds(line.blockPauseMicroseconds);
+    for (std::size_t sent = 0; sent < answer.size(); sent += block) {
+        if (sent > 0 && pause.count() > 0 && !writer.waitUntil(Clock::now() + pause))
+            return false;
+        const std::size_t size = std::min(block, answer.size() - sent);
+        if (!writer.send(std::span(answer).subspan(sent, size), interval))
+            return false;
+    }
+    std::lock_guard lock(m_mutex);
+    m_core.lineSent();
+    return true;
 }
 
 bool PtyDevice::announceIfDue(const LineWriter& writer, AnnouncementSchedule& schedule) {

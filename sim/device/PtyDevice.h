@@ -32,6 +32,10 @@ public:
     [[nodiscard]] std::vector<std::string> receivedFrames() const;
     [[nodiscard]] Bytes settingsBlock() const;
     [[nodiscard]] SessionState session() const;
+    [[nodiscard]] DeviceProfile profile() const;
+    [[nodiscard]] LineSettings line() const;
+    // The mileage log, the waypoints and the firmware last programmed.
+    [[nodiscard]] DeviceContent content() const;
 
 private:
     PtyDevice(PseudoTerminal terminal, DeviceCore core, const DeviceOptions& options);
@@ -47,13 +51,20 @@ private:
     // False when the device is to stop.
     [[nodiscard]] bool announceIfDue(const LineWriter& writer, AnnouncementSchedule& schedule);
     [[nodiscard]] std::chrono::nanoseconds outputInterval();
+    // The answers on the line, in the device's blocks when it was told to send so.
+    [[nodiscard]] bool sendAnswer(const LineWriter& writer, const Bytes& answer);
+    // Holds received bytes back until the line could have carried them; false when stopped.
+    [[nodiscard]] bool awaitLineInput(const LineWriter& writer, std::size_t count);
+    // Whether the host's end of the line runs at the rate the device requires.
+    [[nodiscard]] bool hostRateMatches(std::optional<std::uint32_t> required) const;
 
     PseudoTerminal m_terminal;
     StopSignal m_stop;
     bool m_announce;
     std::chrono::milliseconds m_announceInterval;
     bool m_paceOutput;
-    std::uint32_t m_lineRate;
+    bool m_paceInput;
+    Clock::time_point m_inputLineFree{}; // when the last byte taken has come over the line
 
     mutable std::mutex m_mutex; // guards m_core
     DeviceCore m_core;

@@ -8,13 +8,25 @@ namespace sim {
 
 enum RequestCode : std::uint8_t {
     REQ_GET_DETAILS = 1,
+    REQ_ADD_LOCATION = 2,
     REQ_DELETE_LOCATION = 3,
     REQ_GET_SETTINGS = 4,
     REQ_SET_SETTINGS = 5,
+    REQ_BATCH_COMMAND = 9,
     REQ_END_COMMUNICATION = 11,
+    REQ_REBOOT = 13,
+    REQ_SET_SERIAL_NUMBER = 14,
     REQ_KEEP_ALIVE = 16,
+    REQ_SET_BAUDRATE = 27,
     REQ_RESET_ODO = 29,
     REQ_SET_PROGRESS = 30,
+    REQ_START_PRG_FIRMW = 31,
+    REQ_PRG_FIRMW = 32,
+    REQ_END_PRG_FIRMW = 33,
+    REQ_GET_WAYPOINT_LOC = 35,
+    REQ_GET_MILEAGE_DATA = 36,
+    REQ_REBOOT_TO_BOOT_MODE = 37,
+    REQ_SET_PC_REC_DATA_PAR = 41,
 };
 
 inline constexpr std::uint8_t REQ_COMPRESSED_FLAG = 0x80;
@@ -38,6 +50,12 @@ inline constexpr std::uint8_t kErrorChar = 0xFC;
 inline constexpr std::uint8_t kDetailsAnswerStart = 0x01;
 inline constexpr std::uint8_t kSettingsAnswerStart = 0x03;
 inline constexpr std::uint8_t kOlderAnswerStart = 0xAA;
+// A batch's answer: this byte, one acknowledgement per item, kFiller.
+inline constexpr std::uint8_t kBatchAnswerStart = 0x02;
+
+// Type bytes of the variable-length answers.
+inline constexpr std::uint8_t kWaypointAnswerType = 0x09;
+inline constexpr std::uint8_t kMileageAnswerType = 0x0A;
 
 [[nodiscard]] constexpr bool isRequestCode(std::uint8_t code) {
     const std::uint8_t request = code & kRequestBits;

@@ -1,6 +1,10 @@
 #include "sim/device/RequestHandlers.h"
 
+#include "sim/device/FirmwareRequests.h"
+#include "sim/device/LineRequests.h"
+#include "sim/device/LogRequests.h"
 #include "sim/device/RequestCodes.h"
+#include "sim/device/UnitRequests.h"
 
 #include <algorithm>
 #include <array>
@@ -15,10 +19,6 @@ constexpr std::uint8_t kFullProgress = 100;
 
 Reply acknowledge(DeviceSession& session, const Request&) {
     return session.acknowledgement();
-}
-
-Reply getDetails(DeviceSession& session, const Request&) {
-    return checkedAnswer(kDetailsAnswerStart, detailsBody(session.profile.details));
 }
 
 Reply getSettings(DeviceSession& session, const Request&) {
@@ -58,15 +58,28 @@ Reply setProgress(DeviceSession& session, const Request& request) {
     return session.acknowledgement();
 }
 
-constexpr std::array<RequestHandler, 8> kHandlers{{
-    {REQ_GET_DETAILS, &getDetails},
-    {REQ_DELETE_LOCATION, &deleteLocation},
-    {REQ_GET_SETTINGS, &getSettings},
-    {REQ_SET_SETTINGS, &setSettings},
-    {REQ_END_COMMUNICATION, &endCommunication},
-    {REQ_KEEP_ALIVE, &acknowledge},
-    {REQ_RESET_ODO, &resetOdometer},
-    {REQ_SET_PROGRESS, &setProgress},
+constexpr bool kBootLoaderToo = true;
+constexpr bool kApplicationOnly = false;
+
+constexpr std::array<RequestHandler, 18> kHandlers{{
+    {REQ_GET_DETAILS, &getDetails, kBootLoaderToo},
+    {REQ_DELETE_LOCATION, &deleteLocation, kApplicationOnly},
+    {REQ_GET_SETTINGS, &getSettings, kApplicationOnly},
+    {REQ_SET_SETTINGS, &setSettings, kApplicationOnly},
+    {REQ_BATCH_COMMAND, &batch, kBootLoaderToo},
+    {REQ_END_COMMUNICATION, &endCommunication, kBootLoaderToo},
+    {REQ_REBOOT, &reboot, kBootLoaderToo},
+    {REQ_SET_SERIAL_NUMBER, &setSerialNumber, kApplicationOnly},
+    {REQ_KEEP_ALIVE, &acknowledge, kBootLoaderToo},
+    {REQ_SET_BAUDRATE, &setBaudRate, kApplicationOnly},
+    {REQ_RESET_ODO, &resetOdometer, kApplicationOnly},
+    {REQ_SET_PROGRESS, &setProgress, kBootLoaderToo},
+    {REQ_START_PRG_FIRMW, &startFirmware, kBootLoaderToo},
+    {REQ_END_PRG_FIRMW, &endFirmware, kBootLoaderToo},
+    {REQ_GET_WAYPOINT_LOC, &getWaypoint, kApplicationOnly},
+    {REQ_GET_MILEAGE_DATA, &getMileage, kApplicationOnly},
+    {REQ_REBOOT_TO_BOOT_MODE, &rebootToBootLoader, kBootLoaderToo},
+    {REQ_SET_PC_REC_DATA_PAR, &setReceiveParameters, kApplicationOnly},
 }};
 
 } // namespace

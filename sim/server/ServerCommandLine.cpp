@@ -39,6 +39,42 @@ Problem flag(bool& target) {
     return std::nullopt;
 }
 
+constexpr std::uint64_t kMostBatches = 100'000;
+constexpr std::uint64_t kMostLocationsPerBatch = 200;
+
+struct EndingName {
+    std::string_view name;
+    UpdateEnding ending;
+};
+constexpr EndingName kEndings[] = {{"end", UpdateEnding::EndFrame},
+                                   {"progress", UpdateEnding::FullProgress},
+                                   {"close", UpdateEnding::Close},
+                                   {"silent", UpdateEnding::Silent}};
+
+// The update's options, made on first use so that any of its options turns it on.
+UpdateOptions& update(ServerCommandLine& line) {
+    if (!line.update)
+        line.update.emplace();
+    return *line.update;
+}
+
+Problem setCount(std::string_view value, std::uint64_t max, std::size_t& target) {
+    auto count = parseNumber(value, max);
+    if (!count)
+        return "a count up to " + std::to_string(max);
+    target = static_cast<std::size_t>(*count);
+    return std::nullopt;
+}
+
+Problem setEnding(std::string_view value, UpdateEnding& target) {
+    for (const EndingName& ending : kEndings)
+        if (ending.name == value) {
+            target = ending.ending;
+            return std::nullopt;
+        }
+    return std::string("end, progress, close or silent");
+}
+
 std::vector<CommandOption> optionTable(ServerCommandLine& line) {
     ServerOptions& s = line.server;
     return {
@@ -56,6 +92,17 @@ std::vector<CommandOption> optionTable(ServerCommandLine& line) {
          [&](auto v) { return setMilliseconds(v, s.dialogue.replyTimeout); }},
         {"--hold", "MS", "longest silent hold (default 60000)",
          [&](auto v) { return setMilliseconds(v, s.dialogue.holdLimit); }},
+        {"--update", "", "after SYN, update the device: read it, write its settings back, load locations",
+         [&](auto) {
+             update(line);
+             return Problem();
+         }},
+        {"--batches", "N", "location batches of the update (default 3)",
+         [&](auto v) { return setCount(v, kMostBatches, update(line).batches); }},
+        {"--locations", "N", "locations per batch (default 10)",
+         [&](auto v) { return setCount(v, kMostLocationsPerBatch, update(line).locationsPerBatch); }},
+        {"--update-end", "HOW", "end, progress (100 %), close or silent (default end)",
+         [&](auto v) { return setEnding(v, update(line).ending); }},
         {"--record", "FILE", "append each session's record to FILE (default: standard output)",
          [&](auto v) {
              line.recordFile = v;

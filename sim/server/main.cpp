@@ -5,6 +5,7 @@
 #include "sim/server/ServerCommandLine.h"
 
 #include <atomic>
+#include <optional>
 #include <cstdio>
 
 namespace {
@@ -43,6 +44,11 @@ int main(int argc, char** argv) {
         if (line.once)
             termination.end();
     };
+    std::optional<sim::ScriptedUpdate> update;
+    if (line.update) {
+        update.emplace(*line.update);
+        line.server.dialogue.afterSynchronise = update->hook();
+    }
     std::string error;
     auto server = sim::SyncServer::start(line.server, error);
     if (!server) {

@@ -16,16 +16,18 @@ TEST_F(DeviceLineTest, ApplicationAnnouncesItselfAgainAndAgain) {
     EXPECT_EQ(host->read(12), sim::bytesOf("ATV0ATV0ATV0"));
 }
 
-TEST_F(DeviceLineTest, BootLoaderAnnouncesItselfAndAnswersNothing) {
+TEST_F(DeviceLineTest, BootLoaderAnnouncesItselfUntilWokenAndThenAnswers) {
     options.mode = sim::DeviceMode::BootLoader;
     startDevice();
     EXPECT_EQ(host->read(8), sim::bytesOf("AT\r\nAT\r\n"));
     host->sendHex("AA");
     host->sendHex(kStartCommunication);
-    ASSERT_TRUE(eventually([&] { return device->receivedFrames().size() == 2; }));
-    const auto after = host->readFor(150ms);
-    ASSERT_GE(after.size(), 4u);
-    EXPECT_EQ(after.size() % 4, 0u) << "only whole announcements: " << sim::toHex(after);
+    const auto after = host->readFor(200ms);
+    ASSERT_GE(after.size(), 2u);
+    EXPECT_EQ(sim::Bytes(after.end() - 2, after.end()), hex("BB FF")) << sim::toHex(after);
+    EXPECT_EQ((after.size() - 2) % 4, 0u)
+        << "only whole announcements before the answer: " << sim::toHex(after);
+    EXPECT_TRUE(host->readFor(100ms).empty()) << "a woken boot loader is quiet";
 }
 
 TEST_F(DeviceLineTest, SilentPortSendsNothing) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <iterator>
 #include <limits>
 #include <poll.h>
 #include <stdexcept>
@@ -44,6 +45,22 @@ sim::Bytes PtyClient::read(std::size_t count, std::chrono::milliseconds timeout)
         got.insert(got.end(), buffer, buffer + n);
     }
     return got;
+}
+
+void PtyClient::setRate(std::uint32_t bitsPerSecond) const {
+    struct Rate {
+        std::uint32_t bitsPerSecond;
+        speed_t speed;
+    };
+    constexpr Rate kRates[] = {{1200, B1200},   {9600, B9600},     {19200, B19200},  {38400, B38400},
+                               {57600, B57600}, {115200, B115200}, {230400, B230400}};
+    const auto* rate = std::find_if(std::begin(kRates), std::end(kRates), [bitsPerSecond](const Rate& r) {
+        return r.bitsPerSecond == bitsPerSecond;
+    });
+    termios settings{};
+    if (rate == std::end(kRates) || tcgetattr(m_fd.get(), &settings) != 0 ||
+        cfsetspeed(&settings, rate->speed) != 0 || tcsetattr(m_fd.get(), TCSANOW, &settings) != 0)
+        throw std::runtime_error("cannot set the line rate");
 }
 
 sim::Bytes PtyClient::readFor(std::chrono::milliseconds time) const {

@@ -24,6 +24,8 @@ public:
     // Everything that arrives within the time.
     [[nodiscard]] sim::Bytes readFor(std::chrono::milliseconds time) const;
     void close() { m_fd.reset(); }
+    // The line rate of the host's end, as a serial port would be switched.
+    void setRate(std::uint32_t bitsPerSecond) const;
 
 private:
     platform::UniqueFd m_fd;

@@ -1,0 +1,192 @@
+#include "Zorelo/device/ChangesWatcher.h"
+
+#include "Zorelo/device/DeviceThreadPosts.h"
+#include "Zorelo/device/LittleEndian.h"
+#include "Zorelo/device/RequestFrames.h"
+#include "Zorelo/device/SettingsCodec.h"
+#include "Zorelo/device/SyncMemoryValues.h"
+#include "common/LoggedPosts.h"
+#include "common/SharedMemory.h"
+#include "common/Utility.h"
+#include "common/WindowMessages.h"
+#include "platform/clock/Clock.h"
+#include "platform/sync/NamedEvent.h"
+#include "platform/sync/WaitTimeout.h"
+#include "platform/text/StringFormat.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kName = "ChangesWatcher";
+constexpr const char* kSettingsProgramEvent = "TorvaIISettingsProgram";
+constexpr DWORD kCommandFrameBufferSize = 2048;
+// The element of SpareSettings that says the owner details were edited.
+constexpr std::size_t kOwnerDetailsEdited = 3;
+constexpr auto kPauseAfterChange = std::chrono::milliseconds(1);
+
+class Watcher {
+public:
+    explicit Watcher(ChangesWatcherControl& control)
+        : m_control(control), m_memory(kSyncMemoryName, kSyncMemorySize) {}
+
+    void Run() {
+        // The values are looked at from now on: a change made between two waits is not missed.
+        (void)m_memory.WaitForMultipleValuesChanges(kWatched, FALSE, 0);
+        LogMessage(platform::formatString("%s: watching", kName), TRACE_DEBUG2);
+        while (!m_control.stopRequested) {
+            const DWORD result = m_memory.WaitForMultipleValuesChanges(kWatched, FALSE, kWatchSlice.count());
+            if (result == platform::WAIT_TIMEOUT)
+                continue;
+            HandleWakeUp(result);
+            platform::clock().sleepFor(kPauseAfterChange);
+        }
+    }
+
+private:
+    using Handler = void (Watcher::*)(const std::string& line);
+
+    inline static const std::vector<std::string> kWatched = {kOlderSettingsValue, kSettingsValue,
+                                                             kCommandDataValue, kStopValue};
+    // By the index the wait returns.
+    [[nodiscard]] static Handler HandlerOf(std::size_t index) {
+        static constexpr Handler kHandlers[] = {&Watcher::OnOlderSettings, &Watcher::OnSettings,
+                                                &Watcher::OnCommand, &Watcher::OnStop};
+        return kHandlers[index];
+    }
+
+    void HandleWakeUp(DWORD result) {
+        const std::optional<std::size_t> index = WatchedIndex(result);
+        m_settingsValid = m_memory.GetDwordValue(kSettingsValidValue, kSettingsValidAbsent);
+        const std::string line = platform::formatString(
+            "%s: waitMult<%s>: %u; settings valid: %u dwSMGLE: %u", kName, ChangedName(index, result).c_str(),
+            result - platform::WAIT_OBJECT_0, m_settingsValid, m_memory.GetLastError());
+        if (!index) {
+            LogMessage(line, TRACE_ERROR);
+            return;
+        }
+        LogMessage(line, TRACE_DEBUG2);
+        (this->*HandlerOf(*index))(line);
+    }
+
+    [[nodiscard]] static std::optional<std::size_t> WatchedIndex(DWORD result) {
+        const DWORD index = result - platform::WAIT_OBJECT_0;
+        return result != platform::WAIT_FAILED && index < kWatched.size() ? std::optional<std::size_t>(index)
+                                                                          : std::nullopt;
+    }
+
+    [[nodiscard]] static std::string ChangedName(std::optional<std::size_t> index, DWORD result) {
+        if (index)
+            return kWatched[*index];
+        if (result == platform::WAIT_FAILED)
+            return "*** FAILED ***";
+        return platform::formatString("%s: *** unexpected WaitForMultipleValuesChanges return: %u ***", kName,
+                                      result);
+    }
+
+    [[nodiscard]] bool SettingsAreValid() const { return m_settingsValid != kSettingsValidAbsent; }
+
+    // The value's bytes at the moment of reading, its own length.
+    [[nodiscard]] std::optional<std::vector<BYTE>> ReadValue(const char* name) {
+        std::vector<BYTE> bytes(kSyncMemorySize);
+        DWORD length = kSyncMemorySize;
+        if (!m_memory.GetValue(name, bytes.data(), length)) {
+            LogMessage(platform::formatString("%s: %s cannot be read", kName, name), TRACE_WARNING);
+            return std::nullopt;
+        }
+        bytes.resize(length);
+        return bytes;
+    }
+
+    void OnOlderSettings(const std::string& line) {
+        if (!SettingsAreValid()) {
+            LogMessage(line, TRACE_WARNING);
+            return;
+        }
+        if (const auto settings = ReadValue(kOlderSettingsValue))
+            PostToDevice(*settings);
+    }
+
+    void OnSettings(const std::string&) {
+        if (!SettingsAreValid()) {
+            LogMessage(platform::formatString("%s: Failure 2", kName), TRACE_WARNING);
+            return;
+        }
+        const auto settings = ReadValue(kSettingsValue);
+        if (!settings)
+            return;
+        PostToDevice(*settings);
+        if (SettingsProgramRuns())
+            StoreEditedOwnerDetails(*settings);
+    }
+
+    // The buffer travels with its length, so that the device thread refuses
+    // one that is not the form its device type takes.
+    void PostToDevice(const std::vector<BYTE>& settings) {
+        PostThreadMessageLogged(kName, m_control.dialog.BackgroundThreadId(), WM_SAVE_SETTINGS_TO_DEVICE, 0,
+                                static_cast<LPARAM>(settings.size()), PayloadOf(settings));
+    }
+
+    // The settings program holds its event open while it runs.
+    [[nodiscard]] static bool SettingsProgramRuns() {
+        const auto event = platform::NamedEvent::open(kSettingsProgramEvent);
+        return event && !event->created();
+    }
+
+    void StoreEditedOwnerDetails(const std::vector<BYTE>& settingsAnswer) {
+        TorvaIISettings settings;
+        ResetSettingsRecord(settings);
+        if (ConvertMessageToSettings(settingsAnswer, settings) &&
+            settings.SpareSettings[kOwnerDetailsEdited] != 0)
+            (void)m_control.dialog.WriteRegUserDetails(settings);
+    }
+
+    // A code of 0 (none, or the last one failed) and 255 (done) are left as
+    // they are: a failure must never read as success.
+    void OnCommand(const std::string&) {
+        const auto command = ReadValue(kCommandDataValue);
+        if (!command || command->size() < kCommandPayloadOffset)
+            return;
+        const BYTE code = (*command)[kCommandCodeOffset];
+        if (code == COMMAND_NONE_OR_FAILED || code == COMMAND_DONE)
+            return;
+        const DWORD length = ReadLe32(*command, kCommandLengthOffset);
+        std::vector<BYTE> frame(kCommandFrameBufferSize);
+        DWORD frameLength = kCommandFrameBufferSize;
+        if (length > command->size() - kCommandPayloadOffset ||
+            !CreateRequest(code, false, false, frame.data(), frameLength,
+                           command->data() + kCommandPayloadOffset, length)) {
+            RefuseCommand(code, length);
+            return;
+        }
+        PostThreadMessageLogged(kName, m_control.dialog.BackgroundThreadId(), WM_SEND_COMMAND_TO_DEVICE, 0,
+                                static_cast<LPARAM>(frameLength), PayloadOf(frame));
+    }
+
+    void RefuseCommand(BYTE code, DWORD length) {
+        LogMessage(
+            platform::formatString("%s: command %u with a payload of %u bytes refused", kName, code, length),
+            TRACE_ERROR);
+        const CommandDataBlock reply = CommandDataReply(false);
+        (void)m_memory.SetValue(kCommandDataValue, reply.data(), kCommandDataSize);
+    }
+
+    void OnStop(const std::string& line) {
+        m_control.dialog.OnMenuExit();
+        m_control.dialog.SetServiceStopEvent();
+        LogMessage(line, TRACE_DEBUG1);
+    }
+
+    ChangesWatcherControl& m_control;
+    CSharedMemory m_memory;
+    DWORD m_settingsValid = kSettingsValidAbsent;
+};
+
+} // namespace
+
+UINT ChangesWatcher(void* control) {
+    Watcher(*static_cast<ChangesWatcherControl*>(control)).Run();
+    return 0;
+}

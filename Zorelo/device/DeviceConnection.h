@@ -1,0 +1,38 @@
+#pragma once
+// START COMMUNICATION, and the connection sequence that follows it on the
+// port where the device announced itself: the device type, what the shell
+// needs of that type, and a check of the link with keep-alives.
+
+#include "Zorelo/device/DeviceThreadsDialog.h"
+#include "Zorelo/device/PortContext.h"
+#include "Zorelo/device/StartCommunication.h"
+#include "platform/WinTypes.h"
+
+// The device types the START answer names.
+inline constexpr DWORD DEVICE_TYPE_0 = 0;
+inline constexpr DWORD DEVICE_TYPE_2 = 2;
+inline constexpr DWORD DEVICE_TYPE_3 = 3;
+inline constexpr DWORD DEVICE_TYPE_OLDER = 5;
+inline constexpr DWORD DEVICE_TYPE_6 = 6;
+inline constexpr DWORD DEVICE_TYPE_UNKNOWN = static_cast<DWORD>(-1);
+
+// What a connection leaves for the device thread.
+struct DeviceConnection {
+    DWORD deviceType = 0;
+    ConnectionValues values; // those the START frame carried
+};
+
+// The type a two-byte START answer names; DEVICE_TYPE_UNKNOWN for any other.
+[[nodiscard]] DWORD DeviceTypeOfStartAnswer(BYTE first, BYTE second);
+
+// Sends START COMMUNICATION on the open port. True when an answer was read,
+// also one that names no type; the type is then DEVICE_TYPE_UNKNOWN. False
+// when the frame could not be written (the type untouched) or nothing
+// answered. The type also goes to g_dwDevice once an answer was waited for.
+[[nodiscard]] bool SendCommStart(const PortContext& port, DWORD& deviceType, ConnectionValues& values);
+
+// The whole sequence on the open global port; true when the device counts
+// as connected. A missing START answer or an unknown type asks
+// BackgroundThread for a fresh scan.
+[[nodiscard]] bool ConnectDevice(const PortContext& port, DeviceConnection& connection,
+                                 DeviceThreadsDialog& dialog);

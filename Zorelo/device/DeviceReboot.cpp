@@ -1,0 +1,134 @@
+#include "Zorelo/device/DeviceReboot.h"
+
+#include "Varlok/CUtilities.h"
+#include "Zorelo/SyncShell.h"
+#include "Zorelo/device/CommandEvents.h"
+#include "Zorelo/device/RequestCodes.h"
+#include "Zorelo/device/RequestExchange.h"
+#include "common/Utility.h"
+#include "platform/clock/Clock.h"
+#include "platform/errors/Win32Errors.h"
+#include "platform/text/StringFormat.h"
+
+#include <algorithm>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+constexpr const char* kIdent = "RebootDevice";
+constexpr std::size_t kResponseBufferSize = 128;
+constexpr std::size_t kLeastRoom = 3;
+constexpr auto kListenPause = std::chrono::milliseconds(100);
+constexpr int kApplicationAnnouncementReads = 11;
+
+struct TargetInfo {
+    const char* name;
+    BYTE code;
+    bool hasPayload;
+    std::string_view announcement;
+    const char* detected;
+};
+
+TargetInfo infoOf(RebootTarget target) {
+    return target == RebootTarget::BootLoader
+               ? TargetInfo{"boot", REQ_REBOOT_TO_BOOT_MODE, false, "AT\r\n", "Boot mode detected"}
+               : TargetInfo{"app", REQ_REBOOT, true, "ATV0\r\n", "Application mode detected"};
+}
+
+std::string dump(const char* title, std::span<const BYTE> bytes) {
+    std::string text;
+    CUtilities::HexDump(title, bytes.data(), static_cast<int>(bytes.size()), text, 4, 16, false);
+    return text;
+}
+
+// Reads what the device says after the reboot until the announcement came.
+bool listenForAnnouncement(const TargetInfo& target, const SendContext& context) {
+    std::array<BYTE, kResponseBufferSize> buffer{};
+    std::size_t held = 0;
+    const DWORD reads = ConfiguredTimeoutSeconds();
+    for (DWORD read = 0; read < reads && buffer.size() - held >= kLeastRoom && CanRun(*context.canRun);
+         ++read) {
+        DWORD got = 0;
+        if (!context.pReadFnc(kIdent, context.port, context.portName, buffer.data() + held,
+                              static_cast<DWORD>(buffer.size() - held), got, nullptr)) {
+            const std::string what = held > 0 ? " - buffer content:" + dump("reboot", {buffer.data(), held})
+                                              : std::string(" - no bytes received");
+            LogMessage(platform::formatString("%s *** Unable to read reboot response, code: %u", kIdent,
+                                              platform::lastError()) +
+                           what,
+                       TRACE_ERROR);
+            return false;
+        }
+        held += got;
+        const std::string_view heard(reinterpret_cast<const char*>(buffer.data()), held);
+        if (heard.find(target.announcement) != std::string_view::npos) {
+            LogMessage(target.detected, TRACE_DEBUG3);
+            return true;
+        }
+        if (held == buffer.size())
+            LogMessage(platform::formatString("%s *** buffer overflow, content:", kIdent) +
+                           dump("reboot", {buffer.data(), held}),
+                       TRACE_WARNING);
+        platform::clock().sleepFor(kListenPause);
+        LogMessage(" - *** not bootmode or appmode???***" + dump("reboot", {buffer.data(), held}),
+                   TRACE_DEBUG3);
+    }
+    return false;
+}
+
+} // namespace
+
+bool RebootDevice(RebootTarget target, const char* callerText, const SendContext& context) {
+    const TargetInfo info = infoOf(target);
+    LogMessage(platform::formatString("%s:10 %s (%s)", kIdent, info.name, callerText), TRACE_DEBUG3);
+    const BYTE payload[] = {0};
+    const auto frame = BuildRequestFrame(
+        info.code, info.hasPayload ? std::span<const BYTE>(payload) : std::span<const BYTE>(), false);
+    DWORD written = 0;
+    bool rebooted = false;
+    if (!frame ||
+        !context.pWriteFnc(kIdent, context.port, context.portName, frame->data(),
+                           static_cast<DWORD>(frame->size()), written, nullptr) ||
+        written != frame->size())
+        LogMessage(platform::formatString("Unable to send reboot, code: %u", platform::lastError()),
+                   TRACE_ERROR);
+    else
+        rebooted = listenForAnnouncement(info, context);
+    if (rebooted) {
+        LogMessage(platform::formatString("%s:50 (%s)", kIdent, info.name), TRACE_DEBUG3);
+        return true;
+    }
+    const std::string failure =
+        platform::formatString("%s:60 to %s mode (%s)", kIdent, info.name, callerText);
+    ReportDeviceEvent(failure.c_str(), EVENT_REBOOT_FAILED, TRACE_ERROR, context.category, context.portName,
+                      0, frame ? std::span<const BYTE>(*frame) : std::span<const BYTE>());
+    return false;
+}
+
+std::optional<Announcement> ReadAnnouncement(const char* ident, const SendContext& context) {
+    Announcement heard{};
+    DWORD bytesRead = 0;
+    AnswerReadState state;
+    if (ReadDataFromDev(TRACE_WARNING, ident, context.pReadFnc, context.port, context.portName, state,
+                        context.readTimeout, heard.data(), heard.size() - 1, bytesRead, context.category, 'A',
+                        *context.canRun, nullptr) != READ_OK ||
+        bytesRead != heard.size() - 1)
+        return std::nullopt;
+    return heard;
+}
+
+bool AwaitAnnouncement(const char* ident, const Announcement& expected, int reads,
+                       const SendContext& context) {
+    for (int read = 0; read < reads; ++read) {
+        if (ReadAnnouncement(ident, context) == expected)
+            return true;
+        std::this_thread::yield();
+    }
+    return false;
+}
+
+bool WaitForApplication(const SendContext& context) {
+    return AwaitAnnouncement("WaitForApplication", kApplicationAnnouncement, kApplicationAnnouncementReads,
+                             context);
+}

@@ -1,0 +1,106 @@
+#include "Zorelo/device/DeviceSessionState.h"
+
+#include "Zorelo/device/ComPort.h"
+#include "common/Utility.h"
+#include "platform/text/StringFormat.h"
+
+std::atomic<DWORD> g_dwType{USB_TYPE_NONE};
+std::atomic<DWORD> g_dwDevice{static_cast<DWORD>(-1)};
+std::atomic<DWORD> g_dwPort{0};
+std::atomic<DWORD> g_bTimerRun{1};
+std::atomic<LONG> g_cRemovals{-1};
+std::mutex g_csRemovals;
+std::atomic<DWORD> g_dwBackgroundThreadId{0};
+std::atomic<DWORD> g_bPassThroughStarted{0};
+std::atomic<BYTE> g_bServerSessionActive{0};
+std::atomic<DWORD> g_dwCountryCode{0};
+std::atomic<BYTE> g_bDeviceFound{0};
+std::atomic<DWORD> g_dwScanMode{0};
+std::atomic<DWORD> g_bScanThreadRunning{0};
+std::atomic<DWORD> g_dwFoundBaudRate{static_cast<DWORD>(-1)};
+std::array<std::atomic<DWORD>, kComPortCount> g_adwBootLoaderAnnouncements{};
+std::atomic<DWORD> dwErrCharCount{static_cast<DWORD>(-1)};
+
+namespace {
+
+HANDLE g_hPort = INVALID_HANDLE_VALUE;
+// Held from the start: the first WM_TIMER comes only after a connection.
+std::atomic<BYTE> g_bTimerLock{1};
+
+} // namespace
+
+HANDLE getPort() {
+    return g_hPort;
+}
+
+HANDLE& getWPort(const char* callerText) {
+    LogMessage(platform::formatString("%s:%s: 0x%04x", callerText, "getWPort ", HandleLogValue(g_hPort)),
+               TRACE_DEBUG1);
+    return g_hPort;
+}
+
+void setPort(const char* callerText, HANDLE handle) {
+    const char* state = g_hPort == INVALID_HANDLE_VALUE ? "OK" : "*** ALREADY VALID ***";
+    LogMessage(platform::formatString("%s:%s: %s 0x%04x (prev: 0x%04x)", callerText, "setPort ", state,
+                                      HandleLogValue(handle), HandleLogValue(g_hPort)),
+               TRACE_DEBUG1);
+    g_hPort = handle;
+}
+
+bool IsPortInvalid() {
+    return g_hPort == INVALID_HANDLE_VALUE;
+}
+
+DWORD getUSBType() {
+    return g_dwType;
+}
+
+std::atomic<DWORD>& setUSBType(const char* callerText) {
+    LogMessage(platform::formatString("%s:%s %u", callerText, "setUSBType", g_dwType.load()), TRACE_DEBUG1);
+    return g_dwType;
+}
+
+void TimerLock(const char* callerText, bool lock) {
+    LogMessage(platform::formatString("%s:%s <%s>", callerText, "TimerLock", lock ? "lock" : "unlock"),
+               TRACE_DEBUG2);
+    g_bTimerLock = lock ? 1 : 0;
+}
+
+bool IsTimerLocked() {
+    return g_bTimerLock != 0;
+}
+
+bool DeviceBeenRemoved(const char* callerText) {
+    const LONG count = g_cRemovals;
+    if (count > 0)
+        LogMessage(platform::formatString("Removal count = %d", count), TRACE_DEBUG2);
+    const bool removed = count != -1 && count != 0;
+    LogMessage(platform::formatString("%s:%s: device <%s> (count: %d)", callerText, "DeviceBeenRemoved",
+                                      removed ? "removed" : "not removed", count),
+               TRACE_DEBUG4);
+    return removed;
+}
+
+void CountDeviceArrival() {
+    const std::lock_guard lock(g_csRemovals);
+    if (g_cRemovals == -1)
+        g_cRemovals = 0;
+}
+
+void CountDeviceRemoval() {
+    const std::lock_guard lock(g_csRemovals);
+    if (g_cRemovals == -1)
+        g_cRemovals = 1;
+    else
+        ++g_cRemovals;
+}
+
+void CountRemovalHandled() {
+    const std::lock_guard lock(g_csRemovals);
+    if (g_cRemovals > 0)
+        --g_cRemovals;
+}
+
+void ReportPortCloseException(int site) {
+    LogMessage(platform::formatString("[BGTd] Port handle close %02d - EXCEPTION THROWN", site), TRACE_ERROR);
+}

@@ -1,0 +1,88 @@
+#include "Zorelo/device/OlderDeviceBlocks.h"
+
+#include "Zorelo/device/OlderDeviceFrames.h"
+#include "common/Utility.h"
+#include "platform/text/StringFormat.h"
+
+namespace {
+
+constexpr BYTE kCommand = 0;
+constexpr DWORD kAnswerTrailer = 2; // check byte, 0xFF
+constexpr DWORD kWriteFrameBufferSize = 512;
+
+bool writeFrame(const char* ident, std::span<const BYTE> frame, const SendContext& context) {
+    DWORD written = 0;
+    if (context.pWriteFnc(ident, context.port, context.portName, frame.data(),
+                          static_cast<DWORD>(frame.size()), written, nullptr) &&
+        written == frame.size())
+        return true;
+    LogMessage(platform::formatString("%s: frame not written (%u of %u bytes)", ident, written,
+                                      static_cast<unsigned>(frame.size())),
+               TRACE_ERROR);
+    return false;
+}
+
+// The answer to a frame just written: 0xAA and count bytes after it.
+bool readAnswer(const char* ident, BYTE* answer, DWORD count, const SendContext& context) {
+    DWORD bytesRead = 0;
+    AnswerReadState state;
+    return ReadDataFromDev(TRACE_WARNING, ident, context.pReadFnc, context.port, context.portName, state,
+                           context.readTimeout, answer, count, bytesRead, context.category,
+                           OLDER_ANSWER_START, *context.canRun, nullptr) == READ_OK &&
+           bytesRead == count;
+}
+
+} // namespace
+
+std::optional<std::vector<BYTE>> ReadOlderDeviceMemory(WORD address, BYTE count, ConnectionValues values,
+                                                       const SendContext& context) {
+    constexpr const char* kIdent = "ReadOlderDeviceMemory";
+    BYTE frame[OLDER_READ_FRAME_SIZE];
+    DWORD length = sizeof frame;
+    if (!CreateReadFrame(address, kCommand, count, values.a, values.b, frame, length) ||
+        !writeFrame(kIdent, frame, context))
+        return std::nullopt;
+    std::vector<BYTE> answer(1 + count + kAnswerTrailer);
+    if (!readAnswer(kIdent, answer.data(), count + kAnswerTrailer, context))
+        return std::nullopt;
+    if (!IsAnswerCheckGood(answer, values.a, values.b)) {
+        LogMessage(platform::formatString("%s: bad check byte in the answer for 0x%04x", kIdent, address),
+                   TRACE_WARNING);
+        return std::nullopt;
+    }
+    return std::vector<BYTE>(answer.begin() + 1, answer.begin() + 1 + count);
+}
+
+bool WriteOlderDeviceMemory(WORD address, std::span<const BYTE> data, ConnectionValues values,
+                            const SendContext& context) {
+    constexpr const char* kIdent = "WriteOlderDeviceMemory";
+    std::vector<BYTE> frame(kWriteFrameBufferSize);
+    DWORD length = kWriteFrameBufferSize;
+    if (!CreateWriteFrame(address, kCommand, data, values.a, values.b, frame.data(), length))
+        return false;
+    frame.resize(length);
+    BYTE answer[2] = {};
+    return writeFrame(kIdent, frame, context) && readAnswer(kIdent, answer, 1, context);
+}
+
+std::optional<OlderSettingsBlock> ReadOlderSettingsBlock(ConnectionValues values,
+                                                         const SendContext& context) {
+    OlderSettingsBlock block{};
+    for (std::size_t at = 0; at < block.size(); at += kOlderBlockSize) {
+        const auto piece =
+            ReadOlderDeviceMemory(static_cast<WORD>(at), static_cast<BYTE>(kOlderBlockSize), values, context);
+        if (!piece)
+            return std::nullopt;
+        std::copy(piece->begin(), piece->end(), block.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return block;
+}
+
+bool WriteOlderSettingsBlock(const OlderSettingsBlock& block, ConnectionValues values,
+                             const SendContext& context) {
+    for (std::size_t at = 0; at < block.size(); at += kOlderBlockSize)
+        if (!WriteOlderDeviceMemory(static_cast<WORD>(at), std::span(block).subspan(at, kOlderBlockSize),
+                                    values, context))
+            return false;
+    return true;
+}

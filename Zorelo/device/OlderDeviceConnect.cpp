@@ -1,0 +1,46 @@
+// The connection of the older device (type 5).
+
+#include "Zorelo/device/DeviceTypeConnections.h"
+
+#include "Zorelo/device/DeviceThreadPosts.h"
+#include "Zorelo/device/OlderDeviceBlocks.h"
+#include "Zorelo/device/OlderDeviceFields.h"
+#include "Zorelo/device/ProcessTuning.h"
+#include "common/SerialNumberText.h"
+#include "common/Utility.h"
+#include "common/WindowMessages.h"
+#include "platform/text/StringFormat.h"
+
+namespace {
+
+constexpr const char* kName = "ConnectDevice";
+constexpr WORD kIdentityAddress = 0x7D;
+constexpr BYTE kIdentitySize = 9;
+constexpr std::size_t kSerialOffset = 6; // in the identity's data
+constexpr int kIdentityAttempts = 3;
+
+std::optional<std::vector<BYTE>> readIdentity(ConnectionValues values, const SendContext& context) {
+    std::optional<std::vector<BYTE>> identity;
+    for (int attempt = 0; attempt < kIdentityAttempts && !identity; ++attempt)
+        identity = ReadOlderDeviceMemory(kIdentityAddress, kIdentitySize, values, context);
+    return identity;
+}
+
+} // namespace
+
+bool ConnectOlderDevice(const PortContext& port, ConnectionValues values) {
+    RaiseToRealTimePriorityClass(kName);
+    const SendContext context = port.Request(kName);
+    const auto identity = readIdentity(values, context);
+    if (!identity)
+        return false;
+    const DWORD serial = DecodeSerialNumber(std::span<const BYTE, 3>(identity->data() + kSerialOffset, 3));
+    const auto block = ReadOlderSettingsBlock(values, context);
+    if (!block)
+        return false;
+    LogMessage(platform::formatString("Serial number %s (%u)", FormatSerialNumber(serial).c_str(), serial),
+               TRACE_DEBUG3);
+    PostToDialog(kName, WM_UPDATE_APP, 0, DEVICE_TYPE_OLDER, PayloadOf(*block));
+    LogMessage("WM_UPDATE_APP\n", TRACE_DEBUG3);
+    return true;
+}

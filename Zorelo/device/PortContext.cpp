@@ -1,0 +1,44 @@
+#include "Zorelo/device/PortContext.h"
+
+#include "Zorelo/device/DeviceSessionState.h"
+#include "common/Utility.h"
+#include "platform/errors/Win32Errors.h"
+#include "platform/text/StringFormat.h"
+
+namespace {
+
+// Stand-ins while no device was connected yet: a request then fails as on a closed port.
+bool noPortRead(const char* logText, HANDLE, const char*, BYTE*, DWORD, DWORD& bytesRead, OverlappedRecord*) {
+    bytesRead = 0;
+    LogMessage(platform::formatString("%s: no port functions", logText), TRACE_ERROR);
+    platform::setLastError(platform::ERROR_INVALID_HANDLE);
+    return false;
+}
+
+bool noPortWrite(const char* logText, HANDLE, const char*, const BYTE*, DWORD, DWORD& bytesWritten,
+                 OverlappedRecord*) {
+    bytesWritten = 0;
+    LogMessage(platform::formatString("%s: no port functions", logText), TRACE_ERROR);
+    platform::setLastError(platform::ERROR_INVALID_HANDLE);
+    return false;
+}
+
+} // namespace
+
+SendContext PortContext::Request(const char* logText, DWORD readTimeout, DWORD overallTimeout) const {
+    SendContext context;
+    context.logText = logText;
+    context.pReadFnc = functions.pReadFnc ? functions.pReadFnc : noPortRead;
+    context.pWriteFnc = functions.pWriteFnc ? functions.pWriteFnc : noPortWrite;
+    context.port = getPort();
+    context.portName = config.portName.empty() ? "none" : config.portName.c_str();
+    context.category = kDeviceEventCategory;
+    context.canRun = canRun;
+    context.readTimeout = readTimeout;
+    context.overallTimeout = overallTimeout;
+    return context;
+}
+
+SendContext PortContext::Request(const char* logText) const {
+    return Request(logText, timeout, 3 * timeout);
+}

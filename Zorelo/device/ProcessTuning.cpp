@@ -1,0 +1,16 @@
+#include "Zorelo/device/ProcessTuning.h"
+
+#include "common/Utility.h"
+#include "platform/text/StringFormat.h"
+
+#include <malloc.h>
+
+void TrimWorkingSet() {
+    (void)malloc_trim(0);
+}
+
+void RaiseToRealTimePriorityClass(const char* caller) {
+    LogMessage(
+        platform::formatString("%s: real-time priority class not available, priority left as it is", caller),
+        TRACE_DEBUG1);
+}

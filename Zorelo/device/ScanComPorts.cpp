@@ -1,0 +1,169 @@
+#include "Zorelo/device/PortScan.h"
+
+#include "Zorelo/device/ComPort.h"
+#include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/device/ProcessTuning.h"
+#include "Zorelo/device/ScanParameters.h"
+#include "Zorelo/device/UsbSerialPorts.h"
+#include "common/LoggedThreads.h"
+#include "common/Utility.h"
+#include "platform/clock/Clock.h"
+#include "platform/text/StringFormat.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kName = "ScanComPorts";
+
+enum class PortOutcome { unanswered, heard, cannotOpen };
+
+const char* connectionText() {
+    return g_bDeviceFound ? "connected" : "disconnected";
+}
+
+ScanParameters scanRecord(const ScanTarget& target) {
+    ScanParameters record;
+    record.waitRecord = target.waitRecord;
+    record.connectionValueA = target.connection.values.a;
+    record.connectionValueB = target.connection.values.b;
+    record.deviceType = target.connection.deviceType;
+    record.portConfig = target.config;
+    const PortFunctions serial = SerialPortFunctions();
+    record.pOpenDevFun = serial.pOpenDevFun;
+    record.pCloseDevFun = serial.pCloseDevFun;
+    record.pReadFnc = serial.pReadFnc;
+    record.pWriteFnc = serial.pWriteFnc;
+    return record;
+}
+
+void closePortLeftOpen() {
+    if (IsPortInvalid())
+        return;
+    const std::string text =
+        platform::formatString("%s: closing port 0x%x if valid", kName, HandleLogValue(getPort()));
+    try {
+        (void)CloseComPort(text.c_str(), getWPort(text.c_str()));
+    } catch (...) {
+        LogMessage(text, TRACE_WARNING);
+        ReportPortCloseException(PORT_CLOSE_BEFORE_SCAN);
+    }
+}
+
+// Names the configuration after the port: its path, which the catalog keeps for its number.
+void namePort(PortConfig& config, DWORD comNumber, platform::udev::PortCatalog& catalog) {
+    config.portName = catalog.pathOfNumber(comNumber).value_or(std::string());
+}
+
+HANDLE openPort(const ScanParameters& record, const std::string& comName) {
+    for (int left = kPortOpenAttempts; left > 0; --left) {
+        const HANDLE handle = record.pOpenDevFun(kName, record.portConfig);
+        if (handle != INVALID_HANDLE_VALUE) {
+            LogMessage(platform::formatString("%s: found valid handle, j: %d", kName, left), TRACE_DEBUG1);
+            return handle;
+        }
+        platform::clock().sleepFor(kPortOpenPause);
+    }
+    LogMessage(platform::formatString("[SCP ] Couldn't open  %s", comName.c_str()), TRACE_ERROR);
+    LogMessage(platform::formatString("%s: *** INHIBIT *** simulating device arrival USB event", kName),
+               TRACE_WARNING);
+    return INVALID_HANDLE_VALUE;
+}
+
+// Runs one scan thread on the open port and waits for it to finish.
+void listenOnPort(ScanParameters& record) {
+    g_bScanThreadRunning = 1;
+    auto thread = BeginThread(SerialScanThread, "[SCP ] SerialScanThread", &record, nullptr, false);
+    if (!thread) {
+        g_bDeviceFound = 0;
+        g_bScanThreadRunning = 0;
+        (void)record.pCloseDevFun(kName, getWPort(kName));
+        return;
+    }
+    while (g_bScanThreadRunning)
+        platform::clock().sleepFor(kScanThreadPoll);
+}
+
+PortOutcome scanPort(ScanParameters& record, DWORD comNumber, const ScanTarget& target,
+                     platform::udev::PortCatalog& catalog) {
+    record.comNumber = comNumber;
+    namePort(target.config, comNumber, catalog);
+    record.portConfig.portName = target.config.portName;
+    const std::string comName = platform::formatString("COM%d", comNumber);
+    LogMessage(platform::formatString("[SCP ] Scanning %s", comName.c_str()), TRACE_DEBUG2);
+    record.port = openPort(record, comName);
+    if (record.port == INVALID_HANDLE_VALUE)
+        return PortOutcome::cannotOpen;
+    setPort(platform::formatString("%s: found valid serial port", kName).c_str(), record.port);
+    listenOnPort(record);
+    return g_bDeviceFound ? PortOutcome::heard : PortOutcome::unanswered;
+}
+
+bool connectHeardDevice(const ScanParameters& record, const ScanTarget& target, DeviceThreadsDialog& dialog) {
+    if (g_dwScanMode == SCAN_MODE_APPLICATION) {
+        namePort(target.config, g_dwPort, dialog.PortCatalog());
+        target.config.baudRate = g_dwFoundBaudRate;
+        LogMessage(platform::formatString("[SCP ] Connecting device on COM%u", g_dwPort.load()),
+                   TRACE_DEBUG2);
+    } else {
+        LogMessage("[SCP ] *** device detected in boot mode", TRACE_ERROR);
+    }
+    const PortContext port{{record.pReadFnc, record.pWriteFnc, record.pOpenDevFun, record.pCloseDevFun},
+                           target.config,
+                           &target.canRun,
+                           target.timeout};
+    return ConnectDevice(port, target.connection, dialog);
+}
+
+bool scanPorts(ScanParameters& record, const std::vector<DWORD>& numbers, const ScanTarget& target,
+               DeviceThreadsDialog& dialog) {
+    for (const DWORD number : numbers) {
+        const PortOutcome outcome = scanPort(record, number, target, dialog.PortCatalog());
+        if (outcome == PortOutcome::cannotOpen)
+            return false;
+        if (outcome == PortOutcome::heard)
+            return connectHeardDevice(record, target, dialog);
+    }
+    return false;
+}
+
+void finishScan(bool connected) {
+    if (connected) {
+        g_bDeviceFound = 1;
+        return;
+    }
+    if (!IsPortInvalid()) {
+        const std::string text =
+            platform::formatString("%s: port 0x%x not connected", kName, HandleLogValue(getPort()));
+        (void)CloseComPort(text.c_str(), getWPort(text.c_str()));
+    }
+    g_bDeviceFound = 0;
+}
+
+} // namespace
+
+bool ScanComPorts(const ScanTarget& target, DeviceThreadsDialog& dialog) {
+    LogMessage(platform::formatString("%s: begin <%s> {", kName, connectionText()), TRACE_DEBUG1);
+    TrimWorkingSet();
+    LogMessage("[SCP ] Start", TRACE_DEBUG3);
+    target.config = DevicePortConfig(std::string());
+    ScanParameters record = scanRecord(target);
+    closePortLeftOpen();
+    g_dwPort = 0;
+
+    std::vector<DWORD> numbers;
+    std::vector<std::string> descriptions;
+    const int count = FindUSBSerialPorts(dialog.PortCatalog(), numbers, descriptions);
+    bool connected = false;
+    if (count == 0) {
+        LogMessage("[SCP ] No serial ports detected using SetupAPI", TRACE_DEBUG1);
+    } else {
+        LogMessage(platform::formatString("[SCP ] %d Port(s) found", count), TRACE_DEBUG2);
+        record.portCount = static_cast<DWORD>(count);
+        connected = scanPorts(record, numbers, target, dialog);
+    }
+    finishScan(connected);
+    LogMessage(platform::formatString("%s: exiting <%s> }", kName, connectionText()), TRACE_DEBUG1);
+    return g_bDeviceFound != 0;
+}

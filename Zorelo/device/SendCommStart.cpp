@@ -1,0 +1,73 @@
+#include "Zorelo/device/DeviceConnection.h"
+
+#include "Zorelo/device/DeviceAnswers.h"
+#include "Zorelo/device/DeviceSessionState.h"
+#include "common/Utility.h"
+#include "platform/text/StringFormat.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+namespace {
+
+constexpr const char* kName = "SendCommStart";
+constexpr DWORD kFrameBufferSize = 32;
+
+struct StartAnswer {
+    BYTE first;
+    BYTE second;
+    DWORD deviceType;
+};
+
+// Compared in this order.
+constexpr StartAnswer kStartAnswers[] = {
+    {0xBC, 0xFF, DEVICE_TYPE_3},     {0xBB, 0xFF, DEVICE_TYPE_0}, {0xDD, 0xFF, DEVICE_TYPE_2},
+    {0xAA, 0xFF, DEVICE_TYPE_OLDER}, {0xBE, 0xFF, DEVICE_TYPE_6},
+};
+
+void logStep(const char* format, int level) {
+    LogMessage(platform::formatString(format, kName), level);
+}
+
+} // namespace
+
+DWORD DeviceTypeOfStartAnswer(BYTE first, BYTE second) {
+    const auto* found =
+        std::find_if(std::begin(kStartAnswers), std::end(kStartAnswers), [&](const StartAnswer& answer) {
+            return answer.first == first && answer.second == second;
+        });
+    return found == std::end(kStartAnswers) ? DEVICE_TYPE_UNKNOWN : found->deviceType;
+}
+
+bool SendCommStart(const PortContext& port, DWORD& deviceType, ConnectionValues& values) {
+    logStep("[%s] Start", TRACE_DEBUG2);
+    std::array<BYTE, kFrameBufferSize> buffer{};
+    DWORD length = kFrameBufferSize;
+    (void)CreateRequest(buffer.data(), length);
+    const ConnectionValues drawn{buffer[START_VALUE_A_OFFSET], buffer[START_VALUE_B_OFFSET]};
+
+    const SendContext context = port.Request(kName);
+    DWORD written = 0;
+    if (!context.pWriteFnc(kName, context.port, context.portName, buffer.data(), length, written, nullptr) ||
+        written != length) {
+        logStep("[%s] Couldn't write to device", TRACE_ERROR);
+        return false;
+    }
+
+    deviceType = DEVICE_TYPE_UNKNOWN;
+    buffer.fill(0);
+    DWORD bytesRead = 0;
+    AnswerReadState state;
+    const bool answered = ReadDataFromDev(TRACE_DEBUG3, kName, context.pReadFnc, context.port,
+                                          context.portName, state, port.timeout, buffer.data(), 1, bytesRead,
+                                          context.category, 0, *context.canRun, nullptr) == READ_OK;
+    if (answered)
+        deviceType = DeviceTypeOfStartAnswer(buffer[0], buffer[1]);
+    else
+        logStep("[%s] Couldn't read from device", TRACE_ERROR);
+    g_dwDevice = deviceType;
+    values = drawn;
+    logStep("[%s] End", TRACE_DEBUG2);
+    return answered;
+}

@@ -1,0 +1,83 @@
+// The connection of device types 0, 3 and 6.
+
+#include "Zorelo/device/DeviceTypeConnections.h"
+
+#include "Zorelo/device/DeviceDetailsRequest.h"
+#include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/device/DeviceThreadPosts.h"
+#include "Zorelo/device/SettingsCommands.h"
+#include "common/SerialNumberText.h"
+#include "common/Utility.h"
+#include "common/WindowMessages.h"
+#include "platform/text/StringFormat.h"
+
+#include <ctime>
+
+namespace {
+
+constexpr const char* kName = "ConnectDevice";
+constexpr DWORD kSettingsReadTimeout = 2;
+constexpr DWORD kSettingsOverallTimeout = 6;
+
+void logClocks(const char* step, std::clock_t started) {
+    LogMessage(platform::formatString("%s: %s took %u clocks", kName, step,
+                                      static_cast<unsigned>(std::clock() - started)),
+               TRACE_DEBUG1);
+}
+
+// The details are all the dialog gets of a device that runs without its firmware.
+bool announceDeviceWithoutFirmware(const DevDetails& details) {
+    LogMessage(platform::formatString("Serial number %s", FormatSerialNumber(details.dwSerialNumber).c_str()),
+               TRACE_DEBUG3);
+    PostToDialog(kName, WM_POP_UP, 0, 0, PayloadOfRecord(details));
+    LogMessage(platform::formatString("[%s] Device with no firmware connected", kName), TRACE_WARNING);
+    return true;
+}
+
+// The port is closed here: the settings read is the one failure the user is told of.
+bool giveUpWithoutSettings(const PortContext& port, DeviceThreadsDialog& dialog) {
+    (void)port.functions.pCloseDevFun(kName, getWPort(kName));
+    const std::string text = platform::formatString("[%s] Couldn't get settings from device", kName);
+    dialog.ShowMessageBox(text);
+    LogMessage(text, TRACE_ERROR);
+    return false;
+}
+
+void publishSettings(DWORD deviceType, const TorvaIISettings& settings, const DevDetails& details) {
+    SettingsMessage message{};
+    if (!ConvertSettingsToMessage(settings, message, settings.ProtocolTimeout)) {
+        LogMessage(platform::formatString("[%s] ConvertSettingsToMessage failed", kName), TRACE_ERROR);
+        return;
+    }
+    LogMessage(platform::formatString("[%s] Serial number %s connected", kName,
+                                      FormatSerialNumber(settings.SerialNumber).c_str()),
+               TRACE_DEBUG2);
+    PostToDialog(kName, WM_UPDATE_APP, 0, deviceType, PayloadOf(message));
+    PostToDialog(kName, WM_UPDATE_APP2, 0, deviceType, PayloadOfRecord(details));
+}
+
+} // namespace
+
+bool ConnectSettingsDevice(const PortContext& port, DWORD deviceType, DeviceThreadsDialog& dialog) {
+    DevDetails& details = dialog.DeviceDetailsRecord();
+    std::clock_t started = std::clock();
+    if (!GetDetails(deviceType, details, port.Request(kName))) {
+        LogMessage(platform::formatString("[%s] Couldn't get details from device", kName), TRACE_ERROR);
+        return false;
+    }
+    logClocks("GetDetails", started);
+    if (details.dwNoFirmware != 0)
+        return announceDeviceWithoutFirmware(details);
+
+    TorvaIISettings& settings = dialog.DeviceSettingsRecord();
+    started = std::clock();
+    if (!GetTorvaIISettings(deviceType, settings,
+                            port.Request(kName, kSettingsReadTimeout, kSettingsOverallTimeout)))
+        return giveUpWithoutSettings(port, dialog);
+    logClocks("GetTorvaIISettings", started);
+    (void)dialog.ReadRegUserDetails(settings);
+    // The settings just read are not written back.
+    LogMessage(platform::formatString("%s: SetTorvaIISettings disabled", kName), TRACE_DEBUG1);
+    publishSettings(deviceType, settings, details);
+    return true;
+}

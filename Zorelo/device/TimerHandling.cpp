@@ -1,0 +1,57 @@
+// BackgroundThread's WM_TIMER: one keep-alive while a device is connected,
+// then a rest; without one, a fresh scan while an interface is there.
+
+#include "Zorelo/device/BackgroundThread.h"
+#include "Zorelo/device/DeviceThread.h"
+
+#include "Zorelo/device/ConnectionState.h"
+#include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/device/DeviceThreadPosts.h"
+#include "Zorelo/device/KeepAliveLoop.h"
+#include "Zorelo/device/ProcessTuning.h"
+#include "common/Utility.h"
+#include "common/WindowMessages.h"
+#include "platform/text/StringFormat.h"
+#include "platform/udev/SerialPortInfo.h"
+
+using platform::Message;
+
+namespace {
+
+constexpr const char* kName = "BackgroundThread";
+
+} // namespace
+
+void DeviceThread::OnTimer(Message&) {
+    LogMessage("[BGTd] Timer", TRACE_DEBUG3);
+    if (IsPortInvalid())
+        TrimWorkingSet();
+    if (g_dwPort == 0) {
+        LogMessage(platform::formatString("%s: comment TIMER & HEAD NOT CONNECTED... getUSBType() is: %u",
+                                          kName, getUSBType()),
+                   TRACE_DEBUG2);
+        PostToDialog(kName, WM_DISABLE_INTERFACE);
+        // The timer lock stays held: the scan, or its failure, gives it back.
+        if (getUSBType() == USB_TYPE_SERIALCONVERTER)
+            PostToBackgroundThread(kName, WM_USBDEVICECHANGE, platform::udev::DBT_DEVICEARRIVAL,
+                                   USB_TYPE_SERIALCONVERTER);
+        else
+            LogMessage(platform::formatString("%s: unexpected code execution path, getUSBType(): 0x%x", kName,
+                                              getUSBType()),
+                       TRACE_ERROR);
+        return;
+    }
+    LogMessage("[BGTd] Keep Alive Loop", TRACE_DEBUG3);
+    if (KeepAliveLoop(m_connection.deviceType, m_port.Request(kName), 0, std::chrono::milliseconds::zero())) {
+        TimerLock(kName, false);
+        m_restLeft = kKeepAliveRest;
+        return;
+    }
+    g_ConnectionState.SetIdle();
+    LogMessage("[BGTd] Device head is not responding", TRACE_WARNING);
+    DropPort("[BGTd] Device head is not responding", PORT_CLOSE_KEEP_ALIVE_ON_TIMER);
+    PostToDialog(kName, WM_DISABLE_INTERFACE);
+    g_dwPort = 0;
+    TimerLock(kName, false);
+    m_restLeft = kFailedKeepAliveRest;
+}

@@ -1,0 +1,55 @@
+#include "Zorelo/device/TimerThread.h"
+
+#include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/device/DeviceThreadPosts.h"
+#include "Zorelo/device/ThreadPriority.h"
+#include "common/LoggedThreads.h"
+#include "common/Utility.h"
+#include "common/WindowMessages.h"
+#include "platform/clock/Clock.h"
+#include "platform/text/StringFormat.h"
+#include "platform/udev/SerialPortInfo.h"
+
+namespace {
+
+constexpr const char* kName = "TimerThread";
+
+// A device that was plugged in before the program started sends no arrival.
+void checkForUnannouncedDevice() {
+    LogMessage(platform::formatString("%s: USBCheck: port: 0x%x g_dwPort: 0x%x", kName,
+                                      static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(getPort())),
+                                      g_dwPort.load()),
+               TRACE_DEBUG3);
+    if (!IsPortInvalid() || g_dwPort != 0 || getUSBType() != USB_TYPE_NONE)
+        return;
+    LogMessage(platform::formatString("%s: (pri: %d) no port, sending no-type device arrival USB event",
+                                      kName, GetCurrentThreadPriority()),
+               TRACE_DEBUG1);
+    PostToBackgroundThread(kName, WM_USBDEVICECHANGE, platform::udev::DBT_DEVICEARRIVAL, USB_TYPE_NONE);
+}
+
+void offerTimerTick() {
+    if (IsTimerLocked())
+        return;
+    TimerLock(kName, true);
+    PostToBackgroundThread(kName, WM_TIMER);
+}
+
+} // namespace
+
+UINT TimerThread(void*) {
+    LogMessage(platform::formatString("%s: begin, g_bTimerRun: %s", kName, g_bTimerRun ? "true" : "false"),
+               TRACE_DEBUG1);
+    std::time_t lastCheck = 0;
+    while (g_bTimerRun) {
+        const std::time_t now = platform::clock().now();
+        if (now - lastCheck > kUsbCheckSeconds) {
+            checkForUnannouncedDevice();
+            lastCheck = now;
+        }
+        offerTimerTick();
+        platform::clock().sleepFor(kTimerTick);
+    }
+    ThreadExitReport("[TimerThread] End", nullptr);
+    return 0;
+}

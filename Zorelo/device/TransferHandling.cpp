@@ -1,0 +1,105 @@
+// BackgroundThread's long reads for the dialog: the waypoints and the mileage log.
+
+#include "Zorelo/device/DeviceThread.h"
+
+#include "Zorelo/SyncShell.h"
+#include "Zorelo/device/BaudRate.h"
+#include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/device/DeviceThreadPosts.h"
+#include "Zorelo/device/MileageDownload.h"
+#include "Zorelo/device/ProgressReport.h"
+#include "Zorelo/device/ScanParameters.h"
+#include "common/Utility.h"
+#include "common/WindowMessages.h"
+#include "platform/text/StringFormat.h"
+
+using platform::Message;
+
+namespace {
+
+constexpr const char* kName = "BackgroundThread";
+constexpr DWORD kMileageReadTimeout = 360;
+constexpr DWORD kMileageOverallTimeout = 1200;
+
+// A transfer setting of the sync settings key, or its default.
+struct TransferValue {
+    const char* name;
+    DWORD defaultValue;
+};
+
+constexpr TransferValue kBaudRate{"BR", kDeviceBaudRate};
+constexpr TransferValue kBlockSize{"BS", 1024};
+constexpr TransferValue kBlockDelay{"D", 500};
+
+DWORD transferValue(const TransferValue& value) {
+    const SyncShell* shell = GetSyncShell();
+    return shell ? shell->GetDWordValue(value.name, value.defaultValue) : value.defaultValue;
+}
+
+// The list as the dialog takes it (SerializeMileagePoints); none for an empty list.
+std::unique_ptr<platform::MessagePayload> pointsPayload(const std::vector<MileagePoint>& points) {
+    std::vector<BYTE> serialized;
+    return SerializeMileagePoints(points, serialized) ? PayloadOf(serialized) : nullptr;
+}
+
+} // namespace
+
+void DeviceThread::OnGetWaypoints(Message&) {
+    if (!IsHeadConnected()) {
+        g_dwPort = 0;
+        DropPort("[BGTd] WM_GET_WAYPOINTS", PORT_CLOSE_WAYPOINTS_WITHOUT_HEAD);
+        return;
+    }
+    m_waypoints.clear();
+    DWORD byteCount = 0;
+    std::vector<BYTE> buffer;
+    DWORD length = 0;
+    if (GetTorvaWayPoints(m_waypoints, m_port.Request(kName), byteCount, ReportProgress) &&
+        FlattenWaypointList(m_waypoints, buffer, length))
+        PostToDialog(kName, WM_GOTWAYPOINTS, 0, length, buffer.empty() ? nullptr : PayloadOf(buffer));
+    else
+        PostToDialog(kName, WM_NOWAYPOINTS);
+    PostToDialog(kName, WM_HIDE_PROGRESS);
+}
+
+void DeviceThread::OnGetMileage(Message& message) {
+    if (!IsHeadConnected()) {
+        g_dwPort = 0;
+        DropPort("[BGTd] WM_GET_MILEAGE", PORT_CLOSE_MILEAGE_WITHOUT_HEAD);
+        return;
+    }
+    const DWORD deviceType = m_connection.deviceType;
+    try {
+        ReadMileage(message.wParam);
+    } catch (...) {
+        m_dialog.ShowMessageBox("Wrong data.");
+        LogMessage("Exception processing WM_GET_MILEAGE (msgbox 'Wrong data')", TRACE_ERROR);
+    }
+    (void)SetPcReceiveDataParameters(deviceType, 0, 0, m_port.Request(kName));
+    (void)ChangeBaudRate(deviceType, kDeviceBaudRate, m_port.Request(kName));
+    PostToDialog(kName, WM_HIDE_PROGRESS);
+}
+
+void DeviceThread::ReadMileage(WPARAM startDate) {
+    const DWORD deviceType = m_connection.deviceType;
+    (void)ChangeBaudRate(deviceType, transferValue(kBaudRate), m_port.Request(kName));
+    (void)SetPcReceiveDataParameters(deviceType, transferValue(kBlockSize), transferValue(kBlockDelay),
+                                     m_port.Request(kName));
+    std::vector<MileagePoint> points;
+    PostToDialog(kName, WM_READING_MILEAGE);
+    PostToDialog(kName, WM_SHOW_PROGRESS);
+    DWORD answerLength = 0;
+    if (GetTorvaMileage(static_cast<PackedDateTime>(startDate), points,
+                        m_port.Request(kName, kMileageReadTimeout, kMileageOverallTimeout), answerLength,
+                        ReportProgress)) {
+        PostToDialog(kName, WM_UPDATE_MILEAGE, 0, 0, pointsPayload(points));
+        LogMessage(platform::formatString("%s: GetTorvaMileage true send WM_UPDATE_MILEAGE", kName),
+                   TRACE_DEBUG1);
+        return;
+    }
+    PostToDialog(kName, WM_UPDATE_MILEAGE);
+    PostToDialog(kName, WM_NONEW_MILEAGE, 0, 0, pointsPayload(points));
+    LogMessage(platform::formatString("%s: GetTorvaMileage false send WM_UPDATE_MILEAGE and WM_NONEW_MILEAGE",
+                                      kName),
+               TRACE_DEBUG1);
+}

@@ -1,0 +1,255 @@
+#include "Zorelo/server/ForwardingLoop.h"
+
+#include "Zorelo/SyncShell.h"
+#include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/device/RequestCodes.h"
+#include "Zorelo/device/SocketTransfer.h"
+#include "Zorelo/server/LargeReceive.h"
+#include "Zorelo/server/PortWrites.h"
+#include "Zorelo/server/ServerSessionState.h"
+#include "Zorelo/server/ShowMsg.h"
+#include "common/Utility.h"
+#include "platform/clock/Clock.h"
+#include "platform/errors/Win32Errors.h"
+#include "platform/text/StringFormat.h"
+
+#include <array>
+#include <thread>
+
+namespace {
+
+constexpr const char* kTag = "InternetThread";
+constexpr const char* kReceiveTag = "InternetThread: MainOnlineLoop";
+// How long a pass waits for the server when nothing has come.
+constexpr std::chrono::milliseconds kIdleWait{1000};
+constexpr std::chrono::milliseconds kAfterFailedReceive{200};
+constexpr DWORD kDetailsAnswerLength = 18;
+constexpr DWORD kSettingsAnswerLength = 1028;
+constexpr BYTE kFullProgress = 100;
+constexpr std::size_t kProgressAt = 5;
+constexpr std::array<BYTE, 7> kEndCommunicationFrame{REQ_END_COMMUNICATION, REQ_END_COMMUNICATION,
+                                                     REQ_END_COMMUNICATION, 0, 0, 0xFF, 0xFF};
+
+// "optimiseRx" as last seen, process-wide, so that the first frame always logs it.
+std::atomic<DWORD> g_lastOptimiseRx{2};
+
+std::time_t secondsSince(std::time_t then) {
+    return platform::clock().now() - then;
+}
+
+} // namespace
+
+ForwardingLoop::ForwardingLoop(ServerSession& session, PassThroughParams& params, const PortFunctions& port)
+    : m_session(session), m_params(params), m_write(port.pWriteFnc), m_lastActivity(platform::clock().now()) {}
+
+void ForwardingLoop::Run() {
+    while (m_params.bEnd.load() == 0 && m_params.bOnline.load() != 0)
+        if (RunPass() == Pass::Leave)
+            return;
+}
+
+ForwardingLoop::Pass ForwardingLoop::RunPass() {
+    if (DeviceBeenRemoved(kTag)) {
+        m_params.bEnd = 1;
+        LogMessage("[ITd] Device removed", TRACE_DEBUG3);
+        return Pass::Leave;
+    }
+    // A wait of up to a second rather than a sleep: a frame is taken as soon as it comes.
+    if (platform::net::waitReadable(m_params.sktServer, kIdleWait) != platform::net::WaitResult::timedOut) {
+        if (!Receive()) {
+            EndOnFailedReceive();
+            return Pass::Leave;
+        }
+        if (Take(m_parser.Received()) == Pass::Leave)
+            return Pass::Leave;
+    }
+    return CheckMessageTimeout();
+}
+
+bool ForwardingLoop::Receive() {
+    const ServerLockHold lock;
+    const DWORD wanted = m_parser.ToRead();
+    DWORD received = 0;
+    while (received < wanted) {
+        if (received > 0) {
+            LogMessage("[ITd] Incoming 2nd read", TRACE_DEBUG3);
+            std::this_thread::yield();
+            if (!ReceiveRest(received, wanted))
+                return false;
+            continue;
+        }
+        DWORD count = wanted;
+        if (!SocketRecv(kReceiveTag, "none", m_params.sktServer, m_parser.ReceiveInto(), count, 0))
+            return false;
+        LogMessage(platform::formatString("%s: received %d bytes", kReceiveTag, static_cast<int>(count)),
+                   TRACE_DEBUG3);
+        received = count;
+    }
+    return true;
+}
+
+// The rest of a frame must come within "BlockTimeout" seconds, or the frame is given up.
+bool ForwardingLoop::ReceiveRest(DWORD& received, DWORD wanted) {
+    const std::chrono::seconds limit(m_session.settings.BlockTimeout);
+    if (platform::net::waitReadable(m_params.sktServer, limit) == platform::net::WaitResult::timedOut) {
+        LogMessage(platform::formatString("%s: *** %u of %u bytes of a frame after %u s ***", kReceiveTag,
+                                          received, wanted, m_session.settings.BlockTimeout),
+                   TRACE_WARNING);
+        platform::net::setLastSocketError(platform::WSAETIMEDOUT);
+        return false;
+    }
+    DWORD count = wanted - received;
+    if (!SocketRecv(kReceiveTag, "none", m_params.sktServer, m_parser.ReceiveInto() + received, count, 0))
+        return false;
+    LogMessage(platform::formatString("%s: received %d bytes", kReceiveTag, static_cast<int>(count)),
+               TRACE_DEBUG3);
+    received += count;
+    return true;
+}
+
+void ForwardingLoop::EndOnFailedReceive() {
+    platform::clock().sleepFor(kAfterFailedReceive);
+    LogMessage("error receiving on socket - killing connection", TRACE_ERROR);
+    const DWORD error = platform::net::lastSocketError();
+    if (error == platform::WSAECONNRESET)
+        LogMessage("[ITd] Sync ended by server 1", TRACE_WARNING);
+    else
+        LogMessage(platform::formatString("[ITd] Unexpected error: %d (0x%x)", static_cast<int>(error), error),
+                   TRACE_ERROR);
+    m_params.bEnd = 1;
+}
+
+ForwardingLoop::Pass ForwardingLoop::Take(FrameParser::Event event) {
+    switch (event) {
+    case FrameParser::Event::None:
+    case FrameParser::Event::Dropped:
+        break;
+    case FrameParser::Event::FrameStarted:
+        StartFrame();
+        break;
+    case FrameParser::Event::HeaderTaken:
+    case FrameParser::Event::TooLong: {
+        LogRequestHeader("msg header received", m_parser.Frame());
+        const DWORD n = m_parser.DataLength();
+        LogMessage(platform::formatString("[ITd] Data Len = (%u)(0x%.4X)", n, n), TRACE_DEBUG3);
+        if (event == FrameParser::Event::HeaderTaken)
+            break;
+        LogMessage(platform::formatString("%s: *** a frame of %u data bytes does not fit the %u-byte buffer - "
+                                          "ending pass-through ***",
+                                          kTag, n, FrameParser::kBufferSize),
+                   TRACE_ERROR);
+        m_params.bEnd = 1;
+        return Pass::Leave;
+    }
+    case FrameParser::Event::FrameComplete:
+        return Forward();
+    }
+    return Pass::Next;
+}
+
+void ForwardingLoop::StartFrame() {
+    LogRequestHeader("[ITd] rx from ostrel", m_parser.Frame());
+    g_dwExpectedAnswer = 0;
+    switch (m_parser.Code()) {
+    case REQ_START_PRG_FIRMW:
+        m_firmwareMode = true;
+        break;
+    case REQ_END_PRG_FIRMW:
+        m_firmwareMode = false;
+        break;
+    case REQ_GET_DETAILS:
+        g_dwExpectedAnswer = kDetailsAnswerLength;
+        break;
+    case REQ_GET_SETTINGS:
+        g_dwExpectedAnswer = kSettingsAnswerLength;
+        break;
+    default:
+        break;
+    }
+    m_lastHeader = platform::clock().now();
+    ShowMsg(m_parser.Code());
+}
+
+ForwardingLoop::Pass ForwardingLoop::Forward() {
+    const BYTE code = m_parser.Code();
+    const bool inPieces = m_firmwareMode && m_session.settings.UFBSize != 0 &&
+                          (code == REQ_BATCH_COMMAND || code == REQ_COMPRESSED_BATCH_COMMAND);
+    RewriteFullProgress();
+    AnnounceLongAnswer();
+    const bool whole = WriteFrame(inPieces);
+    const bool endOfSync = m_parser.Code() == REQ_END_COMMUNICATION;
+    m_parser.Reset();
+    if (endOfSync) {
+        // Only an end frame that reached the device whole finishes the synchronisation.
+        if (whole)
+            m_session.nSynchronised = SYNC_RESULT_FINISHED;
+        m_params.bSynchronizeEnd = 1;
+        LogMessage("[ITd] Sync finished by server", TRACE_DEBUG3);
+        return Pass::Leave;
+    }
+    m_lastActivity = platform::clock().now();
+    return whole ? Pass::Next : Pass::Leave;
+}
+
+// A device of type 0 ends the synchronisation itself on a 100 % progress outside firmware writing.
+void ForwardingLoop::RewriteFullProgress() {
+    const auto frame = m_parser.Frame();
+    if (g_dwDevice.load() != 0 || m_parser.Code() != REQ_SET_PROGRESS || g_bProgressEndsSync.load() == 0 ||
+        frame.size() <= kProgressAt || frame[kProgressAt] != kFullProgress)
+        return;
+    m_parser.Replace(kEndCommunicationFrame);
+    LogMessage("[ITd] Progress = 100 translated to End Com", TRACE_DEBUG3);
+}
+
+void ForwardingLoop::AnnounceLongAnswer() {
+    const SyncShell* shell = GetSyncShell();
+    const DWORD optimise = shell ? shell->GetDWordValue("optimiseRx", 0) : 0;
+    if (g_lastOptimiseRx.exchange(optimise) != optimise)
+        LogMessage(platform::formatString("%s: optimisation setting changed, now %s", kTag, optimise ? "ON" : "OFF"),
+                   TRACE_INFO);
+    if (optimise != 0)
+        CheckForLargeReceive(m_params, m_parser.Frame(), m_parser.DataLength(), m_session.settings.BlockTimeout);
+}
+
+bool ForwardingLoop::WriteFrame(bool inPieces) {
+    const auto frame = m_parser.Frame();
+    const DWORD in = static_cast<DWORD>(frame.size());
+    DWORD out = 0;
+    while (out < in) {
+        LogMessage(platform::formatString("[ITd] iIN = (%u) iOUT = (%u) from ostrel", in, out), TRACE_DEBUG3);
+        DWORD count = in - out;
+        if (inPieces)
+            count = std::min(count, m_session.settings.UFBSize);
+        DWORD written = 0;
+        if (!WriteToPort(m_write, m_params.hPort, frame.data() + out, count, written)) {
+            LogMessage(platform::formatString("%s: *** WriteToPort failed, ending thread", kTag), TRACE_ERROR);
+            m_params.bEnd = 1;
+            return false;
+        }
+        LogMessage(platform::formatString("[ITd] Sending = (%u) Sent = (%u) to device", count, written),
+                   TRACE_DEBUG3);
+        out += written;
+        if ((m_session.settings.CtrlFlags & CTRL_FLAG_WAIT_TX_EMPTY) != 0 && WaitForTransmitEmpty(m_params.hPort))
+            LogMessage("Buffer Empty", TRACE_DEBUG3);
+        if (secondsSince(m_lastHeader) > static_cast<std::time_t>(m_session.settings.BlockTimeout)) {
+            m_params.bEnd = 1;
+            m_params.bSynchronizeEnd = 1;
+            LogMessage("[ITd] *** Msg timeout 1 - ending thread", TRACE_WARNING);
+            return out >= in;
+        }
+    }
+    return true;
+}
+
+ForwardingLoop::Pass ForwardingLoop::CheckMessageTimeout() {
+    const std::time_t elapsed = secondsSince(m_lastActivity);
+    if (elapsed > static_cast<std::time_t>(m_session.settings.BlockTimeout)) {
+        m_params.bSynchronizeEnd = 1;
+        LogMessage("[ITd] Msg timeout", TRACE_WARNING);
+        return Pass::Leave;
+    }
+    LogMessage(platform::formatString("no timeout (%u/%u)", static_cast<unsigned>(elapsed),
+                                      m_session.settings.BlockTimeout),
+               TRACE_DEBUG2);
+    return Pass::Next;
+}

@@ -1,0 +1,70 @@
+#include "Zorelo/server/PortHandOver.h"
+
+#include "Zorelo/device/DeviceThreadPosts.h"
+#include "Zorelo/device/RequestCodes.h"
+#include "common/Utility.h"
+#include "common/WindowMessages.h"
+#include "platform/clock/Clock.h"
+#include "platform/messages/ThreadMessages.h"
+#include "platform/text/StringFormat.h"
+#include "platform/threads/ThreadId.h"
+
+#include <optional>
+
+namespace {
+
+constexpr const char* kTag = "InternetThread";
+constexpr std::chrono::milliseconds kLook{100};
+
+// The first message to come within the wait, or nothing.
+std::optional<platform::Message> nextMessage() {
+    const std::time_t deadline = platform::clock().now() + kHandOverWait.count();
+    platform::Message message;
+    while (!platform::waitForMessage(message, kLook))
+        if (platform::clock().now() >= deadline)
+            return std::nullopt;
+    return message;
+}
+
+PortHandOver::Outcome answerOf(const platform::Message& message) {
+    switch (message.message) {
+    case WM_USB_HANDLE:
+        LogMessage(platform::formatString("%s: rx WM_USB_HANDLE", kTag), TRACE_DEBUG1);
+        return PortHandOver::Outcome::Granted;
+    case WM_INTERNET_THREAD_END:
+        LogMessage(platform::formatString("%s: rx WM_INTERNET_THREAD_END", kTag), TRACE_DEBUG1);
+        break;
+    default:
+        LogMessage(platform::formatString("%s: rx %s", kTag, GetRequestName(static_cast<BYTE>(message.message)).c_str()),
+                   TRACE_DEBUG1);
+        break;
+    }
+    return PortHandOver::Outcome::Refused;
+}
+
+} // namespace
+
+PortHandOver TakePortOver() {
+    LogMessage("[ITd] bPassThrough", TRACE_DEBUG1);
+    platform::Message peeked;
+    (void)platform::PeekMessage(peeked, platform::PM_NOREMOVE);
+    PostToBackgroundThread(kTag, WM_START_PASSTHROUGH, platform::currentThreadId(), 0);
+    LogMessage("[ITd] Send Start Passthrough", TRACE_DEBUG1);
+    for (;;) {
+        const auto message = nextMessage();
+        if (!message) {
+            LogMessage(platform::formatString("%s: *** TIMEOUT waiting for WM_USB_HANDLE or WM_INTERNET_THREAD_END", kTag),
+                       TRACE_WARNING);
+            LogMessage(platform::formatString("%s: QUIT message processed so end passthrough: bPassThrough = FALSE",
+                                              kTag),
+                       TRACE_DEBUG1);
+            return {};
+        }
+        const PortHandOver::Outcome outcome = answerOf(*message);
+        if (outcome != PortHandOver::Outcome::Granted)
+            return {outcome, INVALID_HANDLE_VALUE};
+        const HANDLE port = reinterpret_cast<HANDLE>(message->wParam);
+        if (port != INVALID_HANDLE_VALUE)
+            return {outcome, port};
+    }
+}

@@ -1,0 +1,40 @@
+#include "Zorelo/server/PortWrites.h"
+
+#include "Zorelo/device/ComPort.h"
+#include "Zorelo/device/RequestCodes.h"
+#include "common/Utility.h"
+#include "platform/serial/SerialPort.h"
+#include "platform/text/StringFormat.h"
+
+namespace {
+
+constexpr int kWriteAttempts = 15;
+
+} // namespace
+
+bool WriteToPort(PortWriteFunction write, HANDLE port, const BYTE* bytes, DWORD count, DWORD& written) {
+    for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+        written = 0;
+        (void)write("WriteToPort", port, "none", bytes, count, written, nullptr);
+        if (written > 0)
+            return true;
+    }
+    return false;
+}
+
+bool WaitForTransmitEmpty(HANDLE port) {
+    platform::serial::SerialPort* serial = ComPortFromHandle(port);
+    return serial != nullptr && serial->drain() == 0;
+}
+
+void LogRequestHeader(const char* prefix, std::span<const BYTE> frame) {
+    if (frame[0] == frame[1] && frame[1] == frame[2]) {
+        LogMessage(platform::formatString("%s: msg request %s)", prefix, GetRequestName(frame[0]).c_str()),
+                   TRACE_DEBUG1);
+        return;
+    }
+    std::string line = platform::formatString("%s: msg request 1st 3 bytes should be same and are not", prefix);
+    for (std::size_t i = 0; i < 3; ++i)
+        platform::appendFormat(line, " %u(0x%x, %s)", frame[i], frame[i], GetRequestName(frame[i]).c_str());
+    LogMessage(line, TRACE_DEBUG1);
+}

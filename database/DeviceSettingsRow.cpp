@@ -1,0 +1,270 @@
+#include "database/DeviceSettingsRow.h"
+
+#include "database/DeviceQueries.h"
+#include "database/DeviceSettingsProcedures.h"
+#include "database/OneValueLookups.h"
+#include "platform/clock/Clock.h"
+#include "platform/odbc/DbError.h"
+#include "platform/text/StringFormat.h"
+
+#include <array>
+
+using platform::odbc::OdbcConnection;
+
+namespace {
+
+// A NULL in this column marks a row written before the unit had radar settings.
+bool HasNoRadarSettings(const CDeviceSettings& settings) {
+    return settings.m_RadarMuteSpeed == platform::odbc::kIntPseudoNull;
+}
+
+void CopyGeneralColumns(const CDeviceSettings& s, DeviceSettingsRow& row) {
+    row.ID_Setting = s.m_ID_Setting;
+    row.ID_Country = s.m_ID_Country;
+    row.CountryCode = s.m_CountryCode;
+    row.SerialNumber = s.m_SerialNumber;
+    row.Volume = s.m_Volume;
+    row.GrnDay = s.m_GrnDay;
+    row.RedDay = s.m_RedDay;
+    row.AmberDay = s.m_AmberDay;
+    row.GrnNight = s.m_GrnNight;
+    row.RedNight = s.m_RedNight;
+    row.AmberNight = s.m_AmberNight;
+    row.Dawn = s.m_Dawn;
+    row.Dusk = s.m_Dusk;
+    row.TestProg = s.m_TestProg;
+    row.CountDown = s.m_CountDown;
+    row.Sats = s.m_Sats;
+    row.Packet = s.m_Packet;
+    row.Range = s.m_Range;
+    row.SpeedSensitive = s.m_SpeedSensitive;
+    row.TopSpeed = s.m_TopSpeed;
+    row.Use9 = s.m_Use9;
+    row.Stolen = s.m_Stolen;
+    row.NextUser = s.m_NextUser;
+    row.UserMax = s.m_UserMax;
+    row.DateStamp = s.m_DateStamp;
+    row.PacketSize = s.m_PacketSize;
+    row.LastUpdate = s.m_LastUpdate;
+    row.UpdatedBy = s.m_UpdatedBy;
+    row.UpdatePurpose = s.m_UpdatePurpose;
+    row.UpdateCounter = s.m_UpdateCounter;
+    row.Euro = s.m_Euro;
+}
+
+void CopyRadarColumns(const CDeviceSettings& s, DeviceSettingsRow& row) {
+    row.RadarMuteSpeed = s.m_RadarMuteSpeed;
+    row.StealthSpeed = s.m_StealthSpeed;
+    row.X_Threshold = s.m_X_Threshold;
+    row.K_Threshold = s.m_K_Threshold;
+    row.Ka_Threshold = s.m_Ka_Threshold;
+    row.X_Band = s.m_X_Band;
+    row.X_BandSound = s.m_X_BandSound;
+    row.K_Band = s.m_K_Band;
+    row.K_BandSound = s.m_K_BandSound;
+    row.Ka_Band = s.m_Ka_Band;
+    row.Ka_BandSound = s.m_Ka_BandSound;
+    row.Firmware = s.m_Firmware;
+    row.PhoneA = s.m_PhoneA;
+    row.PhoneB = s.m_PhoneB;
+}
+
+void SetRadarDefaults(DeviceSettingsRow& row) {
+    row.RadarMuteSpeed = 0;
+    row.StealthSpeed = 10;
+    row.X_Threshold = 2;
+    row.K_Threshold = 0;
+    row.Ka_Threshold = 0;
+    row.X_Band = row.X_BandSound = row.K_Band = row.K_BandSound = row.Ka_Band = row.Ka_BandSound = 1;
+    row.Firmware = 0;
+    row.PhoneA.clear();
+    row.PhoneB.clear();
+}
+
+void ReadSunriseAndSunset(OdbcConnection& database, DeviceSettingsRow& row) {
+    const LookupWhere today{{"DayOfYear", LONG{SunriseDayOfYear(platform::clock().now())}}};
+    const DbVariant sunrise = SelectValue(database, "Sunrise", "Sunrise", today);
+    if (!std::holds_alternative<std::monostate>(sunrise)) {
+        row.Dawn = LongOf(sunrise);
+    }
+    const DbVariant sunset = SelectValue(database, "Sunset", "Sunrise", today);
+    if (!std::holds_alternative<std::monostate>(sunset)) {
+        row.Dusk = LongOf(sunset);
+    }
+}
+
+// The block's bytes that a unit takes over into its row when byte 116 is 1.
+struct BlockByte {
+    std::size_t offset;
+    int DeviceSettingsRow::*field;
+};
+constexpr std::array<BlockByte, 17> kTakenBytes{{
+    {0, &DeviceSettingsRow::Volume},
+    {1, &DeviceSettingsRow::GrnDay},
+    {2, &DeviceSettingsRow::RedDay},
+    {3, &DeviceSettingsRow::AmberDay},
+    {4, &DeviceSettingsRow::GrnNight},
+    {5, &DeviceSettingsRow::RedNight},
+    {6, &DeviceSettingsRow::AmberNight},
+    {11, &DeviceSettingsRow::TestProg},
+    {32, &DeviceSettingsRow::CountDown},
+    {33, &DeviceSettingsRow::StealthSpeed},
+    {37, &DeviceSettingsRow::Sats},
+    {38, &DeviceSettingsRow::Packet},
+    {39, &DeviceSettingsRow::Range},
+    {40, &DeviceSettingsRow::SpeedSensitive},
+    {72, &DeviceSettingsRow::RadarMuteSpeed},
+    {122, &DeviceSettingsRow::Use9},
+    {124, &DeviceSettingsRow::Stolen},
+}};
+// Byte 71: the radar bands and their sounds, one bit each.
+constexpr std::size_t kBandFlagsByte = 71;
+constexpr std::array<int DeviceSettingsRow::*, 6> kBandFlagBits{
+    &DeviceSettingsRow::X_BandSound, &DeviceSettingsRow::X_Band,       &DeviceSettingsRow::K_BandSound,
+    &DeviceSettingsRow::K_Band,      &DeviceSettingsRow::Ka_BandSound, &DeviceSettingsRow::Ka_Band,
+};
+constexpr std::size_t kNextUserByte = 125; // 16 bits, little-endian
+constexpr std::array<BlockByte, 3> kThresholdBytes{{
+    {135, &DeviceSettingsRow::X_Threshold},
+    {136, &DeviceSettingsRow::K_Threshold},
+    {137, &DeviceSettingsRow::Ka_Threshold},
+}};
+constexpr std::size_t kTopSpeedByte = 114;
+constexpr std::size_t kTakeOverByte = 116;
+
+void TakeBlockValues(std::span<const BYTE, kTorvaSettingsSize> block, DeviceSettingsRow& row) {
+    for (const BlockByte& taken : kTakenBytes) {
+        row.*taken.field = block[taken.offset];
+    }
+    for (std::size_t bit = 0; bit < kBandFlagBits.size(); ++bit) {
+        row.*kBandFlagBits[bit] = (block[kBandFlagsByte] >> bit) & 1;
+    }
+    row.NextUser = block[kNextUserByte] | (block[kNextUserByte + 1] << 8);
+    for (const BlockByte& taken : kThresholdBytes) {
+        row.*taken.field = block[taken.offset];
+    }
+}
+
+void TakeTopSpeed(std::span<const BYTE, kTorvaSettingsSize> block, DeviceSettingsRow& row) {
+    const int speed = block[kTopSpeedByte];
+    if (speed != 0 && speed != 0xFF && speed > row.TopSpeed) {
+        row.TopSpeed = speed;
+    }
+}
+
+} // namespace
+
+int SunriseDayOfYear(std::time_t now) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_mon * 30 + local.tm_mday;
+}
+
+BOOL ReadDeviceSettingsRow(DWORD serialNumber, DeviceSettingsRow& row, OdbcConnection& database) {
+    BOOL found = FALSE;
+    {
+        CDeviceSettings settings(&database);
+        settings.m_strFilter = platform::formatString(device_statements::kDeviceSettingsFilter, serialNumber);
+        settings.Open(ServerRecordset::dynaset, nullptr, ServerRecordset::none);
+        if (settings.m_ID_Device == 0) {
+            CreateDeviceWithDefaults(serialNumber, database);
+        }
+        settings.Requery();
+        if (settings.m_ID_Device != 0) {
+            CopyGeneralColumns(settings, row);
+            if (HasNoRadarSettings(settings)) {
+                SetRadarDefaults(row);
+            } else {
+                CopyRadarColumns(settings, row);
+            }
+            found = TRUE;
+        }
+    }
+    ReadSunriseAndSunset(database, row);
+    return found;
+}
+
+BOOL CreateDeviceWithDefaults(DWORD serialNumber, OdbcConnection& database) {
+    CCallCreateNewDeviceIdAndSettings create(&database);
+    create.m_SerialNumber = platform::formatString("%u", serialNumber);
+    create.m_ID_Country = LongOf(SelectValue(database, "ID_Country", "Countries", {{"Code", LONG{0}}}));
+    create.m_Volume = 30;
+    create.m_GrnDay = create.m_RedDay = create.m_AmberDay = 114;
+    create.m_GrnNight = create.m_RedNight = create.m_AmberNight = 13;
+    create.m_Dawn = 310;
+    create.m_Dusk = 1193;
+    create.m_TestProg = 0;
+    create.m_CountDown = 1;
+    create.m_Sats = create.m_Packet = 0;
+    create.m_Range = 6;
+    create.m_SpeedSensitive = create.m_TopSpeed = create.m_Use9 = create.m_Stolen = create.m_NextUser = 0;
+    create.m_UserMax = 2499;
+    create.m_DateStamp = 0;
+    create.m_PacketSize = 40;
+    create.m_LastUpdate = platform::clock().now();
+    create.m_UpdatedBy = "System";
+    create.m_UpdatePurpose = "Created";
+    create.m_UpdateCounter = create.m_Euro = 0;
+    create.Execute();
+    return TRUE;
+}
+
+BOOL WriteDeviceSettingsRow(std::span<const BYTE, kTorvaSettingsSize> block, OdbcConnection& database,
+                            DeviceSettingsRow& row) {
+    if (block[kTakeOverByte] == 1) {
+        TakeBlockValues(block, row);
+    }
+    TakeTopSpeed(block, row);
+
+    // Without the country's key the row would be stored under country 0.
+    const DbVariant country = SelectValue(database, "ID_Country", "Countries", {{"Code", row.CountryCode}});
+    if (!std::holds_alternative<LONG>(country)) {
+        return FALSE;
+    }
+    CCallUpdateDeviceSettings update(&database);
+    update.m_ID_Setting = row.ID_Setting;
+    update.m_ID_Country = std::get<LONG>(country);
+    update.m_Volume = row.Volume > 60 ? 50 : row.Volume;
+    update.m_GrnDay = row.GrnDay;
+    update.m_RedDay = row.RedDay;
+    update.m_AmberDay = row.AmberDay;
+    update.m_GrnNight = row.GrnNight;
+    update.m_RedNight = row.RedNight;
+    update.m_AmberNight = row.AmberNight;
+    update.m_Dawn = row.Dawn;
+    update.m_Dusk = row.Dusk;
+    update.m_TestProg = row.TestProg;
+    update.m_CountDown = row.CountDown;
+    update.m_Sats = row.Sats;
+    update.m_Packet = row.Packet;
+    update.m_Range = row.Range;
+    update.m_SpeedSensitive = row.SpeedSensitive;
+    update.m_TopSpeed = row.TopSpeed;
+    update.m_Use9 = row.Use9;
+    update.m_Stolen = row.Stolen;
+    update.m_NextUser = row.NextUser;
+    update.m_UserMax = row.UserMax;
+    update.m_DateStamp = row.DateStamp;
+    update.m_PacketSize = row.PacketSize;
+    update.m_LastUpdate = platform::clock().now();
+    update.m_UpdatedBy = "Dialup";
+    update.m_UpdatePurpose = "Dialup";
+    update.m_UpdateCounter = row.UpdateCounter + 1;
+    update.m_Euro = row.Euro;
+    update.m_RadarMuteSpeed = row.RadarMuteSpeed;
+    update.m_StealthSpeed = row.StealthSpeed;
+    update.m_X_Threshold = row.X_Threshold;
+    update.m_K_Threshold = row.K_Threshold;
+    update.m_Ka_Threshold = row.Ka_Threshold;
+    update.m_X_Band = row.X_Band;
+    update.m_X_BandSound = row.X_BandSound;
+    update.m_K_Band = row.K_Band;
+    update.m_K_BandSound = row.K_BandSound;
+    update.m_Ka_Band = row.Ka_Band;
+    update.m_Ka_BandSound = row.Ka_BandSound;
+    update.m_Firmware = row.Firmware;
+    update.m_PhoneA = row.PhoneA;
+    update.m_PhoneB = row.PhoneB;
+    update.Execute();
+    return update.m_RETURN_VALUE == 0 ? TRUE : FALSE;
+}

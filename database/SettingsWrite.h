@@ -1,0 +1,25 @@
+#pragma once
+// Writing one unit's settings record to the server database: the settings
+// row, the flag reset, and the two download selections one call per entry.
+// Each write step is tried twice; failures are described in the caller's
+// error text and nothing is rolled back.
+
+#include "Zorelo/device/SettingsRecord.h"
+#include "platform/WinTypes.h"
+#include "platform/odbc/OdbcConnection.h"
+
+#include <string>
+
+BOOL WriteSettings(platform::odbc::OdbcConnection& database, DWORD serialNumber,
+                   const TorvaIISettings& settings, std::string& errorText);
+BOOL ResetFlags(platform::odbc::OdbcConnection& database, DWORD serialNumber, std::string& errorText);
+// These stop at the first failing entry; the entries before it stay written.
+BOOL SetDb2Download(platform::odbc::OdbcConnection& database, DWORD serialNumber,
+                    const TorvaIISettings& settings, std::string& errorText);
+BOOL SetLocationTypes2Download(platform::odbc::OdbcConnection& database, DWORD serialNumber,
+                               const TorvaIISettings& settings, std::string& errorText);
+
+// The four writes in order, each with one retry. FALSE, with the failures
+// appended to errorText, when a write failed twice.
+BOOL WriteAllSettings(platform::odbc::OdbcConnection& database, DWORD serialNumber,
+                      const TorvaIISettings& settings, std::string& errorText);

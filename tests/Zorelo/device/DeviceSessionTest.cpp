@@ -1,0 +1,185 @@
+// A connected device end to end: keep-alives at their cadence, removal and
+// re-arrival, and the sibling programs' requests through "SyncMemory".
+
+#include "Zorelo/device/BackgroundThread.h"
+#include "Zorelo/device/ConnectionState.h"
+#include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/device/SyncMemoryValues.h"
+#include "Zorelo/device/WaypointRecord.h"
+#include "common/SharedMemory.h"
+#include "common/WindowMessages.h"
+#include "platform/messages/ThreadMessages.h"
+#include "tests/Zorelo/device/DeviceThreadsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+using device_testing::DeviceThreadsFixture;
+
+namespace {
+
+constexpr const char* kKeepAliveFrame = "10 10 10";
+constexpr const char* kEndCommunicationFrame = "0B 0B 0B";
+constexpr std::size_t kVolumeOffset = 12; // in the settings block
+
+size_t countFrames(const sim::PtyDevice& device, const std::string& start) {
+    const auto frames = device.receivedFrames();
+    return static_cast<size_t>(std::count_if(
+        frames.begin(), frames.end(), [&](const std::string& frame) { return frame.rfind(start, 0) == 0; }));
+}
+
+template <typename Condition>
+bool eventually(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+class DeviceSessionTest : public DeviceThreadsFixture {
+protected:
+    BYTE commandCode() {
+        CommandDataBlock block{};
+        DWORD length = kCommandDataSize;
+        if (!memory.GetValue(kCommandDataValue, block.data(), length))
+            return 0xEE;
+        return block[kCommandCodeOffset];
+    }
+
+    CSharedMemory memory{kSyncMemoryName, kSyncMemorySize};
+};
+
+TEST_F(DeviceSessionTest, AConnectedDeviceGetsAKeepAliveAboutEveryFiveSeconds) {
+    sim::PtyDevice* device = connectDevice(0);
+    ASSERT_TRUE(device);
+    const size_t before = countFrames(*device, kKeepAliveFrame);
+    const std::time_t start = clock.now();
+    std::this_thread::sleep_until(std::chrono::steady_clock::now() +
+                                  std::chrono::seconds(21) / device_testing::AcceleratedClock::kFactor);
+    const size_t sent = countFrames(*device, kKeepAliveFrame) - before;
+    // 21 s: one soon after the connection, then one every 5 s.
+    EXPECT_GE(sent, 3u) << clock.now() - start;
+    EXPECT_LE(sent, 6u) << clock.now() - start;
+}
+
+TEST_F(DeviceSessionTest, TheRestAfterAKeepAliveDoesNotHoldTheExitBack) {
+    sim::PtyDevice* device = connectDevice(0);
+    ASSERT_TRUE(device);
+    const size_t before = countFrames(*device, kKeepAliveFrame);
+    ASSERT_TRUE(eventually([&] { return countFrames(*device, kKeepAliveFrame) > before; }));
+    ASSERT_TRUE(waitForLog("BackgroundThread:TimerLock <unlock>", "[BGTd] Keep Alive Loop"));
+
+    const std::time_t asked = clock.now();
+    (void)platform::PostThreadMessage(deviceThread->threadId(), WM_END_THREAD, 0, 0);
+    ASSERT_TRUE(dialog.waitForThreadEnd());
+    EXPECT_LT(clock.now() - asked, 4) << "the exit waited for the rest";
+    EXPECT_EQ(device->receivedFrames().back().rfind(kEndCommunicationFrame, 0), 0u);
+}
+
+TEST_F(DeviceSessionTest, ARemovedDeviceIsDroppedAndConnectedAgainWhenItComesBack) {
+    sim::PtyDevice* first = connectDevice(0);
+    ASSERT_TRUE(first);
+    unplug(first);
+    ASSERT_TRUE(waitForLog("[BGTd] WM_DISABLE_INTERFACE 1")) << log();
+    EXPECT_TRUE(dialog.waitForPost(WM_DISABLE_INTERFACE));
+
+    sim::PtyDevice* second = startDevice(3);
+    plugIn(second->slavePath());
+    const auto settings = dialog.waitForPost(WM_UPDATE_APP, 2);
+    ASSERT_TRUE(settings) << log();
+    EXPECT_EQ(settings->lParam, 3);
+    ASSERT_TRUE(dialog.waitForPost(WM_ENABLE_INTERFACE, 2));
+    EXPECT_EQ(g_cRemovals, 0);
+    EXPECT_TRUE(g_ConnectionState.IsOnline());
+}
+
+TEST_F(DeviceSessionTest, ASettingsChangeInSyncMemoryReachesTheDevice) {
+    sim::PtyDevice* device = connectDevice(0);
+    ASSERT_TRUE(device);
+    ASSERT_TRUE(dialog.waitForPost(WM_UPDATE_APP));
+    startWatcher();
+
+    // What the settings program does with the published settings.
+    std::vector<BYTE> answer(kSettingsAnswerSize);
+    DWORD length = kSettingsAnswerSize;
+    ASSERT_TRUE(eventually([&] { return memory.GetValue(kSettingsValue, answer.data(), length) != FALSE; }));
+    const BYTE volume = static_cast<BYTE>(answer[kSettingsAnswerBlockOffset + kVolumeOffset] ^ 0x03);
+    answer[kSettingsAnswerBlockOffset + kVolumeOffset] = volume;
+    ASSERT_TRUE(memory.SetValue(kSettingsValue, answer.data(), kSettingsAnswerSize));
+
+    ASSERT_TRUE(eventually([&] { return device->settingsBlock()[kVolumeOffset] == volume; })) << log();
+    EXPECT_TRUE(eventually([&] { return commandCode() == COMMAND_DONE; }));
+
+    // A block of the older device's form is refused, and reported as failed.
+    (void)platform::PostThreadMessage(deviceThread->threadId(), WM_SAVE_SETTINGS_TO_DEVICE, 0, 160,
+                                      std::make_unique<platform::BytePayload>(std::vector<BYTE>(160, 0x55)));
+    EXPECT_TRUE(eventually([&] { return commandCode() == COMMAND_NONE_OR_FAILED; }));
+    EXPECT_TRUE(waitForLog("WM_SAVE_SETTINGS_TO_DEVICE refused"));
+    EXPECT_EQ(device->settingsBlock()[kVolumeOffset], volume);
+    EXPECT_TRUE(g_ConnectionState.IsHeadConnected());
+}
+
+TEST_F(DeviceSessionTest, ACommandInCommandDataReachesTheDeviceAndItsResultIsWrittenBack) {
+    sim::PtyDevice* device = connectDevice(0);
+    ASSERT_TRUE(device);
+    startWatcher();
+
+    CommandDataBlock command{};
+    command[kCommandCodeOffset] = 29;
+    command[kCommandLengthOffset] = 4;
+    const BYTE odometer[] = {0x78, 0x56, 0x34, 0x12};
+    std::copy(std::begin(odometer), std::end(odometer), command.begin() + kCommandPayloadOffset);
+    ASSERT_TRUE(memory.SetValue(kCommandDataValue, command.data(), kCommandDataSize));
+
+    ASSERT_TRUE(eventually([&] { return commandCode() == COMMAND_DONE; })) << log();
+    const auto frames = device->receivedFrames();
+    const auto sent = std::find_if(frames.begin(), frames.end(),
+                                   [](const std::string& frame) { return frame.rfind("1D 1D 1D", 0) == 0; });
+    ASSERT_NE(sent, frames.end());
+    EXPECT_NE(sent->find("78 56 34 12"), std::string::npos) << *sent;
+}
+
+TEST_F(DeviceSessionTest, TheDialogsRequestsAreServedInTurn) {
+    sim::PtyDevice* device = connectDevice(0);
+    ASSERT_TRUE(device);
+    const DWORD thread = deviceThread->threadId();
+    (void)platform::PostThreadMessage(thread, WM_GET_WAYPOINTS, 0, 0);
+    (void)platform::PostThreadMessage(thread, WM_DELETE_LOCATION, 0, 0x1207);
+    ASSERT_TRUE(dialog.waitForPost(WM_HIDE_PROGRESS)) << log();
+    ASSERT_TRUE(waitForLog("Location Deleted")) << log();
+    const auto waypoints = dialog.waitForPost(WM_GOTWAYPOINTS, 1, std::chrono::milliseconds::zero());
+    ASSERT_TRUE(waypoints);
+    ASSERT_TRUE(waypoints->payload);
+    EXPECT_EQ(static_cast<size_t>(waypoints->lParam), waypoints->payload->size());
+    EXPECT_EQ(waypoints->payload->size() % kWaypointRecordSize, 0u);
+    const auto codes = dialog.postedCodes();
+    const auto got = std::find(codes.begin(), codes.end(), WM_GOTWAYPOINTS);
+    EXPECT_EQ(std::find(got, codes.end(), WM_HIDE_PROGRESS) - got, 1);
+    const auto frames = device->receivedFrames();
+    // Only the id's low byte is the dialog's.
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const std::string& frame) {
+        return frame.rfind("03 03 03", 0) == 0 && frame.find("07 00 00 00") != std::string::npos;
+    }));
+    EXPECT_TRUE(g_ConnectionState.IsHeadConnected());
+}
+
+TEST_F(DeviceSessionTest, AStopRequestEndsTheDeviceThreadAndTheProgramsLoop) {
+    sim::PtyDevice* device = connectDevice(0);
+    ASSERT_TRUE(device);
+    ASSERT_TRUE(memory.AddDwordValue(kStopValue, 0));
+    startWatcher();
+    ASSERT_TRUE(memory.InterlockedIncrement(kStopValue));
+
+    ASSERT_TRUE(dialog.waitForWindowLoopEnd()) << log();
+    EXPECT_TRUE(dialog.waitForThreadEnd(std::chrono::milliseconds::zero()));
+    EXPECT_TRUE(dialog.serviceStopSet());
+    EXPECT_EQ(device->receivedFrames().back().rfind(kEndCommunicationFrame, 0), 0u);
+    EXPECT_EQ(dialog.postedCodes().back(), WM_DISABLE_INTERFACE);
+}
+
+} // namespace
