@@ -37,7 +37,9 @@ LPARAM packedConnectionValues(ConnectionValues values) {
 
 void DeviceThread::OnStartPassThrough(Message& message) {
     LogMessage("[BGTd] Pass through", TRACE_DEBUG3);
-    if (!IsHeadConnected()) {
+    // An arrival marks the head connected before its scan: a scan that found
+    // nothing leaves no port to lend.
+    if (!IsHeadConnected() || IsPortInvalid()) {
         PostToDialog(kName, WM_INTERNET_THREAD_END, 0, -1);
         PostToDialog(kName, WM_DISABLE_INTERFACE);
         TimerLock(kName, false);

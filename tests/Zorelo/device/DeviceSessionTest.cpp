@@ -4,6 +4,7 @@
 #include "Zorelo/device/BackgroundThread.h"
 #include "Zorelo/device/ConnectionState.h"
 #include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/device/MileagePoint.h"
 #include "Zorelo/device/SyncMemoryValues.h"
 #include "Zorelo/device/WaypointRecord.h"
 #include "common/SharedMemory.h"
@@ -166,6 +167,33 @@ TEST_F(DeviceSessionTest, TheDialogsRequestsAreServedInTurn) {
         return frame.rfind("03 03 03", 0) == 0 && frame.find("07 00 00 00") != std::string::npos;
     }));
     EXPECT_TRUE(g_ConnectionState.IsHeadConnected());
+}
+
+TEST_F(DeviceSessionTest, TheMileageIsReadAtTheConfiguredRateWhichIsRestoredAfterwards) {
+    application.setDWordValue("BR", 115200);
+    sim::PtyDevice* device = connectDevice(0);
+    ASSERT_TRUE(device);
+    (void)platform::PostThreadMessage(deviceThread->threadId(), WM_GET_MILEAGE, 0, 0);
+    ASSERT_TRUE(dialog.waitForPost(WM_HIDE_PROGRESS)) << log();
+
+    const auto mileage = dialog.waitForPost(WM_UPDATE_MILEAGE, 1, std::chrono::milliseconds::zero());
+    ASSERT_TRUE(mileage);
+    ASSERT_TRUE(mileage->payload);
+    std::vector<MileagePoint> points;
+    EXPECT_TRUE(ParseMileagePoints(*mileage->payload, points));
+    const auto codes = dialog.postedCodes();
+    const auto reading = std::find(codes.begin(), codes.end(), WM_READING_MILEAGE);
+    ASSERT_NE(reading, codes.end());
+    EXPECT_EQ(*(reading + 1), WM_SHOW_PROGRESS);
+    EXPECT_EQ(dialog.waitForPost(WM_NONEW_MILEAGE, 1, std::chrono::milliseconds::zero()), std::nullopt);
+
+    // 115200 (code 12) for the transfer, 57600 (code 11) after it.
+    const auto frames = device->receivedFrames();
+    std::vector<std::string> rates;
+    for (const std::string& frame : frames)
+        if (frame.rfind("1B 1B 1B", 0) == 0)
+            rates.push_back(frame.substr(15, 2));
+    EXPECT_EQ(rates, (std::vector<std::string>{"0C", "0B"}));
 }
 
 TEST_F(DeviceSessionTest, AStopRequestEndsTheDeviceThreadAndTheProgramsLoop) {

@@ -56,7 +56,8 @@ TEST(MessageRoutingTest, EachStateLetsThroughWhatItShould) {
         EXPECT_EQ(RouteMessage(c.message, c.state), c.route) << c.name;
 }
 
-enum class Interface { none, serialConverter, highSpeed };
+// With an interface the head counts as idle, unless an arrival's scan just found nothing.
+enum class Interface { none, serialConverter, highSpeed, scannedInVain };
 
 struct OrderCase {
     const char* name;
@@ -85,9 +86,10 @@ protected:
             return;
         }
         setUSBType("test") =
-            interface == Interface::serialConverter ? USB_TYPE_SERIALCONVERTER : USB_TYPE_HIGHSPEED;
+            interface == Interface::highSpeed ? USB_TYPE_HIGHSPEED : USB_TYPE_SERIALCONVERTER;
         g_ConnectionState.SetType(CONNECTION_TYPE_SERIALCONVERTER);
-        g_ConnectionState.SetIdle();
+        if (interface != Interface::scannedInVain)
+            g_ConnectionState.SetIdle();
     }
 
     // The dialog's posts in order, once every post of the ended thread has come.
@@ -164,6 +166,13 @@ const OrderCase kOrderCases[] = {
      "[BGTd] Set Device Idle"},
     {"APassThroughWithoutHeadIsRefused",
      Interface::serialConverter,
+     WM_START_PASSTHROUGH,
+     0,
+     {WM_INTERNET_THREAD_END, WM_DISABLE_INTERFACE},
+     true,
+     2},
+    {"APassThroughWithoutPortIsRefused",
+     Interface::scannedInVain,
      WM_START_PASSTHROUGH,
      0,
      {WM_INTERNET_THREAD_END, WM_DISABLE_INTERFACE},
