@@ -205,6 +205,10 @@ TEST_F(DeviceSessionTest, AStopRequestEndsTheDeviceThreadAndTheProgramsLoop) {
 
     ASSERT_TRUE(dialog.waitForWindowLoopEnd()) << log();
     EXPECT_TRUE(dialog.waitForThreadEnd(std::chrono::milliseconds::zero()));
+    // The watcher sets the service-stop event just after the exit handler returns.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!dialog.serviceStopSet() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(dialog.serviceStopSet());
     EXPECT_EQ(device->receivedFrames().back().rfind(kEndCommunicationFrame, 0), 0u);
     EXPECT_EQ(dialog.postedCodes().back(), WM_DISABLE_INTERFACE);
