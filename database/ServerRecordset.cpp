@@ -94,15 +94,6 @@ void ServerRecordset::Run() {
     }
 }
 
-void ServerRecordset::FetchNextRow() {
-    if (m_statement->fetch()) {
-        m_statement->readColumns(m_columns);
-        m_bBOF = false;
-    } else {
-        m_bEOF = true;
-    }
-}
-
 void ServerRecordset::MoveNext() {
     if (!m_open || IsProcedure()) {
         return;
@@ -110,7 +101,11 @@ void ServerRecordset::MoveNext() {
     if (m_bEOF) {
         throw layerError("24000", "The recordset is after its last row.");
     }
-    FetchNextRow();
+    if (m_statement->fetch()) {
+        m_statement->readColumns(m_columns);
+    } else {
+        m_bEOF = true;
+    }
 }
 
 BOOL ServerRecordset::Requery() {

@@ -7,7 +7,6 @@
 #include "platform/odbc/DbError.h"
 #include "platform/odbc/OdbcConnection.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,7 +69,6 @@ protected:
 private:
     [[nodiscard]] std::string StatementToRun(const std::string& source);
     void Run();
-    void FetchNextRow();
 
     std::optional<platform::odbc::PooledStatement> m_pooled;
     std::optional<platform::odbc::OdbcStatement> m_statement;

@@ -40,7 +40,8 @@ void SendReply(const ServerSession& session, const Reply& reply) {
 
 // A body of the given size into the buffer at the offset.
 bool ReadBody(CommandContext& context, std::size_t offset, DWORD size, int timeoutSeconds) {
-    return ReadWhole(kTag, context.session.socket.get(), context.buffer.data() + offset, size, timeoutSeconds);
+    return ReadWhole(kTag, context.session.socket.get(), context.buffer.data() + offset, size,
+                     timeoutSeconds);
 }
 
 CommandStep Loc(CommandContext& context) {
@@ -119,8 +120,8 @@ CommandStep Rin(CommandContext& context) {
     ServerSession& session = context.session;
     if (g_dwCountryCode.load() == kDutchCountryCode) {
         Log("[ITd] Dutch RIN");
-        const RegistrationRecord placeholder =
-            DutchPlaceholderRecord(FormatSerialNumber(session.dialog.SerialNumber()), platform::clock().now());
+        const RegistrationRecord placeholder = DutchPlaceholderRecord(
+            FormatSerialNumber(session.dialog.SerialNumber()), platform::clock().now());
         Log("[ITd] Dutch RIN Pre send");
         (void)SendUnlogged(session.socket.get(), RinReply(placeholder));
         Log("[ITd] Dutch RIN Post send");
@@ -178,8 +179,9 @@ constexpr std::array<SessionCommand, 11> kCommands{{
 
 const SessionCommand* findCommand(const CommandBuffer& buffer) {
     const std::string_view received(reinterpret_cast<const char*>(buffer.data()), kCommandSize);
-    const auto found = std::find_if(kCommands.begin(), kCommands.end(),
-                                    [received](const SessionCommand& command) { return command.name == received; });
+    const auto found =
+        std::find_if(kCommands.begin(), kCommands.end(),
+                     [received](const SessionCommand& command) { return command.name == received; });
     return found == kCommands.end() ? nullptr : &*found;
 }
 

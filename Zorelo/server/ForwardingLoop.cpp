@@ -27,8 +27,8 @@ constexpr DWORD kDetailsAnswerLength = 18;
 constexpr DWORD kSettingsAnswerLength = 1028;
 constexpr BYTE kFullProgress = 100;
 constexpr std::size_t kProgressAt = 5;
-constexpr std::array<BYTE, 7> kEndCommunicationFrame{REQ_END_COMMUNICATION, REQ_END_COMMUNICATION,
-                                                     REQ_END_COMMUNICATION, 0, 0, 0xFF, 0xFF};
+constexpr std::array<BYTE, 7> kEndCommunicationFrame{
+    REQ_END_COMMUNICATION, REQ_END_COMMUNICATION, REQ_END_COMMUNICATION, 0, 0, 0xFF, 0xFF};
 
 // "optimiseRx" as last seen, process-wide, so that the first frame always logs it.
 std::atomic<DWORD> g_lastOptimiseRx{2};
@@ -40,7 +40,8 @@ std::time_t secondsSince(std::time_t then) {
 } // namespace
 
 ForwardingLoop::ForwardingLoop(ServerSession& session, PassThroughParams& params, const PortFunctions& port)
-    : m_session(session), m_params(params), m_write(port.pWriteFnc), m_lastActivity(platform::clock().now()) {}
+    : m_session(session), m_params(params), m_write(port.pWriteFnc), m_lastActivity(platform::clock().now()) {
+}
 
 void ForwardingLoop::Run() {
     while (m_params.bEnd.load() == 0 && m_params.bOnline.load() != 0)
@@ -114,8 +115,9 @@ void ForwardingLoop::EndOnFailedReceive() {
     if (error == platform::WSAECONNRESET)
         LogMessage("[ITd] Sync ended by server 1", TRACE_WARNING);
     else
-        LogMessage(platform::formatString("[ITd] Unexpected error: %d (0x%x)", static_cast<int>(error), error),
-                   TRACE_ERROR);
+        LogMessage(
+            platform::formatString("[ITd] Unexpected error: %d (0x%x)", static_cast<int>(error), error),
+            TRACE_ERROR);
     m_params.bEnd = 1;
 }
 
@@ -134,10 +136,11 @@ ForwardingLoop::Pass ForwardingLoop::Take(FrameParser::Event event) {
         LogMessage(platform::formatString("[ITd] Data Len = (%u)(0x%.4X)", n, n), TRACE_DEBUG3);
         if (event == FrameParser::Event::HeaderTaken)
             break;
-        LogMessage(platform::formatString("%s: *** a frame of %u data bytes does not fit the %u-byte buffer - "
-                                          "ending pass-through ***",
-                                          kTag, n, FrameParser::kBufferSize),
-                   TRACE_ERROR);
+        LogMessage(
+            platform::formatString("%s: *** a frame of %u data bytes does not fit the %u-byte buffer - "
+                                   "ending pass-through ***",
+                                   kTag, n, FrameParser::kBufferSize),
+            TRACE_ERROR);
         m_params.bEnd = 1;
         return Pass::Leave;
     }
@@ -176,14 +179,17 @@ ForwardingLoop::Pass ForwardingLoop::Forward() {
                           (code == REQ_BATCH_COMMAND || code == REQ_COMPRESSED_BATCH_COMMAND);
     RewriteFullProgress();
     AnnounceLongAnswer();
-    const bool whole = WriteFrame(inPieces);
+    // Told before the end frame goes out, the relay knows that every byte it
+    // collects from now on belongs to the device's last answer.
     const bool endOfSync = m_parser.Code() == REQ_END_COMMUNICATION;
+    if (endOfSync)
+        m_params.bSynchronizeEnd = 1;
+    const bool whole = WriteFrame(inPieces);
     m_parser.Reset();
     if (endOfSync) {
         // Only an end frame that reached the device whole finishes the synchronisation.
         if (whole)
             m_session.nSynchronised = SYNC_RESULT_FINISHED;
-        m_params.bSynchronizeEnd = 1;
         LogMessage("[ITd] Sync finished by server", TRACE_DEBUG3);
         return Pass::Leave;
     }
@@ -205,10 +211,12 @@ void ForwardingLoop::AnnounceLongAnswer() {
     const SyncShell* shell = GetSyncShell();
     const DWORD optimise = shell ? shell->GetDWordValue("optimiseRx", 0) : 0;
     if (g_lastOptimiseRx.exchange(optimise) != optimise)
-        LogMessage(platform::formatString("%s: optimisation setting changed, now %s", kTag, optimise ? "ON" : "OFF"),
-                   TRACE_INFO);
+        LogMessage(
+            platform::formatString("%s: optimisation setting changed, now %s", kTag, optimise ? "ON" : "OFF"),
+            TRACE_INFO);
     if (optimise != 0)
-        CheckForLargeReceive(m_params, m_parser.Frame(), m_parser.DataLength(), m_session.settings.BlockTimeout);
+        CheckForLargeReceive(m_params, m_parser.Frame(), m_parser.DataLength(),
+                             m_session.settings.BlockTimeout);
 }
 
 bool ForwardingLoop::WriteFrame(bool inPieces) {
@@ -222,14 +230,16 @@ bool ForwardingLoop::WriteFrame(bool inPieces) {
             count = std::min(count, m_session.settings.UFBSize);
         DWORD written = 0;
         if (!WriteToPort(m_write, m_params.hPort, frame.data() + out, count, written)) {
-            LogMessage(platform::formatString("%s: *** WriteToPort failed, ending thread", kTag), TRACE_ERROR);
+            LogMessage(platform::formatString("%s: *** WriteToPort failed, ending thread", kTag),
+                       TRACE_ERROR);
             m_params.bEnd = 1;
             return false;
         }
         LogMessage(platform::formatString("[ITd] Sending = (%u) Sent = (%u) to device", count, written),
                    TRACE_DEBUG3);
         out += written;
-        if ((m_session.settings.CtrlFlags & CTRL_FLAG_WAIT_TX_EMPTY) != 0 && WaitForTransmitEmpty(m_params.hPort))
+        if ((m_session.settings.CtrlFlags & CTRL_FLAG_WAIT_TX_EMPTY) != 0 &&
+            WaitForTransmitEmpty(m_params.hPort))
             LogMessage("Buffer Empty", TRACE_DEBUG3);
         if (secondsSince(m_lastHeader) > static_cast<std::time_t>(m_session.settings.BlockTimeout)) {
             m_params.bEnd = 1;

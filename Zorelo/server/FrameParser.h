@@ -13,8 +13,8 @@
 class FrameParser {
 public:
     static constexpr DWORD kBufferSize = 4096;
-    static constexpr DWORD kHeaderSize = 5;   // code three times, length
-    static constexpr DWORD kTrailerSize = 2;  // checksum or end marker
+    static constexpr DWORD kHeaderSize = 5;  // code three times, length
+    static constexpr DWORD kTrailerSize = 2; // checksum or end marker
     static constexpr DWORD kLargestDataLength = kBufferSize - kHeaderSize - kTrailerSize;
 
     enum class Event {

@@ -44,7 +44,8 @@ void StartSession(ServerSession& session, const SyncShell& shell) {
     g_bWritingFirmware = 0;
     g_bProgressEndsSync = 1;
     g_dwExpectedAnswer = 0;
-    LogMessage(platform::formatString("%s: setting thread priority THREAD_PRIORITY_NORMAL", kTag), TRACE_DEBUG1);
+    LogMessage(platform::formatString("%s: setting thread priority THREAD_PRIORITY_NORMAL", kTag),
+               TRACE_DEBUG1);
     SetCurrentThreadPriority(THREAD_PRIORITY_NORMAL);
     SetDownloading(session, 1);
     LogMessage("InternetThread started", TRACE_DEBUG3);
@@ -64,8 +65,8 @@ void ReportConnectFailure(ServerSession& session, DWORD error) {
     std::string description;
     const std::string body =
         CUtilities::GetSystemErrorDescription(kTag, error, description)
-            ? platform::formatString(session.Text(IDS_CONNECT_FAILED_DESCRIBED).c_str(), static_cast<int>(error),
-                                     description.c_str())
+            ? platform::formatString(session.Text(IDS_CONNECT_FAILED_DESCRIBED).c_str(),
+                                     static_cast<int>(error), description.c_str())
             : platform::formatString(session.Text(IDS_CONNECT_FAILED).c_str(), static_cast<int>(error));
     if (!g_ConnectionState.IsType(CONNECTION_TYPE_NONE) && session.dialog.IsWindowEnabled())
         session.dialog.ShowErrorBox(body, session.Text(IDS_CONNECT_FAILED_CAPTION));

@@ -79,6 +79,7 @@ private:
     // False when the thread is to end at once.
     bool RunCycle() {
         m_collected.clear();
+        m_collectedAfterEnd = false;
         LogMessage(platform::formatString("%s: start read loop {", kTag), TRACE_DEBUG2);
         CycleTimes times;
         unsigned passes = 0;
@@ -90,7 +91,9 @@ private:
             return false;
         }
         SendCollected();
-        if (m_params.bSynchronizeEnd.load() != 0)
+        // An answer that was complete before the server's end is not the last
+        // one: the next cycle drains the device's answer to the end.
+        if (m_params.bSynchronizeEnd.load() != 0 && (m_collectedAfterEnd || m_endRounds == 0))
             m_params.bEnd = 1;
         return true;
     }
@@ -136,8 +139,9 @@ private:
             return false;
         }
         if (got == 0)
-            LogMessage(platform::formatString("%s: bResult: %s  dwLn: %u pThreadParams->dwCountBytesToReadFromDev: %u",
-                                              kTag, "true", 0u, bulk),
+            LogMessage(platform::formatString(
+                           "%s: bResult: %s  dwLn: %u pThreadParams->dwCountBytesToReadFromDev: %u", kTag,
+                           "true", 0u, bulk),
                        TRACE_DEBUG2);
         else if (bulk > 1)
             CountBulk(times, bulk, got, took);
@@ -159,8 +163,9 @@ private:
     }
 
     void CountBulk(CycleTimes& times, DWORD bulk, DWORD got, unsigned took) {
-        LogMessage(platform::formatString("%s: completed %u/%u bytes read in %u clocks", kTag, got, bulk, took),
-                   TRACE_DEBUG1);
+        LogMessage(
+            platform::formatString("%s: completed %u/%u bytes read in %u clocks", kTag, got, bulk, took),
+            TRACE_DEBUG1);
         if (got < bulk) {
             m_params.dwCountBytesToReadFromDev = bulk - got;
             LogMessage(platform::formatString("%s: %u bytes remain", kTag, bulk - got), TRACE_DEBUG1);
@@ -174,6 +179,8 @@ private:
     // Adds the bytes to the collection; false when the answer looks complete.
     bool Collect(std::span<const BYTE> bytes) {
         m_collected.insert(m_collected.end(), bytes.begin(), bytes.end());
+        if (m_params.bSynchronizeEnd.load() != 0)
+            m_collectedAfterEnd = true;
         bool more = true;
         if (isShortAnswer(m_collected)) {
             // A refusal never brings the rest of a long answer: stop waiting for it.
@@ -214,7 +221,8 @@ private:
         while (sent < m_collected.size()) {
             DWORD count = static_cast<DWORD>(std::min(kSendPiece, m_collected.size() - sent));
             const ServerLockHold lock;
-            if (!SocketSend(logText.c_str(), "none", m_params.sktServer, m_collected.data() + sent, count, 0)) {
+            if (!SocketSend(logText.c_str(), "none", m_params.sktServer, m_collected.data() + sent, count,
+                            0)) {
                 LogMessage("[KtToSrv] Send error", TRACE_ERROR);
                 m_params.bEnd = 1;
                 break;
@@ -230,10 +238,10 @@ private:
     void LogCycle(const CycleTimes& times, unsigned passes) const {
         const unsigned all = millisecondsSince(times.start);
         const unsigned post = all - std::min(all, times.lockWait + times.reading);
-        LogMessage(platform::formatString("%s: exited read loop, %zu bytes, %u loops, pre/read/post/all clocks: "
-                                          "%u/%u/%u/%u",
-                                          kTag, m_collected.size(), passes, times.lockWait, times.reading, post,
-                                          all),
+        LogMessage(platform::formatString(
+                       "%s: exited read loop, %zu bytes, %u loops, pre/read/post/all clocks: "
+                       "%u/%u/%u/%u",
+                       kTag, m_collected.size(), passes, times.lockWait, times.reading, post, all),
                    TRACE_DEBUG2);
         const unsigned bulkStart = times.bulkStart.value_or(all);
         const unsigned bulkEnd = std::max(times.bulkEnd.value_or(all), bulkStart);
@@ -246,6 +254,7 @@ private:
     PortReadFunction m_read = nullptr;
     DWORD m_endRounds;
     std::vector<BYTE> m_collected;
+    bool m_collectedAfterEnd = false; // bytes of this cycle came after the server's end
 };
 
 } // namespace

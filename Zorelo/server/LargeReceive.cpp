@@ -112,8 +112,9 @@ void awaitBulkReadDone(const PassThroughParams& params, DWORD blockTimeout) {
 } // namespace
 
 DWORD CalcAcksForBatch(std::span<const BYTE> frame, DWORD dataLength) {
-    if (frame.size() < kPayloadOffset ||
-        !std::all_of(frame.begin(), frame.begin() + 3, [](BYTE b) { return b == REQ_COMPRESSED_BATCH_COMMAND; }))
+    if (frame.size() < kPayloadOffset || !std::all_of(frame.begin(), frame.begin() + 3, [](BYTE b) {
+            return b == REQ_COMPRESSED_BATCH_COMMAND;
+        }))
         return 0;
     const std::size_t blockSize = std::min<std::size_t>(dataLength, frame.size() - kPayloadOffset);
     const UclDecompressed batch = UclDecompress(frame.subspan(kPayloadOffset, blockSize), kBatchCapacity);

@@ -98,7 +98,8 @@ void LogLoopEnd(const PassThroughParams& params) {
                                       kTag, truth(params.bEnd.load() != 0), truth(params.bOnline.load() != 0),
                                       truth(params.bSynchronizeEnd.load() != 0)),
                TRACE_DEBUG1);
-    LogMessage(platform::formatString("%s: end of valid port: setting bPassThrough = FALSE", kTag), TRACE_DEBUG1);
+    LogMessage(platform::formatString("%s: end of valid port: setting bPassThrough = FALSE", kTag),
+               TRACE_DEBUG1);
 }
 
 void Relay(ServerSession& session, const PortFunctions& port) {

@@ -11,8 +11,8 @@
 struct PassThroughParams {
     PassThroughParams(SOCKET socket, HANDLE port) : sktServer(socket), hPort(port) {}
 
-    const SOCKET sktServer; // where KtToSrv sends the device's answers
-    const HANDLE hPort;     // the handed-over port both threads use
+    const SOCKET sktServer;      // where KtToSrv sends the device's answers
+    const HANDLE hPort;          // the handed-over port both threads use
     const DWORD dwEndRounds = 5; // read passes KtToSrv still makes after bSynchronizeEnd
     std::atomic<BYTE> bEnd{0};
     std::atomic<BYTE> bSynchronizeEnd{0}; // the server has finished or timed out: drain, then stop

@@ -35,7 +35,8 @@ PortHandOver::Outcome answerOf(const platform::Message& message) {
         LogMessage(platform::formatString("%s: rx WM_INTERNET_THREAD_END", kTag), TRACE_DEBUG1);
         break;
     default:
-        LogMessage(platform::formatString("%s: rx %s", kTag, GetRequestName(static_cast<BYTE>(message.message)).c_str()),
+        LogMessage(platform::formatString("%s: rx %s", kTag,
+                                          GetRequestName(static_cast<BYTE>(message.message)).c_str()),
                    TRACE_DEBUG1);
         break;
     }
@@ -53,10 +54,11 @@ PortHandOver TakePortOver() {
     for (;;) {
         const auto message = nextMessage();
         if (!message) {
-            LogMessage(platform::formatString("%s: *** TIMEOUT waiting for WM_USB_HANDLE or WM_INTERNET_THREAD_END", kTag),
+            LogMessage(platform::formatString(
+                           "%s: *** TIMEOUT waiting for WM_USB_HANDLE or WM_INTERNET_THREAD_END", kTag),
                        TRACE_WARNING);
-            LogMessage(platform::formatString("%s: QUIT message processed so end passthrough: bPassThrough = FALSE",
-                                              kTag),
+            LogMessage(platform::formatString(
+                           "%s: QUIT message processed so end passthrough: bPassThrough = FALSE", kTag),
                        TRACE_DEBUG1);
             return {};
         }

@@ -33,7 +33,8 @@ void LogRequestHeader(const char* prefix, std::span<const BYTE> frame) {
                    TRACE_DEBUG1);
         return;
     }
-    std::string line = platform::formatString("%s: msg request 1st 3 bytes should be same and are not", prefix);
+    std::string line =
+        platform::formatString("%s: msg request 1st 3 bytes should be same and are not", prefix);
     for (std::size_t i = 0; i < 3; ++i)
         platform::appendFormat(line, " %u(0x%x, %s)", frame[i], frame[i], GetRequestName(frame[i]).c_str());
     LogMessage(line, TRACE_DEBUG1);

@@ -19,7 +19,8 @@ inline constexpr std::size_t kSerialTextSize = 12;
 inline constexpr std::size_t kRegisteredAt = 12; // 32-bit seconds since 1970; 0: not registered
 inline constexpr std::size_t kValue = 16;        // 32-bit
 // Where the owner's texts begin, and the two one-byte fields.
-inline constexpr std::array<std::size_t, 13> kTexts{20, 70, 121, 133, 197, 261, 293, 325, 336, 368, 400, 432, 464};
+inline constexpr std::array<std::size_t, 13> kTexts{20,  70,  121, 133, 197, 261, 293,
+                                                    325, 336, 368, 400, 432, 464};
 inline constexpr std::array<std::size_t, 2> kFlags{120, 335};
 } // namespace registration_record
 

@@ -5,7 +5,7 @@
 
 SessionSettings SessionSettings::Of(const SyncShell& shell) {
     const SyncConfiguration& configuration = shell.GetConfiguration();
-    return {configuration.InternetTimeout, configuration.Timeout,  configuration.BlockTimeout,
+    return {configuration.InternetTimeout, configuration.Timeout,        configuration.BlockTimeout,
             configuration.UFBSize,         configuration.ThreadExitTime, configuration.CtrlFlags};
 }
 

@@ -28,7 +28,8 @@ private:
 
 // Reads exactly count bytes within the time-out, however the server's bytes
 // are cut into segments; false when they did not all come.
-[[nodiscard]] bool ReadWhole(const char* logText, SOCKET socket, BYTE* buffer, DWORD count, int timeoutSeconds);
+[[nodiscard]] bool ReadWhole(const char* logText, SOCKET socket, BYTE* buffer, DWORD count,
+                             int timeoutSeconds);
 
 // A send whose bytes never reach the log (the registration record holds the
 // owner's personal details); only its length and outcome are logged by the caller.

@@ -107,8 +107,7 @@ FieldKind kindForSqlType(SQLSMALLINT type) {
 
 } // namespace
 
-template <class T>
-std::optional<T> OdbcStatement::readFixed(SQLUSMALLINT number, SQLSMALLINT cType) {
+template <class T> std::optional<T> OdbcStatement::readFixed(SQLUSMALLINT number, SQLSMALLINT cType) {
     T value{};
     SQLLEN indicator = 0;
     check(SQLGetData(m_handle.get(), number, cType, &value, sizeof value, &indicator));

@@ -41,8 +41,7 @@ private:
     void readColumn(SQLUSMALLINT number, const BoundField& field);
     // Reads a text or binary column whole; false when it is NULL.
     bool readChunks(SQLUSMALLINT number, SQLSMALLINT cType, std::vector<BYTE>& value);
-    template <class T>
-    std::optional<T> readFixed(SQLUSMALLINT number, SQLSMALLINT cType);
+    template <class T> std::optional<T> readFixed(SQLUSMALLINT number, SQLSMALLINT cType);
 
     StatementHandle m_handle;
     ParameterBinding m_parameters;

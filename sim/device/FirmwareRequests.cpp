@@ -49,7 +49,8 @@ std::uint8_t acknowledge(DeviceSession& session, const Item& item) {
     const std::uint8_t ack = session.profile.type->answerByte;
     if (item.code == REQ_ADD_LOCATION) {
         const auto record = item.bytes.subspan(kWordCountSize);
-        session.content.locations[getLittleEndian(record, 0, kLocationIdSize)] = Bytes(record.begin(), record.end());
+        session.content.locations[getLittleEndian(record, 0, kLocationIdSize)] =
+            Bytes(record.begin(), record.end());
         return ack;
     }
     if (item.code == REQ_PRG_FIRMW) {

@@ -20,8 +20,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kHostCheck{20};
 // The longest the serving loop sleeps without looking at the time.
 constexpr std::chrono::milliseconds kLongestPoll{100};
-// Paced input is read in pieces this small, so that its bytes are not held back in bulk.
-constexpr std::size_t kPacedInputPiece = 64;
 
 int pollTimeout(Clock::time_point now, std::optional<Clock::time_point> deadline) {
     auto wait = kLongestPoll;
@@ -154,8 +152,7 @@ PtyDevice::LineState PtyDevice::answerHost(const LineWriter& writer,
     if ((fds[0].revents & POLLIN) == 0)
         return (fds[0].revents & POLLHUP) != 0 ? LineState::Closed : LineState::Up;
     std::array<std::uint8_t, 4096> buffer;
-    const std::size_t readSize = m_paceInput ? kPacedInputPiece : buffer.size();
-    const ssize_t n = ::read(m_terminal.master(), buffer.data(), readSize);
+    const ssize_t n = ::read(m_terminal.master(), buffer.data(), buffer.size());
     if (n < 0 && errno == EIO)
         return LineState::Closed; // the host closed the slave, and everything it sent has been read
     if (n <= 0)

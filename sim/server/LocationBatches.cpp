@@ -21,7 +21,8 @@ void putLittleEndian(Bytes& bytes, std::uint32_t value, std::size_t width) {
 Bytes locationRecord(std::uint32_t id) {
     Bytes record;
     putLittleEndian(record, id, 4);
-    putLittleEndian(record, static_cast<std::uint32_t>(kFirstLatitude + static_cast<std::int32_t>(id * 137)), 4);
+    putLittleEndian(record, static_cast<std::uint32_t>(kFirstLatitude + static_cast<std::int32_t>(id * 137)),
+                    4);
     putLittleEndian(record, static_cast<std::uint32_t>(kFirstLongitude - static_cast<std::int32_t>(id * 211)),
                     4);
     record.push_back(static_cast<std::uint8_t>(id % kKinds));

@@ -104,14 +104,16 @@ void ScriptedUpdate::run(TcpConnection& connection, SessionRecord& record) {
     m_batchTiming = {};
     if (!m_options.leadingBytes.empty() && !connection.send(m_options.leadingBytes, {}))
         return;
-    if (readDevice(connection, record) && writeSettings(connection, record) && loadLocations(connection, record))
+    if (readDevice(connection, record) && writeSettings(connection, record) &&
+        loadLocations(connection, record))
         end(connection, record);
 }
 
 bool ScriptedUpdate::readDevice(TcpConnection& connection, SessionRecord& record) {
     if (!m_options.readDevice)
         return true;
-    if (!exchange(connection, record, {"GET_DETAILS", headerFrame(kGetDetails), {kDetailsAnswer, kDetailsStart}}) ||
+    if (!exchange(connection, record,
+                  {"GET_DETAILS", headerFrame(kGetDetails), {kDetailsAnswer, kDetailsStart}}) ||
         !exchange(connection, record,
                   {"GET_SETTINGS", headerFrame(kGetSettings), {kSettingsAnswer, kSettingsStart}}))
         return false;
@@ -128,7 +130,8 @@ bool ScriptedUpdate::writeSettings(TcpConnection& connection, SessionRecord& rec
     if (!frame)
         return false;
     m_settingsWritten = block;
-    return exchange(connection, record, {"SET_SETTINGS", std::move(*frame), {kAcknowledgement, std::nullopt}});
+    return exchange(connection, record,
+                    {"SET_SETTINGS", std::move(*frame), {kAcknowledgement, std::nullopt}});
 }
 
 bool ScriptedUpdate::loadLocations(TcpConnection& connection, SessionRecord& record) {
@@ -144,8 +147,9 @@ bool ScriptedUpdate::loadLocations(TcpConnection& connection, SessionRecord& rec
             return false;
         const auto percent = static_cast<std::uint8_t>((i + 1) * kFullProgress / (m_batches.size() + 1));
         if (m_options.progressFrames &&
-            !exchange(connection, record,
-                      {"progress " + std::to_string(percent), progressFrame(percent), {kAcknowledgement, {}}}))
+            !exchange(
+                connection, record,
+                {"progress " + std::to_string(percent), progressFrame(percent), {kAcknowledgement, {}}}))
             return false;
     }
     m_batchTiming = {Clock::now() - start, m_lineBytes};
@@ -159,7 +163,8 @@ void ScriptedUpdate::end(TcpConnection& connection, SessionRecord& record) {
                        {"END_COMMUNICATION", headerFrame(kEndCommunication), {kAcknowledgement, {}}});
         return;
     case UpdateEnding::FullProgress:
-        (void)exchange(connection, record, {"progress 100", progressFrame(kFullProgress), {kAcknowledgement, {}}});
+        (void)exchange(connection, record,
+                       {"progress 100", progressFrame(kFullProgress), {kAcknowledgement, {}}});
         return;
     case UpdateEnding::Close:
         return;

@@ -12,8 +12,8 @@ namespace sim {
 struct ServerCommandLine {
     ServerOptions server;
     std::optional<UpdateOptions> update; // run after SYN when set
-    std::string recordFile; // empty: records go to standard output
-    bool once = false;      // one session, then end; the exit status tells whether it completed
+    std::string recordFile;              // empty: records go to standard output
+    bool once = false;                   // one session, then end; the exit status tells whether it completed
     bool exitOnStdinEof = false;
     bool showHelp = false;
 };

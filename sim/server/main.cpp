@@ -5,8 +5,8 @@
 #include "sim/server/ServerCommandLine.h"
 
 #include <atomic>
-#include <optional>
 #include <cstdio>
+#include <optional>
 
 namespace {
 

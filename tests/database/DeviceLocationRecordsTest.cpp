@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -83,7 +84,7 @@ TEST_F(DeviceLocationRecordsTest, ASerialNumberTextFromTheDatabaseIsBound) {
 
 // A kind-1 update of the fixture's unit: one point entry, no 12-byte entries.
 std::vector<BYTE> AddedUpdate(BYTE countryCode, BYTE speedZone, const std::string& description) {
-    std::vector<BYTE> record(30, 0);
+    std::vector<BYTE> record(30 + description.size(), 0);
     record[1] = 1;
     const DWORD serial = 0x4D07302A;
     std::memcpy(record.data() + 2, &serial, 4);
@@ -95,7 +96,7 @@ std::vector<BYTE> AddedUpdate(BYTE countryCode, BYTE speedZone, const std::strin
     const float longitude = -0.25f;
     std::memcpy(record.data() + 22, &latitude, 4);
     std::memcpy(record.data() + 26, &longitude, 4);
-    record.insert(record.end(), description.begin(), description.end());
+    std::copy(description.begin(), description.end(), record.begin() + 30);
     return record;
 }
 

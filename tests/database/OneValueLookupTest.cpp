@@ -1,3 +1,4 @@
+#include "database/CountryIdLookup.h"
 #include "database/DatabaseNotice.h"
 #include "database/OneValueLookups.h"
 #include "tests/database/ServerFixture.h"
@@ -52,6 +53,12 @@ TEST_F(OneValueLookupTest, OnlyTheNewFormOfTheValueLookupTellsTheUserOfAFailure)
     SetDatabaseNoticeSink({});
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_THAT(notices[0], HasSubstr("nosuchtable"));
+}
+
+TEST_F(OneValueLookupTest, TheSettingsDecoderFindsACountrysKeyByItsCode) {
+    ServerCountryIds countries(m_db);
+    EXPECT_EQ(countries.CountryIdOfCode(3), std::optional<LONG>(13));
+    EXPECT_EQ(countries.CountryIdOfCode(99), std::nullopt);
 }
 
 } // namespace

@@ -30,7 +30,8 @@ TEST_F(DeviceFixture, ABatchOfLocationsIsAcknowledgedPerItemAndKept) {
     const sim::Bytes batch = concat({locationItem(7, 0x11), locationItem(9, 0x22), hex("1E 32 33 00")});
     EXPECT_EQ(exchange(compressedFrame(0x09, batch), 5), hex("02 BB BB BB FF"));
     const auto locations = device->content().locations;
-    EXPECT_EQ(locations, (std::map<std::uint32_t, sim::Bytes>{{7, recordOf(7, 0x11)}, {9, recordOf(9, 0x22)}}));
+    EXPECT_EQ(locations,
+              (std::map<std::uint32_t, sim::Bytes>{{7, recordOf(7, 0x11)}, {9, recordOf(9, 0x22)}}));
     EXPECT_EQ(device->session().progress, 50);
 }
 

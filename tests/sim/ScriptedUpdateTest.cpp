@@ -2,6 +2,7 @@
 // device's side of the pass-through from answers written out by hand.
 
 #include "sim/server/ScriptedUpdate.h"
+#include "sim/server/ServerCommandLine.h"
 #include "sim/server/SyncServer.h"
 #include "tests/sim/LoopbackClient.h"
 
@@ -36,8 +37,8 @@ sim::Bytes unpacked(const Frame& frame) {
     const sim::Bytes block(frame.bytes.begin() + 5, frame.bytes.end() - 2);
     sim::Bytes out(65536);
     ucl_uint size = static_cast<ucl_uint>(out.size());
-    EXPECT_EQ(ucl_nrv2b_decompress_safe_8(block.data(), static_cast<ucl_uint>(block.size()), out.data(), &size,
-                                          nullptr),
+    EXPECT_EQ(ucl_nrv2b_decompress_safe_8(block.data(), static_cast<ucl_uint>(block.size()), out.data(),
+                                          &size, nullptr),
               UCL_E_OK);
     out.resize(size >= 2 ? size - 2 : 0);
     return out;
@@ -119,9 +120,10 @@ TEST_F(ScriptedUpdateTest, ReadsWritesLoadsAndEnds) {
     run(options);
     const auto frames = playDevice(3);
     const auto record = session();
-    EXPECT_EQ(outcomes(record), (Lines{"SYN answered", "GET_DETAILS answered", "GET_SETTINGS answered",
-                                       "SET_SETTINGS answered", "batch 1/2 answered", "progress 33 answered",
-                                       "batch 2/2 answered", "progress 66 answered", "END_COMMUNICATION answered"}));
+    EXPECT_EQ(outcomes(record),
+              (Lines{"SYN answered", "GET_DETAILS answered", "GET_SETTINGS answered", "SET_SETTINGS answered",
+                     "batch 1/2 answered", "progress 33 answered", "batch 2/2 answered",
+                     "progress 66 answered", "END_COMMUNICATION answered"}));
     EXPECT_TRUE(record.completed);
     ASSERT_EQ(frames.size(), 8u);
     EXPECT_EQ(frames[0].bytes, (sim::Bytes{1, 1, 1, 0, 0, 0xFF, 0xFF}));
@@ -179,7 +181,8 @@ TEST_F(ScriptedUpdateTest, ARefusedBatchIsAWrongEndingAndTheUpdateGoesOn) {
     client->send({0x02, 0xFC, 0xFF});
     EXPECT_EQ(readFrame(*client).code, 0x0B);
     client->send({0xBB, 0xFF});
-    EXPECT_EQ(outcomes(session()), (Lines{"SYN answered", "batch 1/1 wrong-ending", "END_COMMUNICATION answered"}));
+    EXPECT_EQ(outcomes(session()),
+              (Lines{"SYN answered", "batch 1/1 wrong-ending", "END_COMMUNICATION answered"}));
     EXPECT_EQ(batch.code, 0x89);
 }
 
@@ -192,6 +195,27 @@ TEST_F(ScriptedUpdateTest, ADeviceThatStopsAnsweringEndsTheUpdate) {
     const auto record = session();
     EXPECT_EQ(outcomes(record), (Lines{"SYN answered", "batch 1/3 short-reply"}));
     EXPECT_FALSE(record.completed);
+}
+
+TEST(ServerCommandLineUpdate, AnyUpdateOptionTurnsTheUpdateOn) {
+    const std::string_view args[] = {"--batches", "7", "--update-end", "close"};
+    const auto parsed = sim::parseServerCommandLine(args);
+    ASSERT_TRUE(std::holds_alternative<sim::ServerCommandLine>(parsed));
+    const auto& update = std::get<sim::ServerCommandLine>(parsed).update;
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->batches, 7u);
+    EXPECT_EQ(update->ending, sim::UpdateEnding::Close);
+}
+
+TEST(ServerCommandLineUpdate, WithoutOneThereIsNoUpdate) {
+    const auto parsed = sim::parseServerCommandLine({});
+    ASSERT_TRUE(std::holds_alternative<sim::ServerCommandLine>(parsed));
+    EXPECT_FALSE(std::get<sim::ServerCommandLine>(parsed).update);
+}
+
+TEST(ServerCommandLineUpdate, AnUnknownEndingIsRefused) {
+    const std::string_view args[] = {"--update-end", "never"};
+    EXPECT_TRUE(std::holds_alternative<std::string>(sim::parseServerCommandLine(args)));
 }
 
 } // namespace

@@ -41,9 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, ReplyTable,
     testing::Values(
         ReplyCase{"NewIsRefused", TokenReply(kReplyKo), text("KO")},
-        ReplyCase{"LocCarriesTheLowBytes", LocReply(std::pair<DWORD, DWORD>{0x102, 0x2C}), {0x02, 0x2C, 'O', 'K'}},
+        ReplyCase{
+            "LocCarriesTheLowBytes", LocReply(std::pair<DWORD, DWORD>{0x102, 0x2C}), {0x02, 0x2C, 'O', 'K'}},
         ReplyCase{"LocWithoutValues", LocReply(std::nullopt), text("KO")},
-        ReplyCase{"KtvIsZeroFilled", KtvReply("1.2.3.45"), text(std::string_view("VN1.2.3.45\0\0\0\0OK", 16))},
+        ReplyCase{"KtvIsZeroFilled", KtvReply("1.2.3.45"),
+                  text(std::string_view("VN1.2.3.45\0\0\0\0OK", 16))},
         ReplyCase{"KtvIsCutAtTwelve", KtvReply("10.20.30.4050"), text("VN10.20.30.405OK")},
         ReplyCase{"SerMostSignificantFirst", SerReply(0x01020304), {1, 2, 3, 4, 'O', 'K'}},
         ReplyCase{"SerWithoutDevice", SerReply(dwSerialValueInitKTS), {0x20, 0x20, 0x20, 0x20, 'K', 'O'}},

@@ -4,8 +4,8 @@
 // ends of the loop. The server is one end of a socket pair, the port a
 // recorder of writes.
 
-#include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/server/ForwardingLoop.h"
+#include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/server/ServerSessionState.h"
 #include "sim/common/HexText.h"
 #include "tests/Zorelo/server/SessionFixture.h"
@@ -33,8 +33,8 @@ struct RecordingPort {
     static bool write(const char*, HANDLE port, const char*, const BYTE* buffer, DWORD count, DWORD& written,
                       OverlappedRecord*) {
         auto* self = static_cast<RecordingPort*>(port);
-        written = static_cast<DWORD>(std::min({static_cast<std::size_t>(count), self->piece,
-                                               self->capacity - self->taken}));
+        written = static_cast<DWORD>(
+            std::min({static_cast<std::size_t>(count), self->piece, self->capacity - self->taken}));
         self->taken += written;
         if (written > 0)
             self->writes.push_back(sim::toHex(std::span(buffer, written)));
@@ -112,15 +112,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ForwardCase{"FillBytesAreDropped", "00 00 FF 07 07 07 00 00 FF FF", {"07 07 07 00 00 FF FF"}},
         // AA and the first 06 go together; 06 06 00 starts nothing either.
-        ForwardCase{"AStrayByteCostsTheFrame", "AA 06 06 06 00 00 FF FF 07 07 07 00 00 FF FF",
+        ForwardCase{"AStrayByteCostsTheFrame",
+                    "AA 06 06 06 00 00 FF FF 07 07 07 00 00 FF FF",
                     {"07 07 07 00 00 FF FF"}},
-        ForwardCase{"StartCommunicationIsTwelveBytes", "F1 F1 F1 00 02 FF FD 12 34 56 FF FF",
+        ForwardCase{"StartCommunicationIsTwelveBytes",
+                    "F1 F1 F1 00 02 FF FD 12 34 56 FF FF",
                     {"F1 F1 F1 00 02 FF FD 12 34 56 FF FF"}},
-        ForwardCase{"CodesZeroAndFFNeverStartAFrame", "FF FF FF 00 00 FF FF 00 00 00 00 00 FF FF 10 10 10 00 00 FF FF",
+        ForwardCase{"CodesZeroAndFFNeverStartAFrame",
+                    "FF FF FF 00 00 FF FF 00 00 00 00 00 FF FF 10 10 10 00 00 FF FF",
                     {"10 10 10 00 00 FF FF"}},
-        ForwardCase{"ALengthOfTenIsSeventeenBytes", "05 05 05 0A 00 01 02 03 04 05 06 07 08 09 0A 0B 0C",
+        ForwardCase{"ALengthOfTenIsSeventeenBytes",
+                    "05 05 05 0A 00 01 02 03 04 05 06 07 08 09 0A 0B 0C",
                     {"05 05 05 0A 00 01 02 03 04 05 06 07 08 09 0A 0B 0C"}},
-        ForwardCase{"FramesFollowOneAnother", "01 01 01 00 00 FF FF 04 04 04 00 00 FF FF",
+        ForwardCase{"FramesFollowOneAnother",
+                    "01 01 01 00 00 FF FF 04 04 04 00 00 FF FF",
                     {"01 01 01 00 00 FF FF", "04 04 04 00 00 FF FF"}}),
     [](const testing::TestParamInfo<ForwardCase>& info) { return std::string(info.param.name); });
 
@@ -144,12 +149,13 @@ TEST_P(FullProgress, EndsTheSynchronisationOnlyForTypeZeroOutsideFirmware) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rewrite, FullProgress,
-    testing::Values(ProgressCase{"TypeZero", 0, "", "0B 0B 0B 00 00 FF FF", 1},
-                    ProgressCase{"TypeZeroAfterABatch", 0, "09 09 09 02 00 00 00 FF FF ", "0B 0B 0B 00 00 FF FF", 1},
-                    ProgressCase{"TypeThree", 3, "", "1E 1E 1E 03 00 64 65 00 FF FF", -1},
-                    ProgressCase{"DuringFirmware", 0, "1F 1F 1F 00 00 FF FF ", "1E 1E 1E 03 00 64 65 00 FF FF", -1},
-                    ProgressCase{"AfterFirmware", 0, "1F 1F 1F 00 00 FF FF 21 21 21 00 00 FF FF ",
-                                 "0B 0B 0B 00 00 FF FF", 1}),
+    testing::Values(
+        ProgressCase{"TypeZero", 0, "", "0B 0B 0B 00 00 FF FF", 1},
+        ProgressCase{"TypeZeroAfterABatch", 0, "09 09 09 02 00 00 00 FF FF ", "0B 0B 0B 00 00 FF FF", 1},
+        ProgressCase{"TypeThree", 3, "", "1E 1E 1E 03 00 64 65 00 FF FF", -1},
+        ProgressCase{"DuringFirmware", 0, "1F 1F 1F 00 00 FF FF ", "1E 1E 1E 03 00 64 65 00 FF FF", -1},
+        ProgressCase{"AfterFirmware", 0, "1F 1F 1F 00 00 FF FF 21 21 21 00 00 FF FF ", "0B 0B 0B 00 00 FF FF",
+                     1}),
     [](const testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ForwardingLoopTest, FirmwareBatchesGoInPiecesOfUfbSize) {

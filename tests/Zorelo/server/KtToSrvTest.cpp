@@ -3,9 +3,9 @@
 // The device is the master of a pseudo-terminal, the server one end of a
 // socket pair.
 
+#include "Zorelo/server/KtToSrv.h"
 #include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/DeviceSessionState.h"
-#include "Zorelo/server/KtToSrv.h"
 #include "Zorelo/server/LargeReceive.h"
 #include "Zorelo/server/ServerSessionState.h"
 #include "common/LoggedThreads.h"
@@ -82,13 +82,14 @@ protected:
         Bytes bytes;
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (bytes.size() < count) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             pollfd entry{m_serverSide.get(), POLLIN, 0};
             if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0)
                 break;
             BYTE chunk[2048];
-            const ssize_t n = ::recv(m_serverSide.get(), chunk, std::min(sizeof chunk, count - bytes.size()), 0);
+            const ssize_t n =
+                ::recv(m_serverSide.get(), chunk, std::min(sizeof chunk, count - bytes.size()), 0);
             if (n <= 0)
                 break;
             bytes.insert(bytes.end(), chunk, chunk + n);
@@ -161,6 +162,20 @@ TEST_F(KtToSrvTest, AnnouncedSettingsAreReadInBulkAndSentInPiecesOf250) {
     EXPECT_THAT(log, HasSubstr("now reading single bytes"));
     EXPECT_THAT(log, HasSubstr("exited write loop after 5 loops 1028 bytes"));
     EXPECT_EQ(params->dwCountBytesToReadFromDev.load(), 1u);
+}
+
+TEST_F(KtToSrvTest, AnAnswerLongerThanTheCollectionGoesInTwoParts) {
+    g_dwExpectedAnswer = 5000;
+    params->dwCountBytesToReadFromDev = 4998;
+    startRelay();
+    Bytes answer(5000, 0x33);
+    answer.back() = 0xFF;
+    deviceSends(answer);
+    EXPECT_EQ(received(5000), answer);
+    stopRelay();
+    const std::string log = takeLog();
+    EXPECT_THAT(log, HasSubstr("exited write loop after 17 loops 4096 bytes"));
+    EXPECT_THAT(log, HasSubstr("exited write loop after 4 loops 904 bytes"));
 }
 
 TEST_F(KtToSrvTest, ARefusalEndsABulkReadThatWouldNeverFinish) {

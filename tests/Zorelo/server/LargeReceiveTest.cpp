@@ -30,8 +30,8 @@ Bytes batchFrame(const Bytes& items, BYTE code = 0x89) {
     const Bytes checked = withChecksum(items);
     Bytes block(checked.size() + checked.size() / 8 + 256);
     ucl_uint size = static_cast<ucl_uint>(block.size());
-    EXPECT_EQ(ucl_nrv2b_99_compress(checked.data(), static_cast<ucl_uint>(checked.size()), block.data(), &size,
-                                    nullptr, 10, nullptr, nullptr),
+    EXPECT_EQ(ucl_nrv2b_99_compress(checked.data(), static_cast<ucl_uint>(checked.size()), block.data(),
+                                    &size, nullptr, 10, nullptr, nullptr),
               UCL_E_OK);
     Bytes frame{code, code, code, static_cast<BYTE>(size), static_cast<BYTE>(size >> 8)};
     frame.insert(frame.end(), block.begin(), block.begin() + size);
@@ -76,7 +76,8 @@ TEST_P(BatchCount, CountsTheItemsThatAckowledgementsFollow) {
 INSTANTIATE_TEST_SUITE_P(
     Batches, BatchCount,
     testing::Values(
-        BatchCase{"LocationsAndProgress", batchFrame(concat({location(1), location(2), location(3), kProgress})), 4},
+        BatchCase{"LocationsAndProgress",
+                  batchFrame(concat({location(1), location(2), location(3), kProgress})), 4},
         BatchCase{"AnUnexpectedCodeIsSkipped",
                   batchFrame(concat({location(1), location(2), {0x10}, location(3), kProgress})), 4},
         BatchCase{"FirmwareRecords", batchFrame(concat({kFirmwareRecord, kFirmwareRecord, kProgress})), 3},

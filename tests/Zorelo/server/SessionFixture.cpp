@@ -1,14 +1,14 @@
 #include "tests/Zorelo/server/SessionFixture.h"
 
 #include "Zorelo/device/ConnectionState.h"
+#include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/server/InternetThread.h"
 #include "common/LoggedThreads.h"
-#include "common/WindowMessages.h"
-#include "platform/threads/ThreadId.h"
-#include "Zorelo/device/DeviceSessionState.h"
 #include "common/Utility.h"
+#include "common/WindowMessages.h"
 #include "platform/messages/ThreadMessages.h"
 #include "platform/registry/Registry.h"
+#include "platform/threads/ThreadId.h"
 
 #include <cstdlib>
 #include <poll.h>
@@ -16,38 +16,16 @@
 
 namespace session_testing {
 
-BOOL TestSessionDialog::GetLocationBytes(DWORD& first, DWORD& second) {
-    if (location) {
-        first = location->first;
-        second = location->second;
-    }
-    return TRUE;
-}
-
-void TestSessionDialog::StartRegistrationWizard() {
-    ++wizardStarts;
-    registrationPending = true;
-}
-
-void TestSessionDialog::ShowErrorBox(const std::string& text, const std::string& caption) {
-    const std::lock_guard lock(m_mutex);
-    m_boxes.push_back(caption.empty() ? text : caption + ": " + text);
-}
-
-std::vector<std::string> TestSessionDialog::boxes() const {
-    const std::lock_guard lock(m_mutex);
-    return m_boxes;
-}
-
 SessionFixture::SessionFixture() : m_previousLevel(CurrentTraceLevel()) {
     StoreTraceLevel(TRACE_DEBUG4);
     setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
     platform::registry::closeAllConnections();
     testing_support::writeFile(folder.file("KTRESeng.str"),
                                std::string("231\tConnection failed: error %d, %s\n") +
-                                   "232\tConnection failed: error %d\n233\t" + kConnectFailedCaption + "\n33669\t" +
-                                   kNotAnsweringText + "\n");
-    translations = std::make_unique<CTranslationsManager>(false, folder.path().c_str(), false, nullptr, eLangEnglish);
+                                   "232\tConnection failed: error %d\n233\t" + kConnectFailedCaption +
+                                   "\n33669\t" + kNotAnsweringText + "\n");
+    translations =
+        std::make_unique<CTranslationsManager>(false, folder.path().c_str(), false, nullptr, eLangEnglish);
     program.setTranslationsManager(translations.get());
     program.configuration().InternetTimeout = 2;
     program.configuration().Timeout = 2;
@@ -115,8 +93,8 @@ Bytes SessionFixture::receive(std::size_t count, std::chrono::milliseconds timeo
     Bytes received;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (received.size() < count) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         pollfd entry{server->peer(), POLLIN, 0};
         if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0)
             break;

@@ -4,11 +4,10 @@
 // test sets up, and private folders for the registry and the named objects.
 
 #include "Varlok/CTranslationsManager.h"
-#include "Zorelo/server/ServerSessionDialog.h"
-#include "common/SharedMemory.h"
 #include "platform/messages/Message.h"
 #include "platform/messages/WindowHandles.h"
 #include "platform/threads/WorkerThread.h"
+#include "tests/Zorelo/server/TestSessionDialog.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/RuntimeFolder.h"
 #include "tests/support/TempFolder.h"
@@ -32,41 +31,6 @@ using Bytes = std::vector<BYTE>;
 [[nodiscard]] inline Bytes bytesOf(std::string_view text) {
     return Bytes(text.begin(), text.end());
 }
-
-class TestSessionDialog : public ServerSessionDialog {
-public:
-    TestSessionDialog() : m_memory("SyncMemory", 8120) {}
-
-    [[nodiscard]] std::string ServerAddress() const override { return "127.0.0.1"; }
-    [[nodiscard]] DWORD ServerPort() const override { return port; }
-    [[nodiscard]] DWORD SerialNumber() const override { return serialNumber; }
-    [[nodiscard]] std::string SerialNumberText() const override { return serialText; }
-    [[nodiscard]] DevDetails Details() const override { return details; }
-    BOOL GetLocationBytes(DWORD& first, DWORD& second) override;
-    [[nodiscard]] bool IsRegistrationPending() const override { return registrationPending; }
-    void ClearRegistrationPending() override { registrationPending = false; }
-    void StartRegistrationWizard() override;
-    [[nodiscard]] CSharedMemory& SyncMemory() override { return m_memory; }
-    [[nodiscard]] bool IsWindowEnabled() const override { return windowEnabled; }
-    void ShowErrorBox(const std::string& text, const std::string& caption) override;
-
-    [[nodiscard]] std::vector<std::string> boxes() const;
-
-    DWORD port = 0;
-    std::atomic<DWORD> serialNumber{dwSerialValueInitKTS};
-    std::string serialText;
-    DevDetails details;
-    // Values the shell would give; none: the device type is one it does not know.
-    std::optional<std::pair<DWORD, DWORD>> location{{2, 44}};
-    std::atomic<bool> registrationPending{false};
-    std::atomic<bool> windowEnabled{true};
-    std::atomic<int> wizardStarts{0};
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_boxes;
-    CSharedMemory m_memory;
-};
 
 class SessionFixture : public testing::Test {
 protected:
