@@ -14,8 +14,8 @@ constexpr const DialogTemplate* kDialogs[] = {
     &kDialog100, &kDialog101, &kDialog103, &kDialog104, &kDialog105, &kDialog107, &kDialog109, &kDialog111,
     &kDialog113, &kDialog115, &kDialog117, &kDialog119, &kDialog124, &kDialog131, &kDialog133, &kDialog134,
     &kDialog135, &kDialog138, &kDialog139, &kDialog140, &kDialog141, &kDialog143, &kDialog234, &kDialog235,
-    &kDialog255, &kDialog259, &kDialog260, &kDialog262, &kDialog263, &kDialog264, &kDialog269, &kDialog271,
-    &kDialog272, &kDialog273, &kDialog274, &kDialog275, &kDialog276,
+    &kDialog255, &kDialog259, &kDialog260, &kDialog262, &kDialog263, &kDialog264, &kDialog267, &kDialog268,
+    &kDialog269, &kDialog271, &kDialog272, &kDialog273, &kDialog274, &kDialog275, &kDialog276,
 };
 
 constexpr const MenuTemplate* kMenus[] = {

@@ -60,4 +60,18 @@ constexpr ControlTemplate kControls271[] = {
 };
 extern const DialogTemplate kDialog271 = {271, "Scanning Ports:",   186,
                                           169, TemplateForm::Plain, kControls271};
+
+// Licence Agreement
+constexpr ControlTemplate kControls267[] = {
+    {ControlKind::MultiLineEdit, 448, {}, {7, 7, 246, 120}, kReadOnly},
+    {ControlKind::RadioButton, 449, "I &accept the licence agreement", {7, 133, 180, 10}, kNewRadioGroup},
+    {ControlKind::RadioButton, 451, "I do &not accept the licence agreement", {7, 146, 180, 10}},
+    {ControlKind::PushButton, 452, "< &Back", {139, 163, 55, 14}},
+    {ControlKind::PushButton, 450, "&Next >", {198, 163, 55, 14}},
+};
+extern const DialogTemplate kDialog267 = {267, "Licence Agreement", 260,
+                                          184, TemplateForm::Plain, kControls267};
+
+// An empty dialog.
+extern const DialogTemplate kDialog268 = {268, "Corvantis Sync", 186, 95, TemplateForm::Plain, {}};
 } // namespace saplow

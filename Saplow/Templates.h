@@ -13,7 +13,8 @@ using platform::ui::ToolbarTemplate;
 // About boxes.
 extern const DialogTemplate kDialog100, kDialog101, kDialog275, kDialog276;
 // The sync program.
-extern const DialogTemplate kDialog103, kDialog109, kDialog124, kDialog255, kDialog271;
+extern const DialogTemplate kDialog103, kDialog109, kDialog124, kDialog255, kDialog267, kDialog268,
+    kDialog271;
 // The registration wizard.
 extern const DialogTemplate kDialog259, kDialog260, kDialog262, kDialog263, kDialog264, kDialog269;
 // The settings program.

@@ -2,6 +2,7 @@
 // What the device link and the server session ask of the sync program's
 // shell: its configuration and its main window.
 
+#include "Zorelo/RegistrationBuffers.h"
 #include "common/SuiteApplication.h"
 #include "platform/WinTypes.h"
 
@@ -27,6 +28,8 @@ public:
     [[nodiscard]] virtual DWORD GetDWordValue(const char* valueName, DWORD defaultValue) const = 0;
     // The main dialog: every window message of the link and the session goes there.
     [[nodiscard]] virtual HWND GetMainWindow() const = 0;
+    // The record the registration wizard fills and the document that tells it the unit.
+    virtual RegistrationBuffers& GetRegistrationBuffers() = 0;
 };
 
 // The running sync program's shell, or null (in other programs, and before start-up).

@@ -89,6 +89,14 @@ std::string FormatFeetInches(FeetInches length) {
     return platform::formatString("%u' %u\"", length.feet, length.inches);
 }
 
+void DDX_Text(CDataExchange* pDX, int controlId, std::string& text) {
+    pDX->PrepareEditCtrl(controlId);
+    if (pDX->m_bSaveAndValidate)
+        text = pDX->GetControlText(controlId);
+    else if (pDX->GetControlText(controlId) != text)
+        pDX->SetControlText(controlId, text);
+}
+
 void DDX_TextDecimals(CDataExchange* pDX, int controlId, float& value, UINT decimals) {
     pDX->PrepareEditCtrl(controlId);
     if (pDX->m_bSaveAndValidate) {

@@ -1,11 +1,12 @@
 #pragma once
-// Data exchange of decimal numbers and of lengths shown in feet and inches.
+// Data exchange of texts, decimal numbers and lengths shown in feet and inches.
 
 #include "platform/WinTypes.h"
 #include "platform/mfc/CDataExchange.h"
 
 #include <string>
 
+void DDX_Text(CDataExchange* pDX, int controlId, std::string& text);
 void DDX_TextDecimals(CDataExchange* pDX, int controlId, float& value, UINT decimals);
 // Metres in the variable; "5' 11\"" in the control.
 void DDX_FeetInches(CDataExchange* pDX, int controlId, float& metres, UINT errorStringId);

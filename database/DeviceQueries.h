@@ -2,13 +2,14 @@
 // Queries the device link's dormant routines open: first-generation settings rows, sunrise times, messages,
 // firmware images.
 
+#include "database/FirstGenerationSettingsMembers.h"
 #include "database/ServerProcedure.h"
 
 #include <string>
 
 // A first-generation unit's device row joined with its settings row. Opened as
 // a dynaset with the filter "SerialNumber = N'%u'".
-class CDeviceSettings : public ServerQuery<CDeviceSettings> {
+class CDeviceSettings : public ServerQuery<CDeviceSettings>, public FirstGenerationRowMembers {
 public:
     explicit CDeviceSettings(platform::odbc::OdbcConnection* database);
     [[nodiscard]] static const QueryTable<CDeviceSettings>& Table();
@@ -19,48 +20,6 @@ public:
     int m_Score = 0;
     LONG m_ID_Setting = 0;
     LONG m_ID_Device2 = 0;
-    LONG m_ID_Country = 0;
-    int m_Volume = 0;
-    int m_GrnDay = 0;
-    int m_RedDay = 0;
-    int m_AmberDay = 0;
-    int m_GrnNight = 0;
-    int m_RedNight = 0;
-    int m_AmberNight = 0;
-    int m_Dawn = 0;
-    int m_Dusk = 0;
-    int m_TestProg = 0;
-    int m_CountDown = 0;
-    int m_Sats = 0;
-    int m_Packet = 0;
-    int m_Range = 0;
-    int m_SpeedSensitive = 0;
-    int m_TopSpeed = 0;
-    int m_Use9 = 0;
-    int m_Stolen = 0;
-    int m_NextUser = 0;
-    int m_UserMax = 0;
-    int m_DateStamp = 0;
-    int m_PacketSize = 0;
-    std::time_t m_LastUpdate = 0;
-    std::string m_UpdatedBy;
-    std::string m_UpdatePurpose;
-    LONG m_UpdateCounter = 0;
-    int m_Euro = 0;
-    int m_RadarMuteSpeed = 0;
-    int m_StealthSpeed = 0;
-    int m_X_Threshold = 0;
-    int m_K_Threshold = 0;
-    int m_Ka_Threshold = 0;
-    int m_X_Band = 0;
-    int m_X_BandSound = 0;
-    int m_K_Band = 0;
-    int m_K_BandSound = 0;
-    int m_Ka_Band = 0;
-    int m_Ka_BandSound = 0;
-    int m_Firmware = 0;
-    std::string m_PhoneA;
-    std::string m_PhoneB;
     LONG m_CountryCode = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/odbc/BoundField.h"
 
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -29,6 +30,16 @@ using Member = std::variant<int R::*, BYTE R::*, float R::*, double R::*, std::t
                             std::vector<BYTE> R::*, CharBuffer R::*>;
 
 template <class R> struct Field {
+    constexpr Field(const char* name, FieldKind kind, int maxLength, Direction direction, TextType textType,
+                    Member<R> member)
+        : name(name), kind(kind), maxLength(maxLength), direction(direction), textType(textType),
+          member(member) {}
+    // A row built on a member that R inherits binds that member of R.
+    template <class Base>
+    requires(std::is_base_of_v<Base, R> && !std::is_same_v<Base, R>) constexpr Field(const Field<Base>& row)
+        : Field(row.name, row.kind, row.maxLength, row.direction, row.textType,
+                std::visit([](auto pointer) -> Member<R> { return pointer; }, row.member)) {}
+
     const char* name;
     FieldKind kind;
     int maxLength;
@@ -87,6 +98,13 @@ template <class R> constexpr Field<R> LongBinary(const char* name, std::vector<B
 // Position 0 of every procedure.
 template <class R> constexpr Field<R> ReturnValue(LONG R::*member, const char* name = "[@RETURN_VALUE]") {
     return Long(name, member, Out);
+}
+
+// Runs of rows, each built on R or on a base of R, as one table in order.
+template <class R, class... Runs> [[nodiscard]] std::vector<Field<R>> joined(const Runs&... runs) {
+    std::vector<Field<R>> rows;
+    (rows.insert(rows.end(), runs.begin(), runs.end()), ...);
+    return rows;
 }
 
 // Every row of a table resolved against one recordset, in table order.

@@ -3,14 +3,9 @@
 
 #include "database/ServerProcedure.h"
 
-class CCallUpdateModemStatus : public ServerProcedure<CCallUpdateModemStatus> {
-public:
-    using ServerProcedure::ServerProcedure;
-    [[nodiscard]] static const ProcedureTable<CCallUpdateModemStatus>& Table();
-
-    LONG m_RETURN_VALUE = -1;
+// What the communication server reports of its latest session, for both status procedures.
+struct ServerStatusMembers {
     std::string m_ServerName;
-    std::string m_Port;
     std::string m_Message;
     std::string m_Status;
     std::string m_CurrentSerialNumber;
@@ -27,28 +22,22 @@ public:
     int m_ClearUserDb = 0;
 };
 
-class CCallInsertInetStatus : public ServerProcedure<CCallInsertInetStatus> {
+class CCallUpdateModemStatus : public ServerProcedure<CCallUpdateModemStatus>, public ServerStatusMembers {
+public:
+    using ServerProcedure::ServerProcedure;
+    [[nodiscard]] static const ProcedureTable<CCallUpdateModemStatus>& Table();
+
+    LONG m_RETURN_VALUE = -1;
+    std::string m_Port;
+};
+
+class CCallInsertInetStatus : public ServerProcedure<CCallInsertInetStatus>, public ServerStatusMembers {
 public:
     using ServerProcedure::ServerProcedure;
     [[nodiscard]] static const ProcedureTable<CCallInsertInetStatus>& Table();
 
     LONG m_RETURN_VALUE = -1;
-    std::string m_ServerName;
     std::string m_IP;
-    std::string m_Message;
-    std::string m_Status;
-    std::string m_CurrentSerialNumber;
-    LONG m_Success = 0;
-    LONG m_Warning = 0;
-    LONG m_Fail = 0;
-    LONG m_UserLocations = 0;
-    int m_WriteSettings = 0;
-    int m_WriteMasterDb = 0;
-    int m_WriteDD = 0;
-    int m_ReadUserDb = 0;
-    int m_ReadSettings = 0;
-    int m_ReadSerialNo = 0;
-    int m_ClearUserDb = 0;
 };
 
 class CCallDeleteFromInetStatusByComputer : public ServerProcedure<CCallDeleteFromInetStatusByComputer> {

@@ -181,7 +181,8 @@ void FillFromSettingsRow(const CCallReadTorvaIISettings& row, TorvaIISettings& s
     settings.BacklightColour = row.m_BacklightColour;
     settings.LocationsNum = static_cast<DWORD>(row.m_LocationsNum);
     settings.AlarmBacklightColour = row.m_AlarmBacklightColour;
-    // The two carried bytes before the next field have no members in the record.
+    settings.CarriedByte1 = row.m_CarriedByte1;
+    settings.CarriedByte2 = row.m_CarriedByte2;
     settings.VariableSpeedLimitWarningSpeed = row.m_VariableSpeedLimitWarningSpeed;
 }
 

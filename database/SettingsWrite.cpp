@@ -131,7 +131,8 @@ void FillWrite(CCallWriteTorvaIISettings& write, DWORD serialNumber, const Torva
     write.m_BacklightColour = settings.BacklightColour;
     write.m_LocationsNum = static_cast<LONG>(settings.LocationsNum);
     write.m_AlarmBacklightColour = settings.AlarmBacklightColour;
-    // The record has no members for the two bytes the row carries here: they go as 0.
+    write.m_CarriedByte1 = settings.CarriedByte1;
+    write.m_CarriedByte2 = settings.CarriedByte2;
     write.m_VariableSpeedLimitWarningSpeed = settings.VariableSpeedLimitWarningSpeed;
 }
 

@@ -17,6 +17,8 @@ using BOOL = int;
 using WPARAM = std::uint64_t;
 using LPARAM = std::int64_t;
 using HWND = void*;
+// What a window's message handler answers.
+using LRESULT = std::int64_t;
 
 // An open port or socket; INVALID_HANDLE_VALUE when there is none.
 using HANDLE = void*;

@@ -1,5 +1,7 @@
 #include "Zorelo/device/DeviceDetails.h"
 
+#include "Zorelo/device/LittleEndian.h"
+
 #include <algorithm>
 
 namespace {
@@ -13,14 +15,6 @@ constexpr std::size_t kPacketSizeOffset = 13;
 
 constexpr BYTE kNoFirmwareBit = 3;
 
-DWORD le16(std::span<const BYTE> answer, std::size_t offset) {
-    return answer[offset] | (DWORD{answer[offset + 1]} << 8);
-}
-
-DWORD le32(std::span<const BYTE> answer, std::size_t offset) {
-    return le16(answer, offset) | (le16(answer, offset + 2) << 16);
-}
-
 DWORD bitOf(BYTE bits, BYTE bit) {
     return (bits >> bit) & 1u;
 }
@@ -33,7 +27,7 @@ bool ParseDetailsAnswer(std::span<const BYTE> answer, DevDetails& details) {
         return false;
     const BYTE firmware = answer[kFirmwareOffset];
     const BYTE capabilities = answer[kCapabilitiesOffset];
-    details.dwSerialNumber = le32(answer, kSerialOffset);
+    details.dwSerialNumber = ReadLe32(answer, kSerialOffset);
     details.dwFirmwareMajor = firmware >> 4;
     details.dwFirmwareMinor = firmware & 0x0F;
     std::copy_n(answer.begin() + kRawBytesOffset, details.abRawBytes.size(), details.abRawBytes.begin());
@@ -41,8 +35,8 @@ bool ParseDetailsAnswer(std::span<const BYTE> answer, DevDetails& details) {
     details.dwCapability1 = bitOf(capabilities, 1);
     details.dwCapability2 = bitOf(capabilities, 2);
     details.dwNoFirmware = bitOf(capabilities, kNoFirmwareBit);
-    details.dwFirstValue = le16(answer, kFirstValueOffset);
-    details.dwPacketSize = le16(answer, kPacketSizeOffset);
+    details.dwFirstValue = ReadLe16(answer, kFirstValueOffset);
+    details.dwPacketSize = ReadLe16(answer, kPacketSizeOffset);
     return true;
 }
 

@@ -23,7 +23,7 @@ std::atomic<DWORD> dwErrCharCount{static_cast<DWORD>(-1)};
 
 namespace {
 
-HANDLE g_hPort = INVALID_HANDLE_VALUE;
+std::atomic<HANDLE> g_hPort{INVALID_HANDLE_VALUE};
 // Held from the start: the first WM_TIMER comes only after a connection.
 std::atomic<BYTE> g_bTimerLock{1};
 
@@ -33,16 +33,17 @@ HANDLE getPort() {
     return g_hPort;
 }
 
-HANDLE& getWPort(const char* callerText) {
+PortHandleReference getWPort(const char* callerText) {
     LogMessage(platform::formatString("%s:%s: 0x%04x", callerText, "getWPort ", HandleLogValue(g_hPort)),
                TRACE_DEBUG1);
-    return g_hPort;
+    return PortHandleReference(g_hPort);
 }
 
 void setPort(const char* callerText, HANDLE handle) {
-    const char* state = g_hPort == INVALID_HANDLE_VALUE ? "OK" : "*** ALREADY VALID ***";
+    const HANDLE previous = g_hPort;
+    const char* state = previous == INVALID_HANDLE_VALUE ? "OK" : "*** ALREADY VALID ***";
     LogMessage(platform::formatString("%s:%s: %s 0x%04x (prev: 0x%04x)", callerText, "setPort ", state,
-                                      HandleLogValue(handle), HandleLogValue(g_hPort)),
+                                      HandleLogValue(handle), HandleLogValue(previous)),
                TRACE_DEBUG1);
     g_hPort = handle;
 }

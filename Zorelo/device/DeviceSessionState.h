@@ -4,9 +4,9 @@
 // the removal counter and the values the port scan leaves for the device
 // thread. Most setters log, so that the device log shows who changed what.
 //
-// Values that more than one thread touches are atomics. The port handle is
-// a plain handle: only the thread that owns the port (or a scan it waits
-// for) changes it, and the close functions take it by reference.
+// Values that more than one thread touches are atomics, the port handle
+// too: only the thread that owns the port (or a scan it waits for) changes
+// it, but TimerThread reads it.
 
 #include "platform/WinTypes.h"
 
@@ -42,10 +42,31 @@ extern std::atomic<DWORD> g_dwFoundBaudRate; // -1 until the device is heard
 extern std::array<std::atomic<DWORD>, kComPortCount> g_adwBootLoaderAnnouncements;
 extern std::atomic<DWORD> dwErrCharCount; // error bytes the answer reader counted during scans
 
+// The shared port handle as a plain one, for a caller that assigns it or
+// closes it through a reference; what the caller leaves in it is stored
+// back when the full expression ends.
+class PortHandleReference {
+public:
+    explicit PortHandleReference(std::atomic<HANDLE>& shared) : m_shared(shared), m_handle(shared.load()) {}
+    ~PortHandleReference() { m_shared.store(m_handle); }
+    PortHandleReference(const PortHandleReference&) = delete;
+    PortHandleReference& operator=(const PortHandleReference&) = delete;
+
+    operator HANDLE&() { return m_handle; }
+    PortHandleReference& operator=(HANDLE handle) {
+        m_handle = handle;
+        return *this;
+    }
+
+private:
+    std::atomic<HANDLE>& m_shared;
+    HANDLE m_handle;
+};
+
 // The one open device port.
 [[nodiscard]] HANDLE getPort();
 // Logs the caller and the handle; the reference lets the caller assign or close it.
-HANDLE& getWPort(const char* callerText);
+PortHandleReference getWPort(const char* callerText);
 // Logs whether a valid handle is being replaced, and replaces it in any case.
 void setPort(const char* callerText, HANDLE handle);
 [[nodiscard]] bool IsPortInvalid();

@@ -37,18 +37,21 @@ LPARAM packedConnectionValues(ConnectionValues values) {
 
 void DeviceThread::OnStartPassThrough(Message& message) {
     LogMessage("[BGTd] Pass through", TRACE_DEBUG3);
+    const auto requester = static_cast<DWORD>(message.wParam);
     // An arrival marks the head connected before its scan: a scan that found
     // nothing leaves no port to lend.
     if (!IsHeadConnected() || IsPortInvalid()) {
-        PostToDialog(kName, WM_INTERNET_THREAD_END, 0, -1);
+        // The asking session reports its own end to the dialog; told here, it
+        // stops waiting for the port at once instead of reporting the end twice.
+        PostThreadMessageLogged(kName, requester, WM_INTERNET_THREAD_END, 0, -1);
         PostToDialog(kName, WM_DISABLE_INTERFACE);
         TimerLock(kName, false);
         return;
     }
     m_passThrough = true;
     g_bPassThroughStarted = 1;
-    PostThreadMessageLogged(kName, static_cast<DWORD>(message.wParam), WM_USB_HANDLE,
-                            reinterpret_cast<WPARAM>(getPort()), packedConnectionValues(m_connection.values));
+    PostThreadMessageLogged(kName, requester, WM_USB_HANDLE, reinterpret_cast<WPARAM>(getPort()),
+                            packedConnectionValues(m_connection.values));
     PostToDialog(kName, WM_DOWNLOAD_STARTED, 1, 0);
 }
 

@@ -118,6 +118,9 @@ struct TorvaIISettings {
     DWORD LocationsNum = 0;
     BYTE SpareByte2 = 0;
     LONG AlarmBacklightColour = 0;
+    // Kept by the server database, not the device: read and written back unchanged.
+    BYTE CarriedByte1 = 0;
+    BYTE CarriedByte2 = 0;
     BYTE VariableSpeedLimitWarningSpeed = 0;
 
     // Set when RawMessage holds a block the device gave: encoding a record

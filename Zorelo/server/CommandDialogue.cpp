@@ -1,11 +1,12 @@
 #include "Zorelo/server/CommandDialogue.h"
 
 #include "Varlok/CUtilities.h"
+#include "Zorelo/PlaceholderRecord.h"
+#include "Zorelo/RegistrationStores.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/device/DeviceThreadPosts.h"
 #include "Zorelo/device/SocketTransfer.h"
 #include "Zorelo/server/CommandReplies.h"
-#include "Zorelo/server/RegistrationRecord.h"
 #include "common/SerialNumberText.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
@@ -130,7 +131,7 @@ CommandStep Rin(CommandContext& context) {
     RegistrationRecord record{};
     ReadRegistrationRecord(session.dialog.SerialNumberText(), record);
     Log("[ITd] RIN");
-    if (RegistrationTime(record) == 0) {
+    if (FieldNumber(record, record_fields::PurchaseDate) == 0) {
         Log("[ITd] No reg");
         SendRegistration(session, RinReply(std::nullopt), "[ITd] No reg");
         return CommandStep::Next;

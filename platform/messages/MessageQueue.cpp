@@ -10,6 +10,8 @@ bool MessageQueue::post(Message message) {
         if (m_closed)
             return false;
         m_messages.push_back(std::move(message));
+        if (m_waker)
+            m_waker();
     }
     m_posted.notify_all();
     return true;
@@ -33,6 +35,11 @@ std::optional<Message> MessageQueue::take(std::optional<UINT> code, std::optiona
     Message message = std::move(*found);
     m_messages.erase(found);
     return message;
+}
+
+void MessageQueue::setWaker(std::function<void()> waker) {
+    std::lock_guard lock(m_mutex);
+    m_waker = std::move(waker);
 }
 
 std::optional<Message> MessageQueue::peek() const {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -29,6 +30,9 @@ public:
     [[nodiscard]] std::optional<Message> peek() const;
     // Frees every waiting message; later posts fail.
     void close();
+    // Called after each post, from the posting thread, while the queue is
+    // locked: it must be quick and must not touch the queue. Empty: none.
+    void setWaker(std::function<void()> waker);
 
 private:
     [[nodiscard]] std::deque<Message>::iterator find(std::optional<UINT> code);
@@ -37,6 +41,7 @@ private:
     std::condition_variable m_posted;
     std::deque<Message> m_messages;
     bool m_closed = false;
+    std::function<void()> m_waker;
 };
 
 } // namespace platform

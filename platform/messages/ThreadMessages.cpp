@@ -101,6 +101,10 @@ bool waitForMessage(Message& out, std::chrono::milliseconds timeout, std::option
     return deliver(ownQueue().take(code, std::chrono::steady_clock::now() + timeout), out) == TRUE;
 }
 
+void setThreadQueueWaker(std::function<void()> waker) {
+    ownQueue().setWaker(std::move(waker));
+}
+
 void openThreadQueue() {
     ownQueue();
 }

@@ -6,6 +6,7 @@
 #include "platform/messages/Message.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,11 @@ BOOL GetMessage(Message& out);
 // first one with the code (the others stay queued in their order); false on time-out.
 [[nodiscard]] bool waitForMessage(Message& out, std::chrono::milliseconds timeout,
                                   std::optional<UINT> code = std::nullopt);
+
+// Makes the calling thread's queue call the waker after every post (see
+// MessageQueue::setWaker); an empty one stops that. For event loops that are
+// not built on GetMessage.
+void setThreadQueueWaker(std::function<void()> waker);
 
 // For thread starters: makes the calling thread's queue now.
 void openThreadQueue();

@@ -41,6 +41,10 @@ public:
         keepFirstError(sqlite3_bind_int64(m_statement, index, number));
         return *this;
     }
+    StatementRun& bind(int index, double number) {
+        keepFirstError(sqlite3_bind_double(m_statement, index, number));
+        return *this;
+    }
     // Never binds NULL, also for an empty text.
     StatementRun& bind(int index, std::string_view text) {
         keepFirstError(sqlite3_bind_text64(m_statement, index, text.empty() ? "" : text.data(), text.size(),
@@ -58,6 +62,9 @@ public:
     [[nodiscard]] int step() { return m_bindError != SQLITE_OK ? m_bindError : sqlite3_step(m_statement); }
 
     [[nodiscard]] std::int64_t number(int column) const { return sqlite3_column_int64(m_statement, column); }
+    [[nodiscard]] bool isNull(int column) const {
+        return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+    }
     [[nodiscard]] std::string text(int column) const {
         const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
         return chars ? std::string(chars, static_cast<size_t>(sqlite3_column_bytes(m_statement, column)))

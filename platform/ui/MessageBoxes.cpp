@@ -73,6 +73,8 @@ int showOnGuiThread(const std::string& text, UINT type, const std::string& capti
     const QString title =
         caption.empty() ? QCoreApplication::applicationName() : QString::fromStdString(caption);
     QMessageBox box(iconOf(type), title, QString::fromStdString(text), buttonsOf(type));
+    // Texts come from devices, servers and users: never markup.
+    box.setTextFormat(Qt::PlainText);
     return answerOf(box.exec());
 }
 

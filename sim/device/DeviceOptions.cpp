@@ -183,7 +183,8 @@ parseTorvaSimCommandLine(std::span<const std::string_view> args) {
 std::string torvaSimUsage() {
     TorvaSimCommandLine scratch;
     return usageText("torva-sim", optionTable(scratch)) +
-           "Prints the pseudo-terminal's path on one line, then serves until SIGINT, SIGTERM or SIGHUP.\n";
+           "Prints the pseudo-terminal's path on one line, then serves until SIGINT, SIGTERM or SIGHUP,\n"
+           "and at the end the number of locations the device holds and of its reboots.\n";
 }
 
 std::optional<DeviceCore> buildDeviceCore(const DeviceOptions& options, std::string& error) {

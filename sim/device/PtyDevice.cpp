@@ -90,6 +90,11 @@ DeviceProfile PtyDevice::profile() const {
     return m_core.profile();
 }
 
+std::size_t PtyDevice::announcementsSent() const {
+    std::lock_guard lock(m_mutex);
+    return m_announcementsSent;
+}
+
 LineSettings PtyDevice::line() const {
     std::lock_guard lock(m_mutex);
     return m_core.line();
@@ -223,7 +228,13 @@ bool PtyDevice::announceIfDue(const LineWriter& writer, AnnouncementSchedule& sc
             announcement = m_core.announcement();
         interval = outputInterval();
     }
-    return writer.send(announcement, interval);
+    if (!writer.send(announcement, interval))
+        return false;
+    if (!announcement.empty()) {
+        std::lock_guard lock(m_mutex);
+        ++m_announcementsSent;
+    }
+    return true;
 }
 
 } // namespace sim

@@ -32,6 +32,8 @@ public:
     [[nodiscard]] std::vector<std::string> receivedFrames() const;
     [[nodiscard]] Bytes settingsBlock() const;
     [[nodiscard]] SessionState session() const;
+    // Announcements put on the line so far; a test reads exactly those.
+    [[nodiscard]] std::size_t announcementsSent() const;
     [[nodiscard]] DeviceProfile profile() const;
     [[nodiscard]] LineSettings line() const;
     // The mileage log, the waypoints and the firmware last programmed.
@@ -68,6 +70,7 @@ private:
 
     mutable std::mutex m_mutex; // guards m_core
     DeviceCore m_core;
+    std::size_t m_announcementsSent = 0; // guarded by m_mutex
     std::thread m_thread;
 };
 

@@ -28,5 +28,8 @@ int main(int argc, char** argv) {
     std::printf("%s\n", device->slavePath().c_str());
     std::fflush(stdout);
     termination.wait(line.exitOnStdinEof);
+    // What the device holds at the end, for whoever started it.
+    const sim::DeviceContent content = device->content();
+    std::printf("locations: %zu\nreboots: %d\n", content.locations.size(), content.reboots);
     return 0;
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace platform::ui;
@@ -58,12 +59,12 @@ TEST_F(SaplowTemplates, PicturesShowTheLibrarysImagesAndTheMainWindowHasItsMenu)
     EXPECT_FALSE(main.GetDlgItemAs<QLabel>(383)->pixmap().isNull());
     CDialog about(276);
     ASSERT_TRUE(about.Create());
-    const auto banner =
-        std::find_if(childWindows(&about).begin(), childWindows(&about).end(), [](QWidget* w) {
-            auto* label = qobject_cast<QLabel*>(w);
-            return label && !label->pixmap().isNull();
-        });
-    EXPECT_NE(banner, childWindows(&about).end());
+    // One list for the whole search: each call makes a list of its own.
+    const std::vector<QWidget*> aboutWindows = childWindows(&about);
+    EXPECT_TRUE(std::any_of(aboutWindows.begin(), aboutWindows.end(), [](QWidget* w) {
+        auto* label = qobject_cast<QLabel*>(w);
+        return label && !label->pixmap().isNull();
+    }));
 }
 
 // The English design texts of the templates and the texts the dialog map

@@ -125,7 +125,7 @@ TEST_F(CredentialsWindow, EndingWithoutOkReturnsNothingOfWhatWasTyped) {
     };
     for (const auto& [name, end] : endings) {
         SCOPED_TRACE(name);
-        whileOpen([&end](CDialog& d) {
+        whileOpen([&end = end](CDialog& d) {
             typeCredentials(d, "bob", "typed");
             end(d);
         });

@@ -15,9 +15,10 @@ namespace {
 
 // Asked for by the windows themselves: the About box's line, the language
 // chooser's prompt and names, the idle prompt, the indicators, the bar
-// commands, and the prompts of the sync program's menu and toolbar.
-constexpr DWORD kAskedByTheWindows[] = {33690, 36012, 36013, 57345, 59137, 59138, 59139, 59392,
-                                        59393, 33009, 33008, 33019, 33020, 669,   33003, 301};
+// commands, and the prompts of the sync program's menu and toolbar; then
+// the server session's failed connection and silent server.
+constexpr DWORD kAskedByTheWindows[] = {33690, 36012, 36013, 57345, 59137, 59138, 59139, 59392, 59393, 33009,
+                                        33008, 33019, 33020, 669,   33003, 301,   231,   232,   233,   33669};
 
 platform::StringTable englishTable() {
     auto loaded = platform::loadStringTable(platform::joinPath(platform::programFolder(), "KTRESeng.str"));

@@ -118,6 +118,8 @@ TorvaIISettings FixtureRecord() {
     r.BacklightColour = 155;
     r.LocationsNum = 156;
     r.AlarmBacklightColour = 157;
+    r.CarriedByte1 = 17;
+    r.CarriedByte2 = 34;
     r.VariableSpeedLimitWarningSpeed = 56;
     // Countries 3 (with maps) and 40; location types 1 (warn) and 5; the fixed slots.
     r.CountryFlags.assign(41, 0);

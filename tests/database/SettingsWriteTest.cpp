@@ -95,6 +95,8 @@ TEST_F(SettingsWriteTest, ReadWriteReadLeavesEveryFieldAsWritten) {
     r.WarningFlag = 'X';
     r.LaserFlags = 0;
     r.AverageSpeedCount = 3000000000u;
+    r.CarriedByte1 = 0xFE;
+    r.CarriedByte2 = 1;
     r.VariableSpeedLimitWarningSpeed = 200;
     r.CountryFlags[1] = 0x80;
     r.CountryFlags[3] = 0x80;

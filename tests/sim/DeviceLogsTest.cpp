@@ -141,7 +141,8 @@ TEST_F(DeviceFixture, ABaudRateSwitchIsAcknowledgedAtTheOldRateAndHeardOnlyAtThe
     ASSERT_EQ(connect(), hex("BB FF"));
     EXPECT_EQ(exchange(requestFrame(27, {99}), 2), hex("FC FF")) << "no such rate code";
     EXPECT_EQ(exchange(requestFrame(27, {12}), 2), hex("BB FF"));
-    EXPECT_EQ(device->line().rate, 115200u);
+    // The new rate is taken up once the acknowledgement is out, which the host may read first.
+    EXPECT_TRUE(eventually([&] { return device->line().rate == 115200u; })) << device->line().rate;
 
     EXPECT_TRUE(exchange(kKeepAlive, 2).empty()) << "a host still at 57600 is not understood";
     EXPECT_EQ(device->receivedFrames().back(), "! 10 10 10 00 00 FF FF");

@@ -2,6 +2,8 @@
 #include "tests/sim/TestFrames.h"
 
 #include <numeric>
+#include <string>
+#include <thread>
 
 namespace sim_tests {
 namespace {
@@ -156,8 +158,18 @@ TEST_F(DeviceFixture, AnEndedSessionAnnouncesAgain) {
     ASSERT_EQ(host->read(4), sim::bytesOf("ATV0"));
     host->sendHex("AA");
     ASSERT_TRUE(eventually([&] { return device->session().awake; }));
-    (void)host->readFor(100ms); // announcements sent before the wake byte arrived
-    EXPECT_TRUE(host->readFor(100ms).empty()) << "an awake device does not announce";
+    // The announcements sent before the wake byte arrived; the pseudo-terminal
+    // may hand them over late, so exactly those are read, however long they take.
+    const std::size_t announced = device->announcementsSent();
+    ASSERT_GE(announced, 1u);
+    std::string before;
+    for (std::size_t i = 1; i < announced; ++i)
+        before += "ATV0";
+    EXPECT_EQ(host->read(before.size()), sim::bytesOf(before));
+    // Time for the announcements an awake device must not send; none may come
+    // ahead of the answer either.
+    std::this_thread::sleep_for(3 * options.announceInterval);
+    EXPECT_EQ(device->announcementsSent(), announced) << "an awake device does not announce";
     EXPECT_EQ(exchange(kStartCommunication, 2), hex("BB FF"));
     EXPECT_EQ(exchange("0B 0B 0B 00 00 FF FF", 2), hex("BB FF"));
     EXPECT_EQ(host->read(8), sim::bytesOf("ATV0ATV0"));

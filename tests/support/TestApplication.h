@@ -33,6 +33,7 @@ public:
     [[nodiscard]] const SyncConfiguration& GetConfiguration() const override { return m_configuration; }
     [[nodiscard]] DWORD GetDWordValue(const char* valueName, DWORD defaultValue) const override;
     [[nodiscard]] HWND GetMainWindow() const override { return m_mainWindow; }
+    RegistrationBuffers& GetRegistrationBuffers() override { return m_registrationBuffers; }
 
     SyncConfiguration& configuration() { return m_configuration; }
     void setDWordValue(const std::string& name, DWORD value) { m_dwordValues[name] = value; }
@@ -55,6 +56,7 @@ private:
     SyncConfiguration m_configuration;
     std::map<std::string, DWORD> m_dwordValues;
     HWND m_mainWindow = nullptr;
+    RegistrationBuffers m_registrationBuffers;
     CTranslationsManager* m_translations = nullptr;
     CDlgMap m_dlgMap;
     CMenuMap m_menuMap;

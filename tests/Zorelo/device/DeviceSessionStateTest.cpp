@@ -4,6 +4,7 @@
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/device/ConnectionState.h"
 #include "Zorelo/device/DeviceStartupReader.h"
+#include "Zorelo/device/PortFunctions.h"
 #include "Zorelo/device/ScanParameters.h"
 
 #include "ProgramLogFixture.h"
@@ -11,6 +12,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using testing::HasSubstr;
 
@@ -39,6 +43,27 @@ TEST_F(DeviceSessionStateTest, SetPortSaysWhetherAValidHandleIsReplacedAndReplac
     getWPort("[BGTd]") = INVALID_HANDLE_VALUE;
     EXPECT_THAT(takeLog(), HasSubstr("[BGTd]:getWPort : 0x5678"));
     EXPECT_TRUE(IsPortInvalid());
+}
+
+// TimerThread looks at the port while BackgroundThread opens and closes it.
+TEST_F(DeviceSessionStateTest, APortClosedThroughItsReferenceIsClosedForEveryThread) {
+    const PortCloseFunction close = [](const char*, HANDLE& port) {
+        port = INVALID_HANDLE_VALUE;
+        return true;
+    };
+    std::atomic<bool> done{false};
+    std::thread timer([&] {
+        while (!done)
+            (void)IsPortInvalid();
+    });
+    for (std::uintptr_t value = 1; value <= 100; ++value) {
+        setPort("[BGTd]", handleOf(value));
+        EXPECT_EQ(getPort(), handleOf(value));
+        EXPECT_TRUE(close("[BGTd]", getWPort("[BGTd]")));
+        EXPECT_TRUE(IsPortInvalid()) << value;
+    }
+    done = true;
+    timer.join();
 }
 
 TEST_F(DeviceSessionStateTest, TheUsbTypeIsAssignedThroughItsLoggingAccessor) {

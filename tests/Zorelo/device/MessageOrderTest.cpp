@@ -168,14 +168,14 @@ const OrderCase kOrderCases[] = {
      Interface::serialConverter,
      WM_START_PASSTHROUGH,
      0,
-     {WM_INTERNET_THREAD_END, WM_DISABLE_INTERFACE},
+     {WM_DISABLE_INTERFACE}, // the refusal goes to the asking thread
      true,
      2},
     {"APassThroughWithoutPortIsRefused",
      Interface::scannedInVain,
      WM_START_PASSTHROUGH,
      0,
-     {WM_INTERNET_THREAD_END, WM_DISABLE_INTERFACE},
+     {WM_DISABLE_INTERFACE}, // the refusal goes to the asking thread
      true,
      2},
     {"ATimerTickWithoutDeviceAsksForAScan",

@@ -282,6 +282,8 @@ TEST_F(SettingsCodecTest, ResetEmptiesEverythingButTheLaserWarningTime) {
     TorvaIISettings settings = real;
     settings.LastUpdate = 1700000000;
     settings.Firmware = 2.7f;
+    settings.CarriedByte1 = 17;
+    settings.CarriedByte2 = 34;
     ResetSettingsRecord(settings);
     TorvaIISettings expected;
     expected.LaserWarningTime = 5;

@@ -3,9 +3,10 @@
 // record, the wizard, messages, split commands and the session's ends.
 
 #include "Varlok/CRegKey.h"
+#include "Zorelo/PlaceholderRecord.h"
+#include "Zorelo/RegistryRecordValues.h"
 #include "Zorelo/device/ConnectionState.h"
 #include "Zorelo/device/DeviceSessionState.h"
-#include "Zorelo/server/RegistrationRecord.h"
 #include "common/WindowMessages.h"
 #include "platform/clock/Clock.h"
 #include "tests/Zorelo/server/SessionFixture.h"
@@ -120,7 +121,7 @@ TEST_F(CommandDialogueTest, RinOfADutchUnitIsThePlaceholder) {
     ASSERT_EQ(reply.size(), 723u);
     RegistrationRecord sent;
     std::copy_n(reply.begin(), sent.size(), sent.begin());
-    const std::time_t at = RegistrationTime(sent);
+    const std::time_t at = FieldNumber(sent, record_fields::PurchaseDate);
     EXPECT_EQ(sent, DutchPlaceholderRecord(std::string(reinterpret_cast<const char*>(sent.data()), 10), at));
     EXPECT_GE(at, before);
     EXPECT_LE(at, platform::clock().now());

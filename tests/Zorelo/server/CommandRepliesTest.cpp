@@ -1,6 +1,7 @@
 // The replies to the server's commands, byte for byte, and the placeholder
 // registration of a Dutch unit.
 
+#include "Zorelo/PlaceholderRecord.h"
 #include "Zorelo/server/CommandReplies.h"
 #include "Zorelo/server/ServerSessionDialog.h"
 

@@ -1,7 +1,8 @@
 // A whole synchronisation through the sync program's threads: BackgroundThread
 // finds and connects the simulated device, lends its port to InternetThread
 // for the simulated server's update and takes it back; and a device that is
-// unplugged in the middle of the update.
+// unplugged in the middle of the update; and a pass-through refused for
+// want of a device.
 
 #include "Varlok/CTranslationsManager.h"
 #include "Zorelo/device/DeviceSessionState.h"
@@ -121,6 +122,20 @@ TEST_F(SessionThreadsTest, AnUnpluggedDeviceEndsTheUpdateCleanly) {
     EXPECT_TRUE(waitForLog("[BGTd] End Passthrough"));
     ASSERT_TRUE(server->waitForSessions(1, 10s));
     EXPECT_FALSE(server->sessions().front().completed);
+}
+
+TEST_F(SessionThreadsTest, ARefusedPassThroughIsReportedOnceAndEndsTheWaitAtOnce) {
+    startDeviceThread();
+    // A converter is plugged in, but no device ever answered on it.
+    setUSBType("test") = USB_TYPE_SERIALCONVERTER;
+    startServer({});
+    startSession();
+
+    EXPECT_EQ(result(), -1) << log();
+    session->join();
+    EXPECT_TRUE(waitForLog("InternetThread: rx WM_INTERNET_THREAD_END")) << log();
+    EXPECT_EQ(dialog.waitForPost(WM_INTERNET_THREAD_END, 2, 1s), std::nullopt);
+    EXPECT_TRUE(dialog.waitForPost(WM_DISABLE_INTERFACE));
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// A licence text with a choice to accept it; its buttons do nothing.
+
+#include "platform/ui/CDialog.h"
+
+#include <string>
+
+class CLicenceDlg : public CDialog {
+public:
+    static constexpr UINT IDD = 267;
+    static constexpr int kLicenceText = 448;
+    static constexpr int kAcceptChoice = 449; // first of the radio group
+    static constexpr int kContinueButton = 450;
+
+    explicit CLicenceDlg(QWidget* parent = nullptr) : CDialog(IDD, parent) {}
+
+    BOOL OnCommand(UINT id) override;
+
+    [[nodiscard]] int GetChoice() const { return m_nChoice; }
+    [[nodiscard]] const std::string& GetText() const { return m_strText; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void ExchangeChoice(bool save);
+
+    int m_nChoice = -1;
+    std::string m_strText;
+};

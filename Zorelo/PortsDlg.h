@@ -1,0 +1,22 @@
+#pragma once
+// A list of the COM ports being scanned, newest at the top.
+
+#include "platform/ui/CDialog.h"
+
+class CPortsDlg : public CDialog {
+public:
+    static constexpr UINT IDD = 271;
+    static constexpr int kPortList = 459;
+
+    explicit CPortsDlg(QWidget* parent = nullptr) : CDialog(IDD, parent) {}
+
+    void AddPort(int port);
+    void ClearPorts();
+    [[nodiscard]] int GetRowCount() const { return m_nRows; }
+
+protected:
+    BOOL OnInitDialog() override;
+
+private:
+    int m_nRows = 0;
+};

@@ -1,0 +1,34 @@
+#include "Zorelo/WaypointHandOver.h"
+
+#include "Zorelo/SiblingPrograms.h"
+#include "common/SharedMemory.h"
+#include "common/Utility.h"
+#include "platform/errors/Win32Errors.h"
+#include "platform/text/StringFormat.h"
+
+namespace {
+
+constexpr const char* kHandOver = "HandOverWaypoints";
+
+bool putRecords(CSharedMemory& block, std::span<const BYTE> records) {
+    if (!block.IsOpen())
+        return false;
+    return records.empty() || block.Write(records.data(), static_cast<DWORD>(records.size()), 0);
+}
+
+} // namespace
+
+WaypointHandOver HandOverWaypoints(std::span<const BYTE> records, std::chrono::milliseconds wait) {
+    CSharedMemory block(kWaypointsBlockName, static_cast<DWORD>(records.size()) + kWaypointsBlockSlack);
+    if (!putRecords(block, records)) {
+        LogMessage(platform::formatString("%s: %u bytes not handed over, error %u", kHandOver,
+                                          static_cast<unsigned>(records.size()), block.GetLastError()),
+                   TRACE_ERROR);
+        return WaypointHandOver::BlockFailed;
+    }
+    const std::optional<SiblingProgram> program = FindSiblingProgram(kWaypointProgramKey);
+    if (!program || !StartSiblingProgram(program->path).started)
+        return WaypointHandOver::StartFailed;
+    const DWORD waited = block.WaitForMemChange(static_cast<DWORD>(wait.count()));
+    return waited == platform::WAIT_OBJECT_0 ? WaypointHandOver::Taken : WaypointHandOver::NotTaken;
+}

@@ -1,0 +1,100 @@
+// The relay's grouping of the device's bytes into answers for the server:
+// the device's bytes wait on a pseudo-terminal, the relay runs until it has
+// read them all and the server's end has let it drain, and the server side
+// of a socket pair takes what it sends.
+
+#include "Zorelo/device/ComPort.h"
+#include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/server/KtToSrv.h"
+#include "Zorelo/server/PassThroughParams.h"
+#include "Zorelo/server/ServerSessionState.h"
+#include "fuzz/support/FuzzProgram.h"
+#include "fuzz/support/SocketPair.h"
+#include "platform/serial/SerialPort.h"
+#include "tests/support/PseudoTerminal.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A pseudo-terminal holds this much unread input.
+constexpr std::size_t kLargestInput = 3000;
+
+class RelayedDevice {
+public:
+    RelayedDevice() {
+        setUSBType("fuzz") = USB_TYPE_SERIALCONVERTER;
+        PortConfig config;
+        config.portName = m_device.slavePath();
+        config.baudRate = 57600;
+        config.dataBits = 8;
+        config.flowMode = PORT_FLOW_NONE;
+        m_port = OpenComPort("fuzz", config);
+        if (m_port == INVALID_HANDLE_VALUE)
+            __builtin_trap();
+        // Silence ends a read soon: the relay reads until the server's end, not until a time-out.
+        ComPortFromHandle(m_port)->setTimeouts({1ms, 100ms});
+    }
+
+    [[nodiscard]] HANDLE port() const { return m_port; }
+
+    void send(std::span<const BYTE> bytes) const {
+        (void)::tcflush(ComPortFromHandle(m_port)->descriptor(), TCIOFLUSH);
+        m_device.send({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    }
+
+    // Every byte sent has been read off the port.
+    [[nodiscard]] bool allRead() const {
+        int waiting = 0;
+        return ::ioctl(ComPortFromHandle(m_port)->descriptor(), FIONREAD, &waiting) == 0 && waiting == 0;
+    }
+
+private:
+    testing_support::PseudoTerminal m_device;
+    HANDLE m_port = INVALID_HANDLE_VALUE;
+};
+
+// The server reads all the while, as a real one does: single-byte answers
+// fill a socket's buffer long before their bytes would.
+void takeAnswers(int socket) {
+    BYTE chunk[4096];
+    while (::recv(socket, chunk, sizeof chunk, 0) > 0) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzing::FuzzProgram::instance().beginInput();
+    static RelayedDevice device;
+    FuzzedDataProvider input(data, size);
+    const DWORD deviceType = input.ConsumeBool() ? 0 : 6;
+    const DWORD expectedAnswer = input.ConsumeIntegralInRange<DWORD>(0, 1100);
+    const DWORD bulkCount = input.ConsumeIntegralInRange<DWORD>(1, 4200);
+    const std::vector<BYTE> sent = input.ConsumeBytes<BYTE>(kLargestInput);
+
+    g_dwDevice = deviceType;
+    g_dwExpectedAnswer = expectedAnswer;
+    g_cRemovals = -1;
+    fuzzing::SocketPair server;
+    PassThroughParams params(server.suite(), device.port());
+    params.dwCountBytesToReadFromDev = bulkCount;
+    device.send(sent);
+
+    std::thread serverSide(takeAnswers, server.server());
+    std::thread relay([&params] { (void)KtToSrv(&params); });
+    while (!device.allRead() && params.bEnd.load() == 0)
+        std::this_thread::sleep_for(100us);
+    // As the forwarder does when the server's end frame has gone to the device.
+    params.bSynchronizeEnd = 1;
+    relay.join();
+    ::shutdown(server.suite(), SHUT_WR);
+    serverSide.join();
+    return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// What a step on the local database came to: a Win32 number and, when it
+// failed, a text naming the step and the cause, fit for a log line or a
+// message box.
+
+#include "platform/WinTypes.h"
+#include "platform/errors/Win32Errors.h"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <string_view>
+
+namespace platform::localdb {
+
+struct [[nodiscard]] DbStatus {
+    DWORD code = ERROR_SUCCESS;
+    std::string text;
+
+    [[nodiscard]] bool ok() const { return code == ERROR_SUCCESS; }
+};
+
+// The Win32 number that stands for an SQLite result; success for OK, ROW and DONE.
+[[nodiscard]] DWORD errorOfSqlite(int rc);
+// "<step>: <SQLite's message>"; the connection's message when there is one.
+[[nodiscard]] DbStatus sqliteFailure(sqlite3* db, int rc, std::string_view step);
+// "<step> <path>: <system text>" for an errno value.
+[[nodiscard]] DbStatus systemFailure(int err, std::string_view step, std::string_view path);
+
+} // namespace platform::localdb

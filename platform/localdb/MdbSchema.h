@@ -1,0 +1,14 @@
+#pragma once
+// The tables of "Data.mdb" as the sync program writes them and the journey
+// program reads and changes them.
+
+#include "platform/localdb/DbStatus.h"
+
+#include <sqlite3.h>
+
+namespace platform::localdb {
+
+// Creates the tables and the index that are missing; keeps every row.
+[[nodiscard]] DbStatus layOutTables(sqlite3* db);
+
+} // namespace platform::localdb

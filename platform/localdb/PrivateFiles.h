@@ -1,0 +1,20 @@
+#pragma once
+// The files and folder of the local database, private to the user, and the
+// syncs that make a rename durable.
+
+#include "platform/localdb/DbStatus.h"
+
+#include <string>
+
+namespace platform::localdb {
+
+// A new empty file, 0600; fails when the name is taken.
+[[nodiscard]] DbStatus createPrivateFile(const std::string& path);
+// A new folder, 0700; one that exists is kept as it is.
+[[nodiscard]] DbStatus makePrivateFolder(const std::string& path);
+// Success also when there was nothing to remove.
+[[nodiscard]] DbStatus removeFileIfPresent(const std::string& path);
+// Flushes a file's or a folder's contents to the disk.
+[[nodiscard]] DbStatus syncToDisk(const std::string& path);
+
+} // namespace platform::localdb

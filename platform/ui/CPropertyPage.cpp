@@ -1,0 +1,45 @@
+#include "platform/ui/CPropertyPage.h"
+
+#include "platform/ui/CPropertySheet.h"
+#include "platform/ui/ControlIdentity.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+CPropertyPage::CPropertyPage(UINT templateId, const platform::ui::ResourceModule* ownModule)
+    : CDialog(templateId, nullptr, ownModule) {
+    // A page is a child window of its sheet, never a window of its own.
+    setWindowFlags(Qt::Widget);
+}
+
+BOOL CPropertyPage::OnSetActive() {
+    if (m_firstSetActive)
+        m_firstSetActive = false;
+    else
+        UpdateData(FALSE);
+    return TRUE;
+}
+
+BOOL CPropertyPage::OnKillActive() {
+    return UpdateData(TRUE);
+}
+
+void CPropertyPage::reject() {
+    if (m_sheet)
+        m_sheet->reject();
+}
+
+void CPropertyPage::ForwardLabelClicks() {
+    for (QLabel* label : findChildren<QLabel*>())
+        if (platform::ui::hasControlIdentity(label))
+            label->installEventFilter(this);
+}
+
+bool CPropertyPage::eventFilter(QObject* watched, QEvent* event) {
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (label && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && platform::ui::hasNotifyStyle(label))
+        if (const auto id = platform::ui::controlId(label))
+            OnCommand(static_cast<UINT>(*id));
+    return CDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// One page of a property sheet: a dialog made from its numbered template,
+// created inside the sheet the first time it becomes active, and told when
+// it becomes active, when it is left and when a wizard button is pressed.
+
+#include "platform/WinTypes.h"
+#include "platform/ui/CDialog.h"
+
+class CPropertySheet;
+
+class CPropertyPage : public CDialog {
+public:
+    explicit CPropertyPage(UINT templateId, const platform::ui::ResourceModule* ownModule = nullptr);
+
+    // FALSE keeps the page from becoming active. The base loads the controls
+    // again on every activation after the first.
+    virtual BOOL OnSetActive();
+    // FALSE keeps the page active. The base saves the controls.
+    virtual BOOL OnKillActive();
+    // 0 for the neighbouring page, -1 to stay, or the template id of the page to go to.
+    virtual LRESULT OnWizardNext() { return 0; }
+    virtual LRESULT OnWizardBack() { return 0; }
+    // TRUE lets the sheet end with ID_WIZFINISH.
+    virtual BOOL OnWizardFinish() { return TRUE; }
+
+    // Null until the page is added to a sheet.
+    [[nodiscard]] CPropertySheet* GetParentSheet() const { return m_sheet; }
+    [[nodiscard]] const char* GetRuntimeClassName() const override { return "CPropertyPage"; }
+
+protected:
+    // Escape belongs to the sheet, not to the page inside it.
+    void reject() override;
+    // A click on a label of the notify style reaches OnCommand with its id.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class CPropertySheet;
+
+    void ForwardLabelClicks();
+
+    CPropertySheet* m_sheet = nullptr;
+    bool m_firstSetActive = true;
+};

@@ -1,0 +1,276 @@
+#include "platform/ui/CPropertySheet.h"
+
+#include "platform/ui/CPropertyPage.h"
+#include "platform/ui/ControlIdentity.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWizardPage>
+
+#include <algorithm>
+
+// Holds one page inside the wizard and lets the sheet choose where Next goes.
+class CPropertySheet::PageFrame : public QWizardPage {
+public:
+    PageFrame(CPropertySheet& sheet, int index) : m_sheet(sheet), m_index(index) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    // The page belongs to its owner, who may keep it longer than the sheet.
+    ~PageFrame() override {
+        if (m_page)
+            m_page->setParent(nullptr);
+    }
+    [[nodiscard]] int nextId() const override { return m_sheet.NextIdFor(m_index); }
+    void hold(CPropertyPage& page) {
+        m_page = &page;
+        layout()->addWidget(&page);
+    }
+
+private:
+    CPropertySheet& m_sheet;
+    int m_index;
+    QPointer<CPropertyPage> m_page;
+};
+
+namespace {
+
+struct SheetButton {
+    QWizard::WizardButton which;
+    int id;
+    const char* text;
+    bool shownByPages; // Back, Next and Finish: SetWizardButtons decides
+};
+
+constexpr SheetButton kButtons[] = {
+    {QWizard::CustomButton1, ID_WIZBACK, "< &Back", true},
+    {QWizard::CustomButton2, ID_WIZNEXT, "&Next >", true},
+    {QWizard::CustomButton3, ID_WIZFINISH, "Finish", true},
+    {QWizard::CancelButton, IDCANCEL, "Cancel", false},
+    {QWizard::HelpButton, IDHELP, "&Help", false},
+};
+
+} // namespace
+
+CPropertySheet::CPropertySheet(const std::string& caption, QWidget* parent, UINT selectPage)
+    : QWizard(parent), m_firstPage(static_cast<int>(selectPage)) {
+    setWindowTitle(QString::fromStdString(caption));
+    setWizardStyle(QWizard::ClassicStyle);
+    setOptions(QWizard::HaveCustomButton1 | QWizard::HaveCustomButton2 | QWizard::HaveCustomButton3 |
+               QWizard::HaveHelpButton | QWizard::NoDefaultButton);
+    setButtonLayout({QWizard::Stretch, QWizard::CustomButton1, QWizard::CustomButton2, QWizard::CustomButton3,
+                     QWizard::CancelButton, QWizard::HelpButton});
+    for (const SheetButton& b : kButtons) {
+        setButtonText(b.which, QString::fromUtf8(b.text));
+        platform::ui::setControlIdentity(button(b.which), b.id, "CButton");
+    }
+    ConnectButtons();
+}
+
+CPropertySheet::~CPropertySheet() = default;
+
+void CPropertySheet::ConnectButtons() {
+    connect(this, &QWizard::customButtonClicked, this, [this](int which) {
+        switch (which) {
+        case QWizard::CustomButton1:
+            OnBack();
+            break;
+        case QWizard::CustomButton2:
+            OnNext();
+            break;
+        case QWizard::CustomButton3:
+            OnFinish();
+            break;
+        default:
+            break;
+        }
+    });
+    // The wizard lays its buttons out again on every move: the pages' choice holds.
+    connect(this, &QWizard::currentIdChanged, this, [this] { ApplyWizardButtons(); });
+}
+
+void CPropertySheet::AddPage(CPropertyPage* page) {
+    page->m_sheet = this;
+    m_pages.push_back(page);
+}
+
+CPropertyPage* CPropertySheet::GetPage(int index) const {
+    return index >= 0 && index < GetPageCount() ? m_pages[static_cast<std::size_t>(index)] : nullptr;
+}
+
+QAbstractButton* CPropertySheet::GetWizardButton(int id) const {
+    const auto* found = std::find_if(std::begin(kButtons), std::end(kButtons),
+                                     [id](const SheetButton& b) { return b.id == id; });
+    return found == std::end(kButtons) ? nullptr : button(found->which);
+}
+
+void CPropertySheet::SetWizardButtons(DWORD flags) {
+    m_wizardButtons = flags;
+    ApplyWizardButtons();
+}
+
+void CPropertySheet::ApplyWizardButtons() {
+    const bool finishShown = (m_wizardButtons & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) != 0;
+    button(QWizard::CustomButton1)->setEnabled((m_wizardButtons & PSWIZB_BACK) != 0);
+    button(QWizard::CustomButton2)->setVisible(!finishShown);
+    button(QWizard::CustomButton2)->setEnabled((m_wizardButtons & PSWIZB_NEXT) != 0);
+    button(QWizard::CustomButton3)->setVisible(finishShown);
+    button(QWizard::CustomButton3)->setEnabled((m_wizardButtons & PSWIZB_FINISH) != 0);
+}
+
+void CPropertySheet::KeepHiddenButtonsHidden() {
+    // The wizard shows every button of its layout whenever it lays them out:
+    // a button hidden while the sheet was made leaves the layout.
+    QList<QWizard::WizardButton> layout{QWizard::Stretch};
+    for (const SheetButton& b : kButtons)
+        if (b.shownByPages || button(b.which)->isVisibleTo(this))
+            layout << b.which;
+    setButtonLayout(layout);
+}
+
+void CPropertySheet::MakeFrames() {
+    if (!m_frames.empty())
+        return;
+    for (int index = 0; index < GetPageCount(); ++index) {
+        auto* frame = new PageFrame(*this, index);
+        setPage(index, frame);
+        m_frames.push_back(frame);
+    }
+}
+
+INT_PTR CPropertySheet::DoModal() {
+    if (m_pages.empty())
+        return -1;
+    m_endResult.reset();
+    MakeFrames();
+    OnInitDialog();
+    if (m_endResult)
+        return *m_endResult;
+    if (m_active < 0)
+        return -1;
+    // As the buttons a page set while the sheet was being made.
+    ApplyWizardButtons();
+    KeepHiddenButtonsHidden();
+    m_running = true;
+    const int result = exec();
+    m_running = false;
+    return m_endResult.value_or(result);
+}
+
+void CPropertySheet::EndDialog(int result) {
+    m_endResult = result;
+    if (m_running)
+        done(result);
+}
+
+BOOL CPropertySheet::OnInitDialog() {
+    MoveTo(m_firstPage, kForward);
+    return TRUE;
+}
+
+void CPropertySheet::OnClose() {
+    reject();
+}
+
+void CPropertySheet::EnableCloseCommand(bool enable) {
+    setWindowFlag(Qt::WindowCloseButtonHint, enable);
+}
+
+void CPropertySheet::closeEvent(QCloseEvent* event) {
+    // Only the sheet's own handler may end it.
+    event->ignore();
+    OnClose();
+}
+
+void CPropertySheet::reject() {
+    const QAbstractButton* cancel = button(QWizard::CancelButton);
+    if (cancel->isVisibleTo(this) && cancel->isEnabled())
+        EndDialog(IDCANCEL);
+}
+
+int CPropertySheet::TargetOf(LRESULT answer, Direction direction) const {
+    if (answer == 0)
+        return m_active + direction;
+    const auto found = std::find_if(m_pages.begin(), m_pages.end(), [answer](const CPropertyPage* page) {
+        return static_cast<LRESULT>(page->GetTemplateId()) == answer;
+    });
+    return found == m_pages.end() ? -1 : static_cast<int>(found - m_pages.begin());
+}
+
+void CPropertySheet::OnNext() {
+    CPropertyPage* page = GetActivePage();
+    if (!page)
+        return;
+    const LRESULT answer = page->OnWizardNext();
+    if (m_endResult || answer == -1)
+        return;
+    const int target = TargetOf(answer, kForward);
+    if (target < 0 || !page->OnKillActive() || m_endResult)
+        return;
+    MoveTo(target, kForward);
+}
+
+void CPropertySheet::OnBack() {
+    CPropertyPage* page = GetActivePage();
+    if (!page)
+        return;
+    const LRESULT answer = page->OnWizardBack();
+    if (m_endResult || answer == -1)
+        return;
+    const int target = TargetOf(answer, kBackward);
+    if (target < 0 || !page->OnKillActive() || m_endResult)
+        return;
+    MoveTo(target, kBackward);
+}
+
+void CPropertySheet::OnFinish() {
+    CPropertyPage* page = GetActivePage();
+    if (page && page->OnWizardFinish() && !m_endResult)
+        EndDialog(ID_WIZFINISH);
+}
+
+bool CPropertySheet::MoveTo(int target, Direction direction) {
+    for (int index = target; index >= 0 && index < GetPageCount(); index += direction) {
+        if (Activate(index)) {
+            ShowPage(index);
+            return true;
+        }
+        if (m_endResult)
+            return false;
+    }
+    return false;
+}
+
+bool CPropertySheet::Activate(int index) {
+    CPropertyPage* page = m_pages[static_cast<std::size_t>(index)];
+    if (!page->HasWindow()) {
+        if (!page->Create(m_frames[static_cast<std::size_t>(index)]))
+            return false;
+        m_frames[static_cast<std::size_t>(index)]->hold(*page);
+        page->ForwardLabelClicks();
+        page->show();
+    }
+    return !m_endResult && page->OnSetActive();
+}
+
+void CPropertySheet::ShowPage(int index) {
+    if (!m_running) {
+        setStartId(index);
+    } else if (visitedIds().contains(index)) {
+        while (currentId() != index && visitedIds().size() > 1)
+            back();
+    } else {
+        m_forwardTarget = index;
+        next();
+    }
+    m_active = index;
+    ApplyWizardButtons();
+}
+
+int CPropertySheet::NextIdFor(int frame) const {
+    if (m_forwardTarget >= 0)
+        return m_forwardTarget;
+    return frame + 1 < GetPageCount() ? frame + 1 : -1;
+}
