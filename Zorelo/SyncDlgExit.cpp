@@ -40,10 +40,7 @@ void CTorvaSyncDlg::OnMenuExit() {
     const bool gui = onGuiThread();
     if (gui)
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_app.ExitEvent().reset();
-    (void)PostThreadMessageLogged("OnMenuExit", BackgroundThreadId(), WM_END_THREAD, 0, 0);
-    if (!m_app.ExitEvent().waitFor(kBackgroundThreadWait))
-        LogMessage("OnMenuExit: BackgroundThread did not end in time", TRACE_WARNING);
+    EndBackgroundThread();
     if (gui) {
         platform::Message finish;
         (void)OnFinishExit(finish);
@@ -51,6 +48,14 @@ void CTorvaSyncDlg::OnMenuExit() {
         return;
     }
     (void)PostMessageLogged("OnMenuExit", WindowHandle(), WM_FINISH_EXIT, 0, 0);
+}
+
+// The device is closed and the thread gone, or the wait is over.
+void CTorvaSyncDlg::EndBackgroundThread() {
+    m_app.ExitEvent().reset();
+    (void)PostThreadMessageLogged("OnMenuExit", BackgroundThreadId(), WM_END_THREAD, 0, 0);
+    if (!m_app.ExitEvent().waitFor(kBackgroundThreadWait))
+        LogMessage("OnMenuExit: BackgroundThread did not end in time", TRACE_WARNING);
 }
 
 LRESULT CTorvaSyncDlg::OnFinishExit(platform::Message&) {

@@ -97,6 +97,8 @@ CTorvaSyncDlg::~CTorvaSyncDlg() {
         m_watcherControl->stopRequested = true;
         m_pChangesWatcher.reset();
     }
+    if (!m_exitStarted && BackgroundThreadId() != 0)
+        EndBackgroundThread();
     // A thread that outlived the exit's wait ends with the process, as a session does.
     for (auto* thread : {&m_pBackgroundThread, &m_pInternetThread})
         if (*thread && (*thread)->exitCode() == platform::STILL_ACTIVE)

@@ -178,6 +178,7 @@ private:
     LRESULT OnTorvaIISettClosed(platform::Message& message);
 
     // Exit: the part that must run on the GUI thread.
+    void EndBackgroundThread();
     static constexpr UINT WM_FINISH_EXIT = 0x0400 + 100;
     LRESULT OnFinishExit(platform::Message& message);
 

@@ -18,53 +18,79 @@ bool HasNoRadarSettings(const CDeviceSettings& settings) {
     return settings.m_RadarMuteSpeed == platform::odbc::kIntPseudoNull;
 }
 
+// The whole numbers a row and the recordsets carry alike, whichever way they go.
+struct IntColumn {
+    int DeviceSettingsRow::*row;
+    int FirstGenerationRowMembers::*recordset;
+};
+constexpr IntColumn kGeneralColumns[] = {
+    {&DeviceSettingsRow::GrnDay, &FirstGenerationRowMembers::m_GrnDay},
+    {&DeviceSettingsRow::RedDay, &FirstGenerationRowMembers::m_RedDay},
+    {&DeviceSettingsRow::AmberDay, &FirstGenerationRowMembers::m_AmberDay},
+    {&DeviceSettingsRow::GrnNight, &FirstGenerationRowMembers::m_GrnNight},
+    {&DeviceSettingsRow::RedNight, &FirstGenerationRowMembers::m_RedNight},
+    {&DeviceSettingsRow::AmberNight, &FirstGenerationRowMembers::m_AmberNight},
+    {&DeviceSettingsRow::Dawn, &FirstGenerationRowMembers::m_Dawn},
+    {&DeviceSettingsRow::Dusk, &FirstGenerationRowMembers::m_Dusk},
+    {&DeviceSettingsRow::TestProg, &FirstGenerationRowMembers::m_TestProg},
+    {&DeviceSettingsRow::CountDown, &FirstGenerationRowMembers::m_CountDown},
+    {&DeviceSettingsRow::Sats, &FirstGenerationRowMembers::m_Sats},
+    {&DeviceSettingsRow::Packet, &FirstGenerationRowMembers::m_Packet},
+    {&DeviceSettingsRow::Range, &FirstGenerationRowMembers::m_Range},
+    {&DeviceSettingsRow::SpeedSensitive, &FirstGenerationRowMembers::m_SpeedSensitive},
+    {&DeviceSettingsRow::TopSpeed, &FirstGenerationRowMembers::m_TopSpeed},
+    {&DeviceSettingsRow::Use9, &FirstGenerationRowMembers::m_Use9},
+    {&DeviceSettingsRow::Stolen, &FirstGenerationRowMembers::m_Stolen},
+    {&DeviceSettingsRow::NextUser, &FirstGenerationRowMembers::m_NextUser},
+    {&DeviceSettingsRow::UserMax, &FirstGenerationRowMembers::m_UserMax},
+    {&DeviceSettingsRow::DateStamp, &FirstGenerationRowMembers::m_DateStamp},
+    {&DeviceSettingsRow::PacketSize, &FirstGenerationRowMembers::m_PacketSize},
+    {&DeviceSettingsRow::Euro, &FirstGenerationRowMembers::m_Euro},
+};
+constexpr IntColumn kRadarColumns[] = {
+    {&DeviceSettingsRow::RadarMuteSpeed, &FirstGenerationRowMembers::m_RadarMuteSpeed},
+    {&DeviceSettingsRow::StealthSpeed, &FirstGenerationRowMembers::m_StealthSpeed},
+    {&DeviceSettingsRow::X_Threshold, &FirstGenerationRowMembers::m_X_Threshold},
+    {&DeviceSettingsRow::K_Threshold, &FirstGenerationRowMembers::m_K_Threshold},
+    {&DeviceSettingsRow::Ka_Threshold, &FirstGenerationRowMembers::m_Ka_Threshold},
+    {&DeviceSettingsRow::X_Band, &FirstGenerationRowMembers::m_X_Band},
+    {&DeviceSettingsRow::X_BandSound, &FirstGenerationRowMembers::m_X_BandSound},
+    {&DeviceSettingsRow::K_Band, &FirstGenerationRowMembers::m_K_Band},
+    {&DeviceSettingsRow::K_BandSound, &FirstGenerationRowMembers::m_K_BandSound},
+    {&DeviceSettingsRow::Ka_Band, &FirstGenerationRowMembers::m_Ka_Band},
+    {&DeviceSettingsRow::Ka_BandSound, &FirstGenerationRowMembers::m_Ka_BandSound},
+    {&DeviceSettingsRow::Firmware, &FirstGenerationRowMembers::m_Firmware},
+};
+
+void CopyToRow(std::span<const IntColumn> columns, const FirstGenerationRowMembers& from,
+               DeviceSettingsRow& row) {
+    for (const IntColumn& column : columns) {
+        row.*column.row = from.*column.recordset;
+    }
+}
+
+void CopyFromRow(std::span<const IntColumn> columns, const DeviceSettingsRow& row,
+                 FirstGenerationRowMembers& to) {
+    for (const IntColumn& column : columns) {
+        to.*column.recordset = row.*column.row;
+    }
+}
+
 void CopyGeneralColumns(const CDeviceSettings& s, DeviceSettingsRow& row) {
     row.ID_Setting = s.m_ID_Setting;
     row.ID_Country = s.m_ID_Country;
     row.CountryCode = s.m_CountryCode;
     row.SerialNumber = s.m_SerialNumber;
     row.Volume = s.m_Volume;
-    row.GrnDay = s.m_GrnDay;
-    row.RedDay = s.m_RedDay;
-    row.AmberDay = s.m_AmberDay;
-    row.GrnNight = s.m_GrnNight;
-    row.RedNight = s.m_RedNight;
-    row.AmberNight = s.m_AmberNight;
-    row.Dawn = s.m_Dawn;
-    row.Dusk = s.m_Dusk;
-    row.TestProg = s.m_TestProg;
-    row.CountDown = s.m_CountDown;
-    row.Sats = s.m_Sats;
-    row.Packet = s.m_Packet;
-    row.Range = s.m_Range;
-    row.SpeedSensitive = s.m_SpeedSensitive;
-    row.TopSpeed = s.m_TopSpeed;
-    row.Use9 = s.m_Use9;
-    row.Stolen = s.m_Stolen;
-    row.NextUser = s.m_NextUser;
-    row.UserMax = s.m_UserMax;
-    row.DateStamp = s.m_DateStamp;
-    row.PacketSize = s.m_PacketSize;
+    CopyToRow(kGeneralColumns, s, row);
     row.LastUpdate = s.m_LastUpdate;
     row.UpdatedBy = s.m_UpdatedBy;
     row.UpdatePurpose = s.m_UpdatePurpose;
     row.UpdateCounter = s.m_UpdateCounter;
-    row.Euro = s.m_Euro;
 }
 
 void CopyRadarColumns(const CDeviceSettings& s, DeviceSettingsRow& row) {
-    row.RadarMuteSpeed = s.m_RadarMuteSpeed;
-    row.StealthSpeed = s.m_StealthSpeed;
-    row.X_Threshold = s.m_X_Threshold;
-    row.K_Threshold = s.m_K_Threshold;
-    row.Ka_Threshold = s.m_Ka_Threshold;
-    row.X_Band = s.m_X_Band;
-    row.X_BandSound = s.m_X_BandSound;
-    row.K_Band = s.m_K_Band;
-    row.K_BandSound = s.m_K_BandSound;
-    row.Ka_Band = s.m_Ka_Band;
-    row.Ka_BandSound = s.m_Ka_BandSound;
-    row.Firmware = s.m_Firmware;
+    CopyToRow(kRadarColumns, s, row);
     row.PhoneA = s.m_PhoneA;
     row.PhoneB = s.m_PhoneB;
 }
@@ -225,44 +251,12 @@ BOOL WriteDeviceSettingsRow(std::span<const BYTE, kTorvaSettingsSize> block, Odb
     update.m_ID_Setting = row.ID_Setting;
     update.m_ID_Country = std::get<LONG>(country);
     update.m_Volume = row.Volume > 60 ? 50 : row.Volume;
-    update.m_GrnDay = row.GrnDay;
-    update.m_RedDay = row.RedDay;
-    update.m_AmberDay = row.AmberDay;
-    update.m_GrnNight = row.GrnNight;
-    update.m_RedNight = row.RedNight;
-    update.m_AmberNight = row.AmberNight;
-    update.m_Dawn = row.Dawn;
-    update.m_Dusk = row.Dusk;
-    update.m_TestProg = row.TestProg;
-    update.m_CountDown = row.CountDown;
-    update.m_Sats = row.Sats;
-    update.m_Packet = row.Packet;
-    update.m_Range = row.Range;
-    update.m_SpeedSensitive = row.SpeedSensitive;
-    update.m_TopSpeed = row.TopSpeed;
-    update.m_Use9 = row.Use9;
-    update.m_Stolen = row.Stolen;
-    update.m_NextUser = row.NextUser;
-    update.m_UserMax = row.UserMax;
-    update.m_DateStamp = row.DateStamp;
-    update.m_PacketSize = row.PacketSize;
+    CopyFromRow(kGeneralColumns, row, update);
+    CopyFromRow(kRadarColumns, row, update);
     update.m_LastUpdate = platform::clock().now();
     update.m_UpdatedBy = "Dialup";
     update.m_UpdatePurpose = "Dialup";
     update.m_UpdateCounter = row.UpdateCounter + 1;
-    update.m_Euro = row.Euro;
-    update.m_RadarMuteSpeed = row.RadarMuteSpeed;
-    update.m_StealthSpeed = row.StealthSpeed;
-    update.m_X_Threshold = row.X_Threshold;
-    update.m_K_Threshold = row.K_Threshold;
-    update.m_Ka_Threshold = row.Ka_Threshold;
-    update.m_X_Band = row.X_Band;
-    update.m_X_BandSound = row.X_BandSound;
-    update.m_K_Band = row.K_Band;
-    update.m_K_BandSound = row.K_BandSound;
-    update.m_Ka_Band = row.Ka_Band;
-    update.m_Ka_BandSound = row.Ka_BandSound;
-    update.m_Firmware = row.Firmware;
     update.m_PhoneA = row.PhoneA;
     update.m_PhoneB = row.PhoneB;
     update.Execute();

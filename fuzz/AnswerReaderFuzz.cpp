@@ -22,9 +22,12 @@ void readAnswer(FuzzedDataProvider& input) {
     std::vector<BYTE> buffer(toRead + 1);
     AnswerReadState state;
     DWORD bytesRead = 0;
-    (void)ReadDataFromDev(2, "fuzz", context.pReadFnc, device.handle(), context.portName, state, timeout,
-                          buffer.data(), toRead, bytesRead, 2, expectedFirst, *context.canRun,
-                          withProgress ? &noProgress : nullptr);
+    const int result = ReadDataFromDev(2, "fuzz", context.pReadFnc, device.handle(), context.portName, state,
+                                       timeout, buffer.data(), toRead, bytesRead, 2, expectedFirst,
+                                       *context.canRun, withProgress ? &noProgress : nullptr);
+    // A read that succeeded holds no more than was asked for, nor more than came.
+    if (result == READ_OK && (bytesRead > toRead || bytesRead > sent.size()))
+        __builtin_trap();
 }
 
 void readBody(FuzzedDataProvider& input) {

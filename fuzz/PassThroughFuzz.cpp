@@ -44,6 +44,9 @@ void parseFrames(std::span<const BYTE> bytes) {
         const DWORD wanted = parser.ToRead();
         if (wanted == 0 || wanted > bytes.size() - at)
             return;
+        // The receive must fit the frame buffer: an overrun there stays inside the parser object.
+        if (parser.ReceiveInto() - parser.Frame().data() + wanted > FrameParser::kBufferSize)
+            __builtin_trap();
         std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), wanted, parser.ReceiveInto());
         at += wanted;
         switch (parser.Received()) {
