@@ -20,6 +20,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 namespace {
@@ -110,6 +112,8 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
     LogMessage(platform::formatString("%s: Thread ID = 0x%x", kCaller, platform::currentThreadId()),
                TRACE_DEBUG3);
 
+    if (switches.platformTest)
+        LogPlatformVersion();
     if (switches.startService) {
         // There is no service manager here; the request fails as when no service is registered.
         LogMessage("OpenService failed\n", TRACE_ERROR);
@@ -168,6 +172,16 @@ BOOL CTorvaSyncApp::LoadTranslations() {
     return TRUE;
 }
 
+// The kernel's version stands in for the system's; every version runs the program.
+void CTorvaSyncApp::LogPlatformVersion() {
+    utsname system{};
+    int major = 0;
+    int minor = 0;
+    if (::uname(&system) == 0)
+        (void)std::sscanf(system.release, "%d.%d", &major, &minor);
+    LogMessage(platform::formatString("OS version: %d.%d", major, minor), TRACE_DEBUG3);
+}
+
 void CTorvaSyncApp::LoadResources() {
     if (std::optional<platform::ui::ResourceAttachment> attached = AttachSaplow()) {
         m_resources.emplace(std::move(*attached));
@@ -218,6 +232,11 @@ void CTorvaSyncApp::FailStart() {
 }
 
 int CTorvaSyncApp::ExitInstance() {
+    if (m_pMainDialog && m_pMainDialog->HasRunningThreads()) {
+        // They use the dialog and the program's state: the process ends around them.
+        LogMessage("ExitInstance: threads still run; the process ends with them", TRACE_WARNING);
+        std::_Exit(0);
+    }
     m_pMainDialog.reset();
     return 0;
 }

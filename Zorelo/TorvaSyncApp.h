@@ -67,6 +67,7 @@ private:
     BOOL LoadConfiguration();
     BOOL LoadTranslations();
     void LoadResources();
+    void LogPlatformVersion();
     void RequestStop();
     BOOL StartMainDialog();
     void FailStart();

@@ -99,10 +99,13 @@ CTorvaSyncDlg::~CTorvaSyncDlg() {
     }
     if (!m_exitStarted && BackgroundThreadId() != 0)
         EndBackgroundThread();
-    // A thread that outlived the exit's wait ends with the process, as a session does.
-    for (auto* thread : {&m_pBackgroundThread, &m_pInternetThread})
+}
+
+bool CTorvaSyncDlg::HasRunningThreads() const {
+    for (const auto* thread : {&m_pBackgroundThread, &m_pInternetThread})
         if (*thread && (*thread)->exitCode() == platform::STILL_ACTIVE)
-            (void)thread->release();
+            return true;
+    return false;
 }
 
 BOOL CTorvaSyncDlg::OnInitDialog() {

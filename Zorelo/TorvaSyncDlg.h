@@ -40,6 +40,8 @@ public:
     ~CTorvaSyncDlg() override;
 
     [[nodiscard]] HWND WindowHandle() const { return m_window.handle(); }
+    // A device or session thread that outlived the exit still uses the dialog.
+    [[nodiscard]] bool HasRunningThreads() const;
     void SetLanguage(const std::string& language) { m_strLanguage = language; }
 
     // DeviceThreadsDialog: what BackgroundThread and ChangesWatcher ask.
