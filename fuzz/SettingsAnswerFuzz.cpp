@@ -53,9 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ConvertMessageToSettings(answer, settings, database == 3 ? nullptr : &countries))
         return 0;
     // A decoded record keeps the device's block whole, so that writing it back loses nothing.
-    if (!settings.RawMessageValid ||
-        !std::equal(settings.RawMessage.begin(), settings.RawMessage.end(),
-                    answer.begin() + kSettingsAnswerBlockOffset))
+    if (!settings.RawMessageValid || !std::equal(settings.RawMessage.begin(), settings.RawMessage.end(),
+                                                 answer.begin() + kSettingsAnswerBlockOffset))
         __builtin_trap();
     SettingsMessage message{};
     if (!ConvertSettingsToMessage(settings, message, protocolTimeout))
