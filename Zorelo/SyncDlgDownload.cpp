@@ -79,8 +79,7 @@ void CTorvaSyncDlg::OnSynchronise() {
                      m_TorvaIISettings.Language,
                      m_TorvaIISettings.CountryCode};
     }
-    if (m_pInternetThread)
-        m_pInternetThread->join();
+    KeepEndingSession();
     const std::string name =
         formatString("%s: [DLG ] InternetThread, firmware: %d.%d", "CTorvaSyncDlg::OnSynchronise",
                      m_DevDetails.dwFirmwareMajor, m_DevDetails.dwFirmwareMinor);
@@ -95,6 +94,15 @@ void CTorvaSyncDlg::OnSynchronise() {
     AppendStatusText(215);
     SetStatusText(215);
     EnableMenus();
+}
+
+// A session that reported its end may still be closing down: the GUI thread
+// never waits for it, it is kept until it has ended.
+void CTorvaSyncDlg::KeepEndingSession() {
+    std::erase_if(m_endingSessions,
+                  [](const auto& thread) { return thread->exitCode() != platform::STILL_ACTIVE; });
+    if (m_pInternetThread)
+        m_endingSessions.push_back(std::move(m_pInternetThread));
 }
 
 LRESULT CTorvaSyncDlg::OnInetThreadEnd(platform::Message& message) {

@@ -33,6 +33,7 @@
 #include <QSocketNotifier>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -102,10 +103,11 @@ CTorvaSyncDlg::~CTorvaSyncDlg() {
 }
 
 bool CTorvaSyncDlg::HasRunningThreads() const {
-    for (const auto* thread : {&m_pBackgroundThread, &m_pInternetThread})
-        if (*thread && (*thread)->exitCode() == platform::STILL_ACTIVE)
-            return true;
-    return false;
+    const auto running = [](const std::unique_ptr<platform::WorkerThread>& thread) {
+        return thread && thread->exitCode() == platform::STILL_ACTIVE;
+    };
+    return running(m_pBackgroundThread) || running(m_pInternetThread) ||
+           std::any_of(m_endingSessions.begin(), m_endingSessions.end(), running);
 }
 
 BOOL CTorvaSyncDlg::OnInitDialog() {
@@ -291,6 +293,8 @@ bool CTorvaSyncDlg::IsMileageAvailable() {
 }
 
 void CTorvaSyncDlg::EnableMenus() {
+    LogMessage(formatString("%s: g_dwDevice: %u", "CTorvaSyncDlg::EnableMenus", g_dwDevice.load()),
+               TRACE_DEBUG1);
     EnableMenusOf(GetMenu());
     if (m_TrayMenu)
         EnableMenusOf(m_TrayMenu.get());

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CLabelCtrl;
 class CTorvaSyncApp;
@@ -156,6 +157,7 @@ private:
 
     // Download.
     [[nodiscard]] bool DownloadRefused();
+    void KeepEndingSession();
     LRESULT OnInetThreadEnd(platform::Message& message);
     void EndSessionDisplay();
     void ReturnToIdle();
@@ -225,6 +227,7 @@ private:
     std::unique_ptr<ChangesWatcherControl> m_watcherControl;
     std::unique_ptr<platform::WorkerThread> m_pChangesWatcher;
     std::unique_ptr<platform::WorkerThread> m_pInternetThread;
+    std::vector<std::unique_ptr<platform::WorkerThread>> m_endingSessions;
     std::unique_ptr<QSocketNotifier> m_deviceChanges;
 
     bool m_bSessionEnded = false;
