@@ -130,6 +130,9 @@ struct TorvaIISettings {
     bool operator==(const TorvaIISettings&) const = default;
 };
 
-// Every number 0, every time empty, texts, SndAddr and RawMessage zero, the
-// three byte arrays empty; then LaserWarningTime 5.
+// Clears the record before it is filled anew: every number 0, every time
+// empty, texts and RawMessage zero, the three byte arrays empty, then
+// LaserWarningTime 5. Left as they are: DeviceType, ResetOdoTo0, the vehicle
+// fields, TravelManagerFlags, the three mileage totals, ID_Device, the sound
+// fields and SndAddr, and the fields from WarningSpeed to AlarmBacklightColour.
 void ResetSettingsRecord(TorvaIISettings& settings);

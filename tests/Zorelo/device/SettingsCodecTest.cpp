@@ -278,15 +278,48 @@ TEST_F(SettingsCodecTest, TheServerDatabaseNamesTheHomeCountry) {
     EXPECT_EQ(settings.ForceToDeleteDatabase, 0);
 }
 
-TEST_F(SettingsCodecTest, ResetEmptiesEverythingButTheLaserWarningTime) {
+TEST_F(SettingsCodecTest, ResetEmptiesTheRecordButKeepsWhatOnlyTheDatabaseAndTotalsFill) {
     TorvaIISettings settings = real;
     settings.LastUpdate = 1700000000;
     settings.Firmware = 2.7f;
     settings.CarriedByte1 = 17;
     settings.CarriedByte2 = 34;
-    ResetSettingsRecord(settings);
+    settings.DeviceType = 3;
+    settings.ID_Device = 42;
+    settings.VehicleHeight = 1.15f;
+    settings.PrivateTotal = 1234.5f;
+    settings.SoundType = 2;
+    settings.WarningSpeed = 50;
+    settings.AlarmBacklightColour = 7;
     TorvaIISettings expected;
     expected.LaserWarningTime = 5;
+    expected.DeviceType = 3;
+    expected.ID_Device = 42;
+    expected.VehicleHeight = 1.15f;
+    expected.PrivateTotal = 1234.5f;
+    expected.ResetOdoTo0 = settings.ResetOdoTo0;
+    expected.VehicleProfile = settings.VehicleProfile;
+    expected.TravelManagerFlags = settings.TravelManagerFlags;
+    expected.BussinessTotal = settings.BussinessTotal;
+    expected.CommuntingTotal = settings.CommuntingTotal;
+    expected.SoundFlags = settings.SoundFlags;
+    expected.SoundType = 2;
+    expected.SndAddr = settings.SndAddr;
+    expected.WarningSpeed = 50;
+    expected.WarningFlag = settings.WarningFlag;
+    expected.AverageSpeed = settings.AverageSpeed;
+    expected.AverageSpeedCount = settings.AverageSpeedCount;
+    expected.LaserMuteTime = settings.LaserMuteTime;
+    expected.RadarMuteTime = settings.RadarMuteTime;
+    expected.ChipVersion = settings.ChipVersion;
+    expected.TTFF = settings.TTFF;
+    expected.AverageTTFF = settings.AverageTTFF;
+    expected.TTFFCount = settings.TTFFCount;
+    expected.BacklightColour = settings.BacklightColour;
+    expected.LocationsNum = settings.LocationsNum;
+    expected.SpareByte2 = settings.SpareByte2;
+    expected.AlarmBacklightColour = 7;
+    ResetSettingsRecord(settings);
     EXPECT_EQ(settings, expected);
     EXPECT_FALSE(settings.RawMessageValid);
     EXPECT_TRUE(settings.RadarBandFlags.empty() && settings.FirstName.empty());
