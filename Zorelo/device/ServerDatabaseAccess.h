@@ -42,7 +42,7 @@ public:
 
     // TorvaIISettings.ID_Country where PcbSerialNumber = pcb.
     [[nodiscard]] virtual std::optional<LONG> CountryOfPcb(DWORD pcbSerialNumber) = 0;
-    // TorvaIISettings.PreferredFirmaware where PcbSerialNumber = pcb.
+    // TorvaIISettings.PreferredFirmware where PcbSerialNumber = pcb.
     [[nodiscard]] virtual std::optional<float> PreferredFirmwareOfPcb(DWORD pcbSerialNumber) = 0;
     // Firmware.Version where DeviceType = type and ID_Country = country.
     [[nodiscard]] virtual std::optional<float> FirmwareVersion(DWORD deviceType, LONG countryId) = 0;
