@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -211,6 +213,29 @@ TEST_F(OdbcLayerTest, AProcedureBindingAColumnGetsItsOutputsAfterItsResults) {
     unknown.m_UserName = "nobody";
     ASSERT_TRUE(unknown.Execute());
     EXPECT_EQ(unknown.m_RETURN_VALUE, 1);
+}
+
+// Handles stay allocated while pooled, so a reused one cannot be a new
+// allocation at the same address.
+TEST_F(OdbcLayerTest, AStatementForTheSameTextIsReusedOnceFreeAndStillRuns) {
+    using platform::odbc::PooledStatement;
+    const std::string text = "SELECT 1";
+    std::set<SQLHSTMT> returned;
+    {
+        PooledStatement first(m_db, text);
+        PooledStatement second(m_db, text);
+        EXPECT_NE(first.statement().handle(), second.statement().handle()) << "one in use is not shared";
+        first.statement().executeDirect(text);
+        ASSERT_TRUE(first.statement().fetch()) << "handed back with its cursor open";
+        returned = {first.statement().handle(), second.statement().handle()};
+    }
+    PooledStatement other(m_db, "SELECT 2");
+    EXPECT_FALSE(returned.contains(other.statement().handle())) << "another text's handle";
+    PooledStatement again(m_db, text);
+    EXPECT_TRUE(returned.contains(again.statement().handle()));
+    again.statement().executeDirect(text);
+    EXPECT_TRUE(again.statement().fetch());
+    EXPECT_FALSE(again.statement().fetch());
 }
 
 TEST_F(OdbcLayerTest, ARecordsetNeverOpensAConnectionOfItsOwn) {

@@ -3,16 +3,20 @@
 
 #include "Zorelo/device/BaudRate.h"
 #include "Zorelo/device/Checksum.h"
+#include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/DisplayCommands.h"
 #include "Zorelo/device/DormantCommands.h"
 #include "Zorelo/device/FirmwareUpdate.h"
 #include "Zorelo/device/MileageDownload.h"
 #include "Zorelo/device/NoticeHook.h"
 #include "Zorelo/device/RequestExchange.h"
+#include "Zorelo/device/ScanParameters.h"
 #include "Zorelo/device/SessionCommands.h"
 #include "Zorelo/device/SettingsCommands.h"
 #include "Zorelo/device/UclCodec.h"
 #include "Zorelo/device/UserUpdates.h"
+#include "platform/serial/SerialPort.h"
+#include "tests/support/PseudoTerminal.h"
 
 #include "DatabaseDouble.h"
 #include "PortIoFixture.h"
@@ -24,8 +28,12 @@
 
 #include <functional>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 using device_testing::ScriptedPort;
 using testing::HasSubstr;
+using testing::Not;
 
 namespace {
 
@@ -239,6 +247,34 @@ TEST_F(DeviceCommandsTest, BaudRatesTheDeviceDoesNotKnowBecome1200) {
 TEST_F(DeviceCommandsTest, ABaudRateChangeOverAPortThatIsNoSerialPortSendsNothing) {
     EXPECT_TRUE(ChangeBaudRate(0, 115200, context));
     EXPECT_TRUE(port.writes().empty());
+}
+
+// The device takes the request, but the PC's end is a socket under the
+// serial port: its rate cannot be read, so the switch is not claimed.
+TEST_F(DeviceCommandsTest, ABaudRateChangeFailsWhenThePortsStateCannotBeRead) {
+    testing_support::PseudoTerminal terminal;
+    HANDLE serial = OpenComPort("test", DevicePortConfig(terminal.slavePath()));
+    ASSERT_NE(serial, INVALID_HANDLE_VALUE);
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    const platform::UniqueFd device(ends[1]);
+    ASSERT_EQ(dup2(ends[0], ComPortFromHandle(serial)->descriptor()),
+              ComPortFromHandle(serial)->descriptor());
+    ::close(ends[0]);
+    ASSERT_EQ(::write(device.get(), kAck.data(), kAck.size()), static_cast<ssize_t>(kAck.size()));
+    (void)takeLog();
+
+    const SendContext serialContext{
+        "caller", TorvaIIReadFile, TorvaIIWriteFile, serial, "ttyTEST", 2, &canRun, 5, 15};
+    EXPECT_FALSE(ChangeBaudRate(0, 115200, serialContext));
+    Bytes request(32);
+    const ssize_t got = ::recv(device.get(), request.data(), request.size(), MSG_DONTWAIT);
+    request.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    EXPECT_EQ(request, hexBytes("1B 1B 1B 03 00 0C 0D 00 FF FF")) << "the device was asked";
+    const std::string log = takeLog();
+    EXPECT_THAT(log, HasSubstr("ChangeBaudRate: cannot read the port state"));
+    EXPECT_THAT(log, Not(HasSubstr("port switched")));
+    (void)CloseComPort("test", serial);
 }
 
 class DisplayMessageTest : public DeviceCommandsTest {

@@ -4,12 +4,16 @@
 #include "platform/ui/ShellOpen.h"
 #include "tests/platform/ui/TestResources.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 using namespace platform::ui;
@@ -79,6 +83,27 @@ TEST(MessageBoxes, AreAnsweredOnTheGuiThreadAndPostedFromWorkers) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], std::make_pair(std::string("Delete it?"), MB_YESNO | MB_ICONQUESTION));
     EXPECT_EQ(shown[1].first, "From the worker");
+}
+
+TEST(MessageBoxes, ShowMarkupAsTheTextItIs) {
+    struct Seen {
+        Qt::TextFormat format = Qt::AutoText;
+        QString text;
+    };
+    std::optional<Seen> seen;
+    QTimer lookForTheBox;
+    QObject::connect(&lookForTheBox, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                seen = Seen{box->textFormat(), box->text()};
+                box->done(QMessageBox::Ok);
+            }
+    });
+    lookForTheBox.start(10);
+    EXPECT_EQ(messageBox("<b>bold</b>"), IDOK);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->format, Qt::PlainText);
+    EXPECT_EQ(seen->text, QStringLiteral("<b>bold</b>"));
 }
 
 TEST(NotificationIcon, WithoutANotificationAreaTheProgramGoesOnAndItIsLoggedOnce) {
