@@ -73,11 +73,6 @@ const PopupTexts kPopupTexts[] = {
     {537, {{33003, 554}}},
 };
 
-// The dialog's handlers must not let an exception end the program.
-template <class Handler> void Guarded(const char* name, Handler&& handler) {
-    RunGuarded(name, std::forward<Handler>(handler));
-}
-
 } // namespace
 
 CTorvaSyncDlg::CTorvaSyncDlg(CTorvaSyncApp& application, platform::udev::PortCatalog& ports,
@@ -184,7 +179,7 @@ void CTorvaSyncDlg::LoadProcesses() {
 
 void CTorvaSyncDlg::SetupTrayIcon() {
     m_TrayIcon.OnActivated([this](platform::ui::NotificationIcon::Activation activation) {
-        Guarded("OnClickTrayIcon", [&] { OnClickTrayIcon(activation); });
+        RunGuarded("OnClickTrayIcon", [&] { OnClickTrayIcon(activation); });
     });
     if (const platform::ui::MenuTemplate* menu = Resources().findMenu(kMenu)) {
         m_TrayMenu = platform::ui::buildPopupMenu(*menu);
@@ -251,7 +246,7 @@ void CTorvaSyncDlg::StartDeviceThreads() {
 void CTorvaSyncDlg::WatchDeviceChanges() {
     m_deviceChanges = std::make_unique<QSocketNotifier>(m_ports.changeDescriptor(), QSocketNotifier::Read);
     connect(m_deviceChanges.get(), &QSocketNotifier::activated, this,
-            [this] { Guarded("OnDeviceChange", [this] { OnDeviceChanges(); }); });
+            [this] { RunGuarded("OnDeviceChange", [this] { OnDeviceChanges(); }); });
     // Ports present at start arrive as changes too.
     OnDeviceChanges();
 }
@@ -450,7 +445,7 @@ const CTorvaSyncDlg::CommandRoute CTorvaSyncDlg::kCommandRoutes[] = {
 BOOL CTorvaSyncDlg::OnCommand(UINT id) {
     for (const CommandRoute& route : kCommandRoutes)
         if (route.id == id) {
-            Guarded("OnCommand", [&] { (this->*route.handler)(); });
+            RunGuarded("OnCommand", [&] { (this->*route.handler)(); });
             return TRUE;
         }
     return CDialogEx::OnCommand(id);
@@ -504,7 +499,7 @@ void CTorvaSyncDlg::OnWindowMessage(platform::Message& message) {
     for (const MessageRoute& route : kMessageRoutes)
         if (route.message == message.message) {
             const std::string name = decodeWindowsMessage(message.message);
-            Guarded(name.c_str(), [&] { (void)(this->*route.handler)(message); });
+            RunGuarded(name.c_str(), [&] { (void)(this->*route.handler)(message); });
             return;
         }
 }

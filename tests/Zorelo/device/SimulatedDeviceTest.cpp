@@ -11,6 +11,7 @@
 
 #include "ProgramLogFixture.h"
 #include "sim/device/PtyDevice.h"
+#include "tests/Zorelo/device/PtyLink.h"
 
 #include <gtest/gtest.h>
 
@@ -49,36 +50,15 @@ protected:
             CloseComPort("test", port);
     }
 
-    // Reads until the announcement "ATV0" has come whole.
-    bool awaitAnnouncement() {
-        std::string heard;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (heard.find("ATV0") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            BYTE chunk[16];
-            DWORD got = 0;
-            if (!TorvaIIReadFile("test", port, "pty", chunk, sizeof chunk, got, nullptr))
-                return false;
-            heard.append(reinterpret_cast<char*>(chunk), got);
-        }
-        return heard.find("ATV0") != std::string::npos;
-    }
-
-    bool write(std::span<const BYTE> bytes) {
-        DWORD written = 0;
-        return TorvaIIWriteFile("test", port, "pty", bytes.data(), static_cast<DWORD>(bytes.size()), written,
-                                nullptr) &&
-               written == bytes.size();
-    }
-
     // Wakes the device and sends START COMMUNICATION; the first answer byte.
     BYTE startCommunication() {
-        EXPECT_TRUE(awaitAnnouncement());
-        EXPECT_TRUE(write(std::span<const BYTE>(&kWakeByte, 1)));
+        EXPECT_TRUE(device_testing::awaitAnnouncement(port));
+        EXPECT_TRUE(device_testing::writeWhole(port, std::span<const BYTE>(&kWakeByte, 1)));
         BYTE frame[12];
         DWORD length = sizeof frame;
         EXPECT_TRUE(CreateRequest(frame, length));
         values = {frame[START_VALUE_A_OFFSET], frame[START_VALUE_B_OFFSET]};
-        EXPECT_TRUE(write(frame));
+        EXPECT_TRUE(device_testing::writeWhole(port, frame));
         BYTE answer[2] = {};
         DWORD bytesRead = 0;
         AnswerReadState state;
@@ -135,7 +115,7 @@ TEST_P(SimulatedDeviceTest, OlderDeviceBlocksCarryGoodCheckBytes) {
     BYTE frame[9];
     DWORD length = sizeof frame;
     ASSERT_TRUE(CreateReadFrame(0x7D, 0, 9, values.a, values.b, frame, length));
-    ASSERT_TRUE(write(frame));
+    ASSERT_TRUE(device_testing::writeWhole(port, frame));
     std::vector<BYTE> answer(12);
     DWORD bytesRead = 0;
     AnswerReadState state;

@@ -13,6 +13,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/serial/SerialPort.h"
 #include "sim/device/PtyDevice.h"
+#include "tests/Zorelo/device/PtyLink.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestApplication.h"
 
@@ -71,14 +72,14 @@ protected:
         port = OpenComPort("test", DevicePortConfig(device->slavePath()));
         ASSERT_NE(port, INVALID_HANDLE_VALUE);
         context = SendContext{"test", TorvaIIReadFile, TorvaIIWriteFile, port, "pty", 2, &canRun, 2, 6};
-        ASSERT_TRUE(awaitAnnouncement());
+        ASSERT_TRUE(awaitAnnouncement(port));
         const BYTE wake = 0xAA;
-        ASSERT_TRUE(write({&wake, 1}));
+        ASSERT_TRUE(writeWhole(port, {&wake, 1}));
         BYTE frame[START_FRAME_SIZE];
         DWORD length = sizeof frame;
         ASSERT_TRUE(CreateRequest(frame, length));
         values = {frame[START_VALUE_A_OFFSET], frame[START_VALUE_B_OFFSET]};
-        ASSERT_TRUE(write(frame));
+        ASSERT_TRUE(writeWhole(port, frame));
         BYTE answer[2] = {};
         DWORD bytesRead = 0;
         AnswerReadState state;
@@ -123,26 +124,6 @@ protected:
     std::size_t firstFrame = 0;
 
 private:
-    bool awaitAnnouncement() {
-        std::string heard;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (heard.find("ATV0") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-            BYTE chunk[16];
-            DWORD got = 0;
-            if (!TorvaIIReadFile("test", port, "pty", chunk, sizeof chunk, got, nullptr))
-                return false;
-            heard.append(reinterpret_cast<char*>(chunk), got);
-        }
-        return heard.find("ATV0") != std::string::npos;
-    }
-
-    bool write(std::span<const BYTE> bytes) {
-        DWORD written = 0;
-        return TorvaIIWriteFile("test", port, "pty", bytes.data(), static_cast<DWORD>(bytes.size()), written,
-                                nullptr) &&
-               written == bytes.size();
-    }
-
     int m_previousLevel = CurrentTraceLevel();
 };
 
