@@ -2,8 +2,10 @@
 
 #include "Zorelo/SiblingPrograms.h"
 #include "common/SharedMemory.h"
+#include "common/SharedMemorySignals.h"
 #include "common/Utility.h"
 #include "platform/errors/Win32Errors.h"
+#include "platform/sync/NamedEvent.h"
 #include "platform/text/StringFormat.h"
 
 namespace {
@@ -26,9 +28,19 @@ WaypointHandOver HandOverWaypoints(std::span<const BYTE> records, std::chrono::m
                    TRACE_ERROR);
         return WaypointHandOver::BlockFailed;
     }
+    // Held from before the start: a program quicker than this thread is still seen.
+    std::optional<platform::NamedEvent> taken =
+        platform::NamedEvent::open(SharedMemoryBlockEventName(kWaypointsBlockName));
+    if (!taken) {
+        LogMessage(
+            platform::formatString("%s: no event for the block, error %u", kHandOver, platform::lastError()),
+            TRACE_ERROR);
+        return WaypointHandOver::BlockFailed;
+    }
     const std::optional<SiblingProgram> program = FindSiblingProgram(kWaypointProgramKey);
     if (!program || !StartSiblingProgram(program->path).started)
         return WaypointHandOver::StartFailed;
-    const DWORD waited = block.WaitForMemChange(static_cast<DWORD>(wait.count()));
+    platform::NamedEvent* const events[] = {&*taken};
+    const DWORD waited = platform::waitForEvents(events, false, static_cast<DWORD>(wait.count()));
     return waited == platform::WAIT_OBJECT_0 ? WaypointHandOver::Taken : WaypointHandOver::NotTaken;
 }
