@@ -18,12 +18,12 @@ extern const DialogTemplate kDialog100 = {100, "About Lodrun", 235, 55, Template
 
 // About Corvantis Synchronization
 constexpr ControlTemplate kControls101[] = {
-    {ControlKind::Label, 387, "CorvantisSync Version:", {8, 54, 170, 8}},
+    {ControlKind::Label, 387, "CorvantisSync Version:", {8, 54, 166, 8}},
     {ControlKind::Label, -1, kMakerNotice, {8, 100, 215, 8}},
-    {ControlKind::Label, 302, kMakerWebAddress, {186, 64, 97, 8}},
-    {ControlKind::Label, 303, kMakerCompany, {186, 54, 97, 8}},
-    {ControlKind::Label, 401, "Designed, developed and\nManufactured in the UK.", {8, 66, 170, 18}},
-    {ControlKind::Label, 305, kMakerMailAddress, {186, 74, 97, 8}},
+    {ControlKind::Label, 302, kMakerWebAddress, {176, 64, 110, 8}},
+    {ControlKind::Label, 303, kMakerCompany, {176, 54, 110, 8}},
+    {ControlKind::Label, 401, "Designed, developed and\nManufactured in the UK.", {8, 66, 166, 18}},
+    {ControlKind::Label, 305, kMakerMailAddress, {176, 74, 110, 8}},
     {ControlKind::PushButton, 33006, "OK", {233, 113, 50, 14}},
     {ControlKind::Picture, -1, {}, {8, 6, 275, 43}, kStyleNone, 13003},
 };

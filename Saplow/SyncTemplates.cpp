@@ -11,9 +11,9 @@ using namespace platform::ui;
 constexpr ControlTemplate kControls103[] = {
     {ControlKind::PushButton, 301, "&Start", {187, 106, 60, 17}},
     {ControlKind::Picture, 383, {}, {7, 7, 173, 116}, kStyleNone, 130},
-    {ControlKind::MultiLineEdit, 384, {}, {187, 40, 60, 62}, kReadOnly},
-    {ControlKind::Label, 385, "Serial number", {187, 7, 60, 10}},
-    {ControlKind::Label, 386, "CorvantisSync Version", {187, 19, 60, 18}},
+    {ControlKind::MultiLineEdit, 384, {}, {187, 44, 60, 58}, kReadOnly},
+    {ControlKind::Label, 385, "Serial number", {187, 7, 60, 16}},
+    {ControlKind::Label, 386, "CorvantisSync Version", {187, 24, 60, 18}},
     {ControlKind::ProgressBar, 396, {}, {7, 129, 240, 11}},
 };
 extern const DialogTemplate kDialog103 = {
@@ -30,33 +30,33 @@ extern const DialogTemplate kDialog109 = {109, "", 298, 79, TemplateForm::Plain,
 
 // Connected Devices
 constexpr ControlTemplate kControls124[] = {
-    {ControlKind::DefaultPushButton, 1, "OK"},
-    {ControlKind::PushButton, 2, "Cancel"},
-    {ControlKind::ListView, 378},
+    {ControlKind::DefaultPushButton, 1, "OK", {186, 93, 50, 14}},
+    {ControlKind::PushButton, 2, "Cancel", {240, 93, 50, 14}},
+    {ControlKind::ListView, 378, {}, {7, 7, 283, 79}},
 };
 extern const DialogTemplate kDialog124 = {124, "Connected Devices",    297,
                                           114, TemplateForm::Extended, kControls124};
 
 // Corvantis synchronization settings
 constexpr ControlTemplate kControls255[] = {
-    {ControlKind::Group, -1, "Devices"},
-    {ControlKind::RadioButton, 388, "USB"},
-    {ControlKind::Label, -1, "Device:"},
-    {ControlKind::DropDownList, 390},
-    {ControlKind::RadioButton, 389, "Serial port"},
-    {ControlKind::Label, -1, "Port:"},
-    {ControlKind::DropDownList, 391},
-    {ControlKind::Label, -1, "Device:"},
-    {ControlKind::DropDownList, 392},
-    {ControlKind::DefaultPushButton, 1, "OK"},
-    {ControlKind::PushButton, 2, "Cancel"},
+    {ControlKind::Group, -1, "Devices", {7, 7, 228, 45}},
+    {ControlKind::RadioButton, 388, "USB", {14, 19, 60, 10}},
+    {ControlKind::Label, -1, "Device:", {78, 20, 42, 8}, kStyleNone, 0, 390},
+    {ControlKind::DropDownList, 390, {}, {122, 17, 106, 13}},
+    {ControlKind::RadioButton, 389, "Serial port", {14, 36, 62, 10}},
+    {ControlKind::Label, -1, "Port:", {78, 37, 26, 8}, kStyleNone, 0, 391},
+    {ControlKind::DropDownList, 391, {}, {106, 34, 40, 13}},
+    {ControlKind::Label, -1, "Device:", {150, 37, 42, 8}, kStyleNone, 0, 392},
+    {ControlKind::DropDownList, 392, {}, {194, 34, 34, 13}},
+    {ControlKind::DefaultPushButton, 1, "OK", {131, 61, 50, 14}},
+    {ControlKind::PushButton, 2, "Cancel", {185, 61, 50, 14}},
 };
 extern const DialogTemplate kDialog255 = {
     255, "Corvantis synchronization settings", 242, 82, TemplateForm::Plain, kControls255};
 
 // Scanning Ports:
 constexpr ControlTemplate kControls271[] = {
-    {ControlKind::ListView, 459},
+    {ControlKind::ListView, 459, {}, {7, 7, 172, 155}},
 };
 extern const DialogTemplate kDialog271 = {271, "Scanning Ports:",   186,
                                           169, TemplateForm::Plain, kControls271};

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <map>
 
 namespace platform::ui {
@@ -87,11 +88,21 @@ void groupRadios(QWidget& dialog, const std::vector<QWidget*>& widgets, const Di
     }
 }
 
-// A label's mnemonic moves the focus to the control after it, as on Windows.
-void setBuddies(const std::vector<QWidget*>& widgets) {
+// A label names the control its template gives, or else the next one that
+// takes the focus, as on Windows; its mnemonic moves the focus there.
+void setBuddies(const std::vector<QWidget*>& widgets, const DialogTemplate& t) {
     for (std::size_t i = 0; i < widgets.size(); ++i) {
         auto* label = qobject_cast<QLabel*>(widgets[i]);
-        if (!label || !label->text().contains(QLatin1Char('&')))
+        if (!label)
+            continue;
+        if (const int buddy = t.controls[i].buddy) {
+            const auto named = std::find_if(t.controls.begin(), t.controls.end(),
+                                            [buddy](const ControlTemplate& c) { return c.id == buddy; });
+            if (named != t.controls.end())
+                label->setBuddy(widgets[static_cast<std::size_t>(named - t.controls.begin())]);
+            continue;
+        }
+        if (!label->text().contains(QLatin1Char('&')))
             continue;
         for (std::size_t next = i + 1; next < widgets.size(); ++next)
             if (widgets[next]->focusPolicy() != Qt::NoFocus) {
@@ -128,7 +139,7 @@ BuiltDialog buildDialog(QWidget& dialog, const DialogTemplate& t, const Resource
         widgets.push_back(widget);
     }
     groupRadios(dialog, widgets, t);
-    setBuddies(widgets);
+    setBuddies(widgets, t);
 
     const QSize client = units.toPixels(t.width, t.height);
     dialog.setFixedSize(client.width(), client.height() + built.clientTop);

@@ -58,6 +58,9 @@ struct ControlTemplate {
     DluRect rect{};
     unsigned style = kStyleNone;
     UINT imageId = 0; // pictures and icons
+    // The control a label names; its mnemonic moves the focus there. 0: the
+    // next control in template order that takes the focus.
+    int buddy = 0;
 };
 
 // In the plain form a static without an id carries 65535, in the extended form -1.

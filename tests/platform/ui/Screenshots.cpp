@@ -42,14 +42,14 @@ QPixmap framed(QWidget& window) {
 
 } // namespace
 
+bool saveFramedPicture(QWidget& window, const QString& path) {
+    return QDir().mkpath(QFileInfo(path).path()) && framed(window).save(path, "PNG");
+}
+
 std::string saveScreenshot(QWidget& window, const std::string& name) {
-    const QString folder = QStringLiteral(CORVANTIS_SCREENSHOT_FOLDER);
-    if (!QDir().mkpath(folder))
-        return {};
-    const QString path = folder + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png");
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return {};
-    return framed(window).save(path, "PNG") ? path.toStdString() : std::string();
+    const QString path = QStringLiteral(CORVANTIS_SCREENSHOT_FOLDER "/") + QString::fromStdString(name) +
+                         QStringLiteral(".png");
+    return saveFramedPicture(window, path) ? path.toStdString() : std::string();
 }
 
 } // namespace testing_support

@@ -12,4 +12,7 @@ namespace testing_support {
 // Returns the file written, or an empty text when it could not be written.
 std::string saveScreenshot(QWidget& window, const std::string& name);
 
+// Writes the framed picture to the path given; false when it could not.
+bool saveFramedPicture(QWidget& window, const QString& path);
+
 } // namespace testing_support

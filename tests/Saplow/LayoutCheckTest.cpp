@@ -1,0 +1,204 @@
+// Every template laid out so that a person can fill it in: no text cut off,
+// no control over another, group frames around whole controls, each label
+// beside or above the control it names, everything inside the client area.
+// Checked at the English texts and at texts as long as translations run.
+
+#include "Saplow/SaplowResources.h"
+#include "Varlok/CDlgMap.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/ControlIdentity.h"
+#include "platform/ui/DialogUnits.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+using namespace platform::ui;
+
+namespace {
+
+// The most room a translation takes: German words run about 30% longer than
+// English ones; numbers and the maker's addresses stay as they are. The added
+// letters end each line.
+std::string lengthened(const std::string& english) {
+    if (english.find('@') != std::string::npos || english.starts_with("www."))
+        return english;
+    std::string longer;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = english.find('\n', start);
+        const std::string line = english.substr(start, end == std::string::npos ? end : end - start);
+        std::string letters;
+        for (char c : line)
+            if (std::isalpha(static_cast<unsigned char>(c)))
+                letters += c;
+        longer += line;
+        if (!letters.empty())
+            longer += ' ' + letters.substr(0, (letters.size() * 3 + 9) / 10);
+        if (end == std::string::npos)
+            return longer;
+        longer += '\n';
+        start = end + 1;
+    }
+}
+
+QString shownText(QString text) {
+    return text.remove(QLatin1Char('&'));
+}
+
+std::string nameOf(const QWidget* w) {
+    return std::to_string(controlId(w).value_or(0)) + " (" + w->metaObject()->className() + " \"" +
+           windowText(w) + "\")";
+}
+
+class LayoutCheck {
+public:
+    LayoutCheck(const CDialog& dialog, const DialogUnits& units)
+        : m_dialog(dialog), m_units(units), m_windows(childWindows(const_cast<CDialog*>(&dialog))) {}
+
+    std::vector<std::string> faults() {
+        for (QWidget* w : m_windows) {
+            checkInsideClientArea(w);
+            checkTextFits(w);
+            checkBuddy(w);
+        }
+        for (std::size_t a = 0; a < m_windows.size(); ++a)
+            for (std::size_t b = a + 1; b < m_windows.size(); ++b)
+                checkOverlap(m_windows[a], m_windows[b]);
+        for (QWidget* w : m_windows)
+            if (qobject_cast<QGroupBox*>(w) && membersOf(w).empty())
+                m_faults.push_back(nameOf(w) + " frames nothing");
+        return m_faults;
+    }
+
+private:
+    void checkInsideClientArea(QWidget* w) {
+        const QRect client(0, m_dialog.ClientTop(), m_dialog.width(), m_dialog.height() - m_dialog.ClientTop());
+        if (!client.contains(w->geometry()))
+            m_faults.push_back(nameOf(w) + " is outside the client area");
+    }
+
+    void checkTextFits(QWidget* w) {
+        const QFontMetrics metrics(w->font());
+        const QRect r = w->geometry();
+        auto clipped = [&](int needed) {
+            m_faults.push_back(nameOf(w) + " needs " + std::to_string(needed) + " pixels, has " +
+                               std::to_string(r.width()) + " x " + std::to_string(r.height()));
+        };
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->pixmap().isNull()) {
+            const QRect needed = metrics.boundingRect(QRect(0, 0, r.width(), 10000), Qt::TextWordWrap,
+                                                      shownText(label->text()));
+            if (needed.width() > r.width() || needed.height() > r.height())
+                clipped(needed.height());
+        } else if (auto* check = qobject_cast<QAbstractButton*>(w);
+                   check && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))) {
+            const int indicator = w->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+            const int needed = check->text().isEmpty()
+                                   ? indicator
+                                   : indicator + w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) +
+                                         metrics.horizontalAdvance(shownText(check->text()));
+            if (needed > r.width() || metrics.height() > r.height())
+                clipped(needed);
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            const int needed = metrics.horizontalAdvance(shownText(button->text())) +
+                               2 * w->style()->pixelMetric(QStyle::PM_ButtonMargin);
+            if (needed > r.width())
+                clipped(needed);
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            const int needed = metrics.horizontalAdvance(shownText(group->title())) + m_units.toPixelsX(12);
+            if (!group->title().isEmpty() && needed > r.width())
+                clipped(needed);
+        }
+    }
+
+    // Beside: on the same line, a little to the left. Above: a little higher, level on the left.
+    void checkBuddy(QWidget* w) {
+        auto* label = qobject_cast<QLabel*>(w);
+        if (!label || !label->buddy())
+            return;
+        const QRect l = label->geometry();
+        const QRect b = label->buddy()->geometry();
+        const int gapAcross = b.left() - l.right() - 1;
+        const bool beside = gapAcross >= 0 && gapAcross <= m_units.toPixelsX(8) &&
+                            l.center().y() >= b.top() && l.center().y() <= b.bottom();
+        const int gapDown = b.top() - l.bottom() - 1;
+        const bool above = gapDown >= 0 && gapDown <= m_units.toPixelsY(4) &&
+                           std::abs(b.left() - l.left()) <= m_units.toPixelsX(4);
+        if (!beside && !above)
+            m_faults.push_back(nameOf(label) + " is not next to " + nameOf(label->buddy()));
+        if (groupsOf(label) != groupsOf(label->buddy()))
+            m_faults.push_back(nameOf(label) + " and " + nameOf(label->buddy()) + " are in different groups");
+    }
+
+    // A group frame may hold other controls whole; nothing else overlaps.
+    void checkOverlap(QWidget* a, QWidget* b) {
+        if (!a->geometry().intersects(b->geometry()))
+            return;
+        for (auto [frame, other] : {std::pair{a, b}, std::pair{b, a}})
+            if (qobject_cast<QGroupBox*>(frame) && frame->geometry().contains(other->geometry()))
+                return;
+        m_faults.push_back(nameOf(a) + " overlaps " + nameOf(b));
+    }
+
+    std::vector<QWidget*> membersOf(QWidget* group) const {
+        std::vector<QWidget*> members;
+        for (QWidget* w : m_windows)
+            if (w != group && group->geometry().contains(w->geometry()))
+                members.push_back(w);
+        return members;
+    }
+
+    std::vector<QWidget*> groupsOf(QWidget* control) const {
+        std::vector<QWidget*> groups;
+        for (QWidget* w : m_windows)
+            if (qobject_cast<QGroupBox*>(w) && w != control && w->geometry().contains(control->geometry()))
+                groups.push_back(w);
+        return groups;
+    }
+
+    const CDialog& m_dialog;
+    const DialogUnits& m_units;
+    std::vector<QWidget*> m_windows;
+    std::vector<std::string> m_faults;
+};
+
+class TemplateLayouts : public testing::Test {
+protected:
+    // Builds every template, gives the controls the dialog map translates
+    // their texts and checks the layout.
+    void checkEveryTemplate(std::string (*textOf)(const std::string&)) {
+        const DialogUnits units(dialogFont());
+        const CDlgMap map;
+        for (const DialogTemplate* t : SaplowResources().tables().dialogs) {
+            CDialog dialog(t->id);
+            ASSERT_TRUE(dialog.Create());
+            for (QWidget* w : childWindows(&dialog))
+                if (map.GetIDS(static_cast<int>(t->id), controlId(w).value_or(0)) != CDlgMap::kNotFound)
+                    setWindowText(w, textOf(windowText(w)));
+            for (const std::string& fault : LayoutCheck(dialog, units).faults())
+                ADD_FAILURE() << "template " << t->id << ": " << fault;
+        }
+    }
+
+    std::optional<ResourceAttachment> m_saplow = AttachSaplow();
+};
+
+TEST_F(TemplateLayouts, EveryTemplateHoldsItsEnglishTexts) {
+    checkEveryTemplate([](const std::string& text) { return text; });
+}
+
+TEST_F(TemplateLayouts, EveryTemplateHoldsTextsAsLongAsTranslations) {
+    checkEveryTemplate(lengthened);
+}
+
+} // namespace
