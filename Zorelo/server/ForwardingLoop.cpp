@@ -40,7 +40,8 @@ std::time_t secondsSince(std::time_t then) {
 } // namespace
 
 ForwardingLoop::ForwardingLoop(ServerSession& session, PassThroughParams& params, const PortFunctions& port)
-    : m_session(session), m_params(params), m_write(port.pWriteFnc), m_lastActivity(platform::clock().now()) {
+    : m_session(session), m_params(params), m_write(port.pWriteFnc), m_drain(port.pDrainFnc),
+      m_lastActivity(platform::clock().now()) {
 }
 
 void ForwardingLoop::Run() {
@@ -239,7 +240,7 @@ bool ForwardingLoop::WriteFrame(bool inPieces) {
                    TRACE_DEBUG3);
         out += written;
         if ((m_session.settings.CtrlFlags & CTRL_FLAG_WAIT_TX_EMPTY) != 0 &&
-            WaitForTransmitEmpty(m_params.hPort))
+            WaitForTransmitEmpty(m_drain, m_params.hPort))
             LogMessage("Buffer Empty", TRACE_DEBUG3);
         if (secondsSince(m_lastHeader) > static_cast<std::time_t>(m_session.settings.BlockTimeout)) {
             m_params.bEnd = 1;

@@ -2,10 +2,10 @@
 
 #include "Varlok/CUtilities.h"
 #include "Zorelo/SyncShell.h"
-#include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/ConnectionState.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/device/DeviceThreadPosts.h"
+#include "Zorelo/device/LentPort.h"
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestFrames.h"
 #include "Zorelo/device/ThreadPriority.h"
@@ -98,8 +98,10 @@ void KeepDeviceAlive(const ServerSession& session) {
     std::array<BYTE, 7> frame{};
     DWORD length = static_cast<DWORD>(frame.size());
     DWORD written = 0;
-    if (CreateRequest(REQ_KEEP_ALIVE, false, false, frame.data(), length, nullptr, 0))
-        (void)TorvaIIWriteFile(kTag, session.port, "none", frame.data(), length, written, nullptr);
+    if (session.portFunctions.pWriteFnc &&
+        CreateRequest(REQ_KEEP_ALIVE, false, false, frame.data(), length, nullptr, 0))
+        (void)session.portFunctions.pWriteFnc(kTag, session.port, "none", frame.data(), length, written,
+                                              nullptr);
     LogMessage("[ITd] done", TRACE_DEBUG3);
 }
 
@@ -109,6 +111,7 @@ UINT EndSession(ServerSession& session) {
     session.socket.Close();
     LogMessage("[ITd] done", TRACE_DEBUG3);
     KeepDeviceAlive(session);
+    (void)ReturnLentPort(kTag);
     g_bServerSessionActive = 0;
     LogMessage("[ITd] Posting: WM_END_PASSTHROUGH", TRACE_DEBUG3);
     PostToBackgroundThread(kTag, WM_END_PASSTHROUGH, 0, session.nSynchronised);
