@@ -90,10 +90,14 @@ bool ForwardingLoop::Receive() {
     return true;
 }
 
-// The rest of a frame must come within "BlockTimeout" seconds, or the frame is given up.
+// The whole frame must come within "BlockTimeout" seconds of its code bytes,
+// however its bytes are spread, or the frame is given up.
 bool ForwardingLoop::ReceiveRest(DWORD& received, DWORD wanted) {
-    const std::chrono::seconds limit(m_session.settings.BlockTimeout);
-    if (platform::net::waitReadable(m_params.sktServer, limit) == platform::net::WaitResult::timedOut) {
+    const std::time_t left =
+        static_cast<std::time_t>(m_session.settings.BlockTimeout) - secondsSince(m_lastHeader);
+    const std::chrono::seconds limit(std::max<std::time_t>(left, 0));
+    if (left <= 0 ||
+        platform::net::waitReadable(m_params.sktServer, limit) == platform::net::WaitResult::timedOut) {
         LogMessage(platform::formatString("%s: *** %u of %u bytes of a frame after %u s ***", kReceiveTag,
                                           received, wanted, m_session.settings.BlockTimeout),
                    TRACE_WARNING);

@@ -13,6 +13,7 @@
 #include "Zorelo/server/PassThrough.h"
 #include "Zorelo/server/ServerSession.h"
 #include "Zorelo/server/ServerSessionState.h"
+#include "Zorelo/server/TranslatedFormat.h"
 #include "common/LoggedThreads.h"
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
@@ -31,6 +32,9 @@ constexpr DWORD IDS_CONNECT_FAILED_CAPTION = 233;
 constexpr DWORD IDS_CONNECT_FAILED_DESCRIBED = 231;
 constexpr DWORD IDS_CONNECT_FAILED = 232;
 constexpr std::chrono::seconds kLeastConnectWait{1};
+// Their forms when a string table gives them with other conversions.
+constexpr const char* kConnectFailedDescribed = "Connection to the server failed: error %d, %s";
+constexpr const char* kConnectFailed = "Connection to the server failed: error %d";
 
 void SetDownloading(ServerSession& session, DWORD value) {
     CSharedMemory& memory = session.dialog.SyncMemory();
@@ -65,9 +69,14 @@ void ReportConnectFailure(ServerSession& session, DWORD error) {
     std::string description;
     const std::string body =
         CUtilities::GetSystemErrorDescription(kTag, error, description)
-            ? platform::formatString(session.Text(IDS_CONNECT_FAILED_DESCRIBED).c_str(),
+            ? platform::formatString(CheckedFormat(IDS_CONNECT_FAILED_DESCRIBED,
+                                                   session.Text(IDS_CONNECT_FAILED_DESCRIBED), "ds",
+                                                   kConnectFailedDescribed)
+                                         .c_str(),
                                      static_cast<int>(error), description.c_str())
-            : platform::formatString(session.Text(IDS_CONNECT_FAILED).c_str(), static_cast<int>(error));
+            : platform::formatString(
+                  CheckedFormat(IDS_CONNECT_FAILED, session.Text(IDS_CONNECT_FAILED), "d", kConnectFailed).c_str(),
+                  static_cast<int>(error));
     if (!g_ConnectionState.IsType(CONNECTION_TYPE_NONE) && session.dialog.IsWindowEnabled())
         session.dialog.ShowErrorBox(body, session.Text(IDS_CONNECT_FAILED_CAPTION));
     LogMessage(body, TRACE_ERROR);
