@@ -115,6 +115,7 @@ private:
     std::time_t m_tPreviousStamp = 0;
     bool m_bLogCreated = false;
     bool m_bValid = false;
+    bool m_bRotating = false; // a log over its size is being started anew
     std::string m_strProgramFolder;
     std::string m_strSmtpServer;
     std::string m_strSmtpUser;

@@ -178,6 +178,9 @@ bool CUtilities::NextNumericFileName(const std::string& prefix, const char* exte
     const std::string ext = extension ? extension : "";
     const platform::FindResult found =
         platform::findFiles(platform::formatString("%s*.%s", prefix.c_str(), ext.c_str()));
+    // A search that broke off may have missed the highest number.
+    if (found.brokenOffError != 0)
+        return false;
     const std::string stem = platform::fileName(prefix);
 
     unsigned highest = 0;

@@ -13,12 +13,16 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr const char* kSeparator = "\n\n*\t*\t*\t*\n\n";
 constexpr mode_t kLogMode = 0600;
+// A log that outgrows this is started anew, the one before kept beside it as
+// ".prev.txt", so that no run and no peer can fill the disk through the log.
+constexpr off_t kLogSizeLimit = off_t{16} << 20;
 
 // Serialises every log write of the process. Nothing else is locked while it
 // is held; it is recursive because creating a log writes its header.
@@ -66,14 +70,25 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// Renames the log and starts an empty one, with no writer in between.
+// Renames the log and starts an empty one, with no writer in between. When
+// no empty one can be made, the log goes back in place: it is not lost.
 bool moveLog(const std::string& log, const std::string& archive) {
     std::lock_guard lock(g_logLock);
     if (rename(log.c_str(), archive.c_str()) != 0)
         return false;
     platform::UniqueFd fresh(
         open(log.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kLogMode));
-    return true;
+    if (fresh)
+        return true;
+    const int error = errno;
+    (void)rename(archive.c_str(), log.c_str());
+    errno = error;
+    return false;
+}
+
+bool outgrown(int fd) {
+    struct stat status {};
+    return fstat(fd, &status) == 0 && status.st_size > kLogSizeLimit;
 }
 
 std::string systemErrorText(DWORD code) {
@@ -94,6 +109,8 @@ bool CUtilities::CreateLog() {
             platform::appendFormat(diagnostic, "Unable to open the log file: <%s>\n%s", m_strLogFile.c_str(),
                                    reason.c_str());
         } else {
+            // A log left by an earlier run keeps no wider mode than a new one.
+            (void)fchmod(fd.get(), kLogMode);
             m_bLogCreated = true;
             fd.reset();
 
@@ -134,7 +151,14 @@ bool CUtilities::WriteToLog(std::string_view text, bool stamp) {
     entry += text;
 
     platform::UniqueFd fd = openLogForWriting(m_strLogFile, O_APPEND);
-    return fd && writeAll(fd.get(), withCrLf(entry));
+    const bool written = fd && writeAll(fd.get(), withCrLf(entry));
+    if (written && !m_bRotating && outgrown(fd.get())) {
+        fd.reset();
+        m_bRotating = true;
+        Truncate("size limit reached");
+        m_bRotating = false;
+    }
+    return written;
 }
 
 void CUtilities::Truncate(const char* reason) {

@@ -7,6 +7,7 @@
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/device/DeviceThread.h"
 #include "Zorelo/device/DeviceThreadPosts.h"
+#include "Zorelo/device/LentPort.h"
 #include "Zorelo/device/MessageRouting.h"
 #include "Zorelo/device/SessionCommands.h"
 #include "Zorelo/device/SyncMemoryValues.h"
@@ -224,8 +225,8 @@ void DeviceThread::EndOnQuit() {
 
 void DeviceThread::End() {
     g_bTimerRun = 0;
-    // A port lent to the server session stays with it.
-    if (!m_passThrough)
+    // A port still lent to the server session is closed by the session when it is done.
+    if (!EndLending())
         DropPort("[BGTd] exiting", PORT_CLOSE_THREAD_END);
     LogMessage("Device has been disconnected", TRACE_DEBUG3);
     PostToDialog(kName, WM_DISABLE_INTERFACE);

@@ -25,12 +25,16 @@ bool TorvaIIWriteFile(const char* logText, HANDLE port, const char* portName, co
 bool TracedFileIo(TransferDirection direction, const char* logText, HANDLE port, BYTE* buffer, DWORD count,
                   DWORD& bytesMoved, OverlappedRecord* overlapped);
 
+bool DrainComPort(const char* logText, HANDLE port);
+bool PurgeComPortInput(const char* logText, HANDLE port);
+// False (logged) when the port's state cannot be read or the rate not set.
+bool SetComPortRate(const char* logText, HANDLE port, DWORD rate);
 // Read and write time-outs of seconds x 1000 ms each.
-bool SetComPortTimeouts(HANDLE port, DWORD seconds);
+bool SetComPortTimeouts(const char* logText, HANDLE port, DWORD seconds);
 
-// The four serial operations.
+// The serial operations.
 [[nodiscard]] PortFunctions SerialPortFunctions();
-// The port behind a handle; null for none.
+// The port behind a handle that the serial operations made; null for none.
 [[nodiscard]] platform::serial::SerialPort* ComPortFromHandle(HANDLE port);
 // A handle as the logs show it (its low 32 bits).
 [[nodiscard]] inline unsigned HandleLogValue(HANDLE handle) {

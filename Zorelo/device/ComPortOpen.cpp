@@ -112,17 +112,7 @@ bool CloseComPort(const char* logText, HANDLE& port) {
     return closed;
 }
 
-bool SetComPortTimeouts(HANDLE port, DWORD seconds) {
-    SerialPort* serial = ComPortFromHandle(port);
-    if (serial == nullptr) {
-        platform::setLastError(platform::ERROR_INVALID_HANDLE);
-        return false;
-    }
-    const std::chrono::milliseconds total = std::chrono::seconds(seconds);
-    serial->setTimeouts({total, total});
-    return true;
-}
-
 PortFunctions SerialPortFunctions() {
-    return {TorvaIIReadFile, TorvaIIWriteFile, OpenComPort, CloseComPort};
+    return {TorvaIIReadFile, TorvaIIWriteFile, OpenComPort,       CloseComPort,
+            DrainComPort,    PurgeComPortInput, SetComPortRate, SetComPortTimeouts};
 }

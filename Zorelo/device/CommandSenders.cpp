@@ -18,6 +18,9 @@ namespace {
 constexpr size_t kHeaderBufferSize = 255;
 constexpr size_t kHeaderFillerBytes = 13;
 constexpr DWORD kType4LongHeaderRest = 9;
+// How long a late answer to the previous attempt is given to arrive before
+// it is dropped, so that it is not read as the answer to the next one.
+constexpr std::chrono::milliseconds kLateAnswerWait{100};
 
 int retryCount() {
     const SuiteApplication* application = GetSuiteApplication();
@@ -49,7 +52,9 @@ public:
 
     [[nodiscard]] const std::string& tag() const { return m_tag; }
 
-    [[nodiscard]] bool write() const {
+    [[nodiscard]] bool write() {
+        if (m_attempts++ > 0)
+            dropLateAnswer();
         DWORD written = 0;
         if (!m_context.pWriteFnc(m_tag.c_str(), m_context.port, m_context.portName, m_frame.data(),
                                  static_cast<DWORD>(m_frame.size()), written, nullptr) ||
@@ -103,10 +108,19 @@ public:
     void log(int level, const std::string& text) const { LogMessage(m_tag + text, level); }
 
 private:
+    void dropLateAnswer() const {
+        if (m_context.pPurgeFnc == nullptr)
+            return;
+        platform::clock().sleepFor(kLateAnswerWait);
+        if (m_context.pPurgeFnc(m_tag.c_str(), m_context.port))
+            log(TRACE_DEBUG3, ": late answer of the previous attempt dropped");
+    }
+
     std::string m_tag;
     std::span<const BYTE> m_frame;
     const SendContext& m_context;
     std::time_t m_start;
+    int m_attempts = 0;
 };
 
 struct AckOutcome {
@@ -278,8 +292,8 @@ bool scarvld(std::span<const BYTE> frame, const SendContext& context, std::vecto
         }
         const AnswerSize size = sizeFromHeader(header.data());
         if (size.total == 0) {
-            // No data: type 4 ends empty, the others keep their header.
-            if (header[0] != 4)
+            // No data: 04 04 ends empty, the others keep their header.
+            if (!(header[0] == 4 && header[1] == 4))
                 answer.assign(header.begin(), header.begin() + 4);
             return true;
         }

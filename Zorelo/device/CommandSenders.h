@@ -22,6 +22,9 @@ struct SendContext {
     const RunFlag* canRun = nullptr;
     DWORD readTimeout = 1;    // seconds, for each answer read
     DWORD overallTimeout = 3; // seconds, from the first attempt
+    // The port's optional operations; null where it has none.
+    PortPurgeFunction pPurgeFnc = nullptr;
+    PortRateFunction pRateFnc = nullptr;
 };
 
 // The request answered by the device type's two-byte acknowledgement (or FC FF).

@@ -34,13 +34,17 @@ void askForFreshScan() {
                            USB_TYPE_SERIALCONVERTER);
 }
 
-// Swallows the rest of the announcement, then sends the wake byte.
+// Swallows the rest of the announcement and drops the announcements that
+// queued up before the port was opened, so that the answer to START is the
+// first byte read; then sends the wake byte.
 bool wakeDevice(const PortContext& port) {
     const SendContext context = port.Request(kName);
     const std::string loopText = platform::formatString("[%s] loop1", kName);
     BYTE lastByte = 0;
     (void)WaitForCharFromDev(TRACE_WARNING, loopText.c_str(), context.pReadFnc, context.port,
                              kAnnouncementRestSeconds, kLineFeed, *context.canRun, lastByte);
+    if (context.pPurgeFnc)
+        (void)context.pPurgeFnc(kName, context.port);
     DWORD written = 0;
     if (context.pWriteFnc(kName, context.port, context.portName, &kWakeByte, 1, written, nullptr) &&
         written == 1)

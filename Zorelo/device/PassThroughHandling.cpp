@@ -8,6 +8,7 @@
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/device/DeviceThreadPosts.h"
 #include "Zorelo/device/KeepAliveLoop.h"
+#include "Zorelo/device/LentPort.h"
 #include "Zorelo/device/SettingsCommands.h"
 #include "common/LoggedPosts.h"
 #include "common/SerialNumberText.h"
@@ -50,6 +51,10 @@ void DeviceThread::OnStartPassThrough(Message& message) {
     }
     m_passThrough = true;
     g_bPassThroughStarted = 1;
+    // Bytes left over from this thread's requests must not reach the server.
+    if (m_port.functions.pPurgeFnc)
+        (void)m_port.functions.pPurgeFnc(kName, getPort());
+    LendPort(getPort(), m_port.functions);
     PostThreadMessageLogged(kName, requester, WM_USB_HANDLE, reinterpret_cast<WPARAM>(getPort()),
                             packedConnectionValues(m_connection.values));
     PostToDialog(kName, WM_DOWNLOAD_STARTED, 1, 0);

@@ -36,6 +36,8 @@ SendContext PortContext::Request(const char* logText, DWORD readTimeout, DWORD o
     context.canRun = canRun;
     context.readTimeout = readTimeout;
     context.overallTimeout = overallTimeout;
+    context.pPurgeFnc = functions.pPurgeFnc;
+    context.pRateFnc = functions.pRateFnc;
     return context;
 }
 

@@ -33,10 +33,24 @@ using PortWriteFunction = bool (*)(const char* logText, HANDLE port, const char*
 using PortOpenFunction = HANDLE (*)(const char* logText, const PortConfig& config);
 // Leaves INVALID_HANDLE_VALUE in port whatever the outcome.
 using PortCloseFunction = bool (*)(const char* logText, HANDLE& port);
+// Waits until everything written has left the line.
+using PortDrainFunction = bool (*)(const char* logText, HANDLE port);
+// Drops what has arrived and not been read.
+using PortPurgeFunction = bool (*)(const char* logText, HANDLE port);
+// Moves the port's own end of the line to another rate.
+using PortRateFunction = bool (*)(const char* logText, HANDLE port, DWORD rate);
+// Read and write time-outs of that many seconds each.
+using PortTimeoutFunction = bool (*)(const char* logText, HANDLE port, DWORD seconds);
 
+// A null operation is one the port does not have (a socket has no line to
+// drain, purge or switch).
 struct PortFunctions {
     PortReadFunction pReadFnc = nullptr;
     PortWriteFunction pWriteFnc = nullptr;
     PortOpenFunction pOpenDevFun = nullptr;
     PortCloseFunction pCloseDevFun = nullptr;
+    PortDrainFunction pDrainFnc = nullptr;
+    PortPurgeFunction pPurgeFnc = nullptr;
+    PortRateFunction pRateFnc = nullptr;
+    PortTimeoutFunction pTimeoutFnc = nullptr;
 };

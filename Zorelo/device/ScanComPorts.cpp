@@ -100,7 +100,7 @@ PortOutcome scanPort(ScanParameters& record, DWORD comNumber, const ScanTarget& 
     return g_bDeviceFound ? PortOutcome::heard : PortOutcome::unanswered;
 }
 
-bool connectHeardDevice(const ScanParameters& record, const ScanTarget& target, DeviceThreadsDialog& dialog) {
+bool connectHeardDevice(const ScanTarget& target, DeviceThreadsDialog& dialog) {
     if (g_dwScanMode == SCAN_MODE_APPLICATION) {
         namePort(target.config, g_dwPort, dialog.PortCatalog());
         target.config.baudRate = g_dwFoundBaudRate;
@@ -109,10 +109,8 @@ bool connectHeardDevice(const ScanParameters& record, const ScanTarget& target, 
     } else {
         LogMessage("[SCP ] *** device detected in boot mode", TRACE_ERROR);
     }
-    const PortContext port{{record.pReadFnc, record.pWriteFnc, record.pOpenDevFun, record.pCloseDevFun},
-                           target.config,
-                           &target.canRun,
-                           target.timeout};
+    // The scan opened the port as a serial port: the link has all of its operations.
+    const PortContext port{SerialPortFunctions(), target.config, &target.canRun, target.timeout};
     return ConnectDevice(port, target.connection, dialog);
 }
 
@@ -123,7 +121,7 @@ bool scanPorts(ScanParameters& record, const std::vector<DWORD>& numbers, const 
         if (outcome == PortOutcome::cannotOpen)
             return false;
         if (outcome == PortOutcome::heard)
-            return connectHeardDevice(record, target, dialog);
+            return connectHeardDevice(target, dialog);
     }
     return false;
 }

@@ -22,6 +22,10 @@ constexpr const char* kTag = "InternetThread";
 constexpr std::size_t kCommandSize = 3;
 constexpr int kBodyTimeoutSeconds = 3;
 constexpr DWORD kDutchCountryCode = 1;
+// Bounds of one dialogue, so that no server holds the session open for ever
+// or fills the log: a real one is done in a dozen commands.
+constexpr int kMostCommands = 64;
+constexpr int kMostUnknownCommands = 8;
 
 enum class CommandStep { Next, BodyReadFailed, PassThrough, Wizard };
 
@@ -204,18 +208,55 @@ std::string receivedText(const CommandBuffer& buffer) {
 
 } // namespace
 
+// Counts the commands against the dialogue's bounds and keeps its deadline:
+// each command may take its read time-out and its body's, kMostCommands times.
+class DialogueBounds {
+public:
+    explicit DialogueBounds(const SessionSettings& settings)
+        : m_commandWait(static_cast<int>(settings.InternetTimeout)),
+          m_deadline(platform::clock().now() +
+                     kMostCommands * (static_cast<std::time_t>(settings.InternetTimeout) +
+                                      std::max<std::time_t>(settings.Timeout, kBodyTimeoutSeconds))) {}
+
+    // The next command's read time-out: the configured one, cut at the deadline.
+    [[nodiscard]] int CommandWait() const {
+        const std::time_t left = std::max<std::time_t>(m_deadline - platform::clock().now(), 0);
+        return static_cast<int>(std::min<std::time_t>(m_commandWait, left));
+    }
+    // False, logged, once the command is one too many.
+    [[nodiscard]] bool Count(bool known) {
+        m_unknown += known ? 0 : 1;
+        if (++m_commands <= kMostCommands && m_unknown <= kMostUnknownCommands)
+            return true;
+        LogMessage(platform::formatString("%s: *** %d commands, %d unknown - ending the dialogue", kTag,
+                                          m_commands, m_unknown),
+                   TRACE_ERROR);
+        return false;
+    }
+
+private:
+    int m_commandWait;
+    std::time_t m_deadline;
+    int m_commands = 0;
+    int m_unknown = 0;
+};
+
 DialogueEnd RunCommandDialogue(ServerSession& session) {
     CommandBuffer buffer{};
     CommandContext context{session, buffer};
+    DialogueBounds bounds(session.settings);
     for (;;) {
         buffer.fill(0);
-        if (!ReadWhole(kTag, session.socket.get(), buffer.data(), kCommandSize,
-                       static_cast<int>(session.settings.InternetTimeout))) {
+        if (!ReadWhole(kTag, session.socket.get(), buffer.data(), kCommandSize, bounds.CommandWait())) {
+            EndOnSilence(session, true);
+            return DialogueEnd::Failed;
+        }
+        const SessionCommand* command = findCommand(buffer);
+        if (!bounds.Count(command != nullptr)) {
             EndOnSilence(session, true);
             return DialogueEnd::Failed;
         }
         LogMessage(receivedText(buffer), TRACE_INFO);
-        const SessionCommand* command = findCommand(buffer);
         if (command == nullptr)
             continue;
         switch (command->handle(context)) {

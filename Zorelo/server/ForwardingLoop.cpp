@@ -40,7 +40,8 @@ std::time_t secondsSince(std::time_t then) {
 } // namespace
 
 ForwardingLoop::ForwardingLoop(ServerSession& session, PassThroughParams& params, const PortFunctions& port)
-    : m_session(session), m_params(params), m_write(port.pWriteFnc), m_lastActivity(platform::clock().now()) {
+    : m_session(session), m_params(params), m_write(port.pWriteFnc), m_drain(port.pDrainFnc),
+      m_lastActivity(platform::clock().now()) {
 }
 
 void ForwardingLoop::Run() {
@@ -89,10 +90,14 @@ bool ForwardingLoop::Receive() {
     return true;
 }
 
-// The rest of a frame must come within "BlockTimeout" seconds, or the frame is given up.
+// The whole frame must come within "BlockTimeout" seconds of its code bytes,
+// however its bytes are spread, or the frame is given up.
 bool ForwardingLoop::ReceiveRest(DWORD& received, DWORD wanted) {
-    const std::chrono::seconds limit(m_session.settings.BlockTimeout);
-    if (platform::net::waitReadable(m_params.sktServer, limit) == platform::net::WaitResult::timedOut) {
+    const std::time_t left =
+        static_cast<std::time_t>(m_session.settings.BlockTimeout) - secondsSince(m_lastHeader);
+    const std::chrono::seconds limit(std::max<std::time_t>(left, 0));
+    if (left <= 0 ||
+        platform::net::waitReadable(m_params.sktServer, limit) == platform::net::WaitResult::timedOut) {
         LogMessage(platform::formatString("%s: *** %u of %u bytes of a frame after %u s ***", kReceiveTag,
                                           received, wanted, m_session.settings.BlockTimeout),
                    TRACE_WARNING);
@@ -239,7 +244,7 @@ bool ForwardingLoop::WriteFrame(bool inPieces) {
                    TRACE_DEBUG3);
         out += written;
         if ((m_session.settings.CtrlFlags & CTRL_FLAG_WAIT_TX_EMPTY) != 0 &&
-            WaitForTransmitEmpty(m_params.hPort))
+            WaitForTransmitEmpty(m_drain, m_params.hPort))
             LogMessage("Buffer Empty", TRACE_DEBUG3);
         if (secondsSince(m_lastHeader) > static_cast<std::time_t>(m_session.settings.BlockTimeout)) {
             m_params.bEnd = 1;

@@ -39,6 +39,7 @@ private:
     ServerSession& m_session;
     PassThroughParams& m_params;
     PortWriteFunction m_write;
+    PortDrainFunction m_drain;
     FrameParser m_parser;
     bool m_firmwareMode = false;
     std::time_t m_lastHeader = 0;   // the latest frame's code bytes came

@@ -2,10 +2,10 @@
 
 #include "Varlok/CUtilities.h"
 #include "Zorelo/SyncShell.h"
-#include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/ConnectionState.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/device/DeviceThreadPosts.h"
+#include "Zorelo/device/LentPort.h"
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestFrames.h"
 #include "Zorelo/device/ThreadPriority.h"
@@ -13,6 +13,7 @@
 #include "Zorelo/server/PassThrough.h"
 #include "Zorelo/server/ServerSession.h"
 #include "Zorelo/server/ServerSessionState.h"
+#include "Zorelo/server/TranslatedFormat.h"
 #include "common/LoggedThreads.h"
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
@@ -31,6 +32,9 @@ constexpr DWORD IDS_CONNECT_FAILED_CAPTION = 233;
 constexpr DWORD IDS_CONNECT_FAILED_DESCRIBED = 231;
 constexpr DWORD IDS_CONNECT_FAILED = 232;
 constexpr std::chrono::seconds kLeastConnectWait{1};
+// Their forms when a string table gives them with other conversions.
+constexpr const char* kConnectFailedDescribed = "Connection to the server failed: error %d, %s";
+constexpr const char* kConnectFailed = "Connection to the server failed: error %d";
 
 void SetDownloading(ServerSession& session, DWORD value) {
     CSharedMemory& memory = session.dialog.SyncMemory();
@@ -65,9 +69,14 @@ void ReportConnectFailure(ServerSession& session, DWORD error) {
     std::string description;
     const std::string body =
         CUtilities::GetSystemErrorDescription(kTag, error, description)
-            ? platform::formatString(session.Text(IDS_CONNECT_FAILED_DESCRIBED).c_str(),
+            ? platform::formatString(CheckedFormat(IDS_CONNECT_FAILED_DESCRIBED,
+                                                   session.Text(IDS_CONNECT_FAILED_DESCRIBED), "ds",
+                                                   kConnectFailedDescribed)
+                                         .c_str(),
                                      static_cast<int>(error), description.c_str())
-            : platform::formatString(session.Text(IDS_CONNECT_FAILED).c_str(), static_cast<int>(error));
+            : platform::formatString(
+                  CheckedFormat(IDS_CONNECT_FAILED, session.Text(IDS_CONNECT_FAILED), "d", kConnectFailed).c_str(),
+                  static_cast<int>(error));
     if (!g_ConnectionState.IsType(CONNECTION_TYPE_NONE) && session.dialog.IsWindowEnabled())
         session.dialog.ShowErrorBox(body, session.Text(IDS_CONNECT_FAILED_CAPTION));
     LogMessage(body, TRACE_ERROR);
@@ -98,8 +107,10 @@ void KeepDeviceAlive(const ServerSession& session) {
     std::array<BYTE, 7> frame{};
     DWORD length = static_cast<DWORD>(frame.size());
     DWORD written = 0;
-    if (CreateRequest(REQ_KEEP_ALIVE, false, false, frame.data(), length, nullptr, 0))
-        (void)TorvaIIWriteFile(kTag, session.port, "none", frame.data(), length, written, nullptr);
+    if (session.portFunctions.pWriteFnc &&
+        CreateRequest(REQ_KEEP_ALIVE, false, false, frame.data(), length, nullptr, 0))
+        (void)session.portFunctions.pWriteFnc(kTag, session.port, "none", frame.data(), length, written,
+                                              nullptr);
     LogMessage("[ITd] done", TRACE_DEBUG3);
 }
 
@@ -109,6 +120,7 @@ UINT EndSession(ServerSession& session) {
     session.socket.Close();
     LogMessage("[ITd] done", TRACE_DEBUG3);
     KeepDeviceAlive(session);
+    (void)ReturnLentPort(kTag);
     g_bServerSessionActive = 0;
     LogMessage("[ITd] Posting: WM_END_PASSTHROUGH", TRACE_DEBUG3);
     PostToBackgroundThread(kTag, WM_END_PASSTHROUGH, 0, session.nSynchronised);

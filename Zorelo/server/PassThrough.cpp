@@ -1,7 +1,7 @@
 #include "Zorelo/server/PassThrough.h"
 
-#include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/device/LentPort.h"
 #include "Zorelo/device/SessionCommands.h"
 #include "Zorelo/device/SocketTransfer.h"
 #include "Zorelo/server/CommandReplies.h"
@@ -128,6 +128,12 @@ void RunPassThrough(ServerSession& session) {
     const PortHandOver handOver = TakePortOver();
     if (handOver.outcome != PortHandOver::Outcome::Granted)
         return;
-    session.port = handOver.port;
-    Relay(session, SerialPortFunctions());
+    const std::optional<LentPort> lent = BorrowedPort();
+    if (!lent || lent->handle != handOver.port) {
+        LogMessage(platform::formatString("%s: *** the handle granted is not the port lent", kTag), TRACE_ERROR);
+        return;
+    }
+    session.port = lent->handle;
+    session.portFunctions = lent->functions;
+    Relay(session, session.portFunctions);
 }

@@ -1,9 +1,7 @@
 #include "Zorelo/server/PortWrites.h"
 
-#include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/RequestCodes.h"
 #include "common/Utility.h"
-#include "platform/serial/SerialPort.h"
 #include "platform/text/StringFormat.h"
 
 namespace {
@@ -22,9 +20,8 @@ bool WriteToPort(PortWriteFunction write, HANDLE port, const BYTE* bytes, DWORD 
     return false;
 }
 
-bool WaitForTransmitEmpty(HANDLE port) {
-    platform::serial::SerialPort* serial = ComPortFromHandle(port);
-    return serial != nullptr && serial->drain() == 0;
+bool WaitForTransmitEmpty(PortDrainFunction drain, HANDLE port) {
+    return drain != nullptr && drain("WriteToPort", port);
 }
 
 void LogRequestHeader(const char* prefix, std::span<const BYTE> frame) {

@@ -12,7 +12,8 @@
                                DWORD& written);
 
 // Waits until the port has sent everything written to it; true when it has.
-bool WaitForTransmitEmpty(HANDLE port);
+// A port without a drain operation has nothing to wait for: false.
+bool WaitForTransmitEmpty(PortDrainFunction drain, HANDLE port);
 
 // "%s: msg request %s)" when the three code bytes are equal, else each of them
 // in decimal, hexadecimal and by name.

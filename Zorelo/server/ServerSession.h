@@ -2,6 +2,7 @@
 // One synchronisation with the server, as the session's thread carries it
 // through its phases: what it was given at its start and what it has so far.
 
+#include "Zorelo/device/PortFunctions.h"
 #include "Zorelo/server/ServerSessionDialog.h"
 #include "Zorelo/server/ServerSocket.h"
 #include "platform/WinTypes.h"
@@ -40,8 +41,9 @@ struct ServerSession {
     std::string appVersion;
     ServerSocket socket;
     LONG nSynchronised = SYNC_RESULT_ERROR;
-    // The device port while the pass-through has it.
+    // The device port while the pass-through has it, and what may be done with it.
     HANDLE port = INVALID_HANDLE_VALUE;
+    PortFunctions portFunctions;
 
     // A translated text; empty when there is none.
     [[nodiscard]] std::string Text(DWORD id) const;

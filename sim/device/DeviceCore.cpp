@@ -8,7 +8,7 @@ namespace sim {
 
 namespace {
 
-constexpr std::string_view kApplicationAnnouncement = "ATV0";
+constexpr std::string_view kApplicationAnnouncement = "ATV0\r\n";
 constexpr std::string_view kBootLoaderAnnouncement = "AT\r\n";
 
 } // namespace

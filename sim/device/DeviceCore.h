@@ -49,7 +49,7 @@ public:
 
     [[nodiscard]] bool announcing() const;
     [[nodiscard]] Bytes announcement() const;
-    // The host closed the line: the device waits for a host again.
+    // The host closed the line or fell silent: the device waits for a host again.
     void lineDropped();
 
     [[nodiscard]] FaultPlan& faults() { return m_faults; }

@@ -117,6 +117,8 @@ std::vector<CommandOption> optionTable(TorvaSimCommandLine& line) {
          [&](auto v) { return setMilliseconds(v, d.announceInterval); }},
         {"--frame-timeout", "MS", "give up a frame unfinished this long (default 3000)",
          [&](auto v) { return setMilliseconds(v, d.frameTimeout); }},
+        {"--silence-timeout", "MS", "announce again after this long without a byte from the host (default 60000)",
+         [&](auto v) { return setMilliseconds(v, d.silenceTimeout); }},
         {"--pace", "", "send no faster than the line rate", [&](auto) { return flag(d.paceOutput); }},
         {"--pace-input", "", "take input no faster than the line rate",
          [&](auto) { return flag(d.paceInput); }},
@@ -162,6 +164,8 @@ Problem checkOptions(const DeviceOptions& options) {
         return std::string("the older device's serial number has 24 bits");
     if (options.announceInterval.count() == 0)
         return std::string("the announcement interval must be above 0");
+    if (options.silenceTimeout.count() == 0)
+        return std::string("the silence time-out must be above 0");
     if ((options.paceOutput || options.paceInput) && options.lineRate == 0)
         return std::string("pacing needs a line rate above 0");
     return std::nullopt;

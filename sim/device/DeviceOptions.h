@@ -20,6 +20,8 @@ struct DeviceOptions {
     bool announce = true;
     std::chrono::milliseconds announceInterval{1000};
     std::chrono::milliseconds frameTimeout{3000};
+    // Without a byte from the host for this long a woken device announces again.
+    std::chrono::milliseconds silenceTimeout{60000};
     // Output leaves no faster than the line rate allows (10 bits a byte).
     bool paceOutput = false;
     // Input is taken no faster than the line rate lets it arrive.

@@ -20,6 +20,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kHostCheck{20};
 // The longest the serving loop sleeps without looking at the time.
 constexpr std::chrono::milliseconds kLongestPoll{100};
+// Announcements a closed line keeps, as much as a converter's buffer holds.
+constexpr std::size_t kQueuedAnnouncements = 64;
 
 int pollTimeout(Clock::time_point now, std::optional<Clock::time_point> deadline) {
     auto wait = kLongestPoll;
@@ -56,7 +58,8 @@ std::unique_ptr<PtyDevice> PtyDevice::start(const DeviceOptions& options, std::s
 
 PtyDevice::PtyDevice(PseudoTerminal terminal, DeviceCore core, const DeviceOptions& options)
     : m_terminal(std::move(terminal)), m_announce(options.announce),
-      m_announceInterval(options.announceInterval), m_paceOutput(options.paceOutput),
+      m_announceInterval(options.announceInterval), m_silenceTimeout(options.silenceTimeout),
+      m_paceOutput(options.paceOutput),
       m_paceInput(options.paceInput), m_core(std::move(core)) {}
 
 PtyDevice::~PtyDevice() {
@@ -115,13 +118,9 @@ std::chrono::nanoseconds PtyDevice::outputInterval() {
 void PtyDevice::run() {
     const LineWriter stopWatch(m_terminal.master(), m_stop.fd());
     for (;;) {
-        if (!m_terminal.slaveOpen()) {
-            if (!stopWatch.waitUntil(Clock::now() + kHostCheck))
-                return;
-            continue;
-        }
+        if (!waitForHost(stopWatch))
+            return;
         const LineState end = serveHost();
-        m_terminal.discardUnread();
         {
             std::lock_guard lock(m_mutex);
             m_core.lineDropped();
@@ -131,6 +130,26 @@ void PtyDevice::run() {
     }
 }
 
+bool PtyDevice::waitForHost(const LineWriter& writer) {
+    AnnouncementSchedule schedule(m_announce, m_announceInterval, Clock::now());
+    std::size_t queued = 0;
+    while (!m_terminal.slaveOpen()) {
+        if (queued < kQueuedAnnouncements) {
+            const std::size_t before = announcementsSent();
+            if (!announceIfDue(writer, schedule))
+                return false;
+            queued += announcementsSent() - before;
+        }
+        if (!writer.waitUntil(Clock::now() + kHostCheck))
+            return false;
+    }
+    return true;
+}
+
+std::optional<PtyDevice::Clock::time_point> PtyDevice::silenceDeadline() const {
+    return m_core.announcing() ? std::nullopt : std::optional(m_lastHeard + m_silenceTimeout);
+}
+
 PtyDevice::LineState PtyDevice::serveHost() {
     const LineWriter writer(m_terminal.master(), m_stop.fd());
     AnnouncementSchedule schedule(m_announce, m_announceInterval, Clock::now());
@@ -138,7 +157,8 @@ PtyDevice::LineState PtyDevice::serveHost() {
         std::optional<Clock::time_point> deadline;
         {
             std::lock_guard lock(m_mutex);
-            deadline = earliest(m_core.frameDeadline(), schedule.next(m_core.announcing()));
+            deadline = earliest(earliest(m_core.frameDeadline(), schedule.next(m_core.announcing())),
+                                silenceDeadline());
         }
         if (const LineState state = answerHost(writer, deadline); state != LineState::Up)
             return state;
@@ -163,6 +183,7 @@ PtyDevice::LineState PtyDevice::answerHost(const LineWriter& writer,
     if (n <= 0)
         return LineState::Up;
     const std::span<const std::uint8_t> received(buffer.data(), static_cast<std::size_t>(n));
+    m_lastHeard = Clock::now();
     if (!awaitLineInput(writer, received.size()))
         return LineState::Stopping;
     Bytes answer;
@@ -224,6 +245,8 @@ bool PtyDevice::announceIfDue(const LineWriter& writer, AnnouncementSchedule& sc
         std::lock_guard lock(m_mutex);
         const auto now = Clock::now();
         m_core.expireFrame(now);
+        if (const auto silent = silenceDeadline(); silent && now >= *silent)
+            m_core.lineDropped();
         if (schedule.due(m_core.announcing(), now))
             announcement = m_core.announcement();
         interval = outputInterval();

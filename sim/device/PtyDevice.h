@@ -1,7 +1,9 @@
 #pragma once
 // The simulated device at work on a pseudo-terminal: a thread that
-// announces the device while a host holds the slave open, answers what
-// arrives and goes back to waiting when the host closes the line.
+// announces the device, answers what arrives and goes back to waiting when
+// the host closes the line or falls silent. What it announces while nobody
+// holds the slave open stays queued for the next host, as a USB-serial
+// converter keeps it.
 // Tests run it in-process; the torva-sim program is a thin shell around it.
 
 #include "sim/common/StopSignal.h"
@@ -50,8 +52,12 @@ private:
     [[nodiscard]] LineState serveHost();
     // Waits for bytes until the deadline and answers them.
     [[nodiscard]] LineState answerHost(const LineWriter& writer, std::optional<Clock::time_point> deadline);
+    // Announces into the converter's buffer while no host holds the line; false when stopped.
+    [[nodiscard]] bool waitForHost(const LineWriter& writer);
     // False when the device is to stop.
     [[nodiscard]] bool announceIfDue(const LineWriter& writer, AnnouncementSchedule& schedule);
+    // When a woken device next gives its host up for silence.
+    [[nodiscard]] std::optional<Clock::time_point> silenceDeadline() const;
     [[nodiscard]] std::chrono::nanoseconds outputInterval();
     // The answers on the line, in the device's blocks when it was told to send so.
     [[nodiscard]] bool sendAnswer(const LineWriter& writer, const Bytes& answer);
@@ -64,6 +70,8 @@ private:
     StopSignal m_stop;
     bool m_announce;
     std::chrono::milliseconds m_announceInterval;
+    std::chrono::milliseconds m_silenceTimeout;
+    Clock::time_point m_lastHeard{}; // the last byte from the host
     bool m_paceOutput;
     bool m_paceInput;
     Clock::time_point m_inputLineFree{}; // when the last byte taken has come over the line

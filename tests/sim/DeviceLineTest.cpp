@@ -13,7 +13,7 @@ protected:
 
 TEST_F(DeviceLineTest, ApplicationAnnouncesItselfAgainAndAgain) {
     startDevice();
-    EXPECT_EQ(host->read(12), sim::bytesOf("ATV0ATV0ATV0"));
+    EXPECT_EQ(host->read(18), sim::bytesOf("ATV0\r\nATV0\r\nATV0\r\n"));
 }
 
 TEST_F(DeviceLineTest, BootLoaderAnnouncesItselfUntilWokenAndThenAnswers) {
@@ -36,9 +36,11 @@ TEST_F(DeviceLineTest, SilentPortSendsNothing) {
     EXPECT_TRUE(host->readFor(150ms).empty());
 }
 
-TEST_F(DeviceLineTest, ClosingTheLineEndsTheSessionAndDropsWhatWasUnread) {
+// The converter keeps what the device sent while the port was closed: the
+// unread answer, then the announcements of a device waiting for a host.
+TEST_F(DeviceLineTest, ClosingTheLineEndsTheSessionAndKeepsWhatTheConverterHolds) {
     startDevice();
-    ASSERT_EQ(host->read(4), sim::bytesOf("ATV0"));
+    ASSERT_EQ(host->read(6), sim::bytesOf("ATV0\r\n"));
     host->sendHex("AA");
     ASSERT_TRUE(eventually([&] { return device->session().awake; }));
     host->sendHex(kStartCommunication); // its answer is never read
@@ -47,7 +49,12 @@ TEST_F(DeviceLineTest, ClosingTheLineEndsTheSessionAndDropsWhatWasUnread) {
     ASSERT_TRUE(eventually([&] { return !device->session().awake; }));
 
     PtyClient again(device->slavePath());
-    EXPECT_EQ(again.read(8), sim::bytesOf("ATV0ATV0")) << "waiting for a host, without stale answers";
+    sim::Bytes expected = hex("BB FF");
+    for (const auto& announcement : {"ATV0\r\n", "ATV0\r\n"}) {
+        const sim::Bytes bytes = sim::bytesOf(announcement);
+        expected.insert(expected.end(), bytes.begin(), bytes.end());
+    }
+    EXPECT_EQ(again.read(expected.size()), expected);
 }
 
 TEST_F(DeviceLineTest, AFrameLeftUnfinishedIsGivenUp) {

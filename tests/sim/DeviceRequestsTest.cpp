@@ -155,7 +155,7 @@ TEST_F(DeviceFixture, AnEndedSessionAnnouncesAgain) {
     options.announce = true;
     options.announceInterval = 30ms;
     startDevice();
-    ASSERT_EQ(host->read(4), sim::bytesOf("ATV0"));
+    ASSERT_EQ(host->read(6), sim::bytesOf("ATV0\r\n"));
     host->sendHex("AA");
     ASSERT_TRUE(eventually([&] { return device->session().awake; }));
     // The announcements sent before the wake byte arrived; the pseudo-terminal
@@ -164,7 +164,7 @@ TEST_F(DeviceFixture, AnEndedSessionAnnouncesAgain) {
     ASSERT_GE(announced, 1u);
     std::string before;
     for (std::size_t i = 1; i < announced; ++i)
-        before += "ATV0";
+        before += "ATV0\r\n";
     EXPECT_EQ(host->read(before.size()), sim::bytesOf(before));
     // Time for the announcements an awake device must not send; none may come
     // ahead of the answer either.
@@ -172,7 +172,7 @@ TEST_F(DeviceFixture, AnEndedSessionAnnouncesAgain) {
     EXPECT_EQ(device->announcementsSent(), announced) << "an awake device does not announce";
     EXPECT_EQ(exchange(kStartCommunication, 2), hex("BB FF"));
     EXPECT_EQ(exchange("0B 0B 0B 00 00 FF FF", 2), hex("BB FF"));
-    EXPECT_EQ(host->read(8), sim::bytesOf("ATV0ATV0"));
+    EXPECT_EQ(host->read(12), sim::bytesOf("ATV0\r\nATV0\r\n"));
 }
 
 } // namespace

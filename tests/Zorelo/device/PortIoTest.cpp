@@ -183,10 +183,10 @@ TEST_F(ComPortTest, ClosingLeavesNoHandleBehindEvenWhenTheCloseFails) {
 TEST_F(ComPortTest, TheTimeOutSetterSetsBothTotals) {
     open();
     ASSERT_NE(port, INVALID_HANDLE_VALUE);
-    EXPECT_TRUE(SetComPortTimeouts(port, 3));
+    EXPECT_TRUE(SetComPortTimeouts("test", port, 3));
     EXPECT_EQ(ComPortFromHandle(port)->timeouts().read, 3000ms);
     EXPECT_EQ(ComPortFromHandle(port)->timeouts().write, 3000ms);
-    EXPECT_FALSE(SetComPortTimeouts(INVALID_HANDLE_VALUE, 3));
+    EXPECT_FALSE(SetComPortTimeouts("test", INVALID_HANDLE_VALUE, 3));
 }
 
 struct TraceCase {

@@ -1,6 +1,8 @@
 #include "tests/Zorelo/server/PassThroughStandIn.h"
 
+#include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/device/LentPort.h"
 #include "common/LoggedPosts.h"
 #include "common/LoggedThreads.h"
 #include "common/WindowMessages.h"
@@ -33,10 +35,11 @@ void PassThroughStandIn::Serve() {
     while (platform::GetMessage(message) && message.message != WM_END_THREAD) {
         if (message.message == WM_START_PASSTHROUGH) {
             const auto requester = static_cast<DWORD>(message.wParam);
-            if (m_grant)
+            if (m_grant) {
+                LendPort(m_port, SerialPortFunctions());
                 PostThreadMessageLogged("stand-in", requester, WM_USB_HANDLE,
                                         reinterpret_cast<WPARAM>(m_port), 0);
-            else
+            } else
                 PostThreadMessageLogged("stand-in", requester, WM_INTERNET_THREAD_END, 0, -1);
             const std::lock_guard lock(m_mutex);
             m_grants += m_grant ? 1 : 0;

@@ -1,0 +1,55 @@
+#include "Zorelo/device/LentPort.h"
+
+#include "Zorelo/device/DeviceSessionState.h"
+#include "common/Utility.h"
+#include "platform/text/StringFormat.h"
+
+#include <mutex>
+#include <utility>
+
+namespace {
+
+struct Loan {
+    std::mutex mutex;
+    std::optional<LentPort> port; // out on loan
+    bool lenderEnded = false;
+};
+
+Loan& loan() {
+    static Loan instance;
+    return instance;
+}
+
+} // namespace
+
+void LendPort(HANDLE handle, const PortFunctions& functions) {
+    const std::lock_guard lock(loan().mutex);
+    loan().port = LentPort{handle, functions};
+    loan().lenderEnded = false;
+}
+
+std::optional<LentPort> BorrowedPort() {
+    const std::lock_guard lock(loan().mutex);
+    return loan().port;
+}
+
+bool ReturnLentPort(const char* logText) {
+    const std::lock_guard lock(loan().mutex);
+    const std::optional<LentPort> returned = std::exchange(loan().port, std::nullopt);
+    if (!std::exchange(loan().lenderEnded, false))
+        return true;
+    LogMessage(platform::formatString("%s: BackgroundThread has ended - closing the lent port", logText),
+               TRACE_WARNING);
+    if (returned && returned->functions.pCloseDevFun) {
+        HANDLE handle = returned->handle;
+        (void)returned->functions.pCloseDevFun(logText, handle);
+        setPort(logText, INVALID_HANDLE_VALUE);
+    }
+    return false;
+}
+
+bool EndLending() {
+    const std::lock_guard lock(loan().mutex);
+    loan().lenderEnded = loan().port.has_value();
+    return loan().lenderEnded;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The device port while BackgroundThread has lent it to the server session:
+// the handle goes with the operations that may be used on it, and of the two
+// threads the one that ends last closes it, exactly once.
+
+#include "Zorelo/device/PortFunctions.h"
+#include "platform/WinTypes.h"
+
+#include <optional>
+
+struct LentPort {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    PortFunctions functions;
+};
+
+// BackgroundThread lends the port.
+void LendPort(HANDLE handle, const PortFunctions& functions);
+// What the borrower may use; nothing when no port is out on loan.
+[[nodiscard]] std::optional<LentPort> BorrowedPort();
+// The session is done with the port. True when BackgroundThread is still
+// there to take it back; false when it has ended: the port was closed here.
+bool ReturnLentPort(const char* logText);
+// BackgroundThread ends. True when the port is still out on loan: the
+// borrower closes it when it is done.
+[[nodiscard]] bool EndLending();
