@@ -13,6 +13,8 @@ using platform::ERROR_INVALID_NAME;
 using platform::ERROR_INVALID_PARAMETER;
 using platform::ERROR_OBJECT_NOT_FOUND;
 using platform::WAIT_FAILED;
+using platform::WAIT_OBJECT_0;
+using platform::WAIT_TIMEOUT;
 using shared_block::BlockLayout;
 
 CSharedMemory::CSharedMemory(const std::string& blockName, DWORD size, OpenCallback callback, LogWriter log)
@@ -136,27 +138,49 @@ void CSharedMemory::SignalEvent(const char* operation, const std::string& eventN
 
 DWORD CSharedMemory::WaitForEvents(const std::vector<std::string>& eventNames, bool waitAll,
                                    DWORD timeoutMs) {
-    // One wait at a time per object: the events keep what this object saw of them.
-    std::lock_guard waitLock(m_waitMutex);
-    std::vector<platform::NamedEvent*> waited;
-    waited.reserve(eventNames.size());
+    if (!KeepEventsOpen(eventNames))
+        return FailWait(platform::lastError());
+    // Each wait looks through openings of its own, starting from what this
+    // object saw last, signals included; waits of other threads go on beside it.
+    std::vector<platform::NamedEvent> opened;
+    opened.reserve(eventNames.size());
     for (const std::string& name : eventNames) {
-        auto held = m_waitedEvents.find(name);
-        if (held == m_waitedEvents.end()) {
-            auto event = platform::NamedEvent::open(name);
-            if (!event)
-                return FailWait(platform::lastError());
-            m_eventBaselines.restore(*event);
-            held = m_waitedEvents.emplace(name, std::move(*event)).first;
-        }
-        waited.push_back(&held->second);
+        auto event = platform::NamedEvent::open(name);
+        if (!event)
+            return FailWait(platform::lastError());
+        m_eventBaselines.restore(*event);
+        opened.push_back(std::move(*event));
     }
+    std::vector<platform::NamedEvent*> waited;
+    for (platform::NamedEvent& event : opened)
+        waited.push_back(&event);
     const DWORD result = platform::waitForEvents(waited, waitAll, timeoutMs);
     if (result == WAIT_FAILED)
         return FailWait(platform::lastError());
-    for (const platform::NamedEvent* event : waited)
-        m_eventBaselines.remember(*event);
+    if (result == WAIT_TIMEOUT)
+        return result;
+    // Only what the wait reports has been looked at.
+    if (waitAll)
+        for (const platform::NamedEvent& event : opened)
+            m_eventBaselines.remember(event);
+    else
+        m_eventBaselines.remember(opened[result - WAIT_OBJECT_0]);
     return result;
+}
+
+bool CSharedMemory::KeepEventsOpen(const std::vector<std::string>& eventNames) {
+    const std::lock_guard hold(m_keptEventsMutex);
+    for (const std::string& name : eventNames) {
+        if (m_keptEvents.contains(name))
+            continue;
+        auto event = platform::NamedEvent::open(name);
+        if (!event)
+            return false;
+        m_eventBaselines.restore(*event);
+        m_eventBaselines.remember(*event);
+        m_keptEvents.emplace(name, std::move(*event));
+    }
+    return true;
 }
 
 DWORD CSharedMemory::WaitForValueChange(const std::string& name, DWORD timeoutMs) {

@@ -121,6 +121,8 @@ private:
     void SignalEvent(const char* operation, const std::string& eventName);
     [[nodiscard]] DWORD WaitForEvents(const std::vector<std::string>& eventNames, bool waitAll,
                                       DWORD timeoutMs);
+    // Opens, once, each event not yet kept; false with the last error set.
+    [[nodiscard]] bool KeepEventsOpen(const std::vector<std::string>& eventNames);
 
     std::string m_strName;
     std::atomic<DWORD> m_dwLastError{0};
@@ -132,8 +134,9 @@ private:
     // What this object has seen of each event while the events are closed.
     platform::EventBaselines m_eventBaselines;
     // The events this object has waited on stay open while it lives, so that
-    // a change made between two of its waits is not lost with the event.
-    std::mutex m_waitMutex;
-    std::map<std::string, platform::NamedEvent, std::less<>> m_waitedEvents;
+    // a change made between two of its waits is not lost with the event. The
+    // mutex guards the map only, never a wait.
+    std::mutex m_keptEventsMutex;
+    std::map<std::string, platform::NamedEvent, std::less<>> m_keptEvents;
     LogWriter m_log;
 };

@@ -131,8 +131,7 @@ private:
 
     // The settings program holds its event open while it runs.
     [[nodiscard]] static bool SettingsProgramRuns() {
-        const auto event = platform::NamedEvent::open(kSettingsProgramEvent);
-        return event && !event->created();
+        return platform::NamedEvent::exists(kSettingsProgramEvent);
     }
 
     void StoreEditedOwnerDetails(const std::vector<BYTE>& settingsAnswer) {

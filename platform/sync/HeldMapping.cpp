@@ -92,6 +92,22 @@ std::optional<HeldMapping> HeldMapping::open(const HeldFileKinds& kinds, std::st
     return mapping;
 }
 
+bool HeldMapping::isHeld(const HeldFileKinds& kinds, std::string_view name) {
+    const auto folder = syncObjectFolder();
+    if (!folder)
+        return false;
+    // Under the guard, so that an opener never finds our look-up taking the
+    // object for the moment and concludes that it is not the first.
+    const UniqueFd guard = openExistingSyncObjectFile(*folder, kinds.guard, name);
+    if (!guard || !lockFile(guard.get(), LOCK_EX))
+        return false;
+    const UniqueFd fd = openExistingSyncObjectFile(*folder, kinds.object, name);
+    if (!fd)
+        return false;
+    // Taken only when nobody holds it; closing the file lets go again.
+    return tryLockFile(fd.get(), LOCK_EX) == FileLockTry::Busy;
+}
+
 HeldMapping::HeldMapping(UniqueFd fd, BYTE* view, std::size_t size, bool created)
     : m_fd(std::move(fd)), m_view(view), m_size(size), m_created(created) {}
 

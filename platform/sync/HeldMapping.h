@@ -32,6 +32,10 @@ public:
     [[nodiscard]] static std::optional<HeldMapping> open(const HeldFileKinds& kinds, std::string_view name,
                                                          std::size_t size, Initialiser initialise = nullptr);
 
+    // True while some process holds the object; looks without making or
+    // holding anything. False, with the last error set, when it cannot tell.
+    [[nodiscard]] static bool isHeld(const HeldFileKinds& kinds, std::string_view name);
+
     ~HeldMapping();
     HeldMapping(HeldMapping&& other) noexcept;
     HeldMapping& operator=(HeldMapping&& other) noexcept;

@@ -44,6 +44,10 @@ std::optional<NamedEvent> NamedEvent::open(std::string_view name) {
     return NamedEvent(std::move(*mapping), name);
 }
 
+bool NamedEvent::exists(std::string_view name) {
+    return HeldMapping::isHeld(kEventFiles, name);
+}
+
 NamedEvent::NamedEvent(HeldMapping mapping, std::string_view name)
     : m_mapping(std::move(mapping)), m_name(name), m_seen(current()) {}
 

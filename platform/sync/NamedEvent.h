@@ -32,6 +32,9 @@ public:
     // Opens the event, making it when nobody holds it; this object's first
     // look is now. Nothing, with the last error set, on failure.
     [[nodiscard]] static std::optional<NamedEvent> open(std::string_view name);
+    // True while some process holds the event open; makes nothing, so that
+    // asking whether a program runs never looks like one starting.
+    [[nodiscard]] static bool exists(std::string_view name);
 
     [[nodiscard]] const std::string& name() const { return m_name; }
     // False when some other holder had the event open already.

@@ -59,9 +59,12 @@ std::string syncObjectFileName(std::string_view kind, std::string_view name) {
     return file;
 }
 
-UniqueFd openSyncObjectFile(const std::string& folder, std::string_view kind, std::string_view name) {
+namespace {
+
+UniqueFd openObjectFile(const std::string& folder, std::string_view kind, std::string_view name,
+                        int createFlag) {
     const std::string path = joinPath(folder, syncObjectFileName(kind, name));
-    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kFileMode));
+    UniqueFd fd(::open(path.c_str(), O_RDWR | createFlag | O_NOFOLLOW | O_CLOEXEC, kFileMode));
     if (!fd) {
         // A link where an object's file should be is somebody else's doing.
         setLastError(errno == ELOOP ? ERROR_ACCESS_DENIED : errorFromErrno(errno));
@@ -77,6 +80,16 @@ UniqueFd openSyncObjectFile(const std::string& folder, std::string_view kind, st
         return UniqueFd();
     }
     return fd;
+}
+
+} // namespace
+
+UniqueFd openSyncObjectFile(const std::string& folder, std::string_view kind, std::string_view name) {
+    return openObjectFile(folder, kind, name, O_CREAT);
+}
+
+UniqueFd openExistingSyncObjectFile(const std::string& folder, std::string_view kind, std::string_view name) {
+    return openObjectFile(folder, kind, name, 0);
 }
 
 bool lockFile(int fd, int operation) {

@@ -25,6 +25,9 @@ namespace platform {
 // last error set, on failure.
 [[nodiscard]] UniqueFd openSyncObjectFile(const std::string& folder, std::string_view kind,
                                           std::string_view name);
+// The same without creating it: ERROR_FILE_NOT_FOUND when it is missing.
+[[nodiscard]] UniqueFd openExistingSyncObjectFile(const std::string& folder, std::string_view kind,
+                                                  std::string_view name);
 
 // flock that carries on through signals; false with the last error set.
 [[nodiscard]] bool lockFile(int fd, int operation);

@@ -24,6 +24,23 @@ BOOL CPropertyPage::OnKillActive() {
     return UpdateData(TRUE);
 }
 
+BOOL CPropertyPage::OnApply() {
+    SetModified(FALSE);
+    return TRUE;
+}
+
+void CPropertyPage::SetModified(BOOL changed) {
+    if (m_sheet)
+        m_sheet->PageModified(this, changed != FALSE);
+}
+
+std::string CPropertyPage::GetTabText() const {
+    if (!m_strCaption.empty())
+        return m_strCaption;
+    const auto* dialog = Resources().findDialog(GetTemplateId());
+    return dialog ? std::string(dialog->caption) : std::string();
+}
+
 void CPropertyPage::reject() {
     if (m_sheet)
         m_sheet->reject();

@@ -6,7 +6,12 @@
 #include "platform/WinTypes.h"
 #include "platform/ui/CDialog.h"
 
+#include <string>
+
 class CPropertySheet;
+
+// Page flags (m_psp.dwFlags).
+inline constexpr DWORD PSP_HASHELP = 0x00000020;
 
 class CPropertyPage : public CDialog {
 public:
@@ -22,7 +27,24 @@ public:
     virtual LRESULT OnWizardBack() { return 0; }
     // TRUE lets the sheet end with ID_WIZFINISH.
     virtual BOOL OnWizardFinish() { return TRUE; }
+    // Tab mode: OK or Apply on a page that has a window; FALSE keeps the sheet
+    // open on this page. The base clears the page's modified mark.
+    virtual BOOL OnApply();
+    // Tab mode: Cancel while the page is active; FALSE keeps the sheet open.
+    virtual BOOL OnQueryCancel() { return TRUE; }
+    // Tab mode: the sheet was cancelled.
+    virtual void OnReset() {}
+    // Marks the page as changed: the sheet enables Apply while any page is.
+    void SetModified(BOOL changed = TRUE);
 
+    // The tab's text: the caption given, else the template's.
+    [[nodiscard]] std::string GetTabText() const;
+    void SetCaption(const std::string& caption) { m_strCaption = caption; }
+
+    // PSP_ flags; PSP_HASHELP enables the sheet's Help button while the page is active.
+    struct {
+        DWORD dwFlags = PSP_HASHELP;
+    } m_psp;
     // Null until the page is added to a sheet.
     [[nodiscard]] CPropertySheet* GetParentSheet() const { return m_sheet; }
     [[nodiscard]] const char* GetRuntimeClassName() const override { return "CPropertyPage"; }
@@ -39,5 +61,6 @@ private:
     void ForwardLabelClicks();
 
     CPropertySheet* m_sheet = nullptr;
+    std::string m_strCaption;
     bool m_firstSetActive = true;
 };

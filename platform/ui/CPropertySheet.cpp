@@ -10,6 +10,7 @@
 #include <QWizardPage>
 
 #include <algorithm>
+#include <span>
 
 // Holds one page inside the wizard and lets the sheet choose where Next goes.
 class CPropertySheet::PageFrame : public QWizardPage {
@@ -44,13 +45,26 @@ struct SheetButton {
     bool shownByPages; // Back, Next and Finish: SetWizardButtons decides
 };
 
-constexpr SheetButton kButtons[] = {
+constexpr SheetButton kWizardButtons[] = {
     {QWizard::CustomButton1, ID_WIZBACK, "< &Back", true},
     {QWizard::CustomButton2, ID_WIZNEXT, "&Next >", true},
     {QWizard::CustomButton3, ID_WIZFINISH, "Finish", true},
     {QWizard::CancelButton, IDCANCEL, "Cancel", false},
     {QWizard::HelpButton, IDHELP, "&Help", false},
 };
+
+constexpr SheetButton kTabButtons[] = {
+    {QWizard::CustomButton1, IDOK, "OK", false},
+    {QWizard::CancelButton, IDCANCEL, "Cancel", false},
+    {QWizard::CustomButton2, ID_APPLY_NOW, "&Apply", false},
+    {QWizard::HelpButton, IDHELP, "&Help", false},
+};
+
+std::span<const SheetButton> buttonsOf(bool wizardMode) {
+    if (wizardMode)
+        return kWizardButtons;
+    return kTabButtons;
+}
 
 } // namespace
 
@@ -60,19 +74,34 @@ CPropertySheet::CPropertySheet(const std::string& caption, QWidget* parent, UINT
     setWizardStyle(QWizard::ClassicStyle);
     setOptions(QWizard::HaveCustomButton1 | QWizard::HaveCustomButton2 | QWizard::HaveCustomButton3 |
                QWizard::HaveHelpButton | QWizard::NoDefaultButton);
-    setButtonLayout({QWizard::Stretch, QWizard::CustomButton1, QWizard::CustomButton2, QWizard::CustomButton3,
-                     QWizard::CancelButton, QWizard::HelpButton});
-    for (const SheetButton& b : kButtons) {
-        setButtonText(b.which, QString::fromUtf8(b.text));
-        platform::ui::setControlIdentity(button(b.which), b.id, "CButton");
-    }
+    SetUpButtons();
     ConnectButtons();
 }
 
 CPropertySheet::~CPropertySheet() = default;
 
+void CPropertySheet::SetUpButtons() {
+    QList<QWizard::WizardButton> layout{QWizard::Stretch};
+    for (const SheetButton& b : buttonsOf(m_wizardMode)) {
+        if (IsLeftOut(b.id))
+            continue;
+        layout << b.which;
+        setButtonText(b.which, QString::fromUtf8(b.text));
+        platform::ui::setControlIdentity(button(b.which), b.id, "CButton");
+    }
+    setButtonLayout(layout);
+}
+
 void CPropertySheet::ConnectButtons() {
+    connect(this, &QWizard::helpRequested, this, [this] {
+        if (!m_wizardMode)
+            OnCommand(IDHELP);
+    });
     connect(this, &QWizard::customButtonClicked, this, [this](int which) {
+        if (!m_wizardMode) {
+            OnCommand(which == QWizard::CustomButton1 ? IDOK : ID_APPLY_NOW);
+            return;
+        }
         switch (which) {
         case QWizard::CustomButton1:
             OnBack();
@@ -94,16 +123,19 @@ void CPropertySheet::ConnectButtons() {
 void CPropertySheet::AddPage(CPropertyPage* page) {
     page->m_sheet = this;
     m_pages.push_back(page);
+    if (m_tabs)
+        AddTab(page);
 }
 
 CPropertyPage* CPropertySheet::GetPage(int index) const {
     return index >= 0 && index < GetPageCount() ? m_pages[static_cast<std::size_t>(index)] : nullptr;
 }
 
-QAbstractButton* CPropertySheet::GetWizardButton(int id) const {
-    const auto* found = std::find_if(std::begin(kButtons), std::end(kButtons),
-                                     [id](const SheetButton& b) { return b.id == id; });
-    return found == std::end(kButtons) ? nullptr : button(found->which);
+QAbstractButton* CPropertySheet::GetSheetButton(int id) const {
+    for (const SheetButton& b : buttonsOf(m_wizardMode))
+        if (b.id == id)
+            return button(b.which);
+    return nullptr;
 }
 
 void CPropertySheet::SetWizardButtons(DWORD flags) {
@@ -111,7 +143,16 @@ void CPropertySheet::SetWizardButtons(DWORD flags) {
     ApplyWizardButtons();
 }
 
+bool CPropertySheet::IsLeftOut(int buttonId) const {
+    if (m_wizardMode)
+        return false;
+    return (buttonId == ID_APPLY_NOW && (m_psh.dwFlags & PSH_NOAPPLYNOW) != 0) ||
+           (buttonId == IDHELP && (m_psh.dwFlags & PSH_HASHELP) == 0);
+}
+
 void CPropertySheet::ApplyWizardButtons() {
+    if (!m_wizardMode)
+        return;
     const bool finishShown = (m_wizardButtons & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) != 0;
     button(QWizard::CustomButton1)->setEnabled((m_wizardButtons & PSWIZB_BACK) != 0);
     button(QWizard::CustomButton2)->setVisible(!finishShown);
@@ -124,7 +165,7 @@ void CPropertySheet::KeepHiddenButtonsHidden() {
     // The wizard shows every button of its layout whenever it lays them out:
     // a button hidden while the sheet was made leaves the layout.
     QList<QWizard::WizardButton> layout{QWizard::Stretch};
-    for (const SheetButton& b : kButtons)
+    for (const SheetButton& b : buttonsOf(m_wizardMode))
         if (b.shownByPages || button(b.which)->isVisibleTo(this))
             layout << b.which;
     setButtonLayout(layout);
@@ -144,6 +185,9 @@ INT_PTR CPropertySheet::DoModal() {
     if (m_pages.empty())
         return -1;
     m_endResult.reset();
+    SetUpButtons();
+    if (!m_wizardMode)
+        return RunTabbed();
     MakeFrames();
     OnInitDialog();
     if (m_endResult)
@@ -166,7 +210,10 @@ void CPropertySheet::EndDialog(int result) {
 }
 
 BOOL CPropertySheet::OnInitDialog() {
-    MoveTo(m_firstPage, kForward);
+    if (m_wizardMode)
+        MoveTo(m_firstPage, kForward);
+    else
+        ActivateFirstTab();
     return TRUE;
 }
 
@@ -185,6 +232,10 @@ void CPropertySheet::closeEvent(QCloseEvent* event) {
 }
 
 void CPropertySheet::reject() {
+    if (!m_wizardMode) {
+        OnCommand(IDCANCEL);
+        return;
+    }
     const QAbstractButton* cancel = button(QWizard::CancelButton);
     if (cancel->isVisibleTo(this) && cancel->isEnabled())
         EndDialog(IDCANCEL);
@@ -273,4 +324,9 @@ int CPropertySheet::NextIdFor(int frame) const {
     if (m_forwardTarget >= 0)
         return m_forwardTarget;
     return frame + 1 < GetPageCount() ? frame + 1 : -1;
+}
+
+void CPropertySheet::SetWizardMode() {
+    m_wizardMode = true;
+    SetUpButtons();
 }

@@ -1,13 +1,16 @@
 #pragma once
-// A property sheet in wizard mode on a Qt wizard: pages added in order, each
-// built from its template when first shown, and Back, Next, Finish, Cancel
-// and Help buttons that carry the Windows control ids. The pages decide
-// every move through their OnWizard... handlers; the sheet only carries
-// them out.
+// A property sheet on a Qt wizard: pages added in order, each built from its
+// template when first shown, and buttons that carry the Windows control ids.
+// In wizard mode Back, Next, Finish, Cancel and Help: the pages decide every
+// move through their OnWizard... handlers; the sheet only carries them out.
+// In tab mode (the default) one tab per page with OK, Cancel, Apply and Help:
+// a page that cannot be left keeps its tab, Apply is enabled while some page
+// is marked modified, and pages may be added and removed while it shows.
 
 #include "platform/WinTypes.h"
 #include "platform/ui/CDialog.h"
 
+#include <QTabWidget>
 #include <QWizard>
 
 #include <optional>
@@ -20,6 +23,11 @@ inline constexpr int IDHELP = 9;
 inline constexpr int ID_WIZBACK = 12323;
 inline constexpr int ID_WIZNEXT = 12324;
 inline constexpr int ID_WIZFINISH = 12325;
+inline constexpr int ID_APPLY_NOW = 12321;
+
+// Sheet flags (m_psh.dwFlags) of tab mode.
+inline constexpr DWORD PSH_NOAPPLYNOW = 0x00000080;
+inline constexpr DWORD PSH_HASHELP = 0x00000200;
 
 inline constexpr DWORD PSWIZB_BACK = 0x1;
 inline constexpr DWORD PSWIZB_NEXT = 0x2;
@@ -34,12 +42,21 @@ public:
     CPropertySheet& operator=(const CPropertySheet&) = delete;
 
     // The sheet does not own its pages.
+    // Pages may come and go while a tabbed sheet shows; removing the active
+    // page activates its neighbour.
     void AddPage(CPropertyPage* page);
+    void RemovePage(CPropertyPage* page);
+    void RemovePage(int index);
+    [[nodiscard]] int GetPageIndex(const CPropertyPage* page) const;
+    // Tab mode: makes that page the active one, as a click on its tab does.
+    BOOL SetActivePage(int index);
+    // The text of a page's tab.
+    void SetPageTitle(int index, const std::string& title);
     [[nodiscard]] int GetPageCount() const { return static_cast<int>(m_pages.size()); }
     [[nodiscard]] CPropertyPage* GetPage(int index) const;
     [[nodiscard]] int GetActiveIndex() const { return m_active; }
     [[nodiscard]] CPropertyPage* GetActivePage() const { return GetPage(m_active); }
-    void SetWizardMode() { m_wizardMode = true; }
+    void SetWizardMode();
     [[nodiscard]] bool IsWizardMode() const { return m_wizardMode; }
     void SetWizardButtons(DWORD flags);
 
@@ -48,8 +65,21 @@ public:
     virtual INT_PTR DoModal();
     // Also allowed while the sheet is being set up: DoModal then returns at once.
     void EndDialog(int result);
-    // The button of that control id, or null.
-    [[nodiscard]] QAbstractButton* GetWizardButton(int id) const;
+    // The button of that control id in the sheet's mode, or null.
+    [[nodiscard]] QAbstractButton* GetSheetButton(int id) const;
+    [[nodiscard]] QAbstractButton* GetWizardButton(int id) const { return GetSheetButton(id); }
+    // Tab mode: the tabs, null before the sheet runs.
+    [[nodiscard]] QTabWidget* GetTabControl() const { return m_tabs; }
+
+    // The sheet's commands: IDOK, IDCANCEL, ID_APPLY_NOW and IDHELP in tab
+    // mode. The base applies every page and ends with IDOK, asks the active
+    // page and ends with IDCANCEL, or applies and stays.
+    virtual BOOL OnCommand(UINT id);
+
+    // PSH_ flags, read when the sheet starts to run.
+    struct {
+        DWORD dwFlags = 0;
+    } m_psh;
 
     // Cancel: the sheet ends with IDCANCEL while its Cancel button is shown.
     void reject() override;
@@ -64,8 +94,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool validateCurrentPage() override { return true; }
 
+    // Tab mode: takes the active page's values back, then lets every page
+    // with a window apply them; false, on the page that refused, when one did.
+    bool ApplyPages();
+
 private:
+    friend class CPropertyPage;
     class PageFrame;
+    class TabFrame;
     enum Direction { kBackward = -1, kForward = 1 };
 
     void MakeFrames();
@@ -83,8 +119,23 @@ private:
     void ShowPage(int index);
     [[nodiscard]] int NextIdFor(int frame) const;
 
+    void SetUpButtons();
+    // A tab-mode button that the sheet's flags leave out.
+    [[nodiscard]] bool IsLeftOut(int buttonId) const;
+    void ActivateFirstTab();
+    INT_PTR RunTabbed();
+    void MakeTabs();
+    void AddTab(CPropertyPage* page);
+    void OnTabChanged(int index);
+    [[nodiscard]] bool ActivateTab(int index);
+    void PageModified(CPropertyPage* page, bool modified);
+    void UpdateTabButtons();
+
     std::vector<CPropertyPage*> m_pages;
     std::vector<PageFrame*> m_frames;
+    QTabWidget* m_tabs = nullptr;
+    std::vector<CPropertyPage*> m_modifiedPages;
+    bool m_changingTab = false;
     int m_firstPage;
     int m_active = -1;
     int m_forwardTarget = -1;

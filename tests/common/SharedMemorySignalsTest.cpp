@@ -240,6 +240,28 @@ TEST_F(SharedMemoryWaitTest, AnObjectIsNotWokenByItsOwnChangeButSeesOneMadeAfter
     EXPECT_EQ(memory.WaitForValueChange("S", 0), WAIT_OBJECT_0);
 }
 
+// The settings program writes CommandData, then waits for the sync
+// program's answer: its own write must not end the wait, in any round.
+TEST_F(SharedMemoryWaitTest, AnObjectsOwnChangeWakesNoneOfItsWaitsRoundAfterRound) {
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(memory.SetValue("CommandData", "\x1D", 1));
+        EXPECT_EQ(memory.WaitForValueChange("CommandData", kShortWait), WAIT_TIMEOUT) << round;
+        ASSERT_TRUE(other.SetValue("CommandData", "\xFF", 1));
+        EXPECT_EQ(memory.WaitForValueChange("CommandData", kLongWait), WAIT_OBJECT_0) << round;
+    }
+}
+
+TEST_F(SharedMemoryWaitTest, AnEndlessWaitOnOneThreadLeavesAnotherThreadsWaitFree) {
+    auto endless = std::async(std::launch::async, [&] { return memory.WaitForValueChange("S", INFINITE); });
+    EXPECT_EQ(memory.WaitForValueChange("CommandData", kShortWait), WAIT_TIMEOUT);
+    auto second =
+        std::async(std::launch::async, [&] { return memory.WaitForValueChange("CommandData", kLongWait); });
+    ASSERT_TRUE(other.SetValue("CommandData", "\xFF", 1));
+    EXPECT_EQ(second.get(), WAIT_OBJECT_0);
+    ASSERT_TRUE(other.InterlockedIncrement("S"));
+    EXPECT_EQ(endless.get(), WAIT_OBJECT_0);
+}
+
 TEST_F(SharedMemoryWaitTest, TheBlockEventTellsOfAddedAndDeletedValues) {
     ASSERT_EQ(memory.WaitForMemChange(0), WAIT_TIMEOUT);
     ASSERT_TRUE(other.AddDwordValue("DEVICE", 3));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <vector>
 
@@ -176,6 +177,38 @@ TEST(NamedEventLife, IsRunningStaysRightAfterItsHolderWasKilled) {
 
     program->kill();
     EXPECT_TRUE(openEvent("TorvaIISettingsProgram").created());
+}
+
+// Asking whether a program runs must never make the event: a program that
+// starts at that moment would find it held and take itself for a second one.
+TEST(NamedEventLife, AskingWhetherItExistsMakesNothing) {
+    testing_support::RuntimeFolder runtime;
+    EXPECT_FALSE(NamedEvent::exists("TorvaIISettingsProgram"));
+    EXPECT_FALSE(NamedEvent::exists("TorvaIISettingsProgram"));
+    EXPECT_TRUE(openEvent("TorvaIISettingsProgram").created());
+
+    auto program = startSyncHelper({"event", "TorvaIISettingsProgram"});
+    ASSERT_EQ(program->readLine(), "created=1");
+    EXPECT_TRUE(NamedEvent::exists("TorvaIISettingsProgram"));
+    EXPECT_FALSE(openEvent("TorvaIISettingsProgram").created());
+    program->kill();
+    EXPECT_FALSE(NamedEvent::exists("TorvaIISettingsProgram"));
+}
+
+// A starting program holds the guard while it decides; the look-up waits for it.
+TEST(NamedEventLife, ALookUpBesideOpenersNeverMakesOneOfThemSecond) {
+    testing_support::RuntimeFolder runtime;
+    std::atomic<bool> stop{false};
+    auto looking = std::async(std::launch::async, [&] {
+        while (!stop)
+            (void)NamedEvent::exists("Race");
+    });
+    int second = 0;
+    for (int i = 0; i < 300; ++i)
+        second += openEvent("Race").created() ? 0 : 1;
+    stop = true;
+    looking.get();
+    EXPECT_EQ(second, 0);
 }
 
 } // namespace

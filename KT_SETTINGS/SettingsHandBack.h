@@ -1,0 +1,44 @@
+#pragma once
+// Handing the edited settings back to the sync program through "SyncMemory":
+// a changed odometer as the reset-odometer command in "CommandData", then the
+// whole settings block in "TorvaIISettings"; the sync program writes each to
+// the unit and answers in byte 0 of "CommandData" (255 done, else failed).
+
+#include "Zorelo/device/SettingsBlock.h"
+#include "Zorelo/device/SettingsRecord.h"
+#include "Zorelo/device/SyncMemoryValues.h"
+#include "platform/WinTypes.h"
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+class CSharedMemory;
+namespace platform {
+class Clock;
+}
+
+inline constexpr UINT IDS_NO_UNIT_SETTINGS = 109;
+inline constexpr UINT IDS_ODOMETER_NOT_WRITTEN = 114;
+inline constexpr UINT IDS_SETTINGS_NOT_WRITTEN = 116;
+inline constexpr LONG kHandBackProtocolTimeout = 20;
+inline constexpr DWORD kReplyTimeoutMs = 5000;
+inline constexpr auto kHandBackPause = std::chrono::milliseconds(250);
+
+// "CommandData" asking the unit to set its odometer to the value (kilometres).
+[[nodiscard]] CommandDataBlock BuildOdometerCommand(float odometer);
+// The answer form of the record as edited by the user; nothing when the record
+// holds no block read from the unit.
+[[nodiscard]] std::optional<SettingsAnswer> BuildEditedSettings(TorvaIISettings& settings);
+
+struct HandBackRequest {
+    LONG deviceType;
+    bool odometerChanged;
+    bool settingsChanged;
+};
+
+// Runs the hand-back on the store; the text ids to show, in order. Writes
+// nothing (and gives 109) when no unit is connected any more or another
+// unit, by serial number or type, is connected now.
+[[nodiscard]] std::vector<UINT> HandBackSettings(CSharedMemory& memory, platform::Clock& clock,
+                                                 TorvaIISettings& settings, const HandBackRequest& request);

@@ -1,0 +1,142 @@
+#include "KT_SETTINGS/SettingsTexts.h"
+
+#include "KT_SETTINGS/SettingsTables.h"
+#include "platform/text/StringFormat.h"
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+namespace quorlan {
+namespace {
+
+constexpr const char* kFlagCharacters = "-+ #0";
+constexpr const char* kIntegerConversions = "diuxXo";
+constexpr const char* kRealConversions = "fFeEgG";
+constexpr const char* kLengthCharacters = "hlLqjzt";
+
+// The one conversion of a format: where it starts and ends, and the spec
+// between '%' and the length modifier (flags, width, precision).
+struct Conversion {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::string spec;
+    char kind = 0;
+};
+
+std::optional<Conversion> parseConversion(const std::string& format, std::size_t at) {
+    Conversion conversion;
+    conversion.begin = at;
+    std::size_t i = at + 1;
+    const auto take = [&](auto accepts) {
+        while (i < format.size() && accepts(format[i]))
+            conversion.spec += format[i++];
+    };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    take([](char c) { return std::strchr(kFlagCharacters, c) != nullptr && c != '\0'; });
+    take(digit);
+    if (i < format.size() && format[i] == '.') {
+        conversion.spec += format[i++];
+        take(digit);
+    }
+    while (i < format.size() && std::strchr(kLengthCharacters, format[i]) && format[i] != '\0')
+        ++i;
+    if (i >= format.size())
+        return std::nullopt;
+    conversion.kind = format[i];
+    conversion.end = i + 1;
+    return conversion;
+}
+
+// The format's only conversion when it is a number's.
+std::optional<Conversion> onlyNumberConversion(const std::string& format) {
+    std::optional<Conversion> found;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%')
+            continue;
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        const auto conversion = parseConversion(format, i);
+        if (!conversion || found)
+            return std::nullopt;
+        found = conversion;
+        i = conversion->end - 1;
+    }
+    if (!found ||
+        (!std::strchr(kIntegerConversions, found->kind) && !std::strchr(kRealConversions, found->kind)))
+        return std::nullopt;
+    return found;
+}
+
+// The literal parts of a format, "%%" read as '%'.
+std::string literal(const std::string& part) {
+    std::string out;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        out += part[i];
+        if (part[i] == '%' && i + 1 < part.size() && part[i + 1] == '%')
+            ++i;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string FormatNumber(const std::string& format, double value) {
+    const auto conversion = onlyNumberConversion(format);
+    if (!conversion)
+        return literal(format);
+    const std::string spec = "%" + conversion->spec;
+    std::string number;
+    if (std::strchr(kRealConversions, conversion->kind))
+        number = platform::formatString((spec + conversion->kind).c_str(), value);
+    else
+        number = platform::formatString((spec + 'l' + conversion->kind).c_str(), static_cast<long>(value));
+    return literal(format.substr(0, conversion->begin)) + number + literal(format.substr(conversion->end));
+}
+
+std::string FormatPercent(int percent) {
+    return platform::formatString("%u %%", static_cast<unsigned>(percent));
+}
+
+std::string FormatDuration(int interval, const TextSource& text) {
+    struct Part {
+        long count;
+        UINT singular;
+        UINT plural;
+    };
+    const long total = static_cast<long>(interval) * kTrackPoints;
+    const long days = total / 86400;
+    const Part parts[] = {
+        {days, 313, 314},
+        {total / 3600 - days * 24, 315, 316},
+        {total / 60 - (total / 3600) * 60, 317, 318},
+        {total % 60, 319, 320},
+    };
+    std::string out;
+    for (const Part& part : parts) {
+        if (part.count == 0)
+            continue;
+        out += part.count == 1 ? text(part.singular)
+                               : FormatNumber(text(part.plural), static_cast<double>(part.count));
+        out += "\n";
+    }
+    return out;
+}
+
+std::string FormatTrackInterval(int interval, const TextSource& text) {
+    if (interval < 60)
+        return FormatNumber(text(interval == 1 ? 309 : 308), interval);
+    return FormatNumber(text(interval == 60 ? 311 : 310), interval / 60);
+}
+
+std::string FormatTrackScale(int scale, LONG units, const TextSource& text) {
+    if (units != 0)
+        return FormatNumber(text(322), 10 - TrackScaleIndex(scale));
+    if (scale == 32)
+        return text(125);
+    return FormatNumber(text(321), std::ceil((scale / 10) * static_cast<double>(kKmToMiles)) * 0.5);
+}
+
+} // namespace quorlan

@@ -1,0 +1,233 @@
+// The tab mode of the property sheet: one tab per page inside the wizard's
+// single frame, and OK, Cancel, Apply and Help below it.
+
+#include "platform/ui/CPropertyPage.h"
+#include "platform/ui/CPropertySheet.h"
+#include "platform/ui/DialogUnits.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <QWizardPage>
+
+#include <algorithm>
+
+// Holds one page inside its tab; the page's window is made on first activation.
+class CPropertySheet::TabFrame : public QWidget {
+public:
+    TabFrame() {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    // The page belongs to its owner, who may keep it longer than the tab.
+    ~TabFrame() override {
+        for (QWidget* page : findChildren<CPropertyPage*>(Qt::FindDirectChildrenOnly))
+            page->setParent(nullptr);
+    }
+};
+
+namespace {
+
+// Room for the largest page, as its template gives it.
+QSize largestPage(const std::vector<CPropertyPage*>& pages) {
+    const platform::ui::DialogUnits units(platform::ui::dialogFont());
+    QSize largest;
+    for (const CPropertyPage* page : pages)
+        if (const auto* dialog = page->Resources().findDialog(page->GetTemplateId()))
+            largest = largest.expandedTo(units.toPixels(dialog->width, dialog->height));
+    return largest;
+}
+
+} // namespace
+
+INT_PTR CPropertySheet::RunTabbed() {
+    MakeTabs();
+    OnInitDialog();
+    if (m_endResult)
+        return *m_endResult;
+    if (m_active < 0)
+        return -1;
+    UpdateTabButtons();
+    m_running = true;
+    const int result = exec();
+    m_running = false;
+    return m_endResult.value_or(result);
+}
+
+void CPropertySheet::MakeTabs() {
+    if (m_tabs)
+        return;
+    auto* frame = new QWizardPage;
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_tabs = new QTabWidget(frame);
+    layout->addWidget(m_tabs);
+    m_tabs->setMinimumSize(largestPage(m_pages) + QSize(8, 32));
+    setPage(0, frame);
+    setStartId(0);
+    for (CPropertyPage* page : m_pages)
+        AddTab(page);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
+    if (auto* ok = qobject_cast<QPushButton*>(button(QWizard::CustomButton1)))
+        ok->setDefault(true);
+}
+
+void CPropertySheet::AddTab(CPropertyPage* page) {
+    const QSignalBlocker quiet(m_tabs);
+    m_tabs->addTab(new TabFrame, QString::fromStdString(page->GetTabText()));
+    // A first page added to an empty sheet that shows becomes the active one.
+    if (m_running && m_active < 0)
+        (void)SetActivePage(GetPageCount() - 1);
+}
+
+void CPropertySheet::RemovePage(CPropertyPage* page) {
+    RemovePage(GetPageIndex(page));
+}
+
+void CPropertySheet::RemovePage(int index) {
+    CPropertyPage* page = GetPage(index);
+    if (!page)
+        return;
+    const bool wasActive = index == m_active;
+    std::erase(m_modifiedPages, page);
+    m_pages.erase(m_pages.begin() + index);
+    page->m_sheet = nullptr;
+    if (m_tabs) {
+        const QSignalBlocker quiet(m_tabs);
+        QWidget* frame = m_tabs->widget(index);
+        m_tabs->removeTab(index);
+        page->hide();
+        delete frame;
+    }
+    if (m_active > index)
+        --m_active;
+    else if (wasActive) {
+        m_active = -1;
+        if (m_tabs && GetPageCount() > 0)
+            (void)SetActivePage(std::min(index, GetPageCount() - 1));
+    }
+    UpdateTabButtons();
+}
+
+int CPropertySheet::GetPageIndex(const CPropertyPage* page) const {
+    const auto found = std::find(m_pages.begin(), m_pages.end(), page);
+    return found == m_pages.end() ? -1 : static_cast<int>(found - m_pages.begin());
+}
+
+BOOL CPropertySheet::SetActivePage(int index) {
+    if (!GetPage(index))
+        return FALSE;
+    if (!m_wizardMode && m_tabs) {
+        if (index == m_active)
+            return TRUE;
+        // The tabs may already show it, when a removal moved them there.
+        if (m_tabs->currentIndex() != index)
+            m_tabs->setCurrentIndex(index);
+        else
+            OnTabChanged(index);
+        return m_active == index ? TRUE : FALSE;
+    }
+    return MoveTo(index, kForward) ? TRUE : FALSE;
+}
+
+void CPropertySheet::ActivateFirstTab() {
+    for (int index = std::max(m_firstPage, 0); index < GetPageCount(); ++index) {
+        {
+            const QSignalBlocker quiet(m_tabs);
+            m_tabs->setCurrentIndex(index);
+        }
+        if (ActivateTab(index) || m_endResult)
+            return;
+    }
+}
+
+void CPropertySheet::SetPageTitle(int index, const std::string& title) {
+    if (m_tabs && GetPage(index))
+        m_tabs->setTabText(index, QString::fromStdString(title));
+}
+
+void CPropertySheet::OnTabChanged(int index) {
+    if (m_changingTab)
+        return;
+    const int previous = m_active;
+    CPropertyPage* leaving = GetPage(previous);
+    if ((leaving && !leaving->OnKillActive()) || !ActivateTab(index)) {
+        m_changingTab = true;
+        m_tabs->setCurrentIndex(previous);
+        m_changingTab = false;
+    }
+}
+
+bool CPropertySheet::ActivateTab(int index) {
+    CPropertyPage* page = GetPage(index);
+    if (!page)
+        return false;
+    auto* frame = m_tabs->widget(index);
+    if (!page->HasWindow()) {
+        if (!page->Create(frame))
+            return false;
+        frame->layout()->addWidget(page);
+        page->ForwardLabelClicks();
+        page->show();
+    }
+    if (!page->OnSetActive())
+        return false;
+    m_active = index;
+    UpdateTabButtons();
+    return true;
+}
+
+BOOL CPropertySheet::OnCommand(UINT id) {
+    switch (id) {
+    case IDOK:
+        if (ApplyPages())
+            EndDialog(IDOK);
+        return TRUE;
+    case IDCANCEL:
+        if (CPropertyPage* page = GetActivePage(); page && !page->OnQueryCancel())
+            return TRUE;
+        for (CPropertyPage* page : m_pages)
+            if (page->HasWindow())
+                page->OnReset();
+        EndDialog(IDCANCEL);
+        return TRUE;
+    case ID_APPLY_NOW:
+        (void)ApplyPages();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+bool CPropertySheet::ApplyPages() {
+    if (CPropertyPage* active = GetActivePage(); active && !active->OnKillActive())
+        return false;
+    for (int index = 0; index < GetPageCount(); ++index) {
+        CPropertyPage* page = GetPage(index);
+        if (!page->HasWindow())
+            continue;
+        if (!page->OnApply()) {
+            (void)SetActivePage(index);
+            return false;
+        }
+    }
+    m_modifiedPages.clear();
+    UpdateTabButtons();
+    return true;
+}
+
+void CPropertySheet::PageModified(CPropertyPage* page, bool modified) {
+    std::erase(m_modifiedPages, page);
+    if (modified)
+        m_modifiedPages.push_back(page);
+    UpdateTabButtons();
+}
+
+void CPropertySheet::UpdateTabButtons() {
+    if (m_wizardMode)
+        return;
+    button(QWizard::CustomButton2)->setEnabled(!m_modifiedPages.empty());
+    const CPropertyPage* active = GetActivePage();
+    button(QWizard::HelpButton)->setEnabled(active && (active->m_psp.dwFlags & PSP_HASHELP) != 0);
+}

@@ -1,0 +1,147 @@
+// The settings pages' tables and the texts built on them.
+
+#include "KT_SETTINGS/SettingsTables.h"
+#include "KT_SETTINGS/SettingsTexts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace quorlan;
+
+TEST(SnapToTable, GoesToTheNearerStepWithMidpointsUpAndKeepsSmallValues) {
+    struct Case {
+        unsigned value;
+        unsigned expected;
+    };
+    for (const Case& c :
+         {Case{44, 40}, {45, 50}, {75, 70}, {0, 0}, {7, 7}, {8, 8}, {11, 20}, {9, 9}, {21, 20}})
+        EXPECT_EQ(SnapToTable(c.value, kWarningSpeedsMph), c.expected) << c.value;
+    EXPECT_EQ(SnapToTable(48, kWarningSpeedsKmh), 50u);
+    EXPECT_EQ(SnapToTable(112, kMuteSpeedsKmh), 120u);
+}
+
+TEST(FindSpeedIndex, TakesTheFirstStepNearerThanFiveElseTheFirst) {
+    EXPECT_EQ(FindSpeedIndex(70, kMuteSpeedsMph), 6);
+    EXPECT_EQ(FindSpeedIndex(44, kMuteSpeedsMph), 3);
+    EXPECT_EQ(FindSpeedIndex(45, kMuteSpeedsMph), 0);
+    EXPECT_EQ(FindSpeedIndex(112, kMuteSpeedsKmh), 0);
+}
+
+TEST(PercentSliders, SnapToTensWithAHalfGoingUp) {
+    EXPECT_EQ(SnapPercentPosition(25), 30);
+    EXPECT_EQ(SnapPercentPosition(15), 20);
+    EXPECT_EQ(SnapPercentPosition(14), 10);
+    EXPECT_EQ(FormatPercent(100 - 30), "70 %");
+}
+
+TEST(TimeZones, IndexAndOffsetAreBoundedAndZeroIsTheSecondGmt) {
+    EXPECT_EQ(TimeZoneIndex(0), 26);
+    EXPECT_EQ(TimeZoneIndex(2), 0);
+    EXPECT_EQ(TimeZoneIndex(-48), 0);
+    EXPECT_EQ(TimeZoneIndex(52), 74);
+    EXPECT_EQ(TimeZoneIndex(-28), 5);
+    EXPECT_EQ(TimeZoneOffset(0), -48);
+    EXPECT_EQ(TimeZoneOffset(26), 0);
+    EXPECT_EQ(TimeZoneOffset(74), 52);
+    EXPECT_EQ(TimeZoneOffset(-1), std::nullopt);
+    EXPECT_EQ(TimeZoneOffset(75), std::nullopt);
+}
+
+TEST(DisplayCodes, MapBothWaysAndAnUnknownCodeSelectsNothing) {
+    const int codes[] = {1, 2, 4, 9, 11};
+    for (int index = 0; index < 5; ++index) {
+        EXPECT_EQ(DisplayIndexToCode(index), codes[index]);
+        EXPECT_EQ(DisplayCodeToIndex(codes[index]), index);
+    }
+    EXPECT_EQ(DisplayCodeToIndex(3), -1);
+    EXPECT_EQ(DisplayIndexToCode(-1), std::nullopt);
+    EXPECT_EQ(DisplayIndexToCode(5), std::nullopt);
+}
+
+TEST(LanguageCodes, SkipCodeTwo) {
+    EXPECT_EQ(LanguageCodeToIndex(1), 1);
+    EXPECT_EQ(LanguageCodeToIndex(3), 2);
+    EXPECT_EQ(LanguageCodeToIndex(6), 5);
+    EXPECT_EQ(LanguageCodeToIndex(2), std::nullopt);
+    EXPECT_EQ(LanguageCodeToIndex(7), std::nullopt);
+    EXPECT_EQ(LanguageIndexToCode(2), 3);
+    EXPECT_EQ(LanguageIndexToCode(-1), std::nullopt);
+    EXPECT_EQ(LanguageIndexToCode(6), std::nullopt);
+}
+
+TEST(TrackSteps, PositionsOfValuesNotInTheTableAreZero) {
+    EXPECT_EQ(TrackIntervalIndex(7), 0);
+    EXPECT_EQ(TrackScaleIndex(40), 0);
+    EXPECT_EQ(TrackIntervalIndex(1), 8);
+    EXPECT_EQ(TrackScaleIndex(16), 9);
+    EXPECT_EQ(TrackIntervalAt(0), 240);
+    EXPECT_EQ(TrackScaleAt(9), 16);
+}
+
+// Texts as a translation of the suite would word them.
+std::string englishText(UINT id) {
+    switch (id) {
+    case 125:
+        return "1 mile";
+    case 308:
+        return "%d seconds";
+    case 309:
+        return "%d second";
+    case 310:
+        return "%d minutes";
+    case 311:
+        return "%d minute";
+    case 313:
+        return "1 day";
+    case 314:
+        return "%d days";
+    case 315:
+        return "1 hour";
+    case 316:
+        return "%d hours";
+    case 317:
+        return "1 minute";
+    case 318:
+        return "%d minutes";
+    case 319:
+        return "1 second";
+    case 320:
+        return "%d seconds";
+    case 321:
+        return "%.1f miles";
+    case 322:
+        return "%.0f km";
+    default:
+        return "?";
+    }
+}
+
+TEST(FormatDuration, NamesEachPartThatIsNotZeroOnALineOfItsOwn) {
+    EXPECT_EQ(FormatDuration(1, englishText), "3 hours\n24 minutes\n48 seconds\n");
+    EXPECT_EQ(FormatDuration(240, englishText), "34 days\n3 hours\n12 minutes\n");
+    EXPECT_EQ(FormatDuration(0, englishText), "");
+    EXPECT_EQ(FormatTrackInterval(1, englishText), "1 second");
+    EXPECT_EQ(FormatTrackInterval(30, englishText), "30 seconds");
+    EXPECT_EQ(FormatTrackInterval(60, englishText), "1 minute");
+    EXPECT_EQ(FormatTrackInterval(240, englishText), "4 minutes");
+}
+
+TEST(FormatTrackScale, InKilometresAndInHalfMiles) {
+    EXPECT_EQ(FormatTrackScale(32, 0, englishText), "1 mile");
+    EXPECT_EQ(FormatTrackScale(32, 1, englishText), "2 km");
+    EXPECT_EQ(FormatTrackScale(160, 0, englishText), "5.0 miles");
+    EXPECT_EQ(FormatTrackScale(16, 0, englishText), "0.5 miles");
+    EXPECT_EQ(FormatTrackScale(144, 0, englishText), "4.5 miles");
+}
+
+TEST(FormatNumber, FillsTheOneNumberAndNeverReadsMoreThanItIsGiven) {
+    EXPECT_EQ(FormatNumber("%.2f miles", 0.9942), "0.99 miles");
+    EXPECT_EQ(FormatNumber("%d %%", 70.0), "70 %");
+    EXPECT_EQ(FormatNumber("%5.1f", 2), "  2.0");
+    EXPECT_EQ(FormatNumber("%s km", 3), "%s km");
+    EXPECT_EQ(FormatNumber("%d of %d", 3), "%d of %d");
+    EXPECT_EQ(FormatNumber("no number", 3), "no number");
+}
+
+} // namespace
