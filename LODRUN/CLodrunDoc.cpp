@@ -45,11 +45,11 @@ void CLodrunDoc::Rebuild() {
     LogMessage(FilteredPointsSql(filter), TRACE_DEBUG2);
     std::set<std::int64_t> types;
     JourneyCutter cutter(m_program.Settings().OdoOffset);
-    const DbStatus read =
-        ReadFilteredPoints(m_program.Database().Connection(), m_program.Serial(), filter, [&](const PointRow& row) {
-            types.insert(row.journeyType & 0xFFFF);
-            cutter.Add(row);
-        });
+    const DbStatus read = ReadFilteredPoints(m_program.Database().Connection(), m_program.Serial(), filter,
+                                             [&](const PointRow& row) {
+                                                 types.insert(row.journeyType & 0xFFFF);
+                                                 cutter.Add(row);
+                                             });
     if (!read.ok()) {
         m_program.ReportDatabaseError(read);
         return;
@@ -64,7 +64,8 @@ void CLodrunDoc::Rebuild() {
 FilterClause CLodrunDoc::BuildFilterClause() {
     const JourneySettings& settings = m_program.Settings();
     const std::time_t to =
-        settings.T ? ExtendToJourneyEnd(settings.F ? settings.TF : EarliestSearchTime(), settings.TT) : settings.TT;
+        settings.T ? ExtendToJourneyEnd(settings.F ? settings.TF : EarliestSearchTime(), settings.TT)
+                   : settings.TT;
     return MakeFilterClause(settings, to);
 }
 
@@ -95,25 +96,25 @@ DbStatus CLodrunDoc::LoadPoints(std::time_t from, std::time_t to) {
         return {};
     bool first = true;
     PointRecord previous;
-    return ReadPointsBetween(m_program.Database().Connection(), m_program.Serial(), *fromText, *toText,
-                             [&](const PointRow& row) {
-                                 PointRecord point;
-                                 point.time = LocalTimeOf(row.dateTime);
-                                 point.latitude = row.latitude;
-                                 point.longitude = row.longitude;
-                                 point.pointId = row.pointId;
-                                 if (!first) {
-                                     point.distance = GreatCircleDistance(previous.latitude, previous.longitude,
-                                                                          point.latitude, point.longitude);
-                                     const std::time_t seconds = point.time - previous.time;
-                                     point.speed = seconds > 0 ? point.distance / static_cast<float>(seconds) : 0;
-                                 }
-                                 point.cumulativeDistance = previous.cumulativeDistance + point.distance;
-                                 first = false;
-                                 previous = point;
-                                 m_points.push_back(point);
-                                 m_pointMap[point.pointId] = point;
-                             });
+    return ReadPointsBetween(
+        m_program.Database().Connection(), m_program.Serial(), *fromText, *toText, [&](const PointRow& row) {
+            PointRecord point;
+            point.time = LocalTimeOf(row.dateTime);
+            point.latitude = row.latitude;
+            point.longitude = row.longitude;
+            point.pointId = row.pointId;
+            if (!first) {
+                point.distance = GreatCircleDistance(previous.latitude, previous.longitude, point.latitude,
+                                                     point.longitude);
+                const std::time_t seconds = point.time - previous.time;
+                point.speed = seconds > 0 ? point.distance / static_cast<float>(seconds) : 0;
+            }
+            point.cumulativeDistance = previous.cumulativeDistance + point.distance;
+            first = false;
+            previous = point;
+            m_points.push_back(point);
+            m_pointMap[point.pointId] = point;
+        });
 }
 
 std::time_t CLodrunDoc::GetJourneyStart(DWORD key) const {
@@ -124,9 +125,10 @@ std::time_t CLodrunDoc::GetJourneyStart(DWORD key) const {
 JourneyRecord* CLodrunDoc::FindJourney(DWORD key) {
     if (!IsJourneyKey(key))
         return nullptr;
-    const auto found = std::find_if(m_journeys.begin(), m_journeys.end(), [key](const JourneyRecord& journey) {
-        return JourneyKeyOf(journey.startPointId) == key;
-    });
+    const auto found =
+        std::find_if(m_journeys.begin(), m_journeys.end(), [key](const JourneyRecord& journey) {
+            return JourneyKeyOf(journey.startPointId) == key;
+        });
     return found == m_journeys.end() ? nullptr : &*found;
 }
 

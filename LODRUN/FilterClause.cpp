@@ -8,8 +8,10 @@ struct TypeFlag {
     DWORD JourneySettings::*flag;
     const char* databaseType;
 };
-constexpr TypeFlag kTypeFlags[] = {
-    {&JourneySettings::B, "1"}, {&JourneySettings::P, "2"}, {&JourneySettings::C, "3"}, {&JourneySettings::U, "0"}};
+constexpr TypeFlag kTypeFlags[] = {{&JourneySettings::B, "1"},
+                                   {&JourneySettings::P, "2"},
+                                   {&JourneySettings::C, "3"},
+                                   {&JourneySettings::U, "0"}};
 
 } // namespace
 

@@ -68,8 +68,8 @@ bool openBoth(const std::string& serial, REGSAM access, bool create, CRegKey& de
     if (!deviceKey)
         return false;
     if (create)
-        return ok(device.Create(HKEY_LOCAL_MACHINE, deviceKey->c_str(), nullptr, REG_OPTION_NON_VOLATILE, access,
-                                nullptr, nullptr)) &&
+        return ok(device.Create(HKEY_LOCAL_MACHINE, deviceKey->c_str(), nullptr, REG_OPTION_NON_VOLATILE,
+                                access, nullptr, nullptr)) &&
                ok(program.Create(HKEY_LOCAL_MACHINE, kLodrunKey, nullptr, REG_OPTION_NON_VOLATILE, access,
                                  nullptr, nullptr));
     return ok(device.Open(HKEY_LOCAL_MACHINE, deviceKey->c_str(), access)) &&
@@ -82,8 +82,8 @@ bool writeDeviceValues(CRegKey& key, const JourneySettings& s) {
     for (const DeviceValue& value : kFlagValues)
         if (!ok(key.SetValue(s.*value.field, value.name)))
             return false;
-    return ok(key.SetValue(static_cast<DWORD>(s.TF), "TF")) && ok(key.SetValue(static_cast<DWORD>(s.TT), "TT")) &&
-           ok(key.SetValue(s.LSI, "LSI"));
+    return ok(key.SetValue(static_cast<DWORD>(s.TF), "TF")) &&
+           ok(key.SetValue(static_cast<DWORD>(s.TT), "TT")) && ok(key.SetValue(s.LSI, "LSI"));
 }
 
 bool writeProgramValues(CRegKey& key, JourneySettings& s, const std::string& serial) {

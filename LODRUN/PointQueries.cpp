@@ -6,12 +6,14 @@ namespace {
 
 // One device row per serial, the first when there were more, so that its
 // points come in number order from the index and the walk never sorts.
-#define DEVICE_OF_SERIAL "(SELECT ID_Device FROM Devices WHERE SerialNumber = :serial ORDER BY ID_Device LIMIT 1)"
+#define DEVICE_OF_SERIAL                                                                                     \
+    "(SELECT ID_Device FROM Devices WHERE SerialNumber = :serial ORDER BY ID_Device LIMIT 1)"
 constexpr const char* kPointsOfDevice =
     "FROM Points INDEXED BY Points_ByDeviceAndId WHERE (Points.ID_Device = " DEVICE_OF_SERIAL ")";
-constexpr const char* kPointColumns = "SELECT Points.DateTime, Points.Latitude, Points.Longitude, "
-                                      "Points.StartOfJourney, Points.JourneyType, Points.Address, Points.Note, "
-                                      "Points.ID_Point ";
+constexpr const char* kPointColumns =
+    "SELECT Points.DateTime, Points.Latitude, Points.Longitude, "
+    "Points.StartOfJourney, Points.JourneyType, Points.Address, Points.Note, "
+    "Points.ID_Point ";
 constexpr const char* kByNumber = " ORDER BY Points.ID_Point";
 constexpr const char* kFindDevice = "SELECT " DEVICE_OF_SERIAL;
 constexpr const char* kDeleteRange =
@@ -77,7 +79,8 @@ DbStatus readRows(const LocalDatabase& db, const std::string& sql, std::string_v
     return db.status(rc, step);
 }
 
-template <class Bind> DbStatus runChange(const LocalDatabase& db, const char* sql, std::string_view step, Bind bind) {
+template <class Bind>
+DbStatus runChange(const LocalDatabase& db, const char* sql, std::string_view step, Bind bind) {
     PreparedStatement statement;
     if (DbStatus prepared = db.prepare(sql, step, statement); !prepared.ok())
         return prepared;
@@ -109,9 +112,10 @@ DbStatus ReadFilteredPoints(const LocalDatabase& db, const std::string& serial, 
 
 DbStatus ReadPointsFrom(const LocalDatabase& db, const std::string& serial, const std::string& from,
                         const PointRowSink& sink) {
-    const std::string sql = std::string("SELECT Points.DateTime, 0, 0, Points.StartOfJourney, Points.JourneyType, "
-                                        "Points.ID_Point ") +
-                            kPointsOfDevice + " AND (Points.DateTime >= :from)" + kByNumber;
+    const std::string sql =
+        std::string("SELECT Points.DateTime, 0, 0, Points.StartOfJourney, Points.JourneyType, "
+                    "Points.ID_Point ") +
+        kPointsOfDevice + " AND (Points.DateTime >= :from)" + kByNumber;
     return readRows(
         db, sql, "finding the journey's end",
         [&](NamedBinding& binding) { binding.bind(":serial", serial).bind(":from", from); }, sink);
@@ -127,7 +131,8 @@ DbStatus ReadPointsBetween(const LocalDatabase& db, const std::string& serial, c
         sink);
 }
 
-DbStatus FindDeviceId(const LocalDatabase& db, const std::string& serial, std::optional<std::int64_t>& device) {
+DbStatus FindDeviceId(const LocalDatabase& db, const std::string& serial,
+                      std::optional<std::int64_t>& device) {
     device.reset();
     PreparedStatement statement;
     if (DbStatus prepared = db.prepare(kFindDevice, "finding the device", statement); !prepared.ok())

@@ -14,7 +14,8 @@ using PointRowSink = std::function<void(const PointRow& row)>;
 
 // The device's points under the filter, in ID_Point order.
 [[nodiscard]] platform::localdb::DbStatus ReadFilteredPoints(const platform::localdb::LocalDatabase& db,
-                                                             const std::string& serial, const FilterClause& filter,
+                                                             const std::string& serial,
+                                                             const FilterClause& filter,
                                                              const PointRowSink& sink);
 // The device's points from a time on (no address or note), in ID_Point order.
 [[nodiscard]] platform::localdb::DbStatus ReadPointsFrom(const platform::localdb::LocalDatabase& db,
@@ -22,8 +23,9 @@ using PointRowSink = std::function<void(const PointRow& row)>;
                                                          const PointRowSink& sink);
 // The device's points between two times, both included, in ID_Point order.
 [[nodiscard]] platform::localdb::DbStatus ReadPointsBetween(const platform::localdb::LocalDatabase& db,
-                                                            const std::string& serial, const std::string& from,
-                                                            const std::string& to, const PointRowSink& sink);
+                                                            const std::string& serial,
+                                                            const std::string& from, const std::string& to,
+                                                            const PointRowSink& sink);
 // The device's key; nothing when the serial has no row.
 [[nodiscard]] platform::localdb::DbStatus FindDeviceId(const platform::localdb::LocalDatabase& db,
                                                        const std::string& serial,

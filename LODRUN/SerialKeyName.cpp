@@ -8,7 +8,8 @@ constexpr std::size_t kLetteredLength = 9;
 constexpr std::size_t kLongestNumber = 10; // the digits of a 32-bit value
 
 bool allDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool isSerialLetter(char c) {

@@ -36,7 +36,8 @@ TEST_F(JourneyDocumentTest, CutsJourneysInPointOrderAndChainsTheOdometer) {
                           {"2024-05-01 10:00:00", 52.0, 1.0, 1, 3}, // journey 3
                           {"2024-05-01 10:30:00", 52.2, 1.0, 0, 3},
                       });
-    addPoints(device + 1, {{"2024-05-01 08:05:00", 10.0, 10.0, 1, 2}, {"2024-05-01 08:06:00", 11.0, 10.0, 0, 2}});
+    addPoints(device + 1,
+              {{"2024-05-01 08:05:00", 10.0, 10.0, 1, 2}, {"2024-05-01 08:06:00", 11.0, 10.0, 0, 2}});
     m_settings.OdoOffset = 1000;
 
     const CLodrunDoc& doc = rebuilt();
@@ -70,7 +71,8 @@ TEST_F(JourneyDocumentTest, CutsJourneysInPointOrderAndChainsTheOdometer) {
 }
 
 TEST_F(JourneyDocumentTest, TimeThatDoesNotAdvanceGivesNoSpeed) {
-    addPoints(addDevice(m_serial), {{"2024-05-01 08:00:00", 51.0, 0.0, 1}, {"2024-05-01 08:00:00", 51.1, 0.0, 0}});
+    addPoints(addDevice(m_serial),
+              {{"2024-05-01 08:00:00", 51.0, 0.0, 1}, {"2024-05-01 08:00:00", 51.1, 0.0, 0}});
     const CLodrunDoc& doc = rebuilt();
     ASSERT_EQ(doc.m_journeys.size(), 1u);
     EXPECT_GT(doc.m_journeys[0].distance, 0);
@@ -97,8 +99,8 @@ TEST_F(JourneyDocumentTest, DistancesAgreeWithADoublePrecisionSphereAndStayFinit
         EXPECT_NEAR(GreatCircleDistance(c.lat1, c.lon1, c.lat2, c.lon2), expected, expected * 1e-5)
             << c.lat1 << "," << c.lon1 << " to " << c.lat2 << "," << c.lon2;
     }
-    for (const Case& c : {Case{0, 0, 0, 180}, Case{45, 10, -45, -170}, Case{95, 0, -95, 0}, Case{400, 0, -400, 0},
-                          Case{90, 0, -90, 0}}) {
+    for (const Case& c : {Case{0, 0, 0, 180}, Case{45, 10, -45, -170}, Case{95, 0, -95, 0},
+                          Case{400, 0, -400, 0}, Case{90, 0, -90, 0}}) {
         const float distance = GreatCircleDistance(c.lat1, c.lon1, c.lat2, c.lon2);
         EXPECT_TRUE(std::isfinite(distance)) << c.lat1 << "," << c.lon1 << " to " << c.lat2 << "," << c.lon2;
         EXPECT_LE(distance, 6371000 * M_PI * 1.0001);
@@ -132,7 +134,8 @@ TEST_F(JourneyDocumentTest, FilterClauseForms) {
         {0, 0, 1, 0, 0, 0, "(Points.JourneyType in (2)) "},
         {1, 0, 0, 0, 1, 0, "(Points.JourneyType in (1))  AND (Points.DateTime >= :from)"},
         {1, 0, 0, 0, 0, 1, "(Points.JourneyType in (1))  AND (Points.DateTime <= :to)"},
-        {1, 0, 0, 0, 1, 1, "(Points.JourneyType in (1))  AND (Points.DateTime >= :from) AND (Points.DateTime <= :to)"},
+        {1, 0, 0, 0, 1, 1,
+         "(Points.JourneyType in (1))  AND (Points.DateTime >= :from) AND (Points.DateTime <= :to)"},
     };
     addDevice(m_serial);
     m_settings.TF = at("2024-05-01 08:00:00");
@@ -200,13 +203,13 @@ protected:
     void SetUp() override {
         const auto device = addDevice(m_serial);
         const auto other = addDevice("C00100002");
-        addPoints(device, {{"2024-10-27 01:30:00", 51.0, 0.0, 1, 1}, // 1: journey A
-                           {"2024-10-27 01:40:00", 51.1, 0.0, 0, 1}, // 2
-                           {"2024-10-27 01:40:00", 51.1, 0.0, 1, 2}, // 3: journey B, same second as A's end
-                           {"2024-10-27 01:50:00", 51.2, 0.0, 0, 2}, // 4
-                           {"2024-10-27 01:30:00", 51.3, 0.0, 1, 3}, // 5: journey C, A's start time again
+        addPoints(device, {{"2024-10-27 01:30:00", 51.0, 0.0, 1, 1},   // 1: journey A
+                           {"2024-10-27 01:40:00", 51.1, 0.0, 0, 1},   // 2
+                           {"2024-10-27 01:40:00", 51.1, 0.0, 1, 2},   // 3: journey B, same second as A's end
+                           {"2024-10-27 01:50:00", 51.2, 0.0, 0, 2},   // 4
+                           {"2024-10-27 01:30:00", 51.3, 0.0, 1, 3},   // 5: journey C, A's start time again
                            {"2024-10-27 01:35:00", 51.4, 0.0, 0, 3}}); // 6
-        addPoints(other, {{"2024-10-27 01:40:00", 10.0, 0.0, 1, 1}}); // 7
+        addPoints(other, {{"2024-10-27 01:40:00", 10.0, 0.0, 1, 1}});  // 7
     }
 };
 
@@ -257,8 +260,9 @@ TEST_F(JourneyEditTest, TheRebuildQueryNeverSorts) {
     for (const FilterClause& clause :
          {FilterClause{"(Points.JourneyType in (1,2,3,0)) ", {}, {}},
           FilterClause{"(Points.JourneyType in (1)) ", {}, {}},
-          FilterClause{"(Points.JourneyType in (1))  AND (Points.DateTime >= :from) AND (Points.DateTime <= :to)",
-                       from, from}}) {
+          FilterClause{
+              "(Points.JourneyType in (1))  AND (Points.DateTime >= :from) AND (Points.DateTime <= :to)",
+              from, from}}) {
         platform::localdb::PreparedStatement plan;
         ASSERT_TRUE(m_database.Connection()
                         .prepare(("EXPLAIN QUERY PLAN " + FilteredPointsSql(clause)).c_str(), "plan", plan)

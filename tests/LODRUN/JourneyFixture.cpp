@@ -25,7 +25,8 @@ std::vector<std::string> run(const std::string& path, const std::string& sql) {
     Rows rows;
     char* error = nullptr;
     EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), collect, &rows, &error), SQLITE_OK) << (error ? error : "") << sql;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), collect, &rows, &error), SQLITE_OK)
+        << (error ? error : "") << sql;
     sqlite3_free(error);
     sqlite3_close(db);
     return rows.lines;
@@ -55,8 +56,9 @@ void JourneyFixture::addPoints(std::int64_t device, const std::vector<Point>& po
     std::string sql = "BEGIN;";
     for (const Point& point : points) {
         char values[256];
-        std::snprintf(values, sizeof values, "(%lld, %.8f, %.8f, '%s', %d, 0, %d)", static_cast<long long>(device),
-                      point.latitude, point.longitude, point.dateTime, point.start, point.type);
+        std::snprintf(values, sizeof values, "(%lld, %.8f, %.8f, '%s', %d, 0, %d)",
+                      static_cast<long long>(device), point.latitude, point.longitude, point.dateTime,
+                      point.start, point.type);
         sql += "INSERT INTO Points(ID_Device, Latitude, Longitude, DateTime, StartOfJourney, TrackFlag, "
                "JourneyType) VALUES" +
                std::string(values) + ";";

@@ -28,7 +28,9 @@ protected:
     JourneySettings& Settings() override { return m_settings; }
     const std::string& Serial() const override { return m_serial; }
     std::string Translation(DWORD id) const override { return "text " + std::to_string(id); }
-    void ReportDatabaseError(const platform::localdb::DbStatus& status) override { m_errors.push_back(status.text); }
+    void ReportDatabaseError(const platform::localdb::DbStatus& status) override {
+        m_errors.push_back(status.text);
+    }
 
     // The device's key.
     std::int64_t addDevice(const std::string& serial);
