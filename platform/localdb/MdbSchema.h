@@ -8,7 +8,7 @@
 
 namespace platform::localdb {
 
-// Creates the tables and the index that are missing; keeps every row.
+// Creates the tables and the indexes that are missing; keeps every row.
 [[nodiscard]] DbStatus layOutTables(sqlite3* db);
 
 } // namespace platform::localdb

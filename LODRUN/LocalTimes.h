@@ -1,0 +1,14 @@
+#pragma once
+// Local times of the journey program: the database's date text as a time,
+// and a date joined to a time of day.
+
+#include <ctime>
+#include <string_view>
+
+// 0 for a text that is no date.
+[[nodiscard]] std::time_t LocalTimeOf(std::string_view text);
+// The calendar day of the date at the given time of day, daylight saving
+// found for that day, not carried over from the date.
+[[nodiscard]] std::time_t JoinDateAndTime(std::time_t date, int hours, int minutes, int seconds);
+// A moment before every recorded point, in every time zone.
+[[nodiscard]] std::time_t EarliestSearchTime();
