@@ -106,6 +106,11 @@ QWidget* makeListView(const ControlTemplate&, QWidget* parent, const QImage&) {
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
     list->header()->setStretchLastSection(true);
+    // Templates name no columns: the header shows once columns are given
+    // titles, instead of Qt's numbering of its one column.
+    list->setHeaderHidden(true);
+    QObject::connect(list->model(), &QAbstractItemModel::headerDataChanged, list,
+                     [list] { list->setHeaderHidden(false); });
     return list;
 }
 
