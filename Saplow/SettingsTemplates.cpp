@@ -89,7 +89,10 @@ constexpr ControlTemplate kControls107[] = {
     {ControlKind::Group, 5147, "Location related settings", {7, 136, 306, 23}},
     {ControlKind::CheckBox, 1097, "Show location &type on display", {14, 146, 292, 10}},
     {ControlKind::Group, 5146, "Radar related settings", {7, 162, 306, 23}},
-    {ControlKind::CheckBox, 1009, "Mute GPS warnings from radar cameras when no radar received", {11, 172, 300, 10}},
+    {ControlKind::CheckBox,
+     1009,
+     "Mute GPS warnings from radar cameras when no radar received",
+     {11, 172, 300, 10}},
     {ControlKind::Label, 7008, "Variable speed limit warning speed", {7, 191, 160, 8}, kStyleNone, 0, 7010},
     {ControlKind::Label, 7009, "k/ph", {224, 191, 30, 8}},
     {ControlKind::DropDownList, 7010, {}, {170, 188, 50, 13}},
@@ -193,7 +196,10 @@ constexpr ControlTemplate kControls117[] = {
     {ControlKind::Group, -1, "&Scale", {14, 93, 200, 30}},
     {ControlKind::Slider, 1019, {}, {20, 103, 140, 15}},
     {ControlKind::Label, 1093, "1 mile", {164, 106, 44, 8}},
-    {ControlKind::Label, 5128, "Indicate that there are waypoint locations stored in device", {14, 127, 292, 8}},
+    {ControlKind::Label,
+     5128,
+     "Indicate that there are waypoint locations stored in device",
+     {14, 127, 292, 8}},
 };
 extern const DialogTemplate kDialog117 = {117, "Track and waypoints settings", 320,
                                           200, TemplateForm::Extended,         kControls117};

@@ -156,7 +156,8 @@ public:
     // Acting as part of the system is changing users here: the process holds
     // it with the capabilities, and enabling it changes nothing.
     PrivilegeAdjustment enableTcbPrivilege() override {
-        return {PrivilegeStep::AdjustTokenPrivileges, true, maySwitchUser() ? ERROR_SUCCESS : kErrorNotAllAssigned};
+        return {PrivilegeStep::AdjustTokenPrivileges, true,
+                maySwitchUser() ? ERROR_SUCCESS : kErrorNotAllAssigned};
     }
 
 private:

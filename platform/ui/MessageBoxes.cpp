@@ -43,8 +43,8 @@ struct Answer {
     QMessageBox::StandardButton button;
     int id;
 };
-constexpr Answer kAnswers[] = {{QMessageBox::Ok, IDOK},       {QMessageBox::Cancel, IDCANCEL},
-                               {QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY},
+constexpr Answer kAnswers[] = {{QMessageBox::Ok, IDOK},         {QMessageBox::Cancel, IDCANCEL},
+                               {QMessageBox::Abort, IDABORT},   {QMessageBox::Retry, IDRETRY},
                                {QMessageBox::Ignore, IDIGNORE}, {QMessageBox::Yes, IDYES},
                                {QMessageBox::No, IDNO}};
 

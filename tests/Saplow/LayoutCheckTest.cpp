@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,7 +85,8 @@ public:
 
 private:
     void checkInsideClientArea(QWidget* w) {
-        const QRect client(0, m_dialog.ClientTop(), m_dialog.width(), m_dialog.height() - m_dialog.ClientTop());
+        const QRect client(0, m_dialog.ClientTop(), m_dialog.width(),
+                           m_dialog.height() - m_dialog.ClientTop());
         if (!client.contains(w->geometry()))
             m_faults.push_back(nameOf(w) + " is outside the client area");
     }
@@ -192,6 +195,82 @@ protected:
 
     std::optional<ResourceAttachment> m_saplow = AttachSaplow();
 };
+
+// What each group frame holds, by the ids of its controls (statics without
+// an id of their own are not named).
+struct GroupContent {
+    UINT dialog;
+    std::string_view title;
+    std::set<int> members;
+};
+const GroupContent kGroups[] = {
+    {104, "Country settings", {37047, 1044, 37048, 1045}},
+    {104, "Top speed", {1046, 1054, 1047, 1094}},
+    {104, "Odometer", {1096, 1051}},
+    {104, "Display", {1055, 1048, 1056, 1049, 1050}},
+    {104, "Vehicle", {1071, 1005, 1072, 1073, 1074}},
+    {105, "&Volume", {1057, 1060}},
+    {105, "&Contrast", {1058, 1061}},
+    {105, "Backlight brightness", {1059, 1062, 1063, 1064}},
+    {105, "&Sound", {1066, 1031}},
+    {105, "Date and time settings", {1067, 37041, 1010}},
+    {105, "&Other", {37043, 1003, 1105, 1007, 37044, 1004}},
+    {107, "Range", {1077, 37051, 1075, 1076}},
+    {107, "&Distance", {1075, 1076}},
+    {107, "Heading related settings", {1082, 1081}},
+    {107, "Speed related settings", {1078, 1079, 1080}},
+    {107, "Location related settings", {1097}},
+    {107, "Radar related settings", {1009}},
+    {111, "Sensitivity", {5153, 1087, 1089, 5154, 1023, 1090, 5155, 1025, 1091}},
+    {111, "&X-band", {1087, 1089}},
+    {111, "&K-band", {1023, 1090}},
+    {111, "K&a-band", {1025, 1091}},
+    {115, "Distances", {1123, 1012, 1120, 1124, 1117, 1121, 5125, 1118, 1122}},
+    {117, "Tracking data length", {1017, 1092, 5127}},
+    {117, "&Interval", {1017, 1092}},
+    {117, "Display", {1019, 1093, 5128}},
+    {117, "&Scale", {1019, 1093}},
+    {133, "Mileage", {805, 817, 806, 818, 807, 819, 861, 825, 808, 820}},
+    {133, "Average speed", {809, 821, 810, 822, 811, 823, 826, 827, 812, 824}},
+    {133, "Time", {813, 814, 815, 828, 816}},
+    {134, "Date and time", {831, 825, 829, 832, 826, 830}},
+    {134, "Journey types", {833, 834, 835, 847}},
+    {139, "Columns", {839, 840, 841, 842, 843, 844}},
+    {140, "Columns", {847, 848, 849, 850, 851, 852, 853, 854, 855, 856, 844, 858, 859, 857}},
+    {255, "Devices", {388, 390, 389, 391, 392}},
+    {259, "", {405, 404, 407, 408}},
+    {259, "Data Protection Act", {37017, 463, 464}},
+    {262, "Magazines", {416, 417, 445, 418, 428, 419, 420, 446, 421, 429}},
+    {262, "Newspapers", {422, 423, 424, 432, 425, 426, 427, 433, 434, 435}},
+    {262, "Exhibitions", {436, 437, 438, 442, 439, 440, 441, 443, 444}},
+    {263, "About You", {411, 37031, 412, 37032, 413, 37033, 334}},
+    {263, "Vehicles at Your Household", {414, 37028, 415, 37034, 333, 332, 335, 350, 336, 351}},
+    {269, "Select", {455, 456}},
+    {274, "Flags", {1014, 1027, 1028, 5135, 5136, 5137, 5138, 5139}},
+    {274, "Debug flags", {1015, 1030, 1031, 5140, 34284, 5142, 5143, 5144}},
+    {274, "", {5161, 5165}},
+};
+
+TEST_F(TemplateLayouts, EachGroupFramesExactlyTheControlsItNames) {
+    for (const GroupContent& expected : kGroups) {
+        SCOPED_TRACE(std::to_string(expected.dialog) + " \"" + std::string(expected.title) + "\"");
+        CDialog dialog(expected.dialog);
+        ASSERT_TRUE(dialog.Create());
+        const std::vector<QWidget*> windows = childWindows(&dialog);
+        const auto group = std::find_if(windows.begin(), windows.end(), [&](QWidget* w) {
+            return qobject_cast<QGroupBox*>(w) && windowText(w) == expected.title;
+        });
+        ASSERT_NE(group, windows.end());
+        std::set<int> framed;
+        for (QWidget* w : windows) {
+            const int id = controlId(w).value_or(-1);
+            if (w != *group && id != -1 && id != kPlainStaticId &&
+                (*group)->geometry().contains(w->geometry()))
+                framed.insert(id);
+        }
+        EXPECT_EQ(framed, expected.members);
+    }
+}
 
 TEST_F(TemplateLayouts, EveryTemplateHoldsItsEnglishTexts) {
     checkEveryTemplate([](const std::string& text) { return text; });

@@ -143,17 +143,24 @@ TEST_F(ImpersonationTest, AdjustingTheProcessPrivilegeReportsEachStep) {
         const char* status;
     };
     const Case cases[] = {
-        {{PrivilegeStep::OpenProcessToken, false, 5}, false,
+        {{PrivilegeStep::OpenProcessToken, false, 5},
+         false,
          "CImpersonator::AdjustProcessPrivilege: OpenProcessToken failed, error 5"},
-        {{PrivilegeStep::LookupPrivilegeValue, false, 1313}, false,
+        {{PrivilegeStep::LookupPrivilegeValue, false, 1313},
+         false,
          "CImpersonator::AdjustProcessPrivilege: LookupPrivilegeValue failed, error 1313"},
-        {{PrivilegeStep::AdjustTokenPrivileges, false, 87}, false,
+        {{PrivilegeStep::AdjustTokenPrivileges, false, 87},
+         false,
          "\nCImpersonator::AdjustProcessPrivilege: AdjustTokenPrivileges:  *** failed, error 87 ***\n"},
-        {{PrivilegeStep::AdjustTokenPrivileges, true, 0}, true,
-         "\nCImpersonator::AdjustProcessPrivilege: AdjustTokenPrivileges: adjusted all specified privileges\n"},
-        {{PrivilegeStep::AdjustTokenPrivileges, true, kErrorNotAllAssigned}, true,
+        {{PrivilegeStep::AdjustTokenPrivileges, true, 0},
+         true,
+         "\nCImpersonator::AdjustProcessPrivilege: AdjustTokenPrivileges: adjusted all specified "
+         "privileges\n"},
+        {{PrivilegeStep::AdjustTokenPrivileges, true, kErrorNotAllAssigned},
+         true,
          "\nCImpersonator::AdjustProcessPrivilege: AdjustTokenPrivileges:  *** ERROR_NOT_ALL_ASSIGNED ***\n"},
-        {{PrivilegeStep::AdjustTokenPrivileges, true, 6}, true,
+        {{PrivilegeStep::AdjustTokenPrivileges, true, 6},
+         true,
          "\nCImpersonator::AdjustProcessPrivilege: AdjustTokenPrivileges:  *** succeeded with unexpected GLE "
          "code: 6 ***\n"},
     };

@@ -162,7 +162,8 @@ TEST_F(DialogEx, TheDefaultConstructorTakesTheMapsOnlyAndTellsTheUserNothing) {
         using CDialogEx::m_pTranslations;
         using CDialogEx::m_pUtils;
     };
-    for (CTranslationsManager* translations : {&m_tables.manager(), static_cast<CTranslationsManager*>(nullptr)}) {
+    for (CTranslationsManager* translations :
+         {&m_tables.manager(), static_cast<CTranslationsManager*>(nullptr)}) {
         m_application.setTranslationsManager(translations);
         Bare dialog;
         EXPECT_NE(dialog.m_pDlgMap, nullptr);
