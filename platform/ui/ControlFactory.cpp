@@ -191,6 +191,8 @@ const char* controlClassNameOf(ControlKind kind) {
 QWidget* createControl(const ControlTemplate& control, QWidget* parent, const QImage& image) {
     QWidget* widget = entryOf(control.kind).make(control, parent, image);
     setNotifyStyle(widget, has(control, kNotify));
+    if (has(control, kHidden))
+        widget->hide();
     return widget;
 }
 

@@ -65,8 +65,11 @@ std::string nameOf(const QWidget* w) {
 
 class LayoutCheck {
 public:
+    // Controls a template creates hidden take no room.
     LayoutCheck(const CDialog& dialog, const DialogUnits& units)
-        : m_dialog(dialog), m_units(units), m_windows(childWindows(const_cast<CDialog*>(&dialog))) {}
+        : m_dialog(dialog), m_units(units), m_windows(childWindows(const_cast<CDialog*>(&dialog))) {
+        std::erase_if(m_windows, [&dialog](const QWidget* w) { return !w->isVisibleTo(&dialog); });
+    }
 
     std::vector<std::string> faults() {
         for (QWidget* w : m_windows) {
@@ -188,6 +191,9 @@ protected:
             for (QWidget* w : childWindows(&dialog))
                 if (map.GetIDS(static_cast<int>(t->id), controlId(w).value_or(0)) != CDlgMap::kNotFound)
                     setWindowText(w, textOf(windowText(w)));
+            ASSERT_TRUE(std::all_of(t->controls.begin(), t->controls.end(),
+                                    [](const ControlTemplate& c) { return !c.rect.isEmpty(); }))
+                << "template " << t->id << " leaves a control to the automatic placing";
             for (const std::string& fault : LayoutCheck(dialog, units).faults())
                 ADD_FAILURE() << "template " << t->id << ": " << fault;
         }

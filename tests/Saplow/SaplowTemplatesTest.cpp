@@ -73,6 +73,14 @@ TEST_F(SaplowTemplates, LabelsNameTheFieldsTheirTemplateGives) {
     }
 }
 
+TEST_F(SaplowTemplates, TheMapControlIsCreatedHidden) {
+    CDialog dialog(135);
+    ASSERT_TRUE(dialog.Create());
+    dialog.show();
+    EXPECT_FALSE(dialog.GetDlgItem(836)->isVisible());
+    EXPECT_TRUE(dialog.GetDlgItem(834)->isVisible());
+}
+
 // Templates name no columns: a list shows its header once columns are given.
 TEST_F(SaplowTemplates, AListShowsAHeaderOnlyForTheColumnsItIsGiven) {
     CDialog dialog(273);
