@@ -254,8 +254,8 @@ constexpr ControlTemplate kControls272[] = {
     {ControlKind::Edit, 1015, {}, {70, 86, 100, 13}},
     {ControlKind::Label, -1, "&Notes:", {7, 106, 60, 8}, kStyleNone, 0, 1038},
     {ControlKind::MultiLineEdit, 1038, {}, {70, 106, 243, 87}},
-    {ControlKind::CheckBox, 1009, "Reset TTFF Values", {7, 43, 150, 10}},
-    {ControlKind::Label, 5163, "TTFF", {163, 44, 150, 16}},
+    {ControlKind::CheckBox, 1009, "Reset TTFF Values", {7, 43, 100, 10}},
+    {ControlKind::Label, 5163, "TTFF", {110, 44, 203, 16}},
 };
 extern const DialogTemplate kDialog272 = {272, "Factory settings",     320,
                                           200, TemplateForm::Extended, kControls272};
