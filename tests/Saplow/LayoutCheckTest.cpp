@@ -5,6 +5,10 @@
 
 #include "Saplow/SaplowResources.h"
 #include "Varlok/CDlgMap.h"
+#include "platform/fs/FindFiles.h"
+#include "platform/fs/Folders.h"
+#include "platform/fs/PathPolicy.h"
+#include "platform/strings/StringTable.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/DialogUnits.h"
@@ -21,6 +25,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -178,19 +183,35 @@ private:
     std::vector<std::string> m_faults;
 };
 
+// The tables of the languages other than English beside the programs.
+std::vector<platform::StringTable> presentTranslations() {
+    std::vector<platform::StringTable> tables;
+    const std::string folder = platform::programFolder();
+    for (const platform::FoundFile& file :
+         platform::findFiles(platform::joinPath(folder, "KTRES*.str")).matches)
+        if (file.name != "KTRESeng.str")
+            if (auto loaded = platform::loadStringTable(platform::joinPath(folder, file.name)); loaded.table)
+                tables.push_back(std::move(*loaded.table));
+    return tables;
+}
+
 class TemplateLayouts : public testing::Test {
 protected:
+    // The text a control shows in some language, from its string id and its English text.
+    using Translation = std::function<std::string(DWORD stringId, const std::string& english)>;
+
     // Builds every template, gives the controls the dialog map translates
     // their texts and checks the layout.
-    void checkEveryTemplate(std::string (*textOf)(const std::string&)) {
+    void checkEveryTemplate(const Translation& translated) {
         const DialogUnits units(dialogFont());
         const CDlgMap map;
         for (const DialogTemplate* t : SaplowResources().tables().dialogs) {
             CDialog dialog(t->id);
             ASSERT_TRUE(dialog.Create());
             for (QWidget* w : childWindows(&dialog))
-                if (map.GetIDS(static_cast<int>(t->id), controlId(w).value_or(0)) != CDlgMap::kNotFound)
-                    setWindowText(w, textOf(windowText(w)));
+                if (const DWORD id = map.GetIDS(static_cast<int>(t->id), controlId(w).value_or(0));
+                    id != CDlgMap::kNotFound)
+                    setWindowText(w, translated(id, windowText(w)));
             ASSERT_TRUE(std::all_of(t->controls.begin(), t->controls.end(),
                                     [](const ControlTemplate& c) { return !c.rect.isEmpty(); }))
                 << "template " << t->id << " leaves a control to the automatic placing";
@@ -279,11 +300,23 @@ TEST_F(TemplateLayouts, EachGroupFramesExactlyTheControlsItNames) {
 }
 
 TEST_F(TemplateLayouts, EveryTemplateHoldsItsEnglishTexts) {
-    checkEveryTemplate([](const std::string& text) { return text; });
+    checkEveryTemplate([](DWORD, const std::string& english) { return english; });
 }
 
-TEST_F(TemplateLayouts, EveryTemplateHoldsTextsAsLongAsTranslations) {
-    checkEveryTemplate(lengthened);
+// The widest of the translations present and of English made 30% longer.
+TEST_F(TemplateLayouts, EveryTemplateHoldsTheLongestTranslation) {
+    const std::vector<platform::StringTable> tables = presentTranslations();
+    const QFontMetrics metrics(dialogFont());
+    const auto width = [&](const std::string& text) {
+        return metrics.boundingRect(QRect(0, 0, 100000, 100000), 0, QString::fromStdString(text)).width();
+    };
+    checkEveryTemplate([&](DWORD stringId, const std::string& english) {
+        std::string widest = lengthened(english);
+        for (const platform::StringTable& table : tables)
+            if (const std::string* text = table.find(stringId); text && width(*text) > width(widest))
+                widest = *text;
+        return widest;
+    });
 }
 
 } // namespace
