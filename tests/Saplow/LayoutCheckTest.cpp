@@ -102,15 +102,16 @@ private:
     void checkTextFits(QWidget* w) {
         const QFontMetrics metrics(w->font());
         const QRect r = w->geometry();
-        auto clipped = [&](int needed) {
-            m_faults.push_back(nameOf(w) + " needs " + std::to_string(needed) + " pixels, has " +
-                               std::to_string(r.width()) + " x " + std::to_string(r.height()));
+        const auto clipped = [&](const QSize& needed) {
+            m_faults.push_back(nameOf(w) + " needs " + std::to_string(needed.width()) + " x " +
+                               std::to_string(needed.height()) + " pixels, has " + std::to_string(r.width()) +
+                               " x " + std::to_string(r.height()));
         };
         if (auto* label = qobject_cast<QLabel*>(w); label && label->pixmap().isNull()) {
             const QRect needed = metrics.boundingRect(QRect(0, 0, r.width(), 10000), Qt::TextWordWrap,
                                                       shownText(label->text()));
             if (needed.width() > r.width() || needed.height() > r.height())
-                clipped(needed.height());
+                clipped(needed.size());
         } else if (auto* check = qobject_cast<QAbstractButton*>(w);
                    check && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))) {
             const int indicator = w->style()->pixelMetric(QStyle::PM_IndicatorWidth);
@@ -119,16 +120,16 @@ private:
                                    : indicator + w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) +
                                          metrics.horizontalAdvance(shownText(check->text()));
             if (needed > r.width() || metrics.height() > r.height())
-                clipped(needed);
+                clipped({needed, metrics.height()});
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
             const int needed = metrics.horizontalAdvance(shownText(button->text())) +
                                2 * w->style()->pixelMetric(QStyle::PM_ButtonMargin);
             if (needed > r.width())
-                clipped(needed);
+                clipped({needed, r.height()});
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             const int needed = metrics.horizontalAdvance(shownText(group->title())) + m_units.toPixelsX(12);
             if (!group->title().isEmpty() && needed > r.width())
-                clipped(needed);
+                clipped({needed, r.height()});
         }
     }
 
