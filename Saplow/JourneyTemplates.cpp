@@ -100,7 +100,7 @@ constexpr ControlTemplate kControls135[] = {
      "If you have installed MS Mappoint then you can use this function to automaticaly fill addresses of "
      "starts and ends of journeys. Press Start to begin or Cancel to close this window.",
      {7, 7, 203, 32}},
-    {ControlKind::OleControl, 836, "{8F78D7FC-BAE4-46A4-A79A-052356AB3DD4}", {90, 56, 12, 8}},
+    {ControlKind::OleControl, 836, "{8F78D7FC-BAE4-46A4-A79A-052356AB3DD4}", {90, 56, 12, 8}, kHidden},
     {ControlKind::Label, 837, {}, {7, 56, 80, 8}},
 };
 extern const DialogTemplate kDialog135 = {135, "Find addresses", 217, 74, TemplateForm::Plain, kControls135};

@@ -89,7 +89,10 @@ constexpr ControlTemplate kControls107[] = {
     {ControlKind::Group, 5147, "Location related settings", {7, 136, 306, 23}},
     {ControlKind::CheckBox, 1097, "Show location &type on display", {14, 146, 292, 10}},
     {ControlKind::Group, 5146, "Radar related settings", {7, 162, 306, 23}},
-    {ControlKind::CheckBox, 1009, "Mute GPS warnings from radar cameras when no radar received", {11, 172, 300, 10}},
+    {ControlKind::CheckBox,
+     1009,
+     "Mute GPS warnings from radar cameras when no radar received",
+     {11, 172, 300, 10}},
     {ControlKind::Label, 7008, "Variable speed limit warning speed", {7, 191, 160, 8}, kStyleNone, 0, 7010},
     {ControlKind::Label, 7009, "k/ph", {224, 191, 30, 8}},
     {ControlKind::DropDownList, 7010, {}, {170, 188, 50, 13}},
@@ -193,7 +196,10 @@ constexpr ControlTemplate kControls117[] = {
     {ControlKind::Group, -1, "&Scale", {14, 93, 200, 30}},
     {ControlKind::Slider, 1019, {}, {20, 103, 140, 15}},
     {ControlKind::Label, 1093, "1 mile", {164, 106, 44, 8}},
-    {ControlKind::Label, 5128, "Indicate that there are waypoint locations stored in device", {14, 127, 292, 8}},
+    {ControlKind::Label,
+     5128,
+     "Indicate that there are waypoint locations stored in device",
+     {14, 127, 292, 8}},
 };
 extern const DialogTemplate kDialog117 = {117, "Track and waypoints settings", 320,
                                           200, TemplateForm::Extended,         kControls117};
@@ -248,8 +254,8 @@ constexpr ControlTemplate kControls272[] = {
     {ControlKind::Edit, 1015, {}, {70, 86, 100, 13}},
     {ControlKind::Label, -1, "&Notes:", {7, 106, 60, 8}, kStyleNone, 0, 1038},
     {ControlKind::MultiLineEdit, 1038, {}, {70, 106, 243, 87}},
-    {ControlKind::CheckBox, 1009, "Reset TTFF Values", {7, 43, 150, 10}},
-    {ControlKind::Label, 5163, "TTFF", {163, 44, 150, 16}},
+    {ControlKind::CheckBox, 1009, "Reset TTFF Values", {7, 43, 100, 10}},
+    {ControlKind::Label, 5163, "TTFF", {110, 44, 203, 16}},
 };
 extern const DialogTemplate kDialog272 = {272, "Factory settings",     320,
                                           200, TemplateForm::Extended, kControls272};

@@ -81,6 +81,32 @@ void CImpersonator::Log(const std::string& text) {
         m_pLog->WriteToLog(text, true);
 }
 
+bool CImpersonator::AdjustProcessPrivilege() {
+    constexpr const char* kFunction = "CImpersonator::AdjustProcessPrivilege";
+    const PrivilegeAdjustment result = m_backend.enableTcbPrivilege();
+    const long error = static_cast<long>(result.error);
+    switch (result.step) {
+    case PrivilegeStep::OpenProcessToken:
+        platform::appendFormat(m_strStatus, "%s: OpenProcessToken failed, error %ld", kFunction, error);
+        return false;
+    case PrivilegeStep::LookupPrivilegeValue:
+        platform::appendFormat(m_strStatus, "%s: LookupPrivilegeValue failed, error %ld", kFunction, error);
+        return false;
+    case PrivilegeStep::AdjustTokenPrivileges:
+        break;
+    }
+    platform::appendFormat(m_strStatus, "\n%s: AdjustTokenPrivileges: ", kFunction);
+    if (!result.succeeded)
+        platform::appendFormat(m_strStatus, " *** failed, error %ld ***\n", error);
+    else if (result.error == ERROR_SUCCESS)
+        m_strStatus += "adjusted all specified privileges\n";
+    else if (result.error == kErrorNotAllAssigned)
+        m_strStatus += " *** ERROR_NOT_ALL_ASSIGNED ***\n";
+    else
+        platform::appendFormat(m_strStatus, " *** succeeded with unexpected GLE code: %ld ***\n", error);
+    return result.succeeded;
+}
+
 void CImpersonator::ClearStatus(const char* who) {
     m_strStatus = platform::formatString("Cleared by %s\n", who ? who : "");
 }

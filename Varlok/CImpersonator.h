@@ -42,6 +42,11 @@ public:
     [[nodiscard]] std::string GetUserNameA() const { return m_strUserName; }
     [[nodiscard]] std::string GetPassword() const { return m_strPassword; }
 
+    // Enables the right to act as part of the system for the process; true
+    // when the adjustment ran, whether or not the privilege was held. Each
+    // step leaves its text in the status. Nothing in the suite calls it.
+    bool AdjustProcessPrivilege();
+
 private:
     enum class NextStep { retry, stop };
 

@@ -101,6 +101,10 @@ bool CUtilsRegistry::ReadTextValue(const TextValue& value) {
     const LONG rc = value.isPassword ? ReadProtectedPassword(*m_pKTKey, value.name, text, wasPlainText)
                                      : m_pKTKey->QueryValue(text, value.name);
     if (rc != ERROR_SUCCESS) {
+        if (value.isOptional && rc == platform::ERROR_FILE_NOT_FOUND) {
+            (this->*value.member).clear();
+            return true;
+        }
         if (value.isPassword)
             platform::appendFormat(m_strStatus, "%s could not be read, error %ld\n", value.name,
                                    static_cast<long>(rc));

@@ -69,6 +69,7 @@ private:
         std::string CUtilsRegistry::*member;
         const char* emptyMessage; // null: not checked for emptiness here
         bool isPassword;
+        bool isOptional = false; // a missing value keeps its default and fails nothing
     };
     static constexpr int kTextValueCount = 9;
     static const TextValue kTextValues[kTextValueCount];

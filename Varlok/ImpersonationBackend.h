@@ -11,6 +11,20 @@
 inline constexpr DWORD kErrorLogonFailure = 1326;
 inline constexpr DWORD kErrorLogonTypeNotGranted = 1385;
 inline constexpr DWORD kErrorAccountLockedOut = 1909;
+// An adjustment that could not give every privilege asked for.
+inline constexpr DWORD kErrorNotAllAssigned = 1300;
+
+// The steps of enabling a privilege for the process, in order.
+enum class PrivilegeStep { OpenProcessToken, LookupPrivilegeValue, AdjustTokenPrivileges };
+
+// Where enabling a privilege ended: the step, whether that step's call
+// succeeded, and the error code it left (an adjustment succeeds with
+// kErrorNotAllAssigned when the process does not hold the privilege).
+struct PrivilegeAdjustment {
+    PrivilegeStep step = PrivilegeStep::AdjustTokenPrivileges;
+    bool succeeded = false;
+    DWORD error = 0;
+};
 
 class ImpersonationBackend {
 public:
@@ -22,6 +36,8 @@ public:
     [[nodiscard]] virtual DWORD impersonate(HANDLE token) = 0;
     [[nodiscard]] virtual DWORD revertToSelf() = 0;
     [[nodiscard]] virtual DWORD closeToken(HANDLE token) = 0;
+    // Enables the right to act as part of the system ("SeTcbPrivilege") for the process.
+    [[nodiscard]] virtual PrivilegeAdjustment enableTcbPrivilege() = 0;
 };
 
 // The system's own. A process that may not change its user is refused every

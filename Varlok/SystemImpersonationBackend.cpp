@@ -153,6 +153,13 @@ public:
         return m_tokens.erase(token) > 0 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
     }
 
+    // Acting as part of the system is changing users here: the process holds
+    // it with the capabilities, and enabling it changes nothing.
+    PrivilegeAdjustment enableTcbPrivilege() override {
+        return {PrivilegeStep::AdjustTokenPrivileges, true,
+                maySwitchUser() ? ERROR_SUCCESS : kErrorNotAllAssigned};
+    }
+
 private:
     bool find(HANDLE token, Account& account) {
         std::lock_guard hold(m_lock);

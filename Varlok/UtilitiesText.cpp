@@ -165,10 +165,17 @@ std::string CUtilities::GetVersionString(const char* file) {
         GetModuleFileNameA(path);
     if (path.empty())
         return {};
-    const auto version = platform::readFileVersion(path);
-    if (!version)
+    const platform::FileVersionLookup lookup = platform::readFileVersion(path);
+    switch (lookup.status) {
+    case platform::FileVersionStatus::NoVersionInfo:
         return "[no versioninfo - GetFileVersionInfoSize failed]";
-    return platform::formatString("%d.%d.%d.%d", (*version)[0], (*version)[1], (*version)[2], (*version)[3]);
+    case platform::FileVersionStatus::Unreadable:
+        return "[no versioninfo - GetFileVersionInfo failed]";
+    case platform::FileVersionStatus::Read:
+        break;
+    }
+    const platform::FileVersion& v = lookup.version;
+    return platform::formatString("%d.%d.%d.%d", v[0], v[1], v[2], v[3]);
 }
 
 std::string CUtilities::GetHostName() {

@@ -29,7 +29,7 @@ const CUtilsRegistry::TextValue CUtilsRegistry::kTextValues[kTextValueCount] = {
     {"smtpPWD", &CUtilsRegistry::m_strSMTPPassword, "SMTPPassword must not be empty\n", true},
     {"smtpServer", &CUtilsRegistry::m_strSMTPServer, "SMTPServer must not be empty\n", false},
     {"smtpUID", &CUtilsRegistry::m_strSMTPUser, "SMTPUser must not be empty\n", false},
-    {"smtpSender", &CUtilsRegistry::m_strSMTPSender, "SMTPSender must not be empty\n", false},
+    {"smtpSender", &CUtilsRegistry::m_strSMTPSender, nullptr, false, true},
     {"MainLog", &CUtilsRegistry::m_strMainLog, "ServiceLog must not be empty\n", false},
     {"AlertEmailsList", &CUtilsRegistry::m_strAlertEmailsList, "AlertEmailsList must not be empty\n", false},
     {"productionServer", &CUtilsRegistry::m_strProductionServer, "ProductionServer must not be empty\n",

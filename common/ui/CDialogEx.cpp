@@ -52,6 +52,12 @@ CDialogEx::CDialogEx(UINT templateId, QWidget* parent)
     ConnectIdleProcessing();
 }
 
+CDialogEx::CDialogEx()
+    : CDialog(0), m_pDlgMap(applicationDialogMap()), m_pMenuMap(applicationMenuMap()), m_pUtils(nullptr),
+      m_pTranslations(nullptr) {
+    ConnectIdleProcessing();
+}
+
 CDialogEx::~CDialogEx() = default;
 
 INT_PTR CDialogEx::DoModal() {

@@ -23,6 +23,8 @@ public:
     // Takes the maps, the log and the translations from the running program;
     // tells the user when there are no translations.
     explicit CDialogEx(UINT templateId, QWidget* parent = nullptr);
+    // Without a template, a log or translations: takes the two maps only.
+    CDialogEx();
     ~CDialogEx() override;
 
     INT_PTR DoModal() override;

@@ -1,7 +1,10 @@
 #include "common/ui/CDownloadProgressDlg.h"
 
+#include "platform/messages/SystemMessages.h"
+#include "platform/messages/ThreadMessages.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/MainWindow.h"
+#include "platform/ui/WindowMessagePump.h"
 
 #include <QCoreApplication>
 
@@ -105,6 +108,9 @@ BOOL CDownloadProgressDlg::CheckCancel() {
 }
 
 void CDownloadProgressDlg::PumpMessages() {
+    platform::Message message;
+    while (platform::PeekMessage(message, platform::PM_REMOVE))
+        platform::ui::WindowMessagePump::dispatch(message);
     QCoreApplication::processEvents();
 }
 

@@ -106,6 +106,11 @@ QWidget* makeListView(const ControlTemplate&, QWidget* parent, const QImage&) {
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
     list->header()->setStretchLastSection(true);
+    // Templates name no columns: the header shows once columns are given
+    // titles, instead of Qt's numbering of its one column.
+    list->setHeaderHidden(true);
+    QObject::connect(list->model(), &QAbstractItemModel::headerDataChanged, list,
+                     [list] { list->setHeaderHidden(false); });
     return list;
 }
 
@@ -186,6 +191,8 @@ const char* controlClassNameOf(ControlKind kind) {
 QWidget* createControl(const ControlTemplate& control, QWidget* parent, const QImage& image) {
     QWidget* widget = entryOf(control.kind).make(control, parent, image);
     setNotifyStyle(widget, has(control, kNotify));
+    if (has(control, kHidden))
+        widget->hide();
     return widget;
 }
 

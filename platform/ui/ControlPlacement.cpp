@@ -476,7 +476,24 @@ bool givesEveryRectangle(const DialogTemplate& dialog) {
                        [](const ControlTemplate& c) { return !c.rect.isEmpty(); });
 }
 
+std::optional<std::size_t> pushButtonIndex(const DialogTemplate& dialog, int id) {
+    for (std::size_t i = 0; i < dialog.controls.size(); ++i)
+        if (isButton(dialog.controls[i]) && dialog.controls[i].id == id)
+            return i;
+    return std::nullopt;
+}
+
 } // namespace
+
+void orderDialogButtons(const DialogTemplate& dialog, std::vector<DluRect>& rects, ButtonOrder order) {
+    const auto ok = pushButtonIndex(dialog, 1);
+    const auto cancel = pushButtonIndex(dialog, 2);
+    if (!ok || !cancel || rects[*ok].y != rects[*cancel].y)
+        return;
+    const bool okFirst = rects[*ok].x < rects[*cancel].x;
+    if (okFirst != (order == ButtonOrder::AffirmativeFirst))
+        std::swap(rects[*ok].x, rects[*cancel].x);
+}
 
 std::vector<DluRect> placeControls(const DialogTemplate& dialog, const PlacementMetrics& metrics) {
     if (givesEveryRectangle(dialog)) {

@@ -30,4 +30,12 @@ struct PlacementMetrics {
 [[nodiscard]] std::vector<DluRect> placeControls(const DialogTemplate& dialog,
                                                  const PlacementMetrics& metrics);
 
+// Where a desktop puts the affirmative button of a row: Windows and KDE
+// first (OK, Cancel), GNOME and macOS last (Cancel, OK).
+enum class ButtonOrder { AffirmativeFirst, AffirmativeLast };
+
+// OK and Cancel side by side on one row trade places when the desktop
+// orders them the other way round.
+void orderDialogButtons(const DialogTemplate& dialog, std::vector<DluRect>& rects, ButtonOrder order);
+
 } // namespace platform::ui

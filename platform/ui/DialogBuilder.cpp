@@ -7,9 +7,11 @@
 #include "platform/ui/MenuBuilder.h"
 
 #include <QButtonGroup>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStyle>
 
 #include <algorithm>
 #include <map>
@@ -112,6 +114,13 @@ void setBuddies(const std::vector<QWidget*>& widgets, const DialogTemplate& t) {
     }
 }
 
+ButtonOrder platformButtonOrder(const QWidget& dialog) {
+    const int layout = dialog.style()->styleHint(QStyle::SH_DialogButtonLayout, nullptr, &dialog);
+    return layout == QDialogButtonBox::GnomeLayout || layout == QDialogButtonBox::MacLayout
+               ? ButtonOrder::AffirmativeLast
+               : ButtonOrder::AffirmativeFirst;
+}
+
 } // namespace
 
 BuiltDialog buildDialog(QWidget& dialog, const DialogTemplate& t, const ResourceLookup& resources) {
@@ -127,7 +136,8 @@ BuiltDialog buildDialog(QWidget& dialog, const DialogTemplate& t, const Resource
 
     const DialogUnits units(font);
     ImageCache images(resources);
-    const std::vector<DluRect> rects = placeControls(t, metricsFor(font, units, images));
+    std::vector<DluRect> rects = placeControls(t, metricsFor(font, units, images));
+    orderDialogButtons(t, rects, platformButtonOrder(dialog));
     std::vector<QWidget*> widgets;
     for (std::size_t i = 0; i < t.controls.size(); ++i) {
         const ControlTemplate& control = t.controls[i];

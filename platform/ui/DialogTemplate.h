@@ -39,6 +39,7 @@ enum ControlStyle : unsigned {
     kRightAligned = 1u << 2,
     kNewRadioGroup = 1u << 3, // a radio button that starts a group of its own
     kNotify = 1u << 4,        // a static that receives mouse clicks
+    kHidden = 1u << 5,        // created not visible
 };
 
 struct DluRect {

@@ -33,16 +33,19 @@ struct ButtonChoice {
 constexpr ButtonChoice kButtons[] = {
     {MB_OK, QMessageBox::Ok},
     {MB_OKCANCEL, QMessageBox::Ok | QMessageBox::Cancel},
+    {MB_ABORTRETRYIGNORE, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore},
+    {MB_YESNOCANCEL, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
     {MB_YESNO, QMessageBox::Yes | QMessageBox::No},
+    {MB_RETRYCANCEL, QMessageBox::Retry | QMessageBox::Cancel},
 };
 
 struct Answer {
     QMessageBox::StandardButton button;
     int id;
 };
-constexpr Answer kAnswers[] = {{QMessageBox::Ok, IDOK},
-                               {QMessageBox::Cancel, IDCANCEL},
-                               {QMessageBox::Yes, IDYES},
+constexpr Answer kAnswers[] = {{QMessageBox::Ok, IDOK},         {QMessageBox::Cancel, IDCANCEL},
+                               {QMessageBox::Abort, IDABORT},   {QMessageBox::Retry, IDRETRY},
+                               {QMessageBox::Ignore, IDIGNORE}, {QMessageBox::Yes, IDYES},
                                {QMessageBox::No, IDNO}};
 
 QMessageBox::Icon iconOf(UINT type) {

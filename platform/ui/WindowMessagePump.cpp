@@ -8,8 +8,14 @@
 #include <QMetaObject>
 
 namespace platform::ui {
+namespace {
+
+thread_local WindowMessagePump* t_pump = nullptr;
+
+} // namespace
 
 WindowMessagePump::WindowMessagePump() {
+    t_pump = this;
     setThreadQueueWaker([this] { wake(); });
     // Whatever was posted before the pump existed.
     wake();
@@ -17,6 +23,7 @@ WindowMessagePump::WindowMessagePump() {
 
 WindowMessagePump::~WindowMessagePump() {
     setThreadQueueWaker({});
+    t_pump = nullptr;
 }
 
 void WindowMessagePump::setHandler(HWND window, Handler handler) {
@@ -38,17 +45,25 @@ void WindowMessagePump::wake() {
 void WindowMessagePump::deliverWaiting() {
     m_wakePending = false;
     Message message;
-    while (PeekMessage(message, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            QCoreApplication::exit(static_cast<int>(message.wParam));
-            continue;
-        }
-        if (!message.window)
-            continue;
-        // A copy: the handler may remove itself.
-        if (const auto found = m_handlers.find(windowNumber(message.window)); found != m_handlers.end())
-            Handler(found->second)(message);
+    while (PeekMessage(message, PM_REMOVE))
+        deliver(message);
+}
+
+void WindowMessagePump::deliver(Message& message) {
+    if (message.message == WM_QUIT) {
+        QCoreApplication::exit(static_cast<int>(message.wParam));
+        return;
     }
+    if (!message.window)
+        return;
+    // A copy: the handler may remove itself.
+    if (const auto found = m_handlers.find(windowNumber(message.window)); found != m_handlers.end())
+        Handler(found->second)(message);
+}
+
+void WindowMessagePump::dispatch(Message& message) {
+    if (t_pump)
+        t_pump->deliver(message);
 }
 
 } // namespace platform::ui

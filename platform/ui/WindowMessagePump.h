@@ -27,9 +27,14 @@ public:
     void setHandler(HWND window, Handler handler);
     void removeHandler(HWND window);
 
+    // For loops that take the calling thread's messages themselves: hands one
+    // to its window through the thread's pump; dropped when there is none.
+    static void dispatch(Message& message);
+
 private:
     void wake();
     void deliverWaiting();
+    void deliver(Message& message);
 
     std::unordered_map<DWORD, Handler> m_handlers;
     std::atomic<bool> m_wakePending{false};

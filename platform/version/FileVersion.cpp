@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string_view>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -36,22 +37,27 @@ std::optional<FileVersion> parseVersion(std::string_view text) {
 
 } // namespace
 
-std::optional<FileVersion> readFileVersion(const std::string& path) {
+FileVersionLookup readFileVersion(const std::string& path) {
     UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (!fd || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0)
-        return std::nullopt;
+        return {};
     const auto size = static_cast<size_t>(info.st_size);
     void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.get(), 0);
     if (mapped == MAP_FAILED)
-        return std::nullopt;
+        return {FileVersionStatus::Unreadable};
     const std::string_view bytes(static_cast<const char*>(mapped), size);
     const std::string key = marker();
-    std::optional<FileVersion> found;
-    for (size_t at = bytes.find(key); at != std::string_view::npos && !found; at = bytes.find(key, at + 1))
-        found = parseVersion(bytes.substr(at + key.size(), 24));
+    FileVersionLookup lookup;
+    for (size_t at = bytes.find(key); at != std::string_view::npos; at = bytes.find(key, at + 1)) {
+        if (const auto version = parseVersion(bytes.substr(at + key.size(), 24))) {
+            lookup = {FileVersionStatus::Read, *version};
+            break;
+        }
+        lookup.status = FileVersionStatus::Unreadable;
+    }
     munmap(mapped, size);
-    return found;
+    return lookup;
 }
 
 } // namespace platform

@@ -4,14 +4,24 @@
 // file can be read back from the file itself.
 
 #include <array>
-#include <optional>
 #include <string>
 
 namespace platform {
 
 using FileVersion = std::array<unsigned, 4>;
 
-// The version marked in a file; nothing when the file holds none or cannot be read.
-[[nodiscard]] std::optional<FileVersion> readFileVersion(const std::string& path);
+enum class FileVersionStatus {
+    Read,
+    NoVersionInfo, // the file holds no marker or cannot be opened
+    Unreadable,    // the file is marked, but no marked version can be read
+};
+
+struct FileVersionLookup {
+    FileVersionStatus status = FileVersionStatus::NoVersionInfo;
+    FileVersion version{};
+};
+
+// The version marked in a file.
+[[nodiscard]] FileVersionLookup readFileVersion(const std::string& path);
 
 } // namespace platform

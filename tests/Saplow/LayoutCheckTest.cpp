@@ -5,6 +5,10 @@
 
 #include "Saplow/SaplowResources.h"
 #include "Varlok/CDlgMap.h"
+#include "platform/fs/FindFiles.h"
+#include "platform/fs/Folders.h"
+#include "platform/fs/PathPolicy.h"
+#include "platform/strings/StringTable.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/DialogUnits.h"
@@ -19,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,8 +70,11 @@ std::string nameOf(const QWidget* w) {
 
 class LayoutCheck {
 public:
+    // Controls a template creates hidden take no room.
     LayoutCheck(const CDialog& dialog, const DialogUnits& units)
-        : m_dialog(dialog), m_units(units), m_windows(childWindows(const_cast<CDialog*>(&dialog))) {}
+        : m_dialog(dialog), m_units(units), m_windows(childWindows(const_cast<CDialog*>(&dialog))) {
+        std::erase_if(m_windows, [&dialog](const QWidget* w) { return !w->isVisibleTo(&dialog); });
+    }
 
     std::vector<std::string> faults() {
         for (QWidget* w : m_windows) {
@@ -83,7 +93,8 @@ public:
 
 private:
     void checkInsideClientArea(QWidget* w) {
-        const QRect client(0, m_dialog.ClientTop(), m_dialog.width(), m_dialog.height() - m_dialog.ClientTop());
+        const QRect client(0, m_dialog.ClientTop(), m_dialog.width(),
+                           m_dialog.height() - m_dialog.ClientTop());
         if (!client.contains(w->geometry()))
             m_faults.push_back(nameOf(w) + " is outside the client area");
     }
@@ -91,15 +102,16 @@ private:
     void checkTextFits(QWidget* w) {
         const QFontMetrics metrics(w->font());
         const QRect r = w->geometry();
-        auto clipped = [&](int needed) {
-            m_faults.push_back(nameOf(w) + " needs " + std::to_string(needed) + " pixels, has " +
-                               std::to_string(r.width()) + " x " + std::to_string(r.height()));
+        const auto clipped = [&](const QSize& needed) {
+            m_faults.push_back(nameOf(w) + " needs " + std::to_string(needed.width()) + " x " +
+                               std::to_string(needed.height()) + " pixels, has " + std::to_string(r.width()) +
+                               " x " + std::to_string(r.height()));
         };
         if (auto* label = qobject_cast<QLabel*>(w); label && label->pixmap().isNull()) {
             const QRect needed = metrics.boundingRect(QRect(0, 0, r.width(), 10000), Qt::TextWordWrap,
                                                       shownText(label->text()));
             if (needed.width() > r.width() || needed.height() > r.height())
-                clipped(needed.height());
+                clipped(needed.size());
         } else if (auto* check = qobject_cast<QAbstractButton*>(w);
                    check && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))) {
             const int indicator = w->style()->pixelMetric(QStyle::PM_IndicatorWidth);
@@ -108,16 +120,16 @@ private:
                                    : indicator + w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) +
                                          metrics.horizontalAdvance(shownText(check->text()));
             if (needed > r.width() || metrics.height() > r.height())
-                clipped(needed);
+                clipped({needed, metrics.height()});
         } else if (auto* button = qobject_cast<QPushButton*>(w)) {
             const int needed = metrics.horizontalAdvance(shownText(button->text())) +
                                2 * w->style()->pixelMetric(QStyle::PM_ButtonMargin);
             if (needed > r.width())
-                clipped(needed);
+                clipped({needed, r.height()});
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             const int needed = metrics.horizontalAdvance(shownText(group->title())) + m_units.toPixelsX(12);
             if (!group->title().isEmpty() && needed > r.width())
-                clipped(needed);
+                clipped({needed, r.height()});
         }
     }
 
@@ -172,19 +184,38 @@ private:
     std::vector<std::string> m_faults;
 };
 
+// The tables of the languages other than English beside the programs.
+std::vector<platform::StringTable> presentTranslations() {
+    std::vector<platform::StringTable> tables;
+    const std::string folder = platform::programFolder();
+    for (const platform::FoundFile& file :
+         platform::findFiles(platform::joinPath(folder, "KTRES*.str")).matches)
+        if (file.name != "KTRESeng.str")
+            if (auto loaded = platform::loadStringTable(platform::joinPath(folder, file.name)); loaded.table)
+                tables.push_back(std::move(*loaded.table));
+    return tables;
+}
+
 class TemplateLayouts : public testing::Test {
 protected:
+    // The text a control shows in some language, from its string id and its English text.
+    using Translation = std::function<std::string(DWORD stringId, const std::string& english)>;
+
     // Builds every template, gives the controls the dialog map translates
     // their texts and checks the layout.
-    void checkEveryTemplate(std::string (*textOf)(const std::string&)) {
+    void checkEveryTemplate(const Translation& translated) {
         const DialogUnits units(dialogFont());
         const CDlgMap map;
         for (const DialogTemplate* t : SaplowResources().tables().dialogs) {
             CDialog dialog(t->id);
             ASSERT_TRUE(dialog.Create());
             for (QWidget* w : childWindows(&dialog))
-                if (map.GetIDS(static_cast<int>(t->id), controlId(w).value_or(0)) != CDlgMap::kNotFound)
-                    setWindowText(w, textOf(windowText(w)));
+                if (const DWORD id = map.GetIDS(static_cast<int>(t->id), controlId(w).value_or(0));
+                    id != CDlgMap::kNotFound)
+                    setWindowText(w, translated(id, windowText(w)));
+            ASSERT_TRUE(std::all_of(t->controls.begin(), t->controls.end(),
+                                    [](const ControlTemplate& c) { return !c.rect.isEmpty(); }))
+                << "template " << t->id << " leaves a control to the automatic placing";
             for (const std::string& fault : LayoutCheck(dialog, units).faults())
                 ADD_FAILURE() << "template " << t->id << ": " << fault;
         }
@@ -193,12 +224,100 @@ protected:
     std::optional<ResourceAttachment> m_saplow = AttachSaplow();
 };
 
-TEST_F(TemplateLayouts, EveryTemplateHoldsItsEnglishTexts) {
-    checkEveryTemplate([](const std::string& text) { return text; });
+// What each group frame holds, by the ids of its controls (statics without
+// an id of their own are not named).
+struct GroupContent {
+    UINT dialog;
+    std::string_view title;
+    std::set<int> members;
+};
+const GroupContent kGroups[] = {
+    {104, "Country settings", {37047, 1044, 37048, 1045}},
+    {104, "Top speed", {1046, 1054, 1047, 1094}},
+    {104, "Odometer", {1096, 1051}},
+    {104, "Display", {1055, 1048, 1056, 1049, 1050}},
+    {104, "Vehicle", {1071, 1005, 1072, 1073, 1074}},
+    {105, "&Volume", {1057, 1060}},
+    {105, "&Contrast", {1058, 1061}},
+    {105, "Backlight brightness", {1059, 1062, 1063, 1064}},
+    {105, "&Sound", {1066, 1031}},
+    {105, "Date and time settings", {1067, 37041, 1010}},
+    {105, "&Other", {37043, 1003, 1105, 1007, 37044, 1004}},
+    {107, "Range", {1077, 37051, 1075, 1076}},
+    {107, "&Distance", {1075, 1076}},
+    {107, "Heading related settings", {1082, 1081}},
+    {107, "Speed related settings", {1078, 1079, 1080}},
+    {107, "Location related settings", {1097}},
+    {107, "Radar related settings", {1009}},
+    {111, "Sensitivity", {5153, 1087, 1089, 5154, 1023, 1090, 5155, 1025, 1091}},
+    {111, "&X-band", {1087, 1089}},
+    {111, "&K-band", {1023, 1090}},
+    {111, "K&a-band", {1025, 1091}},
+    {115, "Distances", {1123, 1012, 1120, 1124, 1117, 1121, 5125, 1118, 1122}},
+    {117, "Tracking data length", {1017, 1092, 5127}},
+    {117, "&Interval", {1017, 1092}},
+    {117, "Display", {1019, 1093, 5128}},
+    {117, "&Scale", {1019, 1093}},
+    {133, "Mileage", {805, 817, 806, 818, 807, 819, 861, 825, 808, 820}},
+    {133, "Average speed", {809, 821, 810, 822, 811, 823, 826, 827, 812, 824}},
+    {133, "Time", {813, 814, 815, 828, 816}},
+    {134, "Date and time", {831, 825, 829, 832, 826, 830}},
+    {134, "Journey types", {833, 834, 835, 847}},
+    {139, "Columns", {839, 840, 841, 842, 843, 844}},
+    {140, "Columns", {847, 848, 849, 850, 851, 852, 853, 854, 855, 856, 844, 858, 859, 857}},
+    {255, "Devices", {388, 390, 389, 391, 392}},
+    {259, "", {405, 404, 407, 408}},
+    {259, "Data Protection Act", {37017, 463, 464}},
+    {262, "Magazines", {416, 417, 445, 418, 428, 419, 420, 446, 421, 429}},
+    {262, "Newspapers", {422, 423, 424, 432, 425, 426, 427, 433, 434, 435}},
+    {262, "Exhibitions", {436, 437, 438, 442, 439, 440, 441, 443, 444}},
+    {263, "About You", {411, 37031, 412, 37032, 413, 37033, 334}},
+    {263, "Vehicles at Your Household", {414, 37028, 415, 37034, 333, 332, 335, 350, 336, 351}},
+    {269, "Select", {455, 456}},
+    {274, "Flags", {1014, 1027, 1028, 5135, 5136, 5137, 5138, 5139}},
+    {274, "Debug flags", {1015, 1030, 1031, 5140, 34284, 5142, 5143, 5144}},
+    {274, "", {5161, 5165}},
+};
+
+TEST_F(TemplateLayouts, EachGroupFramesExactlyTheControlsItNames) {
+    for (const GroupContent& expected : kGroups) {
+        SCOPED_TRACE(std::to_string(expected.dialog) + " \"" + std::string(expected.title) + "\"");
+        CDialog dialog(expected.dialog);
+        ASSERT_TRUE(dialog.Create());
+        const std::vector<QWidget*> windows = childWindows(&dialog);
+        const auto group = std::find_if(windows.begin(), windows.end(), [&](QWidget* w) {
+            return qobject_cast<QGroupBox*>(w) && windowText(w) == expected.title;
+        });
+        ASSERT_NE(group, windows.end());
+        std::set<int> framed;
+        for (QWidget* w : windows) {
+            const int id = controlId(w).value_or(-1);
+            if (w != *group && id != -1 && id != kPlainStaticId &&
+                (*group)->geometry().contains(w->geometry()))
+                framed.insert(id);
+        }
+        EXPECT_EQ(framed, expected.members);
+    }
 }
 
-TEST_F(TemplateLayouts, EveryTemplateHoldsTextsAsLongAsTranslations) {
-    checkEveryTemplate(lengthened);
+TEST_F(TemplateLayouts, EveryTemplateHoldsItsEnglishTexts) {
+    checkEveryTemplate([](DWORD, const std::string& english) { return english; });
+}
+
+// The widest of the translations present and of English made 30% longer.
+TEST_F(TemplateLayouts, EveryTemplateHoldsTheLongestTranslation) {
+    const std::vector<platform::StringTable> tables = presentTranslations();
+    const QFontMetrics metrics(dialogFont());
+    const auto width = [&](const std::string& text) {
+        return metrics.boundingRect(QRect(0, 0, 100000, 100000), 0, QString::fromStdString(text)).width();
+    };
+    checkEveryTemplate([&](DWORD stringId, const std::string& english) {
+        std::string widest = lengthened(english);
+        for (const platform::StringTable& table : tables)
+            if (const std::string* text = table.find(stringId); text && width(*text) > width(widest))
+                widest = *text;
+        return widest;
+    });
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,49 @@ TEST_F(SaplowTemplates, EveryTemplateBuildsWithItsCaptionSizeAndControlsInTempla
             EXPECT_TRUE(area.contains(windows[i]->geometry())) << "control " << t->controls[i].id;
         }
     }
+}
+
+// A label names the field its template gives, also where that field is not
+// the next one in template order.
+TEST_F(SaplowTemplates, LabelsNameTheFieldsTheirTemplateGives) {
+    struct Case {
+        UINT dialog;
+        std::string label;
+        int field;
+    };
+    for (const Case& c : {Case{111, "Radar &stealth speed:", 1013}, Case{111, "Laser warning time:", 1020},
+                          Case{260, "Title: *", 361}, Case{263, "What is your age group?", 412}}) {
+        CDialog dialog(c.dialog);
+        ASSERT_TRUE(dialog.Create());
+        const std::vector<QWidget*> windows = childWindows(&dialog);
+        const auto label = std::find_if(windows.begin(), windows.end(), [&](QWidget* w) {
+            return qobject_cast<QLabel*>(w) && windowText(w) == c.label;
+        });
+        ASSERT_NE(label, windows.end()) << c.label;
+        EXPECT_EQ(qobject_cast<QLabel*>(*label)->buddy(), dialog.GetDlgItem(c.field)) << c.label;
+    }
+}
+
+TEST_F(SaplowTemplates, TheMapControlIsCreatedHidden) {
+    CDialog dialog(135);
+    ASSERT_TRUE(dialog.Create());
+    dialog.show();
+    EXPECT_FALSE(dialog.GetDlgItem(836)->isVisible());
+    EXPECT_TRUE(dialog.GetDlgItem(834)->isVisible());
+}
+
+// Templates name no columns: a list shows its header once columns are given.
+TEST_F(SaplowTemplates, AListShowsAHeaderOnlyForTheColumnsItIsGiven) {
+    CDialog dialog(273);
+    ASSERT_TRUE(dialog.Create());
+    dialog.show();
+    auto* list = dialog.GetDlgItemAs<QTreeWidget>(1098);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isHeaderHidden());
+    list->setHeaderLabels({QStringLiteral("Country"), QStringLiteral("Code")});
+    EXPECT_FALSE(list->isHeaderHidden());
+    EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Country"));
+    EXPECT_EQ(list->columnCount(), 2);
 }
 
 TEST_F(SaplowTemplates, PicturesShowTheLibrarysImagesAndTheMainWindowHasItsMenu) {

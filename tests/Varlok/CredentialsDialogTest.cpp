@@ -229,6 +229,7 @@ public:
     DWORD impersonate(HANDLE) override { return platform::ERROR_SUCCESS; }
     DWORD revertToSelf() override { return platform::ERROR_SUCCESS; }
     DWORD closeToken(HANDLE) override { return platform::ERROR_SUCCESS; }
+    PrivilegeAdjustment enableTcbPrivilege() override { return {}; }
 };
 
 TEST(ImpersonationThroughTheWindow, RetriesWithWhatWasTypedAndNeverLogsAPassword) {

@@ -57,4 +57,10 @@ TEST(EnglishStrings, HoldEveryStringTheWindowsAskFor) {
               std::set<DWORD>{});
 }
 
+TEST(EnglishStrings, HoldTheSuitesLanguagePrompt) {
+    const platform::StringTable table = englishTable();
+    ASSERT_NE(table.find(32771), nullptr);
+    EXPECT_EQ(*table.find(32771), "Select language for Corvantis Software Suite");
+}
+
 } // namespace

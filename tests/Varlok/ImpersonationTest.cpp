@@ -64,6 +64,8 @@ public:
         closed.push_back(token);
         return platform::ERROR_SUCCESS;
     }
+    PrivilegeAdjustment adjustment;
+    PrivilegeAdjustment enableTcbPrivilege() override { return adjustment; }
 };
 
 // The dialog's controls, as the window layer would hold them.
@@ -133,6 +135,52 @@ protected:
     FakeBackend backend;
     FakePrompts prompts;
 };
+
+TEST_F(ImpersonationTest, AdjustingTheProcessPrivilegeReportsEachStep) {
+    struct Case {
+        PrivilegeAdjustment adjustment;
+        bool result;
+        const char* status;
+    };
+    const Case cases[] = {
+        {{PrivilegeStep::OpenProcessToken, false, 5},
+         false,
+         "CImpersonator::AdjustProcessPrivilege: OpenProcessToken failed, error 5"},
+        {{PrivilegeStep::LookupPrivilegeValue, false, 1313},
+         false,
+         "CImpersonator::AdjustProcessPrivilege: LookupPrivilegeValue failed, error 1313"},
+        {{PrivilegeStep::AdjustTokenPrivileges, false, 87},
+         false,
+         "\nCImpersonator::AdjustProcessPrivilege: AdjustTokenPrivileges:  *** failed, error 87 ***\n"},
+        {{PrivilegeStep::AdjustTokenPrivileges, true, 0},
+         true,
+         "\nCImpersonator::AdjustProcessPrivilege: AdjustTokenPrivileges: adjusted all specified "
+         "privileges\n"},
+        {{PrivilegeStep::AdjustTokenPrivileges, true, kErrorNotAllAssigned},
+         true,
+         "\nCImpersonator::AdjustProcessPrivilege: AdjustTokenPrivileges:  *** ERROR_NOT_ALL_ASSIGNED ***\n"},
+        {{PrivilegeStep::AdjustTokenPrivileges, true, 6},
+         true,
+         "\nCImpersonator::AdjustProcessPrivilege: AdjustTokenPrivileges:  *** succeeded with unexpected GLE "
+         "code: 6 ***\n"},
+    };
+    for (const Case& c : cases) {
+        backend.adjustment = c.adjustment;
+        CImpersonator imp = make(true, "");
+        const std::string before = imp.GetStatus();
+        EXPECT_EQ(imp.AdjustProcessPrivilege(), c.result) << c.status;
+        EXPECT_EQ(imp.GetStatus(), before + c.status);
+    }
+}
+
+// Without the capabilities to change users the process does not hold the
+// privilege: the adjustment runs and says so.
+TEST(SystemImpersonation, AdjustingThePrivilegeRunsAndTellsWhetherItIsHeld) {
+    const PrivilegeAdjustment result = systemImpersonationBackend().enableTcbPrivilege();
+    EXPECT_EQ(result.step, PrivilegeStep::AdjustTokenPrivileges);
+    EXPECT_TRUE(result.succeeded);
+    EXPECT_TRUE(result.error == platform::ERROR_SUCCESS || result.error == kErrorNotAllAssigned);
+}
 
 TEST_F(ImpersonationTest, GoodLogonImpersonatesAndLogsTheSteps) {
     CImpersonator imp = make(false, "alice");

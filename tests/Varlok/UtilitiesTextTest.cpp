@@ -1,4 +1,5 @@
 #include "Varlok/CUtilities.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,11 @@ TEST(VersionString, ReadsTheMarkedVersionOrSaysThereIsNone) {
     EXPECT_EQ(CUtilities::GetVersionString(nullptr), "1.0.0.0");
     EXPECT_EQ(CUtilities::GetVersionString("/dev/null"), "[no versioninfo - GetFileVersionInfoSize failed]");
     EXPECT_EQ(CUtilities::GetVersionString(""), "");
+    // Marked, but with no version that can be read.
+    testing_support::TempFolder folder;
+    testing_support::writeFile(folder.file("broken"), std::string("CORVANTIS-FILE-") + "VERSION:1.x");
+    EXPECT_EQ(CUtilities::GetVersionString(folder.file("broken").c_str()),
+              "[no versioninfo - GetFileVersionInfo failed]");
 }
 
 TEST(HostName, IsAnUpperCaseShortName) {

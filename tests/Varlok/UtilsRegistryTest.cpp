@@ -130,7 +130,6 @@ TEST_F(UtilsRegistryTest, MissingKeyIsCreatedWithDefaultsThatHoldNoCredentials) 
     const std::string status = settings.GetStatus();
     EXPECT_THAT(status, HasSubstr("SMTPPassword must not be empty\n"));
     EXPECT_THAT(status, HasSubstr("SMTPUser must not be empty\n"));
-    EXPECT_THAT(status, HasSubstr("SMTPSender must not be empty\n"));
     EXPECT_THAT(status, HasSubstr("\n*** Registry Key Creation with Defaults - FAILED ***\n"));
     EXPECT_TRUE(settings.KeyExists());
 
@@ -174,6 +173,21 @@ TEST_F(UtilsRegistryTest, PlainTextPasswordIsReadOnceThenStoredProtected) {
     EXPECT_EQ(second.GetSMTPUser(), "alerts");
     EXPECT_EQ(second.GetSMTPSender(), "sync@example.com");
     EXPECT_EQ(second.GetListenSocketPort(), 8080u);
+}
+
+// The sender address is optional: a key without it reads as valid, with no sender.
+TEST_F(UtilsRegistryTest, AKeyWithoutASenderReadsWithAnEmptySender) {
+    writeCompleteKey();
+    ScopedKey key;
+    ASSERT_EQ(registry::openKey(HKEY_CURRENT_USER, kKeyPath, KEY_WRITE, key.out()), 0);
+    ASSERT_EQ(registry::deleteValue(key.get(), "smtpSender"), 0);
+    TestUtilsKey settings(false, mainLog);
+
+    ASSERT_TRUE(settings.Load()) << settings.GetStatus();
+    EXPECT_TRUE(settings.IsValid());
+    EXPECT_EQ(settings.GetSMTPSender(), "");
+    EXPECT_EQ(settings.GetSMTPUser(), "alerts");
+    EXPECT_EQ(stored("smtpSender").first, DWORD{REG_NONE}) << "reading writes nothing back";
 }
 
 TEST_F(UtilsRegistryTest, ReadWithoutAnOpenKeyFailsAndChangesNothing) {

@@ -155,6 +155,25 @@ TEST_F(DialogEx, WithoutTranslationsTheUserIsToldAndTextsStayAsTheyAre) {
     EXPECT_THAT(newLog(), HasSubstr("no CTranslationsManager"));
 }
 
+TEST_F(DialogEx, TheDefaultConstructorTakesTheMapsOnlyAndTellsTheUserNothing) {
+    struct Bare : CDialogEx {
+        using CDialogEx::m_pDlgMap;
+        using CDialogEx::m_pMenuMap;
+        using CDialogEx::m_pTranslations;
+        using CDialogEx::m_pUtils;
+    };
+    for (CTranslationsManager* translations :
+         {&m_tables.manager(), static_cast<CTranslationsManager*>(nullptr)}) {
+        m_application.setTranslationsManager(translations);
+        Bare dialog;
+        EXPECT_NE(dialog.m_pDlgMap, nullptr);
+        EXPECT_NE(dialog.m_pMenuMap, nullptr);
+        EXPECT_EQ(dialog.m_pTranslations, nullptr);
+        EXPECT_EQ(dialog.m_pUtils, nullptr);
+    }
+    EXPECT_TRUE(m_boxes.empty());
+}
+
 TEST_F(DialogEx, AHandlerThatThrowsIsLoggedAndTheDialogCarriesOn) {
     TestDialog dialog;
     int ticks = 0;

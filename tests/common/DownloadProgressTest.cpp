@@ -1,5 +1,10 @@
 #include "Saplow/SaplowResources.h"
 #include "common/ui/CDownloadProgressDlg.h"
+#include "platform/messages/SystemMessages.h"
+#include "platform/messages/ThreadMessages.h"
+#include "platform/messages/WindowHandles.h"
+#include "platform/threads/ThreadId.h"
+#include "platform/ui/WindowMessagePump.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -99,6 +104,29 @@ TEST_F(DownloadProgress, CancelOnlyRaisesAFlagThatCheckCancelReadsOnce) {
     EXPECT_TRUE(m_dialog.CheckCancel());
     m_dialog.OnCommand(IDOK);
     EXPECT_TRUE(m_dialog.isVisible()) << "Enter does not close it";
+}
+
+// Pumping takes every waiting message of the thread: thread messages have no
+// window and go; a window's message reaches the window through the pump.
+TEST_F(DownloadProgress, PumpingDrainsTheThreadsOwnQueue) {
+    ASSERT_TRUE(m_dialog.Create(&m_owner));
+    const DWORD self = platform::currentThreadId();
+    platform::openThreadQueue();
+    ASSERT_TRUE(platform::PostThreadMessage(self, platform::WM_USER + 1, 0, 0));
+    m_dialog.PumpMessages();
+    platform::Message left;
+    EXPECT_FALSE(platform::PeekMessage(left, platform::PM_REMOVE)) << "the thread message was left waiting";
+
+    platform::ui::WindowMessagePump pump;
+    platform::WindowRegistration window;
+    std::vector<UINT> delivered;
+    pump.setHandler(window.handle(), [&](platform::Message& m) { delivered.push_back(m.message); });
+    ASSERT_TRUE(platform::PostThreadMessage(self, platform::WM_USER + 2, 0, 0));
+    ASSERT_TRUE(platform::PostMessage(window.handle(), platform::WM_USER + 3, 0, 0));
+    m_dialog.PumpMessages();
+    EXPECT_EQ(delivered, std::vector<UINT>{platform::WM_USER + 3});
+    EXPECT_FALSE(platform::PeekMessage(left, platform::PM_REMOVE));
+    pump.removeHandler(window.handle());
 }
 
 } // namespace

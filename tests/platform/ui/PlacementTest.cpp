@@ -103,4 +103,32 @@ TEST(Placement, ATemplateThatGivesItsRectanglesKeepsThem) {
     EXPECT_EQ(rects[1].width, 40);
 }
 
+// OK and Cancel on one row follow the desktop's order; a column of them, or
+// other buttons, keep the template's places.
+TEST(Placement, OkAndCancelOnOneRowFollowTheDesktopsOrder) {
+    static constexpr ControlTemplate row[] = {{ControlKind::DefaultPushButton, 1, "OK", {60, 40, 50, 14}},
+                                              {ControlKind::PushButton, 2, "Cancel", {114, 40, 50, 14}},
+                                              {ControlKind::PushButton, 3, "Help", {7, 40, 50, 14}}};
+    static constexpr ControlTemplate column[] = {{ControlKind::DefaultPushButton, 1, "OK", {114, 7, 50, 14}},
+                                                 {ControlKind::PushButton, 2, "Cancel", {114, 24, 50, 14}}};
+    constexpr DialogTemplate rowDialog{904, "Row", 170, 60, TemplateForm::Plain, row};
+    constexpr DialogTemplate columnDialog{905, "Column", 170, 60, TemplateForm::Plain, column};
+    struct Case {
+        const DialogTemplate& dialog;
+        ButtonOrder order;
+        int okX, cancelX;
+    };
+    for (const Case& c : {Case{rowDialog, ButtonOrder::AffirmativeFirst, 60, 114},
+                          Case{rowDialog, ButtonOrder::AffirmativeLast, 114, 60},
+                          Case{columnDialog, ButtonOrder::AffirmativeLast, 114, 114}}) {
+        auto rects = placeControls(c.dialog, kMetrics);
+        orderDialogButtons(c.dialog, rects, c.order);
+        EXPECT_EQ(rects[0].x, c.okX) << c.dialog.caption;
+        EXPECT_EQ(rects[1].x, c.cancelX) << c.dialog.caption;
+        EXPECT_EQ(rects[0].y, c.dialog.controls[0].rect.y);
+        if (c.dialog.controls.size() > 2)
+            EXPECT_EQ(rects[2].x, 7) << "Help stays";
+    }
+}
+
 } // namespace

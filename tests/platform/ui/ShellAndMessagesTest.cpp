@@ -4,6 +4,7 @@
 #include "platform/ui/ShellOpen.h"
 #include "tests/platform/ui/TestResources.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -104,6 +105,36 @@ TEST(MessageBoxes, ShowMarkupAsTheTextItIs) {
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->format, Qt::PlainText);
     EXPECT_EQ(seen->text, QStringLiteral("<b>bold</b>"));
+}
+
+// Every button set shows its buttons, and the one clicked is the answer.
+TEST(MessageBoxes, EveryButtonSetShowsItsButtonsAndAnswersTheOneClicked) {
+    struct Case {
+        UINT type;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton clicked;
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_OK, QMessageBox::Ok, QMessageBox::Ok, IDOK},
+        {MB_OKCANCEL, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, IDCANCEL},
+        {MB_ABORTRETRYIGNORE, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
+         QMessageBox::Ignore, IDIGNORE},
+        {MB_YESNOCANCEL, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No, IDNO},
+        {MB_YESNO | MB_ICONQUESTION, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, IDYES},
+        {MB_RETRYCANCEL | MB_ICONSTOP, QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry, IDRETRY},
+    };
+    for (const Case& c : cases) {
+        std::optional<QMessageBox::StandardButtons> shown;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = box->standardButtons();
+            QTest::mouseClick(static_cast<QWidget*>(box->button(c.clicked)), Qt::LeftButton);
+        });
+        EXPECT_EQ(messageBox("Choose", c.type), c.answer) << c.type;
+        EXPECT_EQ(shown, c.buttons) << c.type;
+    }
 }
 
 TEST(NotificationIcon, WithoutANotificationAreaTheProgramGoesOnAndItIsLoggedOnce) {
