@@ -113,7 +113,7 @@ bool ConnectDevice(const PortContext& port, DeviceConnection& connection, Device
     logStep("[%s] Start", TRACE_DEBUG2);
     const bool connected = connectOpenPort(port, connection, dialog);
     if (connected &&
-        !KeepAliveLoop(connection.deviceType, port.Request(kName), kCheckRetries, kCheckInterval))
+        !KeepAliveLoop(connection, port.Request(kName), kCheckRetries, kCheckInterval))
         logStep("[%s] KeepAlive failed after connection", TRACE_ERROR);
     logStep("[%s] End", TRACE_DEBUG2);
     return connected;

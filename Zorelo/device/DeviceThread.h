@@ -6,6 +6,7 @@
 #include "Zorelo/device/IoWaitRecord.h"
 #include "Zorelo/device/PortContext.h"
 #include "Zorelo/device/WaypointRecord.h"
+#include "Zorelo/device/MileagePoint.h"
 #include "common/SharedMemory.h"
 #include "platform/messages/Message.h"
 #include "platform/threads/WorkerThread.h"
@@ -66,6 +67,8 @@ private:
     void OnGetWaypoints(platform::Message& message);
     void OnGetMileage(platform::Message& message);
     void ReadMileage(WPARAM startDate);
+    // The dialog hears that no mileage came; the rows it holds stay as they are.
+    void ReportMileageFailure(const std::vector<MileagePoint>& points);
     void OnSetDeviceIdle(platform::Message& message);
     void OnUnhandled(platform::Message& message);
 

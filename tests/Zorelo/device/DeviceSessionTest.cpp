@@ -179,8 +179,9 @@ TEST_F(DeviceSessionTest, TheMileageIsReadAtTheConfiguredRateWhichIsRestoredAfte
     const auto mileage = dialog.waitForPost(WM_UPDATE_MILEAGE, 1, std::chrono::milliseconds::zero());
     ASSERT_TRUE(mileage);
     ASSERT_TRUE(mileage->payload);
-    std::vector<MileagePoint> points;
-    EXPECT_TRUE(ParseMileagePoints(*mileage->payload, points));
+    const std::vector<MileagePoint> points = MileagePointsOf(*mileage->payload);
+    ASSERT_FALSE(points.empty());
+    EXPECT_NE(points.front().time, 0);
     const auto codes = dialog.postedCodes();
     const auto reading = std::find(codes.begin(), codes.end(), WM_READING_MILEAGE);
     ASSERT_NE(reading, codes.end());
