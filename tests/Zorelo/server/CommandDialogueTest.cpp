@@ -218,6 +218,29 @@ TEST_F(CommandDialogueTest, ASilentServerEndsTheSessionAfterTheInternetTimeout) 
     EXPECT_EQ(dialog->SyncMemory().GetDwordValue("DonwloadingData", 7), 0u);
 }
 
+// A hostile server: a flood of unknown commands, or of known ones, ends the
+// session after a few, with the one box, instead of keeping it for ever.
+TEST_F(CommandDialogueTest, AFloodOfUnknownCommandsEndsTheSession) {
+    startSession();
+    std::string flood;
+    for (int i = 0; i < 1000; ++i)
+        flood += "XYZ";
+    server->send(flood);
+    EXPECT_EQ(reportedResult(6s), -1);
+    EXPECT_EQ(finishSession(), 1u);
+    EXPECT_THAT(dialog->boxes(), ElementsAre(kNotAnsweringText));
+}
+
+TEST_F(CommandDialogueTest, AFloodOfKnownCommandsEndsTheSession) {
+    startSession();
+    std::string flood;
+    for (int i = 0; i < 1000; ++i)
+        flood += "NEW";
+    server->send(flood);
+    EXPECT_EQ(reportedResult(6s), -1);
+    EXPECT_EQ(finishSession(), 1u);
+}
+
 class ConnectFailureTest : public CommandDialogueTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(ConnectFailureTest, ReportsNoConnectionAndShowsABoxOnlyWithADevice) {
