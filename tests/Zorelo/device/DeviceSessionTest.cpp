@@ -68,6 +68,26 @@ TEST_F(DeviceSessionTest, AConnectedDeviceGetsAKeepAliveAboutEveryFiveSeconds) {
     EXPECT_LE(sent, 6u) << clock.now() - start;
 }
 
+// The older device has no keep-alive request: it is kept with a read of its
+// identity in its own frames, and stays connected with its block read once.
+TEST_F(DeviceSessionTest, TheOlderDeviceStaysConnectedForAMinute) {
+    sim::DeviceOptions options;
+    options.deviceType = 5;
+    options.announceInterval = std::chrono::milliseconds(100);
+    // Without keep-alives it would give the link up long before the minute is out.
+    options.silenceTimeout = std::chrono::seconds(20) / device_testing::AcceleratedClock::kFactor;
+    sim::PtyDevice* device = connectDevice(options);
+    ASSERT_TRUE(device);
+    const size_t before = countFrames(*device, "F0 F0 F0 00 09 00 7D");
+    std::this_thread::sleep_until(std::chrono::steady_clock::now() +
+                                  std::chrono::seconds(60) / device_testing::AcceleratedClock::kFactor);
+    EXPECT_GE(countFrames(*device, "F0 F0 F0 00 09 00 7D") - before, 8u);
+    EXPECT_EQ(countFrames(*device, "F0 F0 F0 00 28 00 00"), 1u) << "the block was read once";
+    EXPECT_TRUE(device->session().awake);
+    EXPECT_EQ(log().find("Bad deviceID"), std::string::npos);
+    EXPECT_EQ(log().find("Device head is not responding"), std::string::npos);
+}
+
 TEST_F(DeviceSessionTest, TheRestAfterAKeepAliveDoesNotHoldTheExitBack) {
     sim::PtyDevice* device = connectDevice(0);
     ASSERT_TRUE(device);
