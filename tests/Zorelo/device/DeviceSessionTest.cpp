@@ -217,6 +217,26 @@ TEST_F(DeviceSessionTest, TheMileageIsReadAtTheConfiguredRateWhichIsRestoredAfte
     EXPECT_EQ(rates, (std::vector<std::string>{"0C", "0B"}));
 }
 
+// The device refuses the faster rate: at mismatched rates the read would only
+// wait out its time-outs, so it is not made, and the dialog hears of the failure.
+TEST_F(DeviceSessionTest, AFailedRateChangeStopsTheMileageReadAndIsReported) {
+    application.setDWordValue("BR", 115200);
+    sim::PtyDevice* device = connectDevice(0);
+    ASSERT_TRUE(device);
+    sim::FaultPlan refusals;
+    refusals.refuseResend = sim::Countdown(2);
+    device->setFaults(refusals);
+    (void)platform::PostThreadMessage(deviceThread->threadId(), WM_GET_MILEAGE, 0, 0);
+    ASSERT_TRUE(dialog.waitForPost(WM_HIDE_PROGRESS)) << log();
+
+    const auto mileage = dialog.waitForPost(WM_UPDATE_MILEAGE, 1, std::chrono::milliseconds::zero());
+    ASSERT_TRUE(mileage);
+    EXPECT_FALSE(mileage->payload) << "no list: nothing new to store";
+    EXPECT_TRUE(dialog.waitForPost(WM_NONEW_MILEAGE, 1, std::chrono::milliseconds::zero()));
+    EXPECT_EQ(countFrames(*device, "24 24 24"), 0u) << "no mileage request at mismatched rates";
+    EXPECT_NE(log().find("rate change failed - no mileage read"), std::string::npos);
+}
+
 TEST_F(DeviceSessionTest, AStopRequestEndsTheDeviceThreadAndTheProgramsLoop) {
     sim::PtyDevice* device = connectDevice(0);
     ASSERT_TRUE(device);
