@@ -259,6 +259,22 @@ TEST_F(OlderDeviceCommandsTest, WrongConnectionValuesAreRefused) {
     EXPECT_FALSE(ReadOlderDeviceMemory(0, 40, wrong, context));
 }
 
+// Only a device that does not answer is asked again for its identity: a bad
+// check byte ends the read at once.
+TEST_F(OlderDeviceCommandsTest, TheIdentityReadEndsOnABadCheckByteAndRetriesOnSilence) {
+    connect();
+    fault(&sim::FaultPlan::badChecksum, sim::Countdown(1));
+    EXPECT_FALSE(ReadOlderDeviceIdentity(values, context));
+    EXPECT_EQ(framesSinceConnect().size(), 1u);
+
+    waitBriefly();
+    fault(&sim::FaultPlan::silence, sim::Countdown(2));
+    const auto identity = ReadOlderDeviceIdentity(values, context);
+    ASSERT_TRUE(identity);
+    EXPECT_EQ((*identity)[6] | (*identity)[7] << 8 | (*identity)[8] << 16, 1234567);
+    EXPECT_EQ(framesSinceConnect().size(), 1u + 3u);
+}
+
 class UnitCommandsTest : public SimulatedCommandsTest {
 protected:
     UnitCommandsTest() {
