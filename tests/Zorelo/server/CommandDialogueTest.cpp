@@ -260,4 +260,20 @@ TEST_P(ConnectFailureTest, ReportsNoConnectionAndShowsABoxOnlyWithADevice) {
 
 INSTANTIATE_TEST_SUITE_P(DeviceConnected, ConnectFailureTest, testing::Bool());
 
+// A string table whose texts carry conversions of their own: they are not
+// taken as formats, the built-in forms are.
+TEST_F(CommandDialogueTest, AConnectFailureTextWithOtherConversionsIsNotUsedAsAFormat) {
+    testing_support::writeFile(folder.file("KTRESeng.str"),
+                               "231\tfailed: %s %s %s %n\n232\tfailed: %s\n233\tcaption\n");
+    translations =
+        std::make_unique<CTranslationsManager>(false, folder.path().c_str(), false, nullptr, eLangEnglish);
+    program.setTranslationsManager(translations.get());
+    startSessionToNobody();
+    EXPECT_EQ(reportedResult(), 3);
+    EXPECT_EQ(finishSession(), 1u);
+    const std::string log = takeLog();
+    EXPECT_THAT(log, HasSubstr("Connection to the server failed: error 10061"));
+    EXPECT_THAT(log, HasSubstr("does not take the arguments given"));
+}
+
 } // namespace
