@@ -53,8 +53,8 @@ LONG readEntries(std::vector<SerialCommEntry>& entries) {
         DWORD nameSize = kNameSize;
         DWORD dataSize = kDataSize;
         DWORD type = 0;
-        const LONG result = platform::registry::enumValue(key, index, name.data(), &nameSize, &type, data.data(),
-                                                          &dataSize);
+        const LONG result =
+            platform::registry::enumValue(key, index, name.data(), &nameSize, &type, data.data(), &dataSize);
         if (result == platform::ERROR_MORE_DATA)
             continue;
         if (result != platform::ERROR_SUCCESS)

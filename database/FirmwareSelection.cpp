@@ -29,8 +29,8 @@ class BoundFirmwareQuery : public CSelFir {
 public:
     BoundFirmwareQuery(platform::odbc::OdbcConnection* database, float version, DWORD deviceType,
                        LONG countryId)
-        : CSelFir(database), m_wantedVersion(OneDecimal(version)), m_wantedType(static_cast<LONG>(deviceType)),
-          m_wantedCountry(countryId) {
+        : CSelFir(database), m_wantedVersion(OneDecimal(version)),
+          m_wantedType(static_cast<LONG>(deviceType)), m_wantedCountry(countryId) {
         m_strFilter = kBoundFirmwareFilter;
         m_nParams = 3;
     }

@@ -12,5 +12,5 @@
 // context says; a failed one is followed by the interval, the last one too.
 // The older device, which has no keep-alive request, is kept with a read of
 // its identity in its own frames. True when one was answered.
-[[nodiscard]] bool KeepAliveLoop(const DeviceConnection& connection, const SendContext& context, DWORD retries,
-                                 std::chrono::milliseconds interval);
+[[nodiscard]] bool KeepAliveLoop(const DeviceConnection& connection, const SendContext& context,
+                                 DWORD retries, std::chrono::milliseconds interval);

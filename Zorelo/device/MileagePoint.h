@@ -6,9 +6,9 @@
 #include "platform/WinTypes.h"
 
 #include <ctime>
-#include <type_traits>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 inline constexpr std::size_t kMileagePointWireSize = 13;

@@ -64,9 +64,11 @@ std::optional<std::vector<BYTE>> ReadOlderDeviceMemory(WORD address, BYTE count,
     return std::move(read.data);
 }
 
-std::optional<std::vector<BYTE>> ReadOlderDeviceIdentity(ConnectionValues values, const SendContext& context) {
+std::optional<std::vector<BYTE>> ReadOlderDeviceIdentity(ConnectionValues values,
+                                                         const SendContext& context) {
     OlderMemoryRead read;
-    for (int attempt = 0; attempt < kIdentityAttempts && read.outcome == OlderReadOutcome::NoAnswer; ++attempt)
+    for (int attempt = 0; attempt < kIdentityAttempts && read.outcome == OlderReadOutcome::NoAnswer;
+         ++attempt)
         read = ReadOlderDeviceMemoryOnce(kIdentityAddress, kIdentitySize, values, context);
     if (read.outcome != OlderReadOutcome::Read)
         return std::nullopt;

@@ -76,8 +76,9 @@ void DeviceThread::OnGetMileage(Message& message) {
     }
     (void)SetPcReceiveDataParameters(deviceType, 0, 0, m_port.Request(kName));
     if (!ChangeBaudRate(deviceType, kDeviceBaudRate, m_port.Request(kName)))
-        LogMessage(platform::formatString("%s: *** the line could not be set back to %u", kName, kDeviceBaudRate),
-                   TRACE_ERROR);
+        LogMessage(
+            platform::formatString("%s: *** the line could not be set back to %u", kName, kDeviceBaudRate),
+            TRACE_ERROR);
     PostToDialog(kName, WM_HIDE_PROGRESS);
 }
 
@@ -86,7 +87,8 @@ void DeviceThread::ReadMileage(WPARAM startDate) {
     std::vector<MileagePoint> points;
     // At mismatched rates the read could only wait out its time-outs.
     if (!ChangeBaudRate(deviceType, transferValue(kBaudRate), m_port.Request(kName))) {
-        LogMessage(platform::formatString("%s: *** rate change failed - no mileage read", kName), TRACE_ERROR);
+        LogMessage(platform::formatString("%s: *** rate change failed - no mileage read", kName),
+                   TRACE_ERROR);
         ReportMileageFailure(points);
         return;
     }

@@ -7,8 +7,8 @@ constexpr DWORD kSessionContext = 1;
 } // namespace
 
 CSyncInternetSession::CSyncInternetSession()
-    : CInternetSession(nullptr, kSessionContext, platform::net::INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr,
-                       0) {
+    : CInternetSession(nullptr, kSessionContext, platform::net::INTERNET_OPEN_TYPE_PRECONFIG, nullptr,
+                       nullptr, 0) {
     (void)EnableStatusCallback(TRUE);
 }
 

@@ -8,8 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <fstream>
+#include <sys/stat.h>
 #include <thread>
 
 using testing::HasSubstr;

@@ -1,10 +1,10 @@
 // The session's routines that nothing calls, as far as they do anything.
 
 #include "Zorelo/server/DormantSessionPieces.h"
-#include "Zorelo/server/SyncInternetSession.h"
 #include "Varlok/CRegKey.h"
 #include "Zorelo/RegistryRecordValues.h"
 #include "Zorelo/device/ConnectionState.h"
+#include "Zorelo/server/SyncInternetSession.h"
 #include "common/WindowMessages.h"
 #include "tests/Zorelo/server/SessionFixture.h"
 

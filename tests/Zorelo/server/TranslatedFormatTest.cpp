@@ -18,12 +18,12 @@ TEST(TranslatedFormat, ATextIsTakenOnlyWithTheConversionsOfItsArguments) {
         {"Connection to the server failed: error %d, %s", "ds", true},
         {"Verbindung fehlgeschlagen (%u): %s", "ds", true},
         {"100%% failed: error %5d", "d", true},
-        {"failed: %s", "d", false},          // a text where a number goes
-        {"failed: %d %s %s", "ds", false},   // one argument too many
-        {"failed", "d", false},              // an empty or shortened table
-        {"failed: %ld", "d", false},         // a length modifier
-        {"failed: %*d", "d", false},         // a width argument
-        {"failed: %1$d", "d", false},        // a positional argument
+        {"failed: %s", "d", false},        // a text where a number goes
+        {"failed: %d %s %s", "ds", false}, // one argument too many
+        {"failed", "d", false},            // an empty or shortened table
+        {"failed: %ld", "d", false},       // a length modifier
+        {"failed: %*d", "d", false},       // a width argument
+        {"failed: %1$d", "d", false},      // a positional argument
         {"failed: %n", "", false},
         {"failed: %", "", false},
     };
