@@ -20,6 +20,7 @@ namespace {
 constexpr const char* kJourneyProgramKey = "Software\\Corvantis\\Lodrun";
 constexpr UINT kOldFirmwareText = 33684;
 constexpr UINT kStoringText = 33682;
+constexpr UINT kReadFailedText = 33687;
 
 // The database's path, or nothing after the reason was shown.
 std::optional<std::string> mileageDatabase() {
@@ -76,7 +77,7 @@ LRESULT CTorvaSyncDlg::OnMileage(platform::Message& message) {
     if (const std::optional<std::string> database = mileageDatabase()) {
         std::vector<MileagePoint> points;
         if (message.payload) {
-            (void)ParseMileagePoints(message.payload->bytes(), points);
+            points = MileagePointsOf(message.payload->bytes());
             SetStatusText(kStoringText);
             (void)OnShowProgress(message);
         }
@@ -97,6 +98,8 @@ LRESULT CTorvaSyncDlg::OnMileage(platform::Message& message) {
     return 0;
 }
 
+// The device's read failed: nothing was stored, and the user is told so.
 LRESULT CTorvaSyncDlg::OnNoNewMileage(platform::Message&) {
+    platform::ui::messageBox(Translation(kReadFailedText), MB_ICONSTOP);
     return 0;
 }

@@ -62,7 +62,8 @@ void BM_MileageDownloadAtLineRate(benchmark::State& state) {
         return;
     }
     RunFlag canRun{TRUE};
-    const SendContext context{"bench", TorvaIIReadFile, TorvaIIWriteFile, port, "pty", 2, &canRun, 3, 9, PurgeComPortInput, SetComPortRate};
+    const SendContext context{"bench", TorvaIIReadFile,   TorvaIIWriteFile, port, "pty", 2, &canRun, 3,
+                              9,       PurgeComPortInput, SetComPortRate};
     if (!connect(port, context)) {
         state.SkipWithError("the simulated device did not connect");
         CloseComPort("bench", port);

@@ -45,7 +45,8 @@ void BM_SettingsAnswerAtLineRate(benchmark::State& state) {
     }
 
     RunFlag canRun{TRUE};
-    const SendContext context{"bench", TorvaIIReadFile, TorvaIIWriteFile, port, "pty", 2, &canRun, 3, 9, PurgeComPortInput, SetComPortRate};
+    const SendContext context{"bench", TorvaIIReadFile,   TorvaIIWriteFile, port, "pty", 2, &canRun, 3,
+                              9,       PurgeComPortInput, SetComPortRate};
     const BYTE wake = 0xAA;
     DWORD written = 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

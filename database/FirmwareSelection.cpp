@@ -2,6 +2,9 @@
 
 #include "database/DeviceQueries.h"
 
+#include <array>
+#include <charconv>
+
 using platform::odbc::BoundField;
 using platform::odbc::Direction;
 using platform::odbc::FieldKind;
@@ -11,12 +14,23 @@ namespace {
 
 constexpr char kBoundFirmwareFilter[] = "(ABS(Version - ?) < 0.01) AND (DeviceType = ?) AND (ID_Country = ?)";
 
+// The version as the filter always named it, "%.1f": 2.449 asks for 2.4.
+float OneDecimal(float version) {
+    std::array<char, 64> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), static_cast<double>(version),
+                                       std::chars_format::fixed, 1);
+    float rounded = version;
+    if (written.ec == std::errc{})
+        (void)std::from_chars(text.data(), written.ptr, rounded);
+    return rounded;
+}
+
 class BoundFirmwareQuery : public CSelFir {
 public:
     BoundFirmwareQuery(platform::odbc::OdbcConnection* database, float version, DWORD deviceType,
                        LONG countryId)
-        : CSelFir(database), m_wantedVersion(version), m_wantedType(static_cast<LONG>(deviceType)),
-          m_wantedCountry(countryId) {
+        : CSelFir(database), m_wantedVersion(OneDecimal(version)),
+          m_wantedType(static_cast<LONG>(deviceType)), m_wantedCountry(countryId) {
         m_strFilter = kBoundFirmwareFilter;
         m_nParams = 3;
     }

@@ -50,9 +50,11 @@ std::optional<DWORD> SerialOf(const DbVariant& value) {
     return error == std::errc{} ? std::optional<DWORD>(number) : std::nullopt;
 }
 
+// One unit only, even when its serial number stands on several device rows;
+// MIN picks the one row in both SQL dialects the statement goes to.
 constexpr char kForceToDeleteDatabase[] =
     "UPDATE TorvaIISettings SET ForceToDeleteDatabase = 1 WHERE ID_Device "
-    "IN (SELECT ID_Device FROM Devices WHERE SerialNumber = ?)";
+    "IN (SELECT MIN(ID_Device) FROM Devices WHERE SerialNumber = ?)";
 
 } // namespace
 

@@ -38,7 +38,8 @@ bool DrainComPort(const char* logText, HANDLE port) {
 
 bool PurgeComPortInput(const char* logText, HANDLE port) {
     SerialPort* serial = serialOf(port);
-    return serial != nullptr && succeeded(logText, "purge", serial->purge(platform::serial::PurgeQueue::input));
+    return serial != nullptr &&
+           succeeded(logText, "purge", serial->purge(platform::serial::PurgeQueue::input));
 }
 
 bool SetComPortRate(const char* logText, HANDLE port, DWORD rate) {
@@ -46,10 +47,10 @@ bool SetComPortRate(const char* logText, HANDLE port, DWORD rate) {
     DWORD current = 0;
     const DWORD error = serial ? serial->baudRate(current) : platform::ERROR_INVALID_HANDLE;
     if (error != platform::ERROR_SUCCESS) {
-        LogMessage(platform::formatString(
-                       "%s: cannot read the port state, code: %u - the device has switched to %u", logText,
-                       error, rate),
-                   TRACE_ERROR);
+        LogMessage(
+            platform::formatString("%s: cannot read the port state, code: %u - the device has switched to %u",
+                                   logText, error, rate),
+            TRACE_ERROR);
         platform::setLastError(error);
         return false;
     }

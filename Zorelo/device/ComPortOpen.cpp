@@ -113,6 +113,6 @@ bool CloseComPort(const char* logText, HANDLE& port) {
 }
 
 PortFunctions SerialPortFunctions() {
-    return {TorvaIIReadFile, TorvaIIWriteFile, OpenComPort,       CloseComPort,
+    return {TorvaIIReadFile, TorvaIIWriteFile,  OpenComPort,    CloseComPort,
             DrainComPort,    PurgeComPortInput, SetComPortRate, SetComPortTimeouts};
 }

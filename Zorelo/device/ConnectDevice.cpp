@@ -112,8 +112,7 @@ bool connectOpenPort(const PortContext& port, DeviceConnection& connection, Devi
 bool ConnectDevice(const PortContext& port, DeviceConnection& connection, DeviceThreadsDialog& dialog) {
     logStep("[%s] Start", TRACE_DEBUG2);
     const bool connected = connectOpenPort(port, connection, dialog);
-    if (connected &&
-        !KeepAliveLoop(connection.deviceType, port.Request(kName), kCheckRetries, kCheckInterval))
+    if (connected && !KeepAliveLoop(connection, port.Request(kName), kCheckRetries, kCheckInterval))
         logStep("[%s] KeepAlive failed after connection", TRACE_ERROR);
     logStep("[%s] End", TRACE_DEBUG2);
     return connected;

@@ -4,6 +4,7 @@
 #include "Zorelo/device/DeviceConnection.h"
 #include "Zorelo/device/DeviceThreadsDialog.h"
 #include "Zorelo/device/IoWaitRecord.h"
+#include "Zorelo/device/MileagePoint.h"
 #include "Zorelo/device/PortContext.h"
 #include "Zorelo/device/WaypointRecord.h"
 #include "common/SharedMemory.h"
@@ -66,6 +67,8 @@ private:
     void OnGetWaypoints(platform::Message& message);
     void OnGetMileage(platform::Message& message);
     void ReadMileage(WPARAM startDate);
+    // The dialog hears that no mileage came; the rows it holds stay as they are.
+    void ReportMileageFailure(const std::vector<MileagePoint>& points);
     void OnSetDeviceIdle(platform::Message& message);
     void OnUnhandled(platform::Message& message);
 

@@ -94,3 +94,11 @@ bool PackEntry12(const Entry14& entry, BYTE* destination, DWORD destinationSize,
     *out = 0;
     return true;
 }
+
+int EmptyCommand() {
+    return 0;
+}
+
+int EmptyTextCommand(std::string /*text*/) {
+    return 0;
+}

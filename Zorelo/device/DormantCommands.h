@@ -4,6 +4,8 @@
 #include "Zorelo/device/CommandSenders.h"
 #include "platform/WinTypes.h"
 
+#include <string>
+
 [[nodiscard]] bool DeleteDatabase(DWORD deviceType, const SendContext& context);
 [[nodiscard]] bool SetDevSerialNumber(DWORD deviceType, DWORD serialNumber, const SendContext& context);
 // The odometer value goes out bit for bit.
@@ -32,3 +34,7 @@ inline constexpr DWORD kPackedEntrySize = 12;
 // The entry as 12 bytes (the 32-bit values little-endian, a 0 at the end)
 // when the destination holds them; needed is always 12.
 bool PackEntry12(const Entry14& entry, BYTE* destination, DWORD destinationSize, DWORD& needed);
+
+// Two empty routines kept beside the commands: each does nothing and gives 0.
+[[nodiscard]] int EmptyCommand();
+[[nodiscard]] int EmptyTextCommand(std::string text);

@@ -1,5 +1,7 @@
 #include "Zorelo/device/MileagePoint.h"
 
+#include <cstring>
+
 #include "Zorelo/device/LittleEndian.h"
 
 #include <algorithm>
@@ -88,4 +90,18 @@ bool ParseMileagePoints(std::span<const BYTE> buffer, std::vector<MileagePoint>&
         points.push_back(point);
     }
     return read > 0;
+}
+
+std::vector<BYTE> MileagePointBytes(std::span<const MileagePoint> points) {
+    std::vector<BYTE> bytes(points.size_bytes());
+    if (!points.empty())
+        std::memcpy(bytes.data(), points.data(), bytes.size());
+    return bytes;
+}
+
+std::vector<MileagePoint> MileagePointsOf(std::span<const BYTE> bytes) {
+    std::vector<MileagePoint> points(bytes.size() / sizeof(MileagePoint));
+    if (!points.empty())
+        std::memcpy(points.data(), bytes.data(), points.size() * sizeof(MileagePoint));
+    return points;
 }

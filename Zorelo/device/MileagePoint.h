@@ -8,6 +8,7 @@
 #include <ctime>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 inline constexpr std::size_t kMileagePointWireSize = 13;
@@ -29,11 +30,18 @@ struct MileagePoint {
 
     bool operator==(const MileagePoint&) const = default;
 };
+static_assert(std::is_trivially_copyable_v<MileagePoint>);
 
 // Appends the whole 13-byte records of data, in order. A record whose fix
 // time the calendar cannot represent is left out. A packed time of 0 is
 // read as its fields say (day 0 of month 0 of 2000), as the device means it.
 void AppendMileageRecords(std::span<const BYTE> data, std::vector<MileagePoint>& points);
+
+// The list as WM_UPDATE_MILEAGE carries it to the dialog: the records as
+// they lie in memory, computed time included.
+[[nodiscard]] std::vector<BYTE> MileagePointBytes(std::span<const MileagePoint> points);
+// The records back from such bytes; a partial record at the end is left out.
+[[nodiscard]] std::vector<MileagePoint> MileagePointsOf(std::span<const BYTE> bytes);
 
 // The points as one buffer: 3, then each point's 13 wire bytes, then 0, 0, 0xFF.
 // False, and the buffer untouched, for an empty list.

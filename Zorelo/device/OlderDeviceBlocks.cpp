@@ -9,6 +9,9 @@ namespace {
 constexpr BYTE kCommand = 0;
 constexpr DWORD kAnswerTrailer = 2; // check byte, 0xFF
 constexpr DWORD kWriteFrameBufferSize = 512;
+constexpr WORD kIdentityAddress = 0x7D;
+constexpr BYTE kIdentitySize = 9;
+constexpr int kIdentityAttempts = 3;
 
 bool writeFrame(const char* ident, std::span<const BYTE> frame, const SendContext& context) {
     DWORD written = 0;
@@ -34,23 +37,42 @@ bool readAnswer(const char* ident, BYTE* answer, DWORD count, const SendContext&
 
 } // namespace
 
-std::optional<std::vector<BYTE>> ReadOlderDeviceMemory(WORD address, BYTE count, ConnectionValues values,
-                                                       const SendContext& context) {
+OlderMemoryRead ReadOlderDeviceMemoryOnce(WORD address, BYTE count, ConnectionValues values,
+                                          const SendContext& context) {
     constexpr const char* kIdent = "ReadOlderDeviceMemory";
     BYTE frame[OLDER_READ_FRAME_SIZE];
     DWORD length = sizeof frame;
     if (!CreateReadFrame(address, kCommand, count, values.a, values.b, frame, length) ||
         !writeFrame(kIdent, frame, context))
-        return std::nullopt;
+        return {OlderReadOutcome::WriteFailed, {}};
     std::vector<BYTE> answer(1 + count + kAnswerTrailer);
     if (!readAnswer(kIdent, answer.data(), count + kAnswerTrailer, context))
-        return std::nullopt;
+        return {OlderReadOutcome::NoAnswer, {}};
     if (!IsAnswerCheckGood(answer, values.a, values.b)) {
         LogMessage(platform::formatString("%s: bad check byte in the answer for 0x%04x", kIdent, address),
                    TRACE_WARNING);
-        return std::nullopt;
+        return {OlderReadOutcome::BadCheck, {}};
     }
-    return std::vector<BYTE>(answer.begin() + 1, answer.begin() + 1 + count);
+    return {OlderReadOutcome::Read, std::vector<BYTE>(answer.begin() + 1, answer.begin() + 1 + count)};
+}
+
+std::optional<std::vector<BYTE>> ReadOlderDeviceMemory(WORD address, BYTE count, ConnectionValues values,
+                                                       const SendContext& context) {
+    OlderMemoryRead read = ReadOlderDeviceMemoryOnce(address, count, values, context);
+    if (read.outcome != OlderReadOutcome::Read)
+        return std::nullopt;
+    return std::move(read.data);
+}
+
+std::optional<std::vector<BYTE>> ReadOlderDeviceIdentity(ConnectionValues values,
+                                                         const SendContext& context) {
+    OlderMemoryRead read;
+    for (int attempt = 0; attempt < kIdentityAttempts && read.outcome == OlderReadOutcome::NoAnswer;
+         ++attempt)
+        read = ReadOlderDeviceMemoryOnce(kIdentityAddress, kIdentitySize, values, context);
+    if (read.outcome != OlderReadOutcome::Read)
+        return std::nullopt;
+    return std::move(read.data);
 }
 
 bool WriteOlderDeviceMemory(WORD address, std::span<const BYTE> data, ConnectionValues values,

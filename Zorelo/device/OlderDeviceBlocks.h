@@ -17,10 +17,23 @@ inline constexpr std::size_t kOlderBlockSize = 40;
 
 using OlderSettingsBlock = std::array<BYTE, kOlderSettingsSize>;
 
+// How one read of the older device's memory went; only NoAnswer is worth another try.
+enum class OlderReadOutcome { Read, WriteFailed, NoAnswer, BadCheck };
+struct OlderMemoryRead {
+    OlderReadOutcome outcome = OlderReadOutcome::NoAnswer;
+    std::vector<BYTE> data; // when Read
+};
+[[nodiscard]] OlderMemoryRead ReadOlderDeviceMemoryOnce(WORD address, BYTE count, ConnectionValues values,
+                                                        const SendContext& context);
 // One read of count bytes at the address: the data when the answer's check
 // byte holds, nothing otherwise.
 [[nodiscard]] std::optional<std::vector<BYTE>>
 ReadOlderDeviceMemory(WORD address, BYTE count, ConnectionValues values, const SendContext& context);
+
+// The device's identity (9 bytes at 0x7D): up to three reads while the
+// device does not answer; a failed write or a bad check byte ends it.
+[[nodiscard]] std::optional<std::vector<BYTE>> ReadOlderDeviceIdentity(ConnectionValues values,
+                                                                       const SendContext& context);
 // One write of the data at the address, answered AA FF.
 [[nodiscard]] bool WriteOlderDeviceMemory(WORD address, std::span<const BYTE> data, ConnectionValues values,
                                           const SendContext& context);

@@ -14,24 +14,14 @@
 namespace {
 
 constexpr const char* kName = "ConnectDevice";
-constexpr WORD kIdentityAddress = 0x7D;
-constexpr BYTE kIdentitySize = 9;
 constexpr std::size_t kSerialOffset = 6; // in the identity's data
-constexpr int kIdentityAttempts = 3;
-
-std::optional<std::vector<BYTE>> readIdentity(ConnectionValues values, const SendContext& context) {
-    std::optional<std::vector<BYTE>> identity;
-    for (int attempt = 0; attempt < kIdentityAttempts && !identity; ++attempt)
-        identity = ReadOlderDeviceMemory(kIdentityAddress, kIdentitySize, values, context);
-    return identity;
-}
 
 } // namespace
 
 bool ConnectOlderDevice(const PortContext& port, ConnectionValues values) {
     RaiseToRealTimePriorityClass(kName);
     const SendContext context = port.Request(kName);
-    const auto identity = readIdentity(values, context);
+    const auto identity = ReadOlderDeviceIdentity(values, context);
     if (!identity)
         return false;
     const DWORD serial = DecodeSerialNumber(std::span<const BYTE, 3>(identity->data() + kSerialOffset, 3));

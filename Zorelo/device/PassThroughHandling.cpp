@@ -74,8 +74,7 @@ void DeviceThread::OnEndPassThrough(Message& message) {
         return;
     }
     LogMessage("[BGTd] End Passthrough: Calling KeepAliveLoop", TRACE_DEBUG3);
-    if (!KeepAliveLoop(m_connection.deviceType, m_port.Request(kName), 0,
-                       std::chrono::milliseconds::zero())) {
+    if (!KeepAliveLoop(m_connection, m_port.Request(kName), 0, std::chrono::milliseconds::zero())) {
         LogMessage("[BGTd] End Passthrough: Device head is not responding", TRACE_WARNING);
         g_ConnectionState.SetIdle();
         DropPort("[BGTd] End Passthrough", PORT_CLOSE_KEEP_ALIVE_AFTER_PASS_THROUGH);

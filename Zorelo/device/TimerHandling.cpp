@@ -42,7 +42,7 @@ void DeviceThread::OnTimer(Message&) {
         return;
     }
     LogMessage("[BGTd] Keep Alive Loop", TRACE_DEBUG3);
-    if (KeepAliveLoop(m_connection.deviceType, m_port.Request(kName), 0, std::chrono::milliseconds::zero())) {
+    if (KeepAliveLoop(m_connection, m_port.Request(kName), 0, std::chrono::milliseconds::zero())) {
         TimerLock(kName, false);
         m_restLeft = kKeepAliveRest;
         return;

@@ -36,10 +36,9 @@ DWORD transferValue(const TransferValue& value) {
     return shell ? shell->GetDWordValue(value.name, value.defaultValue) : value.defaultValue;
 }
 
-// The list as the dialog takes it (SerializeMileagePoints); none for an empty list.
+// The list as the dialog takes it, an empty one too.
 std::unique_ptr<platform::MessagePayload> pointsPayload(const std::vector<MileagePoint>& points) {
-    std::vector<BYTE> serialized;
-    return SerializeMileagePoints(points, serialized) ? PayloadOf(serialized) : nullptr;
+    return PayloadOf(MileagePointBytes(points));
 }
 
 } // namespace
@@ -76,16 +75,25 @@ void DeviceThread::OnGetMileage(Message& message) {
         LogMessage("Exception processing WM_GET_MILEAGE (msgbox 'Wrong data')", TRACE_ERROR);
     }
     (void)SetPcReceiveDataParameters(deviceType, 0, 0, m_port.Request(kName));
-    (void)ChangeBaudRate(deviceType, kDeviceBaudRate, m_port.Request(kName));
+    if (!ChangeBaudRate(deviceType, kDeviceBaudRate, m_port.Request(kName)))
+        LogMessage(
+            platform::formatString("%s: *** the line could not be set back to %u", kName, kDeviceBaudRate),
+            TRACE_ERROR);
     PostToDialog(kName, WM_HIDE_PROGRESS);
 }
 
 void DeviceThread::ReadMileage(WPARAM startDate) {
     const DWORD deviceType = m_connection.deviceType;
-    (void)ChangeBaudRate(deviceType, transferValue(kBaudRate), m_port.Request(kName));
+    std::vector<MileagePoint> points;
+    // At mismatched rates the read could only wait out its time-outs.
+    if (!ChangeBaudRate(deviceType, transferValue(kBaudRate), m_port.Request(kName))) {
+        LogMessage(platform::formatString("%s: *** rate change failed - no mileage read", kName),
+                   TRACE_ERROR);
+        ReportMileageFailure(points);
+        return;
+    }
     (void)SetPcReceiveDataParameters(deviceType, transferValue(kBlockSize), transferValue(kBlockDelay),
                                      m_port.Request(kName));
-    std::vector<MileagePoint> points;
     PostToDialog(kName, WM_READING_MILEAGE);
     PostToDialog(kName, WM_SHOW_PROGRESS);
     DWORD answerLength = 0;
@@ -97,6 +105,10 @@ void DeviceThread::ReadMileage(WPARAM startDate) {
                    TRACE_DEBUG1);
         return;
     }
+    ReportMileageFailure(points);
+}
+
+void DeviceThread::ReportMileageFailure(const std::vector<MileagePoint>& points) {
     PostToDialog(kName, WM_UPDATE_MILEAGE);
     PostToDialog(kName, WM_NONEW_MILEAGE, 0, 0, pointsPayload(points));
     LogMessage(platform::formatString("%s: GetTorvaMileage false send WM_UPDATE_MILEAGE and WM_NONEW_MILEAGE",

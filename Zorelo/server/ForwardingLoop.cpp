@@ -41,8 +41,7 @@ std::time_t secondsSince(std::time_t then) {
 
 ForwardingLoop::ForwardingLoop(ServerSession& session, PassThroughParams& params, const PortFunctions& port)
     : m_session(session), m_params(params), m_write(port.pWriteFnc), m_drain(port.pDrainFnc),
-      m_lastActivity(platform::clock().now()) {
-}
+      m_lastActivity(platform::clock().now()) {}
 
 void ForwardingLoop::Run() {
     while (m_params.bEnd.load() == 0 && m_params.bOnline.load() != 0)

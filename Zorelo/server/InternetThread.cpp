@@ -75,7 +75,8 @@ void ReportConnectFailure(ServerSession& session, DWORD error) {
                                          .c_str(),
                                      static_cast<int>(error), description.c_str())
             : platform::formatString(
-                  CheckedFormat(IDS_CONNECT_FAILED, session.Text(IDS_CONNECT_FAILED), "d", kConnectFailed).c_str(),
+                  CheckedFormat(IDS_CONNECT_FAILED, session.Text(IDS_CONNECT_FAILED), "d", kConnectFailed)
+                      .c_str(),
                   static_cast<int>(error));
     if (!g_ConnectionState.IsType(CONNECTION_TYPE_NONE) && session.dialog.IsWindowEnabled())
         session.dialog.ShowErrorBox(body, session.Text(IDS_CONNECT_FAILED_CAPTION));

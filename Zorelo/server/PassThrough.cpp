@@ -130,7 +130,8 @@ void RunPassThrough(ServerSession& session) {
         return;
     const std::optional<LentPort> lent = BorrowedPort();
     if (!lent || lent->handle != handOver.port) {
-        LogMessage(platform::formatString("%s: *** the handle granted is not the port lent", kTag), TRACE_ERROR);
+        LogMessage(platform::formatString("%s: *** the handle granted is not the port lent", kTag),
+                   TRACE_ERROR);
         return;
     }
     session.port = lent->handle;

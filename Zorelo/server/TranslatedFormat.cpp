@@ -33,11 +33,13 @@ bool ConversionKinds(std::string_view format, std::string& kinds) {
     return true;
 }
 
-std::string CheckedFormat(DWORD id, const std::string& translated, std::string_view kinds, const char* builtIn) {
+std::string CheckedFormat(DWORD id, const std::string& translated, std::string_view kinds,
+                          const char* builtIn) {
     std::string found;
     if (ConversionKinds(translated, found) && found == kinds)
         return translated;
-    LogMessage(platform::formatString("text %u does not take the arguments given - using the built-in form", id),
-               TRACE_WARNING);
+    LogMessage(
+        platform::formatString("text %u does not take the arguments given - using the built-in form", id),
+        TRACE_WARNING);
     return builtIn;
 }

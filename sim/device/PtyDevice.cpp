@@ -59,8 +59,7 @@ std::unique_ptr<PtyDevice> PtyDevice::start(const DeviceOptions& options, std::s
 PtyDevice::PtyDevice(PseudoTerminal terminal, DeviceCore core, const DeviceOptions& options)
     : m_terminal(std::move(terminal)), m_announce(options.announce),
       m_announceInterval(options.announceInterval), m_silenceTimeout(options.silenceTimeout),
-      m_paceOutput(options.paceOutput),
-      m_paceInput(options.paceInput), m_core(std::move(core)) {}
+      m_paceOutput(options.paceOutput), m_paceInput(options.paceInput), m_core(std::move(core)) {}
 
 PtyDevice::~PtyDevice() {
     m_stop.raise();

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sys/stat.h>
 #include <thread>
 
@@ -124,6 +125,28 @@ TEST_F(LogTest, RestrictFileSizeMovesOnlyAnOverlongLog) {
     EXPECT_THAT(readFile(archive), HasSubstr("CUtilities::RestrictFileSize: size: "));
     EXPECT_THAT(readFile(logPath),
                 StartsWith("\r\n2026/12/15 07:00:00 (   0) successful: CUtilities::RestrictFileSize"));
+}
+
+TEST_F(LogTest, AnExistingLogIsMadePrivate) {
+    { std::ofstream(logPath) << "an earlier run\n"; }
+    ASSERT_EQ(chmod(logPath.c_str(), 0644), 0);
+    CUtilities log("Main log", logPath.c_str(), nullptr);
+    struct stat info {};
+    ASSERT_EQ(stat(logPath.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_THAT(readFile(logPath), StartsWith("an earlier run"));
+}
+
+// No writer, however much it logs, makes the log grow without end: past
+// 16 MiB it starts anew and the one before is kept as ".prev.txt".
+TEST_F(LogTest, ALogPastItsSizeLimitStartsAnew) {
+    CUtilities log("Main log", logPath.c_str(), nullptr);
+    const std::string megabyte(1 << 20, 'x');
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(log.WriteToLog(megabyte, true));
+    EXPECT_LE(CUtilities::FileSizeBytes(logPath), 17l << 20);
+    EXPECT_LE(CUtilities::FileSizeBytes(logPath + ".prev.txt"), 18l << 20);
+    EXPECT_THAT(readFile(logPath), HasSubstr("Truncate: size limit reached"));
 }
 
 TEST_F(LogTest, RestrictFileSizeIntoMissingFolderKeepsTheLog) {

@@ -55,7 +55,9 @@ TEST_F(ServerDeviceDatabaseTest, FirmwareIsChosenByVersionTypeAndCountry) {
     EXPECT_FLOAT_EQ(rows[0].Version, 2.4f);
     EXPECT_EQ(rows[0].Data, Bytes({1, 2, 3, 4}));
     EXPECT_EQ(rows[0].Message, Bytes({'M'}));
-    EXPECT_TRUE(m_access.FirmwareRows(2.42f, 5, 13).empty()) << "more than 0.01 away";
+    // The version is asked for with one decimal, as the filter always named it.
+    EXPECT_EQ(m_access.FirmwareRows(2.44f, 5, 13).size(), 1u) << "2.44 is 2.4";
+    EXPECT_TRUE(m_access.FirmwareRows(2.46f, 5, 13).empty()) << "2.46 is 2.5";
 
     EXPECT_EQ(m_access.UpdateFirmwareInTorvaIISettings(kFixturePcb, 2.5f), "1292316714");
     EXPECT_EQ(Value("SELECT firmware FROM dbo.torvaiisettings"), "2.5");

@@ -57,6 +57,20 @@ TEST_F(DeviceLineTest, ClosingTheLineEndsTheSessionAndKeepsWhatTheConverterHolds
     EXPECT_EQ(again.read(expected.size()), expected);
 }
 
+// A host that died mid-transfer never closed the line for the device: after
+// its own silence time-out the device announces again, for the next host.
+TEST_F(DeviceLineTest, AWokenDeviceAnnouncesAgainAfterItsSilenceTimeOut) {
+    options.announceInterval = 30ms;
+    options.silenceTimeout = 200ms;
+    startDevice();
+    ASSERT_EQ(host->read(6), sim::bytesOf("ATV0\r\n"));
+    host->sendHex("AA");
+    ASSERT_TRUE(eventually([&] { return device->session().awake; }));
+    ASSERT_TRUE(eventually([&] { return !device->session().awake; }));
+    const std::size_t announced = device->announcementsSent();
+    EXPECT_TRUE(eventually([&] { return device->announcementsSent() > announced; }));
+}
+
 TEST_F(DeviceLineTest, AFrameLeftUnfinishedIsGivenUp) {
     options.announce = false;
     options.frameTimeout = 50ms;

@@ -160,10 +160,14 @@ TEST_F(SenderTest, VariableLengthAnswerWithoutData) {
     EXPECT_TRUE(scarvld(frameFor(REQ_GET_WAYPOINT_LOC), context, answer, 0, nullptr));
     EXPECT_TRUE(answer.empty());
 
-    port = ScriptedPort();
-    port.send({0x09, 0x00, 0x00, 0x07});
-    EXPECT_TRUE(scarvld(frameFor(REQ_GET_WAYPOINT_LOC), context, answer, 0, nullptr));
-    EXPECT_EQ(answer, (std::vector<BYTE>{0x09, 0x00, 0x00, 0x07}));
+    // Without data, any other answer is its four header bytes: type 4 too,
+    // when its second byte is not one of the forms.
+    for (const BYTE type : {0x09, 0x04}) {
+        port = ScriptedPort();
+        port.send({type, 0x00, 0x00, 0x07});
+        EXPECT_TRUE(scarvld(frameFor(REQ_GET_WAYPOINT_LOC), context, answer, 0, nullptr));
+        EXPECT_EQ(answer, (std::vector<BYTE>{type, 0x00, 0x00, 0x07}));
+    }
 }
 
 TEST_F(SenderTest, ImpossibleLengthsAreBadReads) {
@@ -173,6 +177,21 @@ TEST_F(SenderTest, ImpossibleLengthsAreBadReads) {
     EXPECT_FALSE(scarvld(frameFor(REQ_GET_MILEAGE_DATA, {0, 0, 0, 0}), context, answer, 0, nullptr));
     EXPECT_EQ(port.writes().size(), 2u);
     EXPECT_TRUE(answer.empty());
+}
+
+// A mileage header is six bytes; an answer that claims fewer in all cannot
+// be read as its length says, and the request goes out again.
+TEST_F(SenderTest, ALengthShorterThanTheBytesHeldIsABadRead) {
+    std::vector<BYTE> log{0x0A, 0x07, 0, 0, 0, 0x44};
+    const WORD sum = Checksum({log.data() + 1, log.size() - 1});
+    log.push_back(static_cast<BYTE>(sum & 0xFF));
+    log.push_back(static_cast<BYTE>(sum >> 8));
+    log.push_back(0xFF);
+    port.send({0x09, 0x01, 0x00, 0x00, 0x00, 0x00}).send(log);
+    std::vector<BYTE> answer;
+    EXPECT_TRUE(scarvld(frameFor(REQ_GET_MILEAGE_DATA, {0, 0, 0, 0}), context, answer, 0, nullptr));
+    EXPECT_EQ(port.writes().size(), 2u);
+    EXPECT_EQ(answer, log);
 }
 
 TEST_F(SenderTest, MileageRequestIsRepeatedByteForByte) {

@@ -265,7 +265,8 @@ TEST_F(DeviceCommandsTest, ABaudRateChangeFailsWhenThePortsStateCannotBeRead) {
     (void)takeLog();
 
     const SendContext serialContext{
-        "caller", TorvaIIReadFile, TorvaIIWriteFile, serial, "ttyTEST", 2, &canRun, 5, 15, nullptr, SetComPortRate};
+        "caller", TorvaIIReadFile, TorvaIIWriteFile, serial, "ttyTEST", 2, &canRun, 5,
+        15,       nullptr,         SetComPortRate};
     EXPECT_FALSE(ChangeBaudRate(0, 115200, serialContext));
     Bytes request(32);
     const ssize_t got = ::recv(device.get(), request.data(), request.size(), MSG_DONTWAIT);

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
 
 using device_testing::DeviceThreadsFixture;
 
@@ -150,6 +152,24 @@ TEST_F(DeviceThreadsFixture, ASilentPortIsGivenUpAndClosedAndTheNextPortConnects
     EXPECT_GT(std::stoi(text.substr(at + ended.size())), 17);
     EXPECT_LT(text.find(closed), text.find("[SCP ] Connecting device on COM"));
     EXPECT_NE(g_dwPort, silentNumber);
+}
+
+// A converter keeps what the device announced while the port was closed: the
+// queued announcements are dropped, so the first START is answered at once.
+TEST_F(DeviceThreadsFixture, QueuedAnnouncementsAreDroppedAndTheFirstStartConnects) {
+    sim::DeviceOptions options;
+    options.announceInterval = std::chrono::milliseconds(100);
+    sim::PtyDevice* device = startDevice(options);
+    listPort(device->slavePath());
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_GE(device->announcementsSent(), 4u);
+    startDeviceThread();
+    ASSERT_TRUE(dialog.waitForPost(WM_ENABLE_INTERFACE)) << log();
+    const auto frames = device->receivedFrames();
+    EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
+                            [](const std::string& frame) { return frame.rfind("F1 F1 F1", 0) == 0; }),
+              1)
+        << log();
 }
 
 TEST_F(DeviceThreadsFixture, ADevicePluggedInBeforeTheStartIsFoundByTheTimer) {

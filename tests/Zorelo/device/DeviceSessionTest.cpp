@@ -68,6 +68,26 @@ TEST_F(DeviceSessionTest, AConnectedDeviceGetsAKeepAliveAboutEveryFiveSeconds) {
     EXPECT_LE(sent, 6u) << clock.now() - start;
 }
 
+// The older device has no keep-alive request: it is kept with a read of its
+// identity in its own frames, and stays connected with its block read once.
+TEST_F(DeviceSessionTest, TheOlderDeviceStaysConnectedForAMinute) {
+    sim::DeviceOptions options;
+    options.deviceType = 5;
+    options.announceInterval = std::chrono::milliseconds(100);
+    // Without keep-alives it would give the link up long before the minute is out.
+    options.silenceTimeout = std::chrono::seconds(20) / device_testing::AcceleratedClock::kFactor;
+    sim::PtyDevice* device = connectDevice(options);
+    ASSERT_TRUE(device);
+    const size_t before = countFrames(*device, "F0 F0 F0 00 09 00 7D");
+    std::this_thread::sleep_until(std::chrono::steady_clock::now() +
+                                  std::chrono::seconds(60) / device_testing::AcceleratedClock::kFactor);
+    EXPECT_GE(countFrames(*device, "F0 F0 F0 00 09 00 7D") - before, 8u);
+    EXPECT_EQ(countFrames(*device, "F0 F0 F0 00 28 00 00"), 1u) << "the block was read once";
+    EXPECT_TRUE(device->session().awake);
+    EXPECT_EQ(log().find("Bad deviceID"), std::string::npos);
+    EXPECT_EQ(log().find("Device head is not responding"), std::string::npos);
+}
+
 TEST_F(DeviceSessionTest, TheRestAfterAKeepAliveDoesNotHoldTheExitBack) {
     sim::PtyDevice* device = connectDevice(0);
     ASSERT_TRUE(device);
@@ -179,8 +199,9 @@ TEST_F(DeviceSessionTest, TheMileageIsReadAtTheConfiguredRateWhichIsRestoredAfte
     const auto mileage = dialog.waitForPost(WM_UPDATE_MILEAGE, 1, std::chrono::milliseconds::zero());
     ASSERT_TRUE(mileage);
     ASSERT_TRUE(mileage->payload);
-    std::vector<MileagePoint> points;
-    EXPECT_TRUE(ParseMileagePoints(*mileage->payload, points));
+    const std::vector<MileagePoint> points = MileagePointsOf(*mileage->payload);
+    ASSERT_FALSE(points.empty());
+    EXPECT_NE(points.front().time, 0);
     const auto codes = dialog.postedCodes();
     const auto reading = std::find(codes.begin(), codes.end(), WM_READING_MILEAGE);
     ASSERT_NE(reading, codes.end());
@@ -194,6 +215,26 @@ TEST_F(DeviceSessionTest, TheMileageIsReadAtTheConfiguredRateWhichIsRestoredAfte
         if (frame.rfind("1B 1B 1B", 0) == 0)
             rates.push_back(frame.substr(15, 2));
     EXPECT_EQ(rates, (std::vector<std::string>{"0C", "0B"}));
+}
+
+// The device refuses the faster rate: at mismatched rates the read would only
+// wait out its time-outs, so it is not made, and the dialog hears of the failure.
+TEST_F(DeviceSessionTest, AFailedRateChangeStopsTheMileageReadAndIsReported) {
+    application.setDWordValue("BR", 115200);
+    sim::PtyDevice* device = connectDevice(0);
+    ASSERT_TRUE(device);
+    sim::FaultPlan refusals;
+    refusals.refuseResend = sim::Countdown(2);
+    device->setFaults(refusals);
+    (void)platform::PostThreadMessage(deviceThread->threadId(), WM_GET_MILEAGE, 0, 0);
+    ASSERT_TRUE(dialog.waitForPost(WM_HIDE_PROGRESS)) << log();
+
+    const auto mileage = dialog.waitForPost(WM_UPDATE_MILEAGE, 1, std::chrono::milliseconds::zero());
+    ASSERT_TRUE(mileage);
+    EXPECT_FALSE(mileage->payload) << "no list: nothing new to store";
+    EXPECT_TRUE(dialog.waitForPost(WM_NONEW_MILEAGE, 1, std::chrono::milliseconds::zero()));
+    EXPECT_EQ(countFrames(*device, "24 24 24"), 0u) << "no mileage request at mismatched rates";
+    EXPECT_NE(log().find("rate change failed - no mileage read"), std::string::npos);
 }
 
 TEST_F(DeviceSessionTest, AStopRequestEndsTheDeviceThreadAndTheProgramsLoop) {

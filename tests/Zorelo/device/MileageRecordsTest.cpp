@@ -116,6 +116,21 @@ TEST_F(MileageRecordsTest, FixTimesAreReadAsTheCalendarReadsTheirFields) {
     EXPECT_GT(localTime(2045, 6, 1, 9, 15, 0), std::time_t{0x7FFFFFFF});
 }
 
+// What the device thread hands the dialog keeps the time it computed, also
+// for a point whose packed time is 0 (stored before as 1970-01-01).
+TEST_F(MileageRecordsTest, PointsReachTheDialogWithTheirComputedTime) {
+    std::vector<MileagePoint> points;
+    AppendMileageRecords(record(51.5f, -0.1f, 0, 0xC2), points);
+    AppendMileageRecords(record(52.0f, 4.3f, packed(2024, 7, 1, 12, 0, 0), 0), points);
+    ASSERT_EQ(points.size(), 2u);
+    const std::vector<BYTE> carried = MileagePointBytes(points);
+    EXPECT_EQ(MileagePointsOf(carried), points);
+    EXPECT_EQ(MileagePointsOf(carried)[0].time, localTime(1999, 11, 30, 0, 0, 0));
+    EXPECT_TRUE(MileagePointsOf({}).empty());
+    EXPECT_EQ(MileagePointsOf(std::span(carried).first(carried.size() - 1)).size(), 1u)
+        << "a partial record is left out";
+}
+
 TEST_F(MileageRecordsTest, SerializedPointsParseBackWhole) {
     std::vector<MileagePoint> points;
     AppendMileageRecords(record(51.25f, -1.5f, packed(2030, 2, 28, 23, 59, 59), 0xC1), points);

@@ -5,6 +5,7 @@
 #include "Zorelo/device/ConnectionState.h"
 #include "Zorelo/device/DeviceAnswers.h"
 #include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/device/LentPort.h"
 #include "Zorelo/device/RequestFrames.h"
 #include "common/WindowMessages.h"
 #include "platform/messages/ThreadMessages.h"
@@ -65,6 +66,30 @@ protected:
 
     LPARAM m_lentValues = 0;
 };
+
+// Whichever of the two threads ends last closes the lent port, once.
+TEST_F(PassThroughTest, APortLentWhenTheDeviceThreadEndsIsClosedByTheSession) {
+    sim::PtyDevice* device = connectDevice(0);
+    ASSERT_TRUE(device);
+    const HANDLE lent = startPassThrough();
+    ASSERT_NE(lent, INVALID_HANDLE_VALUE);
+    stopDeviceThread();
+    EXPECT_TRUE(keepAliveThrough(lent)) << "the port stays with the session";
+    EXPECT_FALSE(ReturnLentPort("session"));
+    EXPECT_TRUE(IsPortInvalid());
+    EXPECT_TRUE(waitForLog("closing the lent port")) << log();
+    EXPECT_TRUE(waitForLog("CloseHandle", "closing the lent port")) << log();
+}
+
+TEST_F(PassThroughTest, APortGivenBackBeforeTheDeviceThreadEndsIsClosedByIt) {
+    sim::PtyDevice* device = connectDevice(0);
+    ASSERT_TRUE(device);
+    ASSERT_NE(startPassThrough(), INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(ReturnLentPort("session"));
+    stopDeviceThread();
+    EXPECT_TRUE(IsPortInvalid());
+    EXPECT_TRUE(waitForLog("[BGTd] exiting: CloseHandle")) << log();
+}
 
 TEST_F(PassThroughTest, TheLentPortIsLeftAloneAndTheSettingsAreReadAgainWhenItComesBack) {
     sim::PtyDevice* device = connectDevice(0);

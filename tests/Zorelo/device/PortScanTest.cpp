@@ -149,7 +149,7 @@ protected:
     bool loop(ScriptedPort& port, DWORD retries) {
         const SendContext context{
             "test", ScriptedPort::Read, ScriptedPort::Write, port.handle(), "scripted", 2, &canRun, 9, 9};
-        return KeepAliveLoop(0, context, retries, std::chrono::milliseconds(2000));
+        return KeepAliveLoop(DeviceConnection{}, context, retries, std::chrono::milliseconds(2000));
     }
 
     [[nodiscard]] size_t keepAlivesSent() { return occurrences(takeLog(), "KeepAlive: priority"); }

@@ -57,6 +57,21 @@ TEST_F(SimulatedCommandsTest, SessionCommandsReachTheDeviceAsTheirFrames) {
                             "1D 1D 1D 06 00 00 00 C0 3F 03 01 FF FF", "0B 0B 0B 00 00 FF FF"));
 }
 
+// FC, then the acknowledgement: the request is sent again, and the late
+// acknowledgement of the first attempt is dropped rather than taken as the
+// answer to the second, which would leave the second's answer in the port.
+TEST_F(SimulatedCommandsTest, ALateAnswerToARequestSentAgainIsDropped) {
+    connect();
+    fault(&sim::FaultPlan::leadingErrorChar, sim::Countdown(1));
+    ASSERT_TRUE(KeepAlive(0, context));
+    EXPECT_EQ(framesSinceConnect().size(), 2u);
+    ComPortFromHandle(port)->setTimeouts({std::chrono::milliseconds(200), std::chrono::milliseconds(200)});
+    BYTE left[8];
+    DWORD got = 0;
+    ASSERT_TRUE(TorvaIIReadFile("test", port, "pty", left, sizeof left, got, nullptr));
+    EXPECT_EQ(got, 0u) << "nothing of either answer is left for the next reader";
+}
+
 TEST_F(SimulatedCommandsTest, ARefusedRequestIsSentOnceMoreAndASilentDeviceFails) {
     connect();
     fault(&sim::FaultPlan::refuseResend, sim::Countdown(1));
@@ -242,6 +257,22 @@ TEST_F(OlderDeviceCommandsTest, WrongConnectionValuesAreRefused) {
     const ConnectionValues wrong{values.a, static_cast<BYTE>(values.b == 15 ? 14 : values.b + 1)};
     waitBriefly();
     EXPECT_FALSE(ReadOlderDeviceMemory(0, 40, wrong, context));
+}
+
+// Only a device that does not answer is asked again for its identity: a bad
+// check byte ends the read at once.
+TEST_F(OlderDeviceCommandsTest, TheIdentityReadEndsOnABadCheckByteAndRetriesOnSilence) {
+    connect();
+    fault(&sim::FaultPlan::badChecksum, sim::Countdown(1));
+    EXPECT_FALSE(ReadOlderDeviceIdentity(values, context));
+    EXPECT_EQ(framesSinceConnect().size(), 1u);
+
+    waitBriefly();
+    fault(&sim::FaultPlan::silence, sim::Countdown(2));
+    const auto identity = ReadOlderDeviceIdentity(values, context);
+    ASSERT_TRUE(identity);
+    EXPECT_EQ((*identity)[6] | (*identity)[7] << 8 | (*identity)[8] << 16, 1234567);
+    EXPECT_EQ(framesSinceConnect().size(), 1u + 3u);
 }
 
 class UnitCommandsTest : public SimulatedCommandsTest {

@@ -71,7 +71,8 @@ protected:
         ASSERT_TRUE(device) << error;
         port = OpenComPort("test", DevicePortConfig(device->slavePath()));
         ASSERT_NE(port, INVALID_HANDLE_VALUE);
-        context = SendContext{"test", TorvaIIReadFile, TorvaIIWriteFile, port, "pty", 2, &canRun, 2, 6, PurgeComPortInput, SetComPortRate};
+        context = SendContext{"test", TorvaIIReadFile,   TorvaIIWriteFile, port, "pty", 2, &canRun, 2,
+                              6,      PurgeComPortInput, SetComPortRate};
         ASSERT_TRUE(awaitAnnouncement(port));
         const BYTE wake = 0xAA;
         ASSERT_TRUE(writeWhole(port, {&wake, 1}));

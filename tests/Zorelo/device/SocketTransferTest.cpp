@@ -176,6 +176,33 @@ TEST_F(SocketTransferTest, ASendDeliversEveryByte) {
     EXPECT_TRUE(arrived == block);
 }
 
+// A peer that takes the bytes slowly, and a send time-out shorter than the
+// transfer: each send takes part of the bytes, and the rest follows.
+TEST_F(SocketTransferTest, ASendTheSocketTakesInPartsDeliversEveryByte) {
+    const timeval shortWait{0, 50'000};
+    ASSERT_EQ(setsockopt(client.get(), SOL_SOCKET, SO_SNDTIMEO, &shortWait, sizeof shortWait), 0);
+    const int small = 16 << 10;
+    ASSERT_EQ(setsockopt(client.get(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+    std::vector<BYTE> block(1 << 20);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<BYTE>(i * 13);
+    std::vector<BYTE> arrived;
+    std::thread reader([&] {
+        BYTE chunk[16 << 10];
+        ssize_t n;
+        while (arrived.size() < block.size() && (n = ::recv(server.peer(), chunk, sizeof chunk, 0)) > 0) {
+            arrived.insert(arrived.end(), chunk, chunk + n);
+            std::this_thread::sleep_for(5ms);
+        }
+    });
+    DWORD count = static_cast<DWORD>(block.size());
+    const bool sent = SocketSend("srv", "peer", client.get(), block.data(), count, 0);
+    reader.join();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(count, block.size());
+    EXPECT_TRUE(arrived == block);
+}
+
 TEST_F(SocketTransferTest, ASendToAGonePeerReportsASendEvent) {
     server.reset();
     std::this_thread::sleep_for(20ms);

@@ -218,6 +218,29 @@ TEST_F(CommandDialogueTest, ASilentServerEndsTheSessionAfterTheInternetTimeout) 
     EXPECT_EQ(dialog->SyncMemory().GetDwordValue("DonwloadingData", 7), 0u);
 }
 
+// A hostile server: a flood of unknown commands, or of known ones, ends the
+// session after a few, with the one box, instead of keeping it for ever.
+TEST_F(CommandDialogueTest, AFloodOfUnknownCommandsEndsTheSession) {
+    startSession();
+    std::string flood;
+    for (int i = 0; i < 1000; ++i)
+        flood += "XYZ";
+    server->send(flood);
+    EXPECT_EQ(reportedResult(6s), -1);
+    EXPECT_EQ(finishSession(), 1u);
+    EXPECT_THAT(dialog->boxes(), ElementsAre(kNotAnsweringText));
+}
+
+TEST_F(CommandDialogueTest, AFloodOfKnownCommandsEndsTheSession) {
+    startSession();
+    std::string flood;
+    for (int i = 0; i < 1000; ++i)
+        flood += "NEW";
+    server->send(flood);
+    EXPECT_EQ(reportedResult(6s), -1);
+    EXPECT_EQ(finishSession(), 1u);
+}
+
 class ConnectFailureTest : public CommandDialogueTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(ConnectFailureTest, ReportsNoConnectionAndShowsABoxOnlyWithADevice) {
@@ -236,5 +259,21 @@ TEST_P(ConnectFailureTest, ReportsNoConnectionAndShowsABoxOnlyWithADevice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceConnected, ConnectFailureTest, testing::Bool());
+
+// A string table whose texts carry conversions of their own: they are not
+// taken as formats, the built-in forms are.
+TEST_F(CommandDialogueTest, AConnectFailureTextWithOtherConversionsIsNotUsedAsAFormat) {
+    testing_support::writeFile(folder.file("KTRESeng.str"),
+                               "231\tfailed: %s %s %s %n\n232\tfailed: %s\n233\tcaption\n");
+    translations =
+        std::make_unique<CTranslationsManager>(false, folder.path().c_str(), false, nullptr, eLangEnglish);
+    program.setTranslationsManager(translations.get());
+    startSessionToNobody();
+    EXPECT_EQ(reportedResult(), 3);
+    EXPECT_EQ(finishSession(), 1u);
+    const std::string log = takeLog();
+    EXPECT_THAT(log, HasSubstr("Connection to the server failed: error 10061"));
+    EXPECT_THAT(log, HasSubstr("does not take the arguments given"));
+}
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Varlok/CRegKey.h"
 #include "Zorelo/RegistryRecordValues.h"
 #include "Zorelo/device/ConnectionState.h"
+#include "Zorelo/server/SyncInternetSession.h"
 #include "common/WindowMessages.h"
 #include "tests/Zorelo/server/SessionFixture.h"
 
@@ -75,6 +76,16 @@ TEST_F(DormantSessionPiecesTest, TruncatingEmptiesTheMainLog) {
     LogMessage("a line before", TRACE_ERROR);
     TruncateMainLog();
     EXPECT_THAT(program.logText(), testing::Not(testing::HasSubstr("a line before")));
+}
+
+TEST(SyncInternetSessionTest, OpensWithTheSystemsAccessAndTheStatusCallbackOn) {
+    const CSyncInternetSession session;
+    EXPECT_EQ(session.Agent(), "");
+    EXPECT_EQ(session.Context(), 1u);
+    EXPECT_EQ(session.AccessType(), platform::net::INTERNET_OPEN_TYPE_PRECONFIG);
+    EXPECT_EQ(session.Proxy(), "");
+    EXPECT_EQ(session.Flags(), 0u);
+    EXPECT_TRUE(session.StatusCallbackEnabled());
 }
 
 } // namespace

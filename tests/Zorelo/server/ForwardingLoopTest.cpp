@@ -12,6 +12,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <thread>
+
 #include <sys/socket.h>
 
 namespace {
@@ -21,6 +24,7 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 // A port that keeps what is written to it, taking at most `piece` bytes a
 // write and nothing after `capacity` bytes.
@@ -65,8 +69,9 @@ protected:
     }
 
     // Sends the bytes as the server and runs the loop until it ends; with
-    // `close` the server closes after its bytes.
-    LONG forward(std::string_view bytes, bool close = true) {
+    // `close` the server closes after its bytes. `later`, when given, goes on
+    // sending on the server's socket beside the loop.
+    LONG forward(std::string_view bytes, bool close = true, std::function<void(int)> later = {}) {
         int pair[2];
         EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
         m_session.reset(pair[0]);
@@ -75,14 +80,20 @@ protected:
                   static_cast<ssize_t>(bytes.size()));
         if (close)
             ::shutdown(m_server.get(), SHUT_WR);
+        std::thread sender;
+        if (later)
+            sender = std::thread(later, m_server.get());
         ServerSession session(*dialog, *translations, program);
         params = std::make_unique<PassThroughParams>(m_session.get(), &port);
         params->bOnline = 1;
         ForwardingLoop(session, *params, PortFunctions{nullptr, &RecordingPort::write}).Run();
+        if (sender.joinable())
+            sender.join();
         return session.nSynchronised;
     }
-    LONG forward(const Bytes& bytes, bool close = true) {
-        return forward(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), close);
+    LONG forward(const Bytes& bytes, bool close = true, std::function<void(int)> later = {}) {
+        return forward(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), close,
+                       std::move(later));
     }
 
     RecordingPort port;
@@ -220,6 +231,35 @@ TEST_F(ForwardingLoopTest, AFrameThatStopsHalfwayIsGivenUp) {
     EXPECT_EQ(forward(hex("05 05 05 0A 00 01 02 03"), false), -1);
     EXPECT_THAT(port.writes, IsEmpty());
     EXPECT_EQ(params->bEnd.load(), 1);
+}
+
+// A hostile server that sends one byte a little before each time-out would
+// keep a frame, and the server lock, for ever: the frame as a whole has
+// "BlockTimeout" seconds.
+TEST_F(ForwardingLoopTest, AFrameTricklingInIsGivenUpAtTheBlockTimeout) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(forward(hex("05 05 05 0A 00"), false,
+                      [](int server) {
+                          for (int i = 0; i < 12; ++i) {
+                              std::this_thread::sleep_for(300ms);
+                              const BYTE byte = static_cast<BYTE>(i);
+                              (void)::send(server, &byte, 1, MSG_NOSIGNAL);
+                          }
+                      }),
+              -1);
+    EXPECT_THAT(port.writes, IsEmpty());
+    EXPECT_EQ(params->bEnd.load(), 1);
+    EXPECT_THAT(takeLog(), HasSubstr("of a frame after"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+}
+
+// "CtrlFlags" 1, as shipped, on a port without a drain operation: the wait
+// for the transmit buffer is left out, the frame is written all the same.
+TEST_F(ForwardingLoopTest, TheTransmitWaitOnAPortWithoutDrainIsLeftOut) {
+    program.configuration().CtrlFlags = 1;
+    EXPECT_EQ(forward(hex("0B 0B 0B 00 00 FF FF"), false), 1);
+    EXPECT_THAT(port.writes, ElementsAre("0B 0B 0B 00 00 FF FF"));
+    EXPECT_THAT(takeLog(), Not(HasSubstr("Buffer Empty")));
 }
 
 TEST_F(ForwardingLoopTest, ARemovalEndsIt) {
