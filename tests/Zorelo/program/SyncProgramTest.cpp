@@ -184,7 +184,7 @@ TEST_F(SyncProgramTest, ADownloadUpdatesTheDeviceAndRefusesASecondSession) {
 
     ASSERT_TRUE(waitForLog("nSynchronised = ")) << log();
     EXPECT_EQ(sessionResults(), std::vector<int>{1});
-    EXPECT_THAT(log(), HasSubstr("OnSynchronise: refused: a session runs"));
+    EXPECT_THAT(log(), HasSubstr("OnSynchronise: refused: a Download is under way"));
     ASSERT_TRUE(m_server->waitForSessions(1, 10s));
     EXPECT_TRUE(m_server->sessions().front().completed);
     EXPECT_EQ(m_server->sessions().size(), 1u);
