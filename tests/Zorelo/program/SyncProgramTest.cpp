@@ -384,6 +384,9 @@ struct MenuCase {
 
 TEST_F(SyncProgramTest, TheMenusFollowTheDeviceAndTheJourneyProgram) {
     startProgram();
+    // Start-up named the file the menus come from.
+    EXPECT_THAT(log(), testing::ContainsRegex("loaded resources in <[^>]*/libSaplow\\.so>"));
+    EXPECT_THAT(log(), testing::ContainsRegex("Resource file is <[^>]*/libSaplow\\.so>"));
     const MenuCase cases[] = {
         {"no device",
          0xFFFFFFFF,
