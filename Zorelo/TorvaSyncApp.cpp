@@ -198,8 +198,8 @@ void CTorvaSyncApp::LogPlatformVersion() {
     LogMessage(platform::formatString("OS version: %d.%d", major, minor), TRACE_DEBUG3);
 }
 
-// Without the program folder's shared objects nothing of the suite can meet:
-// the user is told where the folder is and why it cannot be used.
+// Without its folder of named objects no program of the suite can meet
+// another: the user is told where the folder is and why it cannot be used.
 void CTorvaSyncApp::ReportUnusableObjectFolder() {
     std::string reason;
     (void)CUtilities::GetSystemErrorDescription(kCaller, m_instance.error, reason);

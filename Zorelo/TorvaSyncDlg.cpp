@@ -162,7 +162,7 @@ void CTorvaSyncDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_VERSION, m_strVersion);
 }
 
-// Single instance: a lock that only a live sync program holds.
+// Single instance: start-up took the lock that only a live sync program holds.
 void CTorvaSyncDlg::LoadProcesses() {
     if (!m_app.InstanceClaim()) {
         LogMessage(formatString("%s: *** EXITING *** : m_SharedMemory.ExistValue(\"TorvaSyncInstance\")",
