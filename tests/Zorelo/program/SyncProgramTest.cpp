@@ -281,14 +281,16 @@ public:
             auto* wizard = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!wizard)
                 return;
-            if (m_ticks++ == 0) {
+            // A wizard seen for the first time, also one opened inside another, counts.
+            if (wizard != m_shown) {
+                m_shown = wizard;
                 ++m_wizards;
                 if (m_whileShown)
                     m_whileShown();
-            } else {
-                m_ticks = 0;
-                wizard->done(IDCANCEL);
+                return;
             }
+            m_shown = nullptr;
+            wizard->done(IDCANCEL);
         });
         m_timer.start(200);
     }
@@ -297,7 +299,7 @@ public:
 private:
     std::function<void()> m_whileShown;
     QTimer m_timer;
-    int m_ticks = 0;
+    const QDialog* m_shown = nullptr;
     int m_wizards = 0;
 };
 
