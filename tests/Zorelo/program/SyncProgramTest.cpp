@@ -491,10 +491,12 @@ TEST_F(SyncProgramTest, AMileageDownloadThatCannotBeStoredEndsInOrderAndKeepsThe
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     startProgram();
     ASSERT_TRUE(waitForLog("Connected: ")) << log();
+    ASSERT_TRUE(m_program->GetConfig()->SetLanguage(eLangGerman));
     post(kMileage);
 
     ASSERT_TRUE(waitForLog("LODRUN lang")) << log();
     EXPECT_TRUE(ran(journeyProgram));
+    EXPECT_EQ(languageOf(kJourneyProgramKey), "deu") << "the configuration's language";
     EXPECT_THAT(m_boxes, testing::Contains(HasSubstr("database is locked")));
     CTorvaSyncDlg* dialog = m_program->GetMainDialog();
     EXPECT_FALSE(dialog->GetDlgItem(396)->isVisible()) << "progress bar";
