@@ -182,13 +182,13 @@ protected:
         return seen;
     }
 
-    // A sibling program's key: its path as the default value, its language in "Lang".
-    static void registerProgram(const char* key, const std::string& path, const char* language = "eng") {
+    // A sibling program's key: its path as the default value, English in "Lang".
+    static void registerProgram(const char* key, const std::string& path) {
         CRegKey program;
         ASSERT_EQ(program.Create(HKEY_LOCAL_MACHINE, key, nullptr, 0, KEY_ALL_ACCESS, nullptr, nullptr),
                   platform::ERROR_SUCCESS);
         (void)program.SetValue(path, nullptr);
-        (void)program.SetValue(language, "Lang");
+        (void)program.SetValue("eng", "Lang");
     }
 
     static void removeJourneyProgramKey() {
