@@ -177,7 +177,7 @@ LRESULT CTorvaSyncDlg::OnEnableInterface(platform::Message& message) {
         m_strStatusLog.clear();
         ShowStatusLog(false);
         if (m_StartButton)
-            m_StartButton->setEnabled(true);
+            m_StartButton->setEnabled(!m_bDownloadUnderWay);
     }
     ForwardToSettingsProgram(WM_ENABLE_INTERFACE);
     m_bInterfaceEnabled = true;

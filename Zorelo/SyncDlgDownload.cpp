@@ -47,8 +47,8 @@ UINT userPrimaryLanguage() {
 
 bool CTorvaSyncDlg::DownloadRefused() {
     const char* reason = nullptr;
-    if (m_bSessionRunning)
-        reason = "a session runs";
+    if (m_bDownloadUnderWay)
+        reason = "a Download is under way";
     else if (m_bMileagePending || m_bWaypointsPending)
         reason = "a transfer from the device runs";
     else if (!m_bInterfaceEnabled)
@@ -58,10 +58,23 @@ bool CTorvaSyncDlg::DownloadRefused() {
     return reason != nullptr;
 }
 
+// A mileage read shares the device's line with a session: never both.
+bool CTorvaSyncDlg::TransferRefused(const char* caller) {
+    if (!m_bMileagePending && !m_bDownloadUnderWay)
+        return false;
+    LogMessage(platform::formatString("%s: refused while a transfer runs", caller), TRACE_WARNING);
+    return true;
+}
+
 void CTorvaSyncDlg::OnSynchronise() {
     LogMessage("CTorvaSyncDlg::OnSynchronise", TRACE_INFO);
     if (DownloadRefused())
         return;
+    // Marked before the wizard: its loop takes the user's and other programs' commands.
+    m_bDownloadUnderWay = true;
+    if (m_StartButton)
+        m_StartButton->setEnabled(false);
+    EnableMenus();
     m_bDownloadStarted = false;
     if (m_bWizardRequest)
         (void)VerifyRegistration(m_dwSerialNumber);
@@ -134,6 +147,7 @@ LRESULT CTorvaSyncDlg::OnInetThreadEnd(platform::Message& message) {
             ShowStatusLog(false);
             m_strStatusLog.clear();
             m_bSessionRunning = false;
+            m_bDownloadUnderWay = false;
             ResetConnection();
             if (m_StartButton)
                 m_StartButton->setEnabled(false);
@@ -170,6 +184,7 @@ LRESULT CTorvaSyncDlg::OnInetThreadEnd(platform::Message& message) {
         return 0;
     }
     default:
+        m_bDownloadUnderWay = false;
         return 0;
     }
 }
@@ -177,6 +192,7 @@ LRESULT CTorvaSyncDlg::OnInetThreadEnd(platform::Message& message) {
 void CTorvaSyncDlg::EndSessionDisplay() {
     m_strStatusLog.clear();
     m_bSessionRunning = false;
+    m_bDownloadUnderWay = false;
     ShowStatusLog(false);
     if (m_StartButton)
         m_StartButton->setEnabled(false);
@@ -198,8 +214,9 @@ LRESULT CTorvaSyncDlg::OnResetConnection(platform::Message& message) {
 
 void CTorvaSyncDlg::ResetConnection() {
     if (m_bWizardRequest && m_bSessionEnded && !m_bWizardRestarted) {
-        OnSynchronise();
+        // Set first: the restarted session reads it when it ends.
         m_bWizardRestarted = true;
+        OnSynchronise();
     }
 }
 
@@ -222,10 +239,18 @@ BOOL CTorvaSyncDlg::VerifyRegistration(DWORD serialNumber) {
     m_dwSerialNumber = serialNumber;
     if (g_dwCountryCode == 1 || userPrimaryLanguage() == kDutchLanguage)
         return TRUE;
+    // One wizard at a time: the pages share the application's record.
+    if (m_bWizardShown) {
+        LogMessage("VerifyRegistration: refused: the wizard is shown", TRACE_WARNING);
+        return FALSE;
+    }
     m_strSerialNumber = FormatSerialNumber(m_dwSerialNumber);
     CRegSheet2 sheet("Registration Document", this, 0);
     PutDocumentSerial(m_app.GetRegistrationBuffers().document, m_dwSerialNumber);
-    if (sheet.DoModal() == ID_WIZFINISH)
+    m_bWizardShown = true;
+    const bool finished = sheet.DoModal() == ID_WIZFINISH;
+    m_bWizardShown = false;
+    if (finished)
         return TRUE;
     platform::ui::messageBox(Translation(37013));
     return FALSE;

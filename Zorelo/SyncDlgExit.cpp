@@ -6,9 +6,11 @@
 #include "common/LoggedPosts.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
+#include "common/ui/HandlerGuard.h"
 #include "platform/messages/SystemMessages.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QThread>
 
 #include <chrono>
@@ -48,6 +50,22 @@ void CTorvaSyncDlg::OnMenuExit() {
         return;
     }
     (void)PostMessageLogged("OnMenuExit", WindowHandle(), WM_FINISH_EXIT, 0, 0);
+}
+
+// The desktop's session manager ends the session, or the loop is told to end
+// from elsewhere: the program stops the same orderly way.
+void CTorvaSyncDlg::WatchSessionEnd() {
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { RunGuarded("OnQueryEndSession", [this] { OnQueryEndSession(); }); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this,
+            [this] { RunGuarded("OnQueryEndSession", [this] { OnQueryEndSession(); }); });
+}
+
+void CTorvaSyncDlg::OnQueryEndSession() {
+    if (m_exitStarted)
+        return;
+    LogMessage("OnQueryEndSession: the session ends", TRACE_INFO);
+    OnMenuExit();
 }
 
 // The device is closed and the thread gone, or the wait is over.

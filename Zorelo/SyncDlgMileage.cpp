@@ -36,10 +36,8 @@ std::optional<std::string> mileageDatabase() {
 
 void CTorvaSyncDlg::OnMileageManager() {
     const platform::ui::WaitCursor waiting;
-    if (m_bMileagePending || m_bSessionRunning) {
-        LogMessage("OnMileageManager: refused while a transfer runs", TRACE_WARNING);
+    if (TransferRefused("OnMileageManager"))
         return;
-    }
     if (!MileageFirmwareSupported(m_TorvaIISettings.Firmware)) {
         platform::ui::messageBox(Translation(kOldFirmwareText), MB_ICONSTOP);
         return;
@@ -62,6 +60,8 @@ void CTorvaSyncDlg::OnMileageManager() {
 }
 
 LRESULT CTorvaSyncDlg::OnGetMileage(platform::Message&) {
+    if (TransferRefused("OnGetMileage"))
+        return 0;
     DWORD start = 0;
     DWORD length = sizeof start;
     if (m_SharedMemory.ExistValue("MileageTime") && m_SharedMemory.GetValue("MileageTime", &start, length) &&

@@ -2,6 +2,7 @@
 // waypoint program, and the old announcement of a settings program.
 
 #include "Zorelo/SiblingPrograms.h"
+#include "Zorelo/TorvaSyncApp.h"
 #include "Zorelo/TorvaSyncDlg.h"
 #include "Zorelo/WaypointHandOver.h"
 #include "common/LoggedPosts.h"
@@ -22,7 +23,7 @@ void CTorvaSyncDlg::OnDeviceSettings() {
     case 0:
     case 3:
         if (const auto program =
-                HandOverSiblingLanguage(kSettingsProgramKey, m_strLanguage, kName, "Quorlan")) {
+                HandOverSiblingLanguage(kSettingsProgramKey, m_app.GetLanguage(), kName, "Quorlan")) {
             LogMessage(formatString("%s: starting [%s]", kName, program->commandLine.c_str()), TRACE_INFO);
             if (const ProgramStart start = StartSiblingProgram(program->path); !start.started)
                 platform::ui::messageBox(
@@ -33,7 +34,7 @@ void CTorvaSyncDlg::OnDeviceSettings() {
         break;
     case 5:
         if (const auto program =
-                HandOverSiblingLanguage(kOlderSettingsProgramKey, m_strLanguage, kName, "TorvaISett")) {
+                HandOverSiblingLanguage(kOlderSettingsProgramKey, m_app.GetLanguage(), kName, "TorvaISett")) {
             LogMessage("BEFORE", TRACE_DEBUG3);
             (void)StartSiblingProgram(program->path);
             LogMessage("AFTER", TRACE_DEBUG3);
@@ -46,8 +47,8 @@ void CTorvaSyncDlg::OnDeviceSettings() {
 }
 
 void CTorvaSyncDlg::StartJourneyProgram() {
-    if (const auto program =
-            HandOverSiblingLanguage(kJourneyProgramKey, m_strLanguage, "CTorvaSyncDlg::OnMileage", "LODRUN"))
+    if (const auto program = HandOverSiblingLanguage(kJourneyProgramKey, m_app.GetLanguage(),
+                                                     "CTorvaSyncDlg::OnMileage", "LODRUN"))
         (void)StartSiblingProgram(program->path);
 }
 

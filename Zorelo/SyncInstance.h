@@ -3,6 +3,7 @@
 // file in the user's private folder of named objects. The kernel lets go of
 // the lock when its process dies, so a crashed program never blocks the next.
 
+#include "platform/WinTypes.h"
 #include "platform/fs/UniqueFd.h"
 
 #include <optional>
@@ -15,6 +16,13 @@ private:
     platform::UniqueFd m_lockedFile;
 };
 
-// Nothing while another sync program runs, or when the folder cannot be had
-// (the last error then tells why).
-[[nodiscard]] std::optional<SyncInstanceLock> acquireSyncInstance();
+struct SyncInstanceClaim {
+    std::optional<SyncInstanceLock> lock;
+    // Why there is no lock: 0 while another sync program holds it, else the
+    // system's error for the folder or its file.
+    DWORD error = 0;
+
+    explicit operator bool() const { return lock.has_value(); }
+};
+
+[[nodiscard]] SyncInstanceClaim acquireSyncInstance();

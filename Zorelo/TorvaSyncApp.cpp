@@ -12,6 +12,7 @@
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
 #include "platform/fs/Folders.h"
+#include "platform/sync/SyncFolder.h"
 #include "platform/text/StringFormat.h"
 #include "platform/threads/ThreadId.h"
 #include "platform/udev/ProgramPortCatalog.h"
@@ -19,8 +20,9 @@
 #include "platform/ui/WindowMessagePump.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -30,6 +32,7 @@ constexpr const char* kCaller = "CTorvaSyncApp::InitInstance";
 constexpr const char* kSuiteKey = "Software\\Corvantis";
 constexpr const char* kPredecessorKey = "TorvaSync Settings";
 constexpr DWORD kSyncMemorySize = 8120;
+constexpr UINT kUnusableObjectFolderText = 37101;
 
 } // namespace
 
@@ -49,6 +52,12 @@ CTranslationsManager* CTorvaSyncApp::GetTranslationsManager() {
         platform::ui::messageBox("Program error - no translations manager", MB_ICONSTOP);
     }
     return m_pTranslations.get();
+}
+
+std::string CTorvaSyncApp::GetLanguage() const {
+    if (m_pConfig && !m_pConfig->GetLanguage().empty())
+        return m_pConfig->GetLanguage();
+    return CTranslationsManager::szISO639_3Codes[CTranslationsManager::getDesignLang()];
 }
 
 DWORD CTorvaSyncApp::GetDWordValue(const char* valueName, DWORD defaultValue) const {
@@ -88,7 +97,13 @@ StartOutcome CTorvaSyncApp::InitInstance(std::span<const std::string> arguments)
 }
 
 StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
-    if (!MakeLog())
+    const SyncSwitches switches = EvaluateSyncSwitches(arguments);
+    // Only the program that goes on to run keeps the running one's log as the
+    // ".prev" copy; a second program and a request append to the log.
+    const bool normalStart = !switches.startService && !switches.stopRequest;
+    if (normalStart)
+        m_instance = acquireSyncInstance();
+    if (!MakeLog(normalStart && m_instance))
         return StartOutcome::Failed;
     if (::chdir(m_pUtils->GetExeDir().c_str()) != 0) {
         LogMessage(platform::formatString("SetCurrentDirectory %s failed, err: %d",
@@ -99,7 +114,6 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
     m_strVersion = CUtilities::GetVersionString(nullptr);
     m_pConfig = std::make_unique<CConfigSyncReg>(m_pUtils.get());
 
-    const SyncSwitches switches = EvaluateSyncSwitches(arguments);
     m_bDebug = switches.debug;
     if (m_bDebug)
         SetTraceLevel(TRACE_DEBUG4, "Zorelo was invoked with debug flag /d");
@@ -123,10 +137,14 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
         RequestStop();
         return StartOutcome::Done;
     }
+    if (!m_instance && m_instance.error != 0) {
+        ReportUnusableObjectFolder();
+        return StartOutcome::Refused;
+    }
     return StartMainDialog() ? StartOutcome::Run : StartOutcome::Failed;
 }
 
-BOOL CTorvaSyncApp::MakeLog() {
+BOOL CTorvaSyncApp::MakeLog(bool rotate) {
     const std::optional<std::string> folder = platform::suiteDataFolder();
     if (!folder) {
         platform::ui::messageBox(platform::formatString("Unable to create KT appdata folder %s\n\n\t%s",
@@ -138,7 +156,8 @@ BOOL CTorvaSyncApp::MakeLog() {
     m_strErrorFile = platform::formatString("%s/Zorelo.err", folder->c_str());
     m_strDumpFile = platform::formatString("%s/ZoreloDump.err", folder->c_str());
     m_pUtils = std::make_unique<CUtilities>("Main log", m_strErrorFile.c_str(), nullptr);
-    m_pUtils->Truncate(kCaller);
+    if (rotate)
+        m_pUtils->Truncate(kCaller);
     m_pUtils->WriteToLog(platform::formatString("Error file: %s", m_strErrorFile.c_str()), true);
     m_pUtils->WriteToLog(platform::formatString("Dump file: %s", m_strDumpFile.c_str()), true);
     return TRUE;
@@ -150,14 +169,11 @@ BOOL CTorvaSyncApp::LoadConfiguration() {
         return FALSE;
     }
     m_configuration = m_pConfig->GetSyncConfiguration();
-    m_strLanguage = m_pConfig->GetLanguage();
-    if (m_strLanguage.empty())
-        m_strLanguage = CTranslationsManager::szISO639_3Codes[CTranslationsManager::getDesignLang()];
     if (m_pConfig->GetVerboseLog() != 0)
         SetTraceLevel(TRACE_DEBUG4, "Registry setting VerboseLog");
     else
         SetTraceLevel(m_pConfig->GetTraceLevel(), kCaller);
-    LogMessage(platform::formatString("%s: lang: <%s>", kCaller, m_strLanguage.c_str()), TRACE_DEBUG1);
+    LogMessage(platform::formatString("%s: lang: <%s>", kCaller, GetLanguage().c_str()), TRACE_DEBUG1);
     return TRUE;
 }
 
@@ -165,7 +181,7 @@ BOOL CTorvaSyncApp::LoadTranslations() {
     m_pTranslations = std::make_unique<CTranslationsManager>(false, "", false, m_pUtils.get(), eLangAll);
     if (!m_pTranslations->IsValid())
         return FALSE;
-    (void)m_pTranslations->SetCurrentLanguage(kCaller, m_strLanguage.c_str());
+    (void)m_pTranslations->SetCurrentLanguage(kCaller, GetLanguage().c_str());
     std::string resources;
     m_pTranslations->ListResources(resources);
     LogMessage(resources, TRACE_DEBUG1);
@@ -182,10 +198,48 @@ void CTorvaSyncApp::LogPlatformVersion() {
     LogMessage(platform::formatString("OS version: %d.%d", major, minor), TRACE_DEBUG3);
 }
 
+// Without its folder of named objects no program of the suite can meet
+// another: the user is told where the folder is and why it cannot be used.
+void CTorvaSyncApp::ReportUnusableObjectFolder() {
+    std::string reason;
+    (void)CUtilities::GetSystemErrorDescription(kCaller, m_instance.error, reason);
+    std::string text;
+    if (m_pTranslations)
+        (void)m_pTranslations->GetTranslation(kUnusableObjectFolderText, text, eLangCurrent, false, false);
+    text += platform::formatString("\n\n%s\n\n%s", platform::syncObjectFolderPath().c_str(), reason.c_str());
+    LogMessage(platform::formatString("%s: %s", kCaller, text.c_str()), TRACE_ERROR);
+    platform::ui::messageBox(text, MB_ICONSTOP);
+}
+
+std::optional<std::string> CTorvaSyncApp::ResourceModuleFile() const {
+    if (!m_resources)
+        return platform::executablePath();
+    Dl_info library{};
+    if (dladdr(reinterpret_cast<const void*>(&SaplowResources), &library) == 0 || !library.dli_fname)
+        return std::nullopt;
+    return std::string(library.dli_fname);
+}
+
+BOOL CTorvaSyncApp::GetResourceFileInfo(std::string& text) const {
+    const std::optional<std::string> file = ResourceModuleFile();
+    if (!file) {
+        text += "*** GetModuleFileName failed ***\n";
+        return FALSE;
+    }
+    text += platform::formatString("Resource file is <%s>", file->c_str());
+    return TRUE;
+}
+
 void CTorvaSyncApp::LoadResources() {
     if (std::optional<platform::ui::ResourceAttachment> attached = AttachSaplow()) {
         m_resources.emplace(std::move(*attached));
-        LogMessage(platform::formatString("%s: loaded resources in <%s>", kCaller, "Saplow"), TRACE_DEBUG1);
+        if (const std::optional<std::string> file = ResourceModuleFile())
+            LogMessage(platform::formatString("%s: loaded resources in <%s>", kCaller, file->c_str()),
+                       TRACE_DEBUG1);
+        else
+            LogMessage(
+                platform::formatString("%s: *** GetModuleFileName failed <%s> ***\n", kCaller, "Saplow"),
+                TRACE_ERROR);
     } else {
         LogMessage(platform::formatString("%s: failed to load lang-independent resource DLL <%s>", kCaller,
                                           "Saplow"),
@@ -214,8 +268,9 @@ BOOL CTorvaSyncApp::StartMainDialog() {
         LogMessage(problem, TRACE_WARNING);
     m_ports = std::move(catalog.catalog);
     m_pump = std::make_unique<platform::ui::WindowMessagePump>();
+    if (std::string resourceFile; GetResourceFileInfo(resourceFile))
+        LogMessage(resourceFile, TRACE_DEBUG1);
     m_pMainDialog = std::make_unique<CTorvaSyncDlg>(*this, *m_ports, *m_pump);
-    m_pMainDialog->SetLanguage(m_strLanguage);
     if (!m_pMainDialog->Create())
         return FALSE;
     m_pMainDialog->hide();

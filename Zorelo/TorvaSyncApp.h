@@ -5,6 +5,7 @@
 
 #include "Varlok/CDlgMap.h"
 #include "Varlok/CMenuMap.h"
+#include "Zorelo/SyncInstance.h"
 #include "Zorelo/SyncShell.h"
 #include "platform/threads/AutoResetEvent.h"
 #include "platform/ui/ResourceChain.h"
@@ -27,9 +28,10 @@ class WindowMessagePump;
 }
 
 enum class StartOutcome {
-    Run,    // the hidden dialog runs until the program exits
-    Done,   // a request ("/t") was carried out
-    Failed, // the user was told why
+    Run,     // the hidden dialog runs until the program exits
+    Done,    // a request ("/t") was carried out
+    Failed,  // the user was told why
+    Refused, // the program cannot run here; the user was told why
 };
 
 class CTorvaSyncApp final : public SyncShell {
@@ -56,28 +58,37 @@ public:
     RegistrationBuffers& GetRegistrationBuffers() override;
 
     [[nodiscard]] CConfigSyncReg* GetConfig() { return m_pConfig.get(); }
+    // The configuration's language, which the language command changes; the
+    // design language when it names none.
+    [[nodiscard]] std::string GetLanguage() const;
     [[nodiscard]] CTorvaSyncDlg* GetMainDialog() { return m_pMainDialog.get(); }
     [[nodiscard]] platform::AutoResetEvent& ExitEvent() { return m_exitEvent; }
+    // Appends "Resource file is <...>", naming the file the dialogs come from.
+    BOOL GetResourceFileInfo(std::string& text) const;
+    // Held from start-up on by the program that runs; nothing in a second one.
+    [[nodiscard]] const SyncInstanceClaim& InstanceClaim() const { return m_instance; }
     // Zeroes the registration record and document buffers.
     void ZeroRegDocs(const char* caller);
 
 private:
     StartOutcome RunStartUp(std::span<const std::string> arguments);
-    BOOL MakeLog();
+    BOOL MakeLog(bool rotate);
     BOOL LoadConfiguration();
     BOOL LoadTranslations();
     void LoadResources();
+    [[nodiscard]] std::optional<std::string> ResourceModuleFile() const;
+    void ReportUnusableObjectFolder();
     void LogPlatformVersion();
     void RequestStop();
     BOOL StartMainDialog();
     void FailStart();
 
+    SyncInstanceClaim m_instance;
     std::unique_ptr<CUtilities> m_pUtils;
     platform::AutoResetEvent m_exitEvent;
     std::unique_ptr<CConfigSyncReg> m_pConfig;
     std::unique_ptr<RegistrationBuffers> m_registrationBuffers;
     std::string m_strVersion;
-    std::string m_strLanguage;
     bool m_bDebug = false;
     std::unique_ptr<CTranslationsManager> m_pTranslations;
     CDlgMap m_dlgMap;

@@ -8,6 +8,7 @@
 #include "Zorelo/ConfigSyncReg.h"
 #include "Zorelo/OwnerDetailsStore.h"
 #include "Zorelo/TorvaSyncApp.h"
+#include "Zorelo/TrayTip.h"
 #include "Zorelo/device/BackgroundThread.h"
 #include "Zorelo/device/ChangesWatcher.h"
 #include "Zorelo/device/DeviceSessionState.h"
@@ -48,7 +49,6 @@ constexpr UINT kTrayTimer = 33001;
 constexpr UINT kTrayTimerMs = 6000;
 constexpr DWORD kSyncMemorySize = 8120;
 constexpr DWORD kCommandDataSize = 1024;
-constexpr std::size_t kTipLength = 127;
 
 constexpr int IDC_START = 301;
 constexpr int IDC_PICTURE = 383;
@@ -141,6 +141,7 @@ BOOL CTorvaSyncDlg::OnInitDialog() {
             .SetFontName("")
             .SetFontBold(TRUE);
     WatchDeviceChanges();
+    WatchSessionEnd();
     UpdateInterfaceState();
 
     CDialogEx::OnInitDialog();
@@ -161,10 +162,9 @@ void CTorvaSyncDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_VERSION, m_strVersion);
 }
 
-// Single instance: a lock that only a live sync program holds.
+// Single instance: start-up took the lock that only a live sync program holds.
 void CTorvaSyncDlg::LoadProcesses() {
-    m_instance = acquireSyncInstance();
-    if (!m_instance) {
+    if (!m_app.InstanceClaim()) {
         LogMessage(formatString("%s: *** EXITING *** : m_SharedMemory.ExistValue(\"TorvaSyncInstance\")",
                                 "LoadProcesses"),
                    TRACE_ERROR);
@@ -194,10 +194,7 @@ void CTorvaSyncDlg::SetupTrayIcon() {
 }
 
 void CTorvaSyncDlg::UpdateTrayIcon() {
-    std::string tip = Translation(106);
-    if (tip.size() > kTipLength)
-        tip.resize(kTipLength);
-    if (m_TrayIcon.Show(m_hIcon, tip) && m_TrayMenu)
+    if (m_TrayIcon.Show(m_hIcon, TrayTip(Translation(106))) && m_TrayMenu)
         m_TrayIcon.SetContextMenu(m_TrayMenu->actions().isEmpty() ? nullptr
                                                                   : m_TrayMenu->actions().first()->menu());
 }
@@ -298,12 +295,10 @@ void CTorvaSyncDlg::EnableMenus() {
 void CTorvaSyncDlg::EnableMenusOf(QWidget* menu) {
     if (!menu)
         return;
-    LogMessage(formatString("%s: g_dwDevice: %u", "CTorvaSyncDlg::EnableMenus", g_dwDevice.load()),
-               TRACE_DEBUG1);
     const DWORD device = g_dwDevice;
     const bool mileage = IsMileageAvailable();
     const std::pair<UINT, bool> rules[] = {
-        {33009, m_bInterfaceEnabled && !m_bSessionRunning && !m_bMileagePending},
+        {33009, m_bInterfaceEnabled && !m_bDownloadUnderWay && !m_bMileagePending},
         {33008, m_bHidden},
         {33019, !m_bHidden},
         {33020, true},
@@ -330,7 +325,7 @@ void CTorvaSyncDlg::UpdateInterfaceState() {
     EnableMenus();
     if (m_bInterfaceEnabled) {
         if (m_StartButton)
-            m_StartButton->setEnabled(!m_bSessionRunning);
+            m_StartButton->setEnabled(!m_bDownloadUnderWay);
         SetStatusText(218);
     } else {
         SetStatusText(220);

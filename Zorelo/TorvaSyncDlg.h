@@ -4,7 +4,6 @@
 // connected device's state, publishes it in "SyncMemory", and takes every
 // message the threads and the user's other programs post to it.
 
-#include "Zorelo/SyncInstance.h"
 #include "Zorelo/device/DeviceThreadsDialog.h"
 #include "Zorelo/server/ServerSessionDialog.h"
 #include "common/SharedMemory.h"
@@ -43,7 +42,6 @@ public:
     [[nodiscard]] HWND WindowHandle() const { return m_window.handle(); }
     // A device or session thread that outlived the exit still uses the dialog.
     [[nodiscard]] bool HasRunningThreads() const;
-    void SetLanguage(const std::string& language) { m_strLanguage = language; }
 
     // DeviceThreadsDialog: what BackgroundThread and ChangesWatcher ask.
     DevDetails& DeviceDetailsRecord() override { return m_linkDetails; }
@@ -65,7 +63,10 @@ public:
     [[nodiscard]] std::string SerialNumberText() const override;
     [[nodiscard]] DevDetails Details() const override;
     BOOL GetLocationBytes(DWORD& first, DWORD& second) override;
-    [[nodiscard]] bool IsRegistrationPending() const override { return m_bWizardRequest; }
+    // A restarted Download has had its wizard: its session's end is always reported.
+    [[nodiscard]] bool IsRegistrationPending() const override {
+        return m_bWizardRequest && !m_bWizardRestarted;
+    }
     void ClearRegistrationPending() override { m_bWizardRequest = false; }
     void StartRegistrationWizard() override;
     [[nodiscard]] CSharedMemory& SyncMemory() override { return m_SharedMemory; }
@@ -157,6 +158,7 @@ private:
 
     // Download.
     [[nodiscard]] bool DownloadRefused();
+    [[nodiscard]] bool TransferRefused(const char* caller);
     void KeepEndingSession();
     LRESULT OnInetThreadEnd(platform::Message& message);
     void EndSessionDisplay();
@@ -181,7 +183,9 @@ private:
     LRESULT OnTorvaIISettRunning(platform::Message& message);
     LRESULT OnTorvaIISettClosed(platform::Message& message);
 
-    // Exit: the part that must run on the GUI thread.
+    // Exit: the desktop session's end, and the part that must run on the GUI thread.
+    void WatchSessionEnd();
+    void OnQueryEndSession();
     void EndBackgroundThread();
     static constexpr UINT WM_FINISH_EXIT = 0x0400 + 100;
     LRESULT OnFinishExit(platform::Message& message);
@@ -195,7 +199,6 @@ private:
     std::string m_strServerAddress;
     DWORD m_dwServerPort = 0;
     std::string m_strSerialNumber;
-    std::string m_strLanguage;
     QProgressBar* m_Progress = nullptr;
     std::unique_ptr<CLabelCtrl> m_SerialNumberLabel;
     QWidget* m_StatusEdit = nullptr;
@@ -234,10 +237,13 @@ private:
     bool m_bWaypointsPending = false;
     bool m_bMileagePending = false;
     bool m_bSessionRunning = false;
+    // From the Download command, its wizard included, until its session's end is handled.
+    bool m_bDownloadUnderWay = false;
+    bool m_bWizardShown = false;
     bool m_bDatabaseLine = true;
     bool m_bSuppressHiding = false;
     bool m_bDownloadStarted = false;
-    bool m_bWizardRestarted = false;
+    std::atomic<bool> m_bWizardRestarted{false};
     bool m_bOnline = false;
 
     // What the session reads from its thread: copied when it starts.
@@ -253,5 +259,4 @@ private:
     mutable std::mutex m_sessionLock;
     SessionValues m_session;
     std::atomic<bool> m_exitStarted{false};
-    std::optional<SyncInstanceLock> m_instance;
 };

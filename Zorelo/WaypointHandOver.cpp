@@ -31,15 +31,15 @@ WaypointHandOver HandOverWaypoints(std::span<const BYTE> records, std::chrono::m
     // Held from before the start: a program quicker than this thread is still seen.
     std::optional<platform::NamedEvent> taken =
         platform::NamedEvent::open(SharedMemoryBlockEventName(kWaypointsBlockName));
-    if (!taken) {
+    if (!taken)
         LogMessage(
             platform::formatString("%s: no event for the block, error %u", kHandOver, platform::lastError()),
             TRACE_ERROR);
-        return WaypointHandOver::BlockFailed;
-    }
     const std::optional<SiblingProgram> program = FindSiblingProgram(kWaypointProgramKey);
     if (!program || !StartSiblingProgram(program->path).started)
         return WaypointHandOver::StartFailed;
+    if (!taken)
+        return WaypointHandOver::Unwatched;
     platform::NamedEvent* const events[] = {&*taken};
     const DWORD waited = platform::waitForEvents(events, false, static_cast<DWORD>(wait.count()));
     return waited == platform::WAIT_OBJECT_0 ? WaypointHandOver::Taken : WaypointHandOver::NotTaken;

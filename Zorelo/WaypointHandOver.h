@@ -17,6 +17,7 @@ enum class WaypointHandOver {
     Taken,       // the program signalled the block
     NotTaken,    // it started but did not signal within the wait
     StartFailed, // no wait then
+    Unwatched,   // started, but the block's event could not be had to wait on
     BlockFailed, // the records could not be put in the block; nothing started
 };
 

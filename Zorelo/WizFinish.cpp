@@ -13,7 +13,7 @@ namespace {
 
 constexpr int IDC_DIRECT_DEBIT = 398;
 constexpr int IDC_SUBSCRIPTIONS = 401;
-constexpr const char* kNotStoredText = "Registration details could not be saved!";
+constexpr UINT kNotStoredText = 37100;
 
 std::string makerPage(std::string_view path) {
     return WebLink(std::string(saplow::kMakerWebAddress) + std::string(path));
@@ -72,7 +72,7 @@ BOOL CWizFinish::OnWizardFinish() {
     const RegistrationBuffers* buffers = WizardBuffers();
     if (!buffers || !WriteRegistrationRecord(buffers->record)) {
         // Nothing was stored: the wizard ends as not finished, so the caller says so too.
-        platform::ui::messageBox(kNotStoredText, MB_OK | MB_ICONEXCLAMATION);
+        platform::ui::messageBox(WizardText(kNotStoredText), MB_OK | MB_ICONEXCLAMATION);
         GetParentSheet()->EndDialog(IDCANCEL);
         return FALSE;
     }

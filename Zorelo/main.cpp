@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     CTorvaSyncApp application;
     switch (application.InitInstance(arguments)) {
     case StartOutcome::Failed:
+    case StartOutcome::Refused:
         return 1;
     case StartOutcome::Done:
         return 0;

@@ -22,16 +22,16 @@ bool needsEscape(unsigned char byte) {
     return byte == '%' || byte == '/' || byte < 0x20 || byte == 0x7F;
 }
 
-std::string folderPath() {
+} // namespace
+
+std::string syncObjectFolderPath() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && isFullPath(runtime))
         return joinPath(runtime, "corvantis");
     return "/tmp/corvantis-" + std::to_string(getuid());
 }
 
-} // namespace
-
 std::optional<std::string> syncObjectFolder() {
-    std::string path = folderPath();
+    std::string path = syncObjectFolderPath();
     if (mkdir(path.c_str(), kFolderMode) != 0 && errno != EEXIST) {
         setLastErrorFromErrno();
         return std::nullopt;

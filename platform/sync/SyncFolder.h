@@ -14,6 +14,8 @@ namespace platform {
 // refused unless it is a folder of the user's own that grants nobody else
 // anything. Nothing, with the last error set, when no such folder can be had.
 [[nodiscard]] std::optional<std::string> syncObjectFolder();
+// Where that folder is or would be, to name it when it cannot be had.
+[[nodiscard]] std::string syncObjectFolderPath();
 
 // The file name of a named object: names are case-sensitive and may hold any
 // byte, so '%', '/' and control bytes are written as "%XX" and two names

@@ -195,10 +195,13 @@ VersionResource readVersionResource(const std::string& path) {
     if (!data)
         return result;
     result.bytes.resize(data->second);
-    if (reader.bytes(data->first, result.bytes))
+    if (reader.bytes(data->first, result.bytes)) {
         result.error = ERROR_SUCCESS;
-    else
-        result.bytes.clear();
+        return result;
+    }
+    result.bytes.clear();
+    result.unreadable = true;
+    result.error = reader.readError() != 0 ? errorFromErrno(reader.readError()) : DWORD{ERROR_SUCCESS};
     return result;
 }
 

@@ -17,6 +17,8 @@ struct VersionResource {
     // ERROR_RESOURCE_DATA_NOT_FOUND for a file without one, which is any file
     // that is no PE image; the mapped errno when the file cannot be read.
     DWORD error = 0;
+    // The block was found (its size is known) but its bytes could not be read.
+    bool unreadable = false;
     std::vector<BYTE> bytes; // the VS_VERSIONINFO block
 };
 

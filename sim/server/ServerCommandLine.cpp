@@ -51,7 +51,7 @@ constexpr EndingName kEndings[] = {{"end", UpdateEnding::EndFrame},
                                    {"close", UpdateEnding::Close},
                                    {"silent", UpdateEnding::Silent}};
 
-// The update's options, made on first use so that any of its options turns it on.
+// The update's options, made on first use.
 UpdateOptions& update(ServerCommandLine& line) {
     if (!line.update)
         line.update.emplace();
@@ -78,7 +78,7 @@ Problem setEnding(std::string_view value, UpdateEnding& target) {
 std::vector<CommandOption> optionTable(ServerCommandLine& line) {
     ServerOptions& s = line.server;
     return {
-        {"--port", "N", "TCP port on 127.0.0.1 (default 0: any free port)",
+        {"--port", "N", "TCP port on 127.0.0.1 (default 28410; 0: any free port)",
          [&](auto v) -> Problem {
              auto port = parseNumber(v, 65535);
              if (!port)
@@ -92,11 +92,15 @@ std::vector<CommandOption> optionTable(ServerCommandLine& line) {
          [&](auto v) { return setMilliseconds(v, s.dialogue.replyTimeout); }},
         {"--hold", "MS", "longest silent hold (default 60000)",
          [&](auto v) { return setMilliseconds(v, s.dialogue.holdLimit); }},
-        {"--update", "", "after SYN, update the device: read it, write its settings back, load locations",
+        {"--update", "",
+         "after SYN, update the device: read it, write its settings back, load locations "
+         "(the default)",
          [&](auto) {
              update(line);
              return Problem();
          }},
+        {"--no-update", "", "after SYN, close the connection: the command dialogue alone",
+         [&](auto) { return flag(line.dialogueOnly); }},
         {"--batches", "N", "location batches of the update (default 3)",
          [&](auto v) { return setCount(v, kMostBatches, update(line).batches); }},
         {"--locations", "N", "locations per batch (default 10)",
@@ -120,11 +124,16 @@ std::vector<CommandOption> optionTable(ServerCommandLine& line) {
 
 std::variant<ServerCommandLine, std::string> parseServerCommandLine(std::span<const std::string_view> args) {
     ServerCommandLine line;
+    line.server.port = kSuiteServerPort;
     const auto table = optionTable(line);
     if (auto problem = applyCommandLine(args, table))
         return *problem;
     if (line.once)
         line.server.sessionLimit = 1;
+    if (line.dialogueOnly)
+        line.update.reset();
+    else
+        (void)update(line);
     return line;
 }
 

@@ -9,9 +9,13 @@
 
 namespace sim {
 
+// The suite's server port: what the shipped settings of the sync program name.
+inline constexpr std::uint16_t kSuiteServerPort = 28410;
+
 struct ServerCommandLine {
-    ServerOptions server;
+    ServerOptions server;                // on kSuiteServerPort unless --port names another
     std::optional<UpdateOptions> update; // run after SYN when set
+    bool dialogueOnly = false;           // no update: the connection closes after SYN
     std::string recordFile;              // empty: records go to standard output
     bool once = false;                   // one session, then end; the exit status tells whether it completed
     bool exitOnStdinEof = false;

@@ -33,7 +33,8 @@ TEST(SyncServerProgram, ServesOneSessionAndPrintsItsRecord) {
     testing_support::TempFolder folder;
     const std::string script = folder.file("script.txt");
     testing_support::writeFile(script, "SER\nSYN\n");
-    ChildProcess program(helperProgram("sync-server-sim"), {"--script", script, "--once"});
+    ChildProcess program(helperProgram("sync-server-sim"),
+                         {"--port", "0", "--no-update", "--script", script, "--once"});
     const auto port = program.readLine();
     ASSERT_TRUE(port);
     LoopbackClient client(static_cast<std::uint16_t>(std::stoi(*port)));

@@ -207,10 +207,27 @@ TEST(ServerCommandLineUpdate, AnyUpdateOptionTurnsTheUpdateOn) {
     EXPECT_EQ(update->ending, sim::UpdateEnding::Close);
 }
 
-TEST(ServerCommandLineUpdate, WithoutOneThereIsNoUpdate) {
-    const auto parsed = sim::parseServerCommandLine({});
-    ASSERT_TRUE(std::holds_alternative<sim::ServerCommandLine>(parsed));
-    EXPECT_FALSE(std::get<sim::ServerCommandLine>(parsed).update);
+TEST(ServerCommandLineUpdate, TheUpdateRunsUnlessTheDialogueAloneIsAskedFor) {
+    const auto byDefault = sim::parseServerCommandLine({});
+    ASSERT_TRUE(std::holds_alternative<sim::ServerCommandLine>(byDefault));
+    const auto& update = std::get<sim::ServerCommandLine>(byDefault).update;
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->ending, sim::UpdateEnding::EndFrame);
+    const std::string_view args[] = {"--no-update"};
+    const auto dialogueOnly = sim::parseServerCommandLine(args);
+    ASSERT_TRUE(std::holds_alternative<sim::ServerCommandLine>(dialogueOnly));
+    EXPECT_FALSE(std::get<sim::ServerCommandLine>(dialogueOnly).update);
+}
+
+// The port the sync program's shipped settings name, unless another is asked for.
+TEST(ServerCommandLinePort, TheSuitesPortByDefaultAndAnyFreeOneForZero) {
+    const auto byDefault = sim::parseServerCommandLine({});
+    ASSERT_TRUE(std::holds_alternative<sim::ServerCommandLine>(byDefault));
+    EXPECT_EQ(std::get<sim::ServerCommandLine>(byDefault).server.port, 28410);
+    const std::string_view args[] = {"--port", "0"};
+    const auto free = sim::parseServerCommandLine(args);
+    ASSERT_TRUE(std::holds_alternative<sim::ServerCommandLine>(free));
+    EXPECT_EQ(std::get<sim::ServerCommandLine>(free).server.port, 0);
 }
 
 TEST(ServerCommandLineUpdate, AnUnknownEndingIsRefused) {

@@ -110,10 +110,12 @@ TEST_F(Grannet, WithoutAFolderItSaysSoAndStillAsksForTheLastKey) {
         EXPECT_EQ(RunGrannet(argument, store, console), 160);
         EXPECT_EQ(caseKeys, 1);
         EXPECT_EQ(caseOut.text(), "Grannet.exe /DXX\nGrannet ending. Press a key to continue.\n");
-        EXPECT_EQ(caseErr.text().rfind("Missing installation folder", 0), 0u) << caseErr.text();
+        EXPECT_EQ(caseErr.text().rfind("Error creating or copying data.mdb\nMissing installation folder", 0),
+                  0u)
+            << caseErr.text();
     }
     EXPECT_EQ(run(std::nullopt), 160);
-    EXPECT_EQ(err.text().rfind("Missing argument", 0), 0u);
+    EXPECT_EQ(err.text().rfind("Error creating or copying data.mdb\nMissing argument", 0), 0u);
     EXPECT_FALSE(tree.exists("system32/DriverStore/SourceList.txt"));
 }
 

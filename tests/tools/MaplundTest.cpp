@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
+#include <unistd.h>
 
 namespace {
 
@@ -165,6 +167,16 @@ TEST_F(Maplund, RunsEveryStepWhenItsLogCannotBeOpened) {
     ASSERT_EQ(run("#" + install.folder() + "missing/#", store), 0);
     EXPECT_NE(out.text().find("*** log open failed\n"), std::string::npos);
     EXPECT_EQ(store.calls.size(), 7u);
+}
+
+// A link in the log's place may point anywhere: it is not written through.
+TEST_F(Maplund, ALinkInPlaceOfItsLogIsNotFollowed) {
+    const std::string target = install.folder() + "elsewhere.txt";
+    ASSERT_EQ(symlink(target.c_str(), (install.folder() + "installLog.txt").c_str()), 0);
+    ScriptedDriverStore store;
+    ASSERT_EQ(run(install.argument(), store), 0);
+    EXPECT_NE(out.text().find("*** log open failed\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 // The program itself, on the emulated store: two runs append to one log.

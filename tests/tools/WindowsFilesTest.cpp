@@ -92,6 +92,9 @@ TEST(FileVersionText, ComesFromThePeVersionResource) {
         {"icon.dll", buildPeImage({false, false, true, 0, 0}), "none"},
         {"nofixed.dll", buildPeImage({false, true, false, 0, 0}), ""},
         {"cut.dll", buildPeImage({false, true, true, 1, 1}).substr(0, 0x230), "none"},
+        // The block is found but the file ends inside it.
+        {"short.dll", buildPeImage({false, true, true, 1, 1}).substr(0, 0x260),
+         "[no versioninfo - GetFileVersionInfo failed]"},
         {"text.inf", "[Version]\r\n", "none"},
         {"empty.cat", "", "none"},
         {"MZonly.exe", "MZ", "none"},

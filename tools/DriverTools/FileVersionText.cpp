@@ -13,6 +13,11 @@ void GetFileVersionString(const std::string& path, std::string& text) {
     if (path.size() >= kMaxPath)
         return;
     const platform::VersionResource resource = platform::readVersionResource(path);
+    if (resource.unreadable) {
+        text = resource.error != 0 ? "Unexpected error" : "";
+        text += "[no versioninfo - GetFileVersionInfo failed]";
+        return;
+    }
     if (resource.error != 0) {
         text = resource.error == platform::ERROR_RESOURCE_DATA_NOT_FOUND ? "none" : "Unexpected error";
         return;

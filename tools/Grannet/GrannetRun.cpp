@@ -11,6 +11,7 @@ namespace ds = platform::driverstore;
 namespace {
 
 constexpr const char* kInfFiles[] = {"ftdibus.inf", "ftdiport.inf"};
+constexpr const char* kNoFolderBoxText = "Error creating or copying data.mdb";
 
 void PrintMsg(const GrannetConsole& console, const std::string& text) {
     std::fprintf(console.out, "Msg = %s\n", text.c_str());
@@ -58,7 +59,8 @@ int RunGrannet(const std::optional<std::string>& argument, ds::DriverStore& stor
     std::fputs("Grannet.exe /DXX\n", console.out);
     const InstallFolderArgument installFolder = ParseInstallFolder(argument);
     if (!installFolder.folder) {
-        std::fprintf(console.err, "%s\n", installFolder.problem.c_str());
+        // The box the tool always showed here, then what is really wrong.
+        std::fprintf(console.err, "%s\n%s\n", kNoFolderBoxText, installFolder.problem.c_str());
         return EndWithKey(console, kBadArgumentExitCode);
     }
     const std::string& folder = *installFolder.folder;

@@ -19,10 +19,11 @@ struct FileCloser {
 };
 using LogFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// Appended to when present; private to the user like every log of the suite.
+// Appended to when present, never through a link; private to the user like
+// every log of the suite.
 LogFile OpenInstallLog(const std::string& installFolder) {
     const std::string path = installFolder + "installLog.txt";
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return nullptr;
     LogFile log(::fdopen(fd, "a"));

@@ -8,11 +8,15 @@
 #include "Zorelo/ConfigSyncReg.h"
 #include "Zorelo/DeviceChangeClassification.h"
 #include "Zorelo/TorvaSyncApp.h"
+#include "Zorelo/TorvaSyncDlg.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "common/SharedMemory.h"
+#include "common/WindowMessages.h"
+#include "platform/localdb/LocalDatabase.h"
 #include "platform/messages/SystemMessages.h"
 #include "platform/messages/WindowHandles.h"
 #include "platform/registry/Registry.h"
+#include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
 #include "sim/device/PtyDevice.h"
 #include "sim/server/ScriptedUpdate.h"
@@ -22,6 +26,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -30,7 +35,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <regex>
+#include <sqlite3.h>
 
 namespace {
 
@@ -40,6 +48,10 @@ using testing_support::readFile;
 
 constexpr DWORD kSyncMemorySize = 8120;
 constexpr UINT kDownload = 33009;
+constexpr UINT kDeviceSettings = 666;
+constexpr UINT kMileage = 667;
+constexpr const char* kSettingsProgramKey = "Software\\Corvantis\\Quorlan";
+constexpr const char* kJourneyProgramKey = "Software\\Corvantis\\Lodrun";
 constexpr auto kPatience = 60s;
 
 struct DeviceChangeCase {
@@ -158,6 +170,54 @@ protected:
         ASSERT_TRUE(platform::PostMessage(m_program->GetMainWindow(), platform::WM_COMMAND, command, 0));
     }
 
+    void postMessage(UINT message, WPARAM wParam = 0) {
+        ASSERT_TRUE(platform::PostMessage(m_program->GetMainWindow(), message, wParam, 0));
+    }
+
+    [[nodiscard]] int count(const std::string& text) const {
+        const std::string written = log();
+        int seen = 0;
+        for (auto at = written.find(text); at != std::string::npos; at = written.find(text, at + 1))
+            ++seen;
+        return seen;
+    }
+
+    // A sibling program's key: its path as the default value, English in "Lang".
+    static void registerProgram(const char* key, const std::string& path) {
+        CRegKey program;
+        ASSERT_EQ(program.Create(HKEY_LOCAL_MACHINE, key, nullptr, 0, KEY_ALL_ACCESS, nullptr, nullptr),
+                  platform::ERROR_SUCCESS);
+        (void)program.SetValue(path, nullptr);
+        (void)program.SetValue("eng", "Lang");
+    }
+
+    static void removeJourneyProgramKey() {
+        CRegKey suite;
+        if (suite.Open(HKEY_LOCAL_MACHINE, "Software\\Corvantis", KEY_ALL_ACCESS) == platform::ERROR_SUCCESS)
+            (void)suite.RecurseDeleteKey("Lodrun");
+    }
+
+    [[nodiscard]] static std::string languageOf(const char* key) {
+        CRegKey program;
+        std::string language;
+        if (program.Open(HKEY_LOCAL_MACHINE, key, KEY_READ) == platform::ERROR_SUCCESS)
+            (void)program.QueryValue(language, "Lang");
+        return language;
+    }
+
+    // A stand-in for a sibling program: it leaves a file behind when it runs.
+    [[nodiscard]] std::string standIn(const char* name) const {
+        const std::string path = m_root.file(name);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        testing_support::writeFile(path, "#!/bin/sh\ntouch \"$0.ran\"\n");
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path;
+    }
+
+    [[nodiscard]] static bool ran(const std::string& standInPath) {
+        return QTest::qWaitFor([&] { return std::filesystem::exists(standInPath + ".ran"); }, 10000);
+    }
+
     void connectAndDownload() {
         ASSERT_TRUE(waitForLog("Connected: ")) << log();
         post(kDownload);
@@ -184,7 +244,7 @@ TEST_F(SyncProgramTest, ADownloadUpdatesTheDeviceAndRefusesASecondSession) {
 
     ASSERT_TRUE(waitForLog("nSynchronised = ")) << log();
     EXPECT_EQ(sessionResults(), std::vector<int>{1});
-    EXPECT_THAT(log(), HasSubstr("OnSynchronise: refused: a session runs"));
+    EXPECT_THAT(log(), HasSubstr("OnSynchronise: refused: a Download is under way"));
     ASSERT_TRUE(m_server->waitForSessions(1, 10s));
     EXPECT_TRUE(m_server->sessions().front().completed);
     EXPECT_EQ(m_server->sessions().size(), 1u);
@@ -211,27 +271,240 @@ TEST_F(SyncProgramTest, AnUpdateCutShortIsAnErrorShownToTheUser) {
     EXPECT_FALSE(m_boxes.empty());
 }
 
+// The wizard comes up before the restarted session, in a loop of its own, where
+// the user's and other programs' commands still arrive: the owner sends some,
+// then leaves the wizard without finishing it.
+class WizardOwner {
+public:
+    explicit WizardOwner(std::function<void()> whileShown = {}) : m_whileShown(std::move(whileShown)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* wizard = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!wizard)
+                return;
+            // A wizard seen for the first time, also one opened inside another, counts.
+            if (wizard != m_shown) {
+                m_shown = wizard;
+                ++m_wizards;
+                if (m_whileShown)
+                    m_whileShown();
+                return;
+            }
+            m_shown = nullptr;
+            wizard->done(IDCANCEL);
+        });
+        m_timer.start(200);
+    }
+    [[nodiscard]] int wizards() const { return m_wizards; }
+
+private:
+    std::function<void()> m_whileShown;
+    QTimer m_timer;
+    const QDialog* m_shown = nullptr;
+    int m_wizards = 0;
+};
+
 TEST_F(SyncProgramTest, TheServersWizardRequestRestartsTheDownloadOnceAfterTheWizard) {
     startDevice();
     startServer("LOC\nSER\nWIZ\n");
     startProgram();
-    // The wizard comes up before the second session, in a loop of its own; the owner leaves it.
-    int wizards = 0;
-    QTimer owner;
-    QObject::connect(&owner, &QTimer::timeout, [&] {
-        if (auto* wizard = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            ++wizards;
-            wizard->done(IDCANCEL);
-        }
+    const WizardOwner owner([this] {
+        post(kDownload);
+        post(kMileage);
+        postMessage(WM_GET_MILEAGE);
     });
-    owner.start(100);
     connectAndDownload();
 
     ASSERT_TRUE(waitForLog("nSynchronised = ", 2)) << log();
     EXPECT_EQ(sessionResults(), (std::vector<int>{2, 2}));
     ASSERT_TRUE(m_server->waitForSessions(2, 10s));
     EXPECT_FALSE(waitForLog("nSynchronised = ", 3, 3s)) << "restarted only once";
-    EXPECT_EQ(wizards, 1);
+    EXPECT_EQ(owner.wizards(), 1);
+    EXPECT_EQ(m_server->sessions().size(), 2u);
+    EXPECT_THAT(log(), HasSubstr("OnSynchronise: refused: a Download is under way"));
+    EXPECT_THAT(log(), HasSubstr("OnMileageManager: refused while a transfer runs"));
+    EXPECT_THAT(log(), HasSubstr("OnGetMileage: refused while a transfer runs"));
+    EXPECT_THAT(m_boxes, testing::Contains(HasSubstr("The registration was not completed")));
+}
+
+// The restarted session is served by a server that no longer asks for the
+// wizard: its result 1 ends the wizard's business, so the next Download asks nothing.
+TEST_F(SyncProgramTest, ARestartedSessionThatEndsWellClearsTheWizardRequest) {
+    startDevice();
+    startServer("LOC\nSER\nWIZ\n");
+    const std::uint16_t port = m_server->port();
+    startProgram();
+    const WizardOwner owner([&] {
+        m_server.reset();
+        sim::ServerOptions options;
+        options.port = port;
+        options.dialogue.afterSynchronise = m_update->hook();
+        std::string error;
+        m_server = sim::SyncServer::start(options, error);
+        ASSERT_TRUE(m_server) << error;
+    });
+    connectAndDownload();
+    ASSERT_TRUE(waitForLog("nSynchronised = ", 2)) << log();
+    EXPECT_EQ(sessionResults(), (std::vector<int>{2, 1}));
+
+    // The device comes back once the session's end is handled.
+    ASSERT_TRUE(waitForLog("Connected: ", count("Connected: ") + 1)) << log();
+    post(kDownload);
+    ASSERT_TRUE(waitForLog("nSynchronised = ", 3)) << log();
+    EXPECT_EQ(sessionResults(), (std::vector<int>{2, 1, 1}));
+    EXPECT_EQ(owner.wizards(), 1);
+}
+
+using CommandStates = std::map<UINT, bool>;
+
+// Whether each command of a menu is enabled, by command id.
+CommandStates commandStates(const QWidget* menu) {
+    CommandStates states;
+    if (menu)
+        for (const QAction* action : menu->findChildren<QAction*>())
+            if (const auto id = platform::ui::commandId(action))
+                states[*id] = action->isEnabled();
+    return states;
+}
+
+// The notification icon's menu: the one menu that belongs to no window.
+const QWidget* trayMenu() {
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<const QMenu*>(widget) && !widget->parentWidget())
+            return widget;
+    return nullptr;
+}
+
+// The device as the link leaves it: its type, the "DEVICE" value, and the
+// interface enabled (or disabled when there is none).
+struct MenuCase {
+    const char* name;
+    DWORD device;
+    bool journeyProgram;
+    CommandStates dialogMenu; // the commands whose state the case decides
+    CommandStates iconMenu;
+};
+
+TEST_F(SyncProgramTest, TheMenusFollowTheDeviceAndTheJourneyProgram) {
+    startProgram();
+    // Start-up named the file the menus come from.
+    EXPECT_THAT(log(), testing::ContainsRegex("loaded resources in <[^>]*/libSaplow\\.so>"));
+    EXPECT_THAT(log(), testing::ContainsRegex("Resource file is <[^>]*/libSaplow\\.so>"));
+    const MenuCase cases[] = {
+        {"no device",
+         0xFFFFFFFF,
+         true,
+         {{kDownload, false},
+          {669, false},
+          {kDeviceSettings, false},
+          {kMileage, false},
+          {33020, true},
+          {36014, true},
+          {33003, true},
+          {33008, true},
+          {33019, false}},
+         {{kDownload, false}, {33008, true}, {33019, false}, {33020, true}}},
+        {"type 6",
+         6,
+         true,
+         {{kDownload, true}, {669, true}, {kDeviceSettings, false}, {kMileage, false}},
+         {{kDownload, true}}},
+        {"type 0 without the journey program",
+         0,
+         false,
+         {{kDownload, true}, {669, true}, {kDeviceSettings, true}, {kMileage, false}},
+         {{kDownload, true}}},
+        {"type 0 with the journey program",
+         0,
+         true,
+         {{kDownload, true}, {669, true}, {kDeviceSettings, true}, {kMileage, true}},
+         {{kDownload, true}}},
+    };
+    CSharedMemory block("SyncMemory", kSyncMemorySize);
+    for (const MenuCase& c : cases) {
+        if (c.journeyProgram)
+            registerProgram(kJourneyProgramKey, "/opt/Corvantis/Lodrun/Lodrun");
+        else
+            removeJourneyProgramKey();
+        g_dwDevice = c.device;
+        const bool connected = c.device != 0xFFFFFFFF;
+        const std::string handled = connected ? "Connected: " : "Disconnecting";
+        const int before = count(handled);
+        if (connected) {
+            if (!block.SetDwordValue("DEVICE", c.device))
+                ASSERT_TRUE(block.AddDwordValue("DEVICE", c.device));
+            postMessage(WM_ENABLE_INTERFACE);
+        } else {
+            postMessage(WM_DISABLE_INTERFACE);
+        }
+        ASSERT_TRUE(waitForLog(handled, before + 1)) << c.name;
+        const CommandStates dialogMenu = commandStates(m_program->GetMainDialog()->GetMenu());
+        const CommandStates iconMenu = commandStates(trayMenu());
+        for (const auto& [command, enabled] : c.dialogMenu)
+            EXPECT_EQ(dialogMenu.at(command), enabled) << c.name << ": dialog menu, command " << command;
+        for (const auto& [command, enabled] : c.iconMenu)
+            EXPECT_EQ(iconMenu.at(command), enabled) << c.name << ": icon menu, command " << command;
+    }
+}
+
+// The language command changes the configuration's language: the programs
+// started afterwards get that one, not the one the program started with.
+TEST_F(SyncProgramTest, ASettingsProgramStartedAfterALanguageChangeGetsTheNewLanguage) {
+    startDevice();
+    startServer();
+    const std::string settingsProgram = standIn("Quorlan");
+    registerProgram(kSettingsProgramKey, settingsProgram);
+    startProgram();
+    ASSERT_TRUE(waitForLog("Connected: ")) << log();
+    ASSERT_TRUE(m_program->GetConfig()->SetLanguage(eLangGerman));
+    post(kDeviceSettings);
+    EXPECT_TRUE(ran(settingsProgram)) << log();
+    EXPECT_EQ(languageOf(kSettingsProgramKey), "deu");
+    EXPECT_THAT(log(), HasSubstr("changing Quorlan lang from eng to deu"));
+}
+
+// The journey program holds the database while the points arrive: the store
+// fails, the user is told, nothing of the earlier rows is lost, and the
+// download still ends as every download ends.
+TEST_F(SyncProgramTest, AMileageDownloadThatCannotBeStoredEndsInOrderAndKeepsTheEarlierRows) {
+    startDevice();
+    startServer();
+    const std::string journeyProgram = standIn("Lodrun/Lodrun");
+    registerProgram(kJourneyProgramKey, journeyProgram);
+    const std::string database = m_root.file("UserData/Data.mdb");
+    std::filesystem::create_directories(m_root.file("UserData"));
+    ASSERT_TRUE(platform::localdb::LocalDatabase::create(database).ok());
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &holder), SQLITE_OK);
+    const auto rows = [holder] {
+        sqlite3_stmt* query = nullptr;
+        (void)sqlite3_prepare_v2(holder, "SELECT count(*) FROM Points", -1, &query, nullptr);
+        const int found = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : -1;
+        sqlite3_finalize(query);
+        return found;
+    };
+    ASSERT_EQ(sqlite3_exec(holder,
+                           "INSERT INTO Devices(SerialNumber) VALUES('old');"
+                           "INSERT INTO Points(ID_Device, Latitude, Longitude, DateTime, StartOfJourney, "
+                           "TrackFlag, JourneyType) VALUES(1, 51.5, -0.1, '2008-03-15 14:07:09', 1, 0, 0);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    startProgram();
+    ASSERT_TRUE(waitForLog("Connected: ")) << log();
+    ASSERT_TRUE(m_program->GetConfig()->SetLanguage(eLangGerman));
+    post(kMileage);
+
+    ASSERT_TRUE(waitForLog("LODRUN lang")) << log();
+    EXPECT_TRUE(ran(journeyProgram));
+    EXPECT_EQ(languageOf(kJourneyProgramKey), "deu") << "the configuration's language";
+    EXPECT_THAT(m_boxes, testing::Contains(HasSubstr("database is locked")));
+    CTorvaSyncDlg* dialog = m_program->GetMainDialog();
+    EXPECT_FALSE(dialog->GetDlgItem(396)->isVisible()) << "progress bar";
+    EXPECT_TRUE(dialog->GetDlgItem(301)->isEnabled()) << "Download button";
+    EXPECT_TRUE(commandStates(dialog->GetMenu()).at(kDownload)) << "no mileage read pending";
+    ASSERT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(rows(), 1);
+    sqlite3_close(holder);
 }
 
 // Stops with a guard: a program that does not stop fails the test instead of hanging it.
@@ -279,6 +552,57 @@ TEST_F(SyncProgramTest, ASecondProgramEndsAtOnceAndLeavesTheFirstRunning) {
     EXPECT_EQ(second.wait(), 0);
     CSharedMemory block("SyncMemory", kSyncMemorySize);
     EXPECT_EQ(platform::windowHandle(block.GetDwordValue("TorvaSyncHWND", 0)), m_program->GetMainWindow());
+}
+
+// Neither a second program nor a stop request takes the running program's history away.
+TEST_F(SyncProgramTest, ASecondProgramAndAStopRequestKeepTheRunningProgramsLog) {
+    startDevice();
+    startServer();
+    startProgram();
+    ASSERT_TRUE(waitForLog("Connected: ")) << log();
+    const std::string previous = m_program->GetUtilities()->GetLogFileName() + ".prev.txt";
+    const std::string previousBefore = readFile(previous);
+    testing_support::ChildProcess second(ZORELO_PROGRAM, {});
+    EXPECT_EQ(second.wait(), 0);
+    testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
+    EXPECT_EQ(runUntilStopped(5s), 0) << log();
+    EXPECT_EQ(stopper.wait(), 0);
+    EXPECT_THAT(log(), HasSubstr("Connected: "));
+    EXPECT_THAT(log(), HasSubstr("*** EXITING ***"));
+    EXPECT_THAT(log(), HasSubstr("Service stop requested"));
+    EXPECT_EQ(readFile(previous), previousBefore);
+}
+
+// The desktop's session ends, or the loop is ended from elsewhere: the same orderly exit.
+TEST_F(SyncProgramTest, TheEndOfTheLoopStopsTheProgramInOrder) {
+    startDevice();
+    startServer();
+    startProgram();
+    ASSERT_TRUE(waitForLog("Connected: ")) << log();
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_THAT(log(), HasSubstr("OnQueryEndSession: the session ends"));
+    EXPECT_THAT(log(), HasSubstr("Shutting down"));
+    CSharedMemory block("SyncMemory", kSyncMemorySize);
+    EXPECT_FALSE(block.ExistValue("TorvaSyncInstance"));
+}
+
+// Another user's folder where the named objects should live: the program says
+// why it cannot run and ends with an error.
+TEST(SyncProgramStart, AFolderOfSharedObjectsThatIsNotPrivateIsToldAndEndsWithAnError) {
+    testing_support::TempFolder root;
+    for (const char* folder : {"config", "data", "run/corvantis"})
+        std::filesystem::create_directories(root.file(folder));
+    std::filesystem::permissions(root.file("run"), std::filesystem::perms::owner_all);
+    std::filesystem::permissions(root.file("run/corvantis"), std::filesystem::perms::all);
+    setenv("XDG_CONFIG_HOME", root.file("config").c_str(), 1);
+    setenv("XDG_DATA_HOME", root.file("data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", root.file("run").c_str(), 1);
+    testing_support::ChildProcess program(ZORELO_PROGRAM, {});
+    EXPECT_EQ(program.wait(), 1);
+    const std::string log = readFile(root.file("data/Corvantis/Zorelo.err"));
+    EXPECT_THAT(log, HasSubstr("Message box: The sync program cannot run"));
+    EXPECT_THAT(log, HasSubstr(root.file("run/corvantis")));
 }
 
 } // namespace

@@ -40,6 +40,7 @@ constexpr DWORD kSerialNumber = 0x43000100;
 constexpr const char* kSerialText = "C00000256";
 constexpr const char* kAskLicence = "Do you accept the licence?";
 constexpr const char* kAskKeepInformed = "Shall we keep you informed?";
+constexpr const char* kNotSaved = "The details were not saved.";
 constexpr const char* kNoTitle = "Please choose a title.";
 constexpr const char* kBadFirstName = "Please check your first name.";
 
@@ -59,8 +60,8 @@ protected:
             folder.file("KTRESeng.str"),
             std::string("107\twww.corvantis.example\n131\tsupport@corvantis.example\n") +
                 "33697\tWelcome%s to registration.\n33699\t" + kNoTitle + "\n33700\t" + kBadFirstName +
-                "\n37012\t" + kAskLicence + "\n37021\t" + kAskKeepInformed + "\n33669\t" +
-                session_testing::kNotAnsweringText + "\n");
+                "\n37012\t" + kAskLicence + "\n37021\t" + kAskKeepInformed + "\n37100\t" + kNotSaved +
+                "\n33669\t" + session_testing::kNotAnsweringText + "\n");
         translations = std::make_unique<CTranslationsManager>(false, folder.path().c_str(), false, nullptr,
                                                               eLangEnglish);
         program.setTranslationsManager(translations.get());
@@ -389,7 +390,7 @@ TEST_F(RegistrationWizard, AStoreThatFailsIsToldAndTheWizardDoesNotFinish) {
         press(sheet, ID_WIZFINISH);
     });
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_THAT(boxes, ElementsAre("Registration details could not be saved!"));
+    EXPECT_THAT(boxes, ElementsAre(kNotSaved));
 }
 
 TEST_F(RegistrationWizard, EveryRunStartsFromAnEmptyRecord) {

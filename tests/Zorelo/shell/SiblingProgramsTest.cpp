@@ -11,6 +11,7 @@
 #include <chrono>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
@@ -108,6 +109,16 @@ TEST_F(WaypointHandOverTest, NoSignalEndsTheWaitAtItsBoundAndAFailedStartSkipsIt
 
     setString(kWaypointProgramKey, nullptr, folder.file("missing"));
     EXPECT_EQ(HandOverWaypoints(records, 1h), WaypointHandOver::StartFailed);
+}
+
+// Only the wait needs the block's event: the program is started without it.
+TEST_F(WaypointHandOverTest, AnEventThatCannotBeOpenedStillStartsTheProgram) {
+    ASSERT_EQ(mkdir(runtime.objectFolder().c_str(), 0700), 0);
+    const std::string eventFile = runtime.objectFolder() + "/event." + kWaypointsBlockName + "_Event";
+    ASSERT_EQ(symlink(folder.file("elsewhere").c_str(), eventFile.c_str()), 0);
+    setString(kWaypointProgramKey, nullptr, recorder);
+    EXPECT_EQ(HandOverWaypoints(std::vector<BYTE>(280, 7), 1h), WaypointHandOver::Unwatched);
+    EXPECT_FALSE(recordedArguments().empty());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Zorelo/SyncInstance.h"
+#include "platform/errors/Win32Errors.h"
 #include "tests/support/RuntimeFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,9 @@ TEST_F(SyncInstanceTest, OnlyOneHolderAtATimeAndTheLockGoesWithItsHolder) {
     {
         auto first = acquireSyncInstance();
         ASSERT_TRUE(first);
-        EXPECT_FALSE(acquireSyncInstance());
+        const SyncInstanceClaim second = acquireSyncInstance();
+        EXPECT_FALSE(second);
+        EXPECT_EQ(second.error, 0u) << "another program runs: no error";
     }
     EXPECT_TRUE(acquireSyncInstance());
 }
@@ -53,7 +56,9 @@ TEST_F(SyncInstanceTest, AKilledHoldersLockIsFreeForTheNextProgram) {
 TEST_F(SyncInstanceTest, AFolderThatOthersMayEnterIsRefused) {
     ASSERT_TRUE(acquireSyncInstance()); // makes the folder
     ASSERT_EQ(chmod(runtime.objectFolder().c_str(), 0755), 0);
-    EXPECT_FALSE(acquireSyncInstance());
+    const SyncInstanceClaim refused = acquireSyncInstance();
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error, platform::ERROR_ACCESS_DENIED);
 }
 
 } // namespace
