@@ -250,6 +250,8 @@ extern const DialogTemplate kDialog272 = {272, "Factory settings",     320,
 constexpr ControlTemplate kControls273[] = {
     {ControlKind::Label, 37053, "Database date stamp:"},
     {ControlKind::Label, 1083, "01/01/1970 00:00:00"},
+    {ControlKind::Label, 37054, "Valid until:"},
+    {ControlKind::Label, 1084, "01/01/2003 00:00:00"},
     {ControlKind::Label, 37055, "Countries:"},
     {ControlKind::Label, 37056, "Locations:"},
     {ControlKind::Label, 1085, "Show info about new locations"},
