@@ -183,11 +183,13 @@ void CDevicePage::StoreToSettings() {
 }
 
 void CDevicePage::OnScrolled(int id) {
-    if (std::find(kSliders.begin(), kSliders.end(), id) == kSliders.end())
+    const auto slider = std::find(kSliders.begin(), kSliders.end(), id);
+    if (slider == kSliders.end())
         return;
     UpdateData(TRUE);
-    for (int& position : m_positions)
-        position = quorlan::SnapPercentPosition(position);
+    // Only the slider the user moved snaps: the others keep the unit's values.
+    int& position = m_positions[static_cast<std::size_t>(slider - kSliders.begin())];
+    position = quorlan::SnapPercentPosition(position);
     ShowPercentages();
     ShowValues();
     OnSettingChanged();
