@@ -264,11 +264,13 @@ extern const DialogTemplate kDialog272 = {272, "Factory settings",     320,
 constexpr ControlTemplate kControls273[] = {
     {ControlKind::Label, 37053, "Database date stamp:", {7, 7, 104, 8}, kStyleNone, 0, 1083},
     {ControlKind::Label, 1083, "01/01/1970 00:00:00", {114, 7, 100, 8}},
-    {ControlKind::Label, 37055, "Countries:", {7, 22, 150, 8}, kStyleNone, 0, 1098},
-    {ControlKind::Label, 37056, "Locations:", {163, 22, 150, 8}, kStyleNone, 0, 1099},
+    {ControlKind::Label, 37054, "Valid until:", {7, 18, 104, 8}, kStyleNone, 0, 1084},
+    {ControlKind::Label, 1084, "01/01/2003 00:00:00", {114, 18, 100, 8}},
+    {ControlKind::Label, 37055, "Countries:", {7, 33, 150, 8}, kStyleNone, 0, 1098},
+    {ControlKind::Label, 37056, "Locations:", {163, 33, 150, 8}, kStyleNone, 0, 1099},
     {ControlKind::Label, 1085, "Show info about new locations", {7, 196, 306, 8}},
-    {ControlKind::ListView, 1098, {}, {7, 31, 150, 160}},
-    {ControlKind::ListView, 1099, {}, {163, 31, 150, 160}},
+    {ControlKind::ListView, 1098, {}, {7, 42, 150, 149}},
+    {ControlKind::ListView, 1099, {}, {163, 42, 150, 149}},
 };
 extern const DialogTemplate kDialog273 = {273, "Database information", 320,
                                           214, TemplateForm::Extended, kControls273};

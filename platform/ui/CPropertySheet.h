@@ -68,6 +68,8 @@ public:
     // The button of that control id in the sheet's mode, or null.
     [[nodiscard]] QAbstractButton* GetSheetButton(int id) const;
     [[nodiscard]] QAbstractButton* GetWizardButton(int id) const { return GetSheetButton(id); }
+    // Tab mode: a bar below the tabs, once the sheet runs.
+    void AddBelowPages(QWidget* widget);
     // Tab mode: the tabs, null before the sheet runs.
     [[nodiscard]] QTabWidget* GetTabControl() const { return m_tabs; }
 
@@ -127,6 +129,8 @@ private:
     void MakeTabs();
     void AddTab(CPropertyPage* page);
     void OnTabChanged(int index);
+    // The tabs grow to hold a page once it has its window.
+    void FitPage(const CPropertyPage& page);
     [[nodiscard]] bool ActivateTab(int index);
     void PageModified(CPropertyPage* page, bool modified);
     void UpdateTabButtons();

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <QWizardPage>
 
@@ -16,10 +17,6 @@
 // Holds one page inside its tab; the page's window is made on first activation.
 class CPropertySheet::TabFrame : public QWidget {
 public:
-    TabFrame() {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
     // The page belongs to its owner, who may keep it longer than the tab.
     ~TabFrame() override {
         for (QWidget* page : findChildren<CPropertyPage*>(Qt::FindDirectChildrenOnly))
@@ -39,7 +36,26 @@ QSize largestPage(const std::vector<CPropertyPage*>& pages) {
     return largest;
 }
 
+// What the tabs take around a page: the tab bar and the frame.
+QSize tabChrome(const QTabWidget& tabs) {
+    constexpr int kFrame = 8;
+    return {kFrame, tabs.tabBar()->sizeHint().height() + kFrame};
+}
+
 } // namespace
+
+void CPropertySheet::FitPage(const CPropertyPage& page) {
+    m_tabs->setMinimumSize(m_tabs->minimumSize().expandedTo(page.size() + tabChrome(*m_tabs)));
+    // The wizard sizes itself from its pages once: the frame's room is given to it here.
+    constexpr int kMargin = 11;
+    const QSize buttons(2 * kMargin, button(QWizard::CancelButton)->sizeHint().height() + 4 * kMargin);
+    setMinimumSize(m_tabs->parentWidget()->minimumSizeHint() + buttons);
+}
+
+void CPropertySheet::AddBelowPages(QWidget* widget) {
+    if (m_tabs)
+        m_tabs->parentWidget()->layout()->addWidget(widget);
+}
 
 INT_PTR CPropertySheet::RunTabbed() {
     MakeTabs();
@@ -49,6 +65,8 @@ INT_PTR CPropertySheet::RunTabbed() {
     if (m_active < 0)
         return -1;
     UpdateTabButtons();
+    if (CPropertyPage* active = GetActivePage())
+        FitPage(*active);
     m_running = true;
     const int result = exec();
     m_running = false;
@@ -63,7 +81,7 @@ void CPropertySheet::MakeTabs() {
     layout->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabWidget(frame);
     layout->addWidget(m_tabs);
-    m_tabs->setMinimumSize(largestPage(m_pages) + QSize(8, 32));
+    m_tabs->setMinimumSize(largestPage(m_pages) + tabChrome(*m_tabs));
     setPage(0, frame);
     setStartId(0);
     for (CPropertyPage* page : m_pages)
@@ -165,11 +183,15 @@ bool CPropertySheet::ActivateTab(int index) {
         return false;
     auto* frame = m_tabs->widget(index);
     if (!page->HasWindow()) {
+        // A page without a parent is a window of its own: it becomes the tab's child first.
+        page->setParent(frame, Qt::Widget);
         if (!page->Create(frame))
             return false;
-        frame->layout()->addWidget(page);
         page->ForwardLabelClicks();
         page->show();
+        // A dialog centres itself on its parent when it shows: the page sits at the tab's corner.
+        page->move(0, 0);
+        FitPage(*page);
     }
     if (!page->OnSetActive())
         return false;

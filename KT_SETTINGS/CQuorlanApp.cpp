@@ -1,0 +1,189 @@
+#include "KT_SETTINGS/CQuorlanApp.h"
+
+#include "KT_SETTINGS/MainWindow.h"
+#include "KT_SETTINGS/QuorlanSwitches.h"
+#include "KT_SETTINGS/SeTranslator.h"
+#include "KT_SETTINGS/SettingsHandBack.h"
+#include "Saplow/SaplowResources.h"
+#include "Varlok/CTranslationsManager.h"
+#include "Varlok/CUtilities.h"
+#include "Varlok/CUtilitiesException.h"
+#include "Zorelo/device/SettingsCodec.h"
+#include "common/SharedMemory.h"
+#include "common/Utility.h"
+#include "platform/fs/Folders.h"
+#include "platform/text/StringFormat.h"
+#include "platform/ui/MessageBoxes.h"
+
+#include <array>
+
+namespace {
+
+constexpr const char* kCaller = "CQuorlanApp::InitInstance";
+constexpr const char* kAlertList = "";
+constexpr UINT IDS_CONFIG_FAILED = 34206;
+constexpr UINT IDS_NO_SYNC_PROGRAM = 34204;
+constexpr UINT IDS_SHEET_CAPTION = 113;
+
+// What the start-up can say before any translation is loaded.
+struct BuiltInText {
+    UINT id;
+    const char* text;
+};
+constexpr std::array<BuiltInText, 3> kBuiltInTexts{{
+    {IDS_CONFIG_FAILED,
+     "The settings program's configuration could not be read. Please reinstall the program."},
+    {IDS_NO_SYNC_PROGRAM,
+     "Please start Corvantis Sync first: the settings are read from the connected device."},
+    {IDS_NO_UNIT_SETTINGS,
+     "No device settings are available. Please connect your device and wait until it is found."},
+}};
+
+} // namespace
+
+CQuorlanApp* GetQuorlanApp() {
+    return dynamic_cast<CQuorlanApp*>(GetSuiteApplication());
+}
+
+CQuorlanApp::CQuorlanApp() {
+    SetSuiteApplication(this);
+}
+
+CQuorlanApp::~CQuorlanApp() {
+    SetSuiteApplication(nullptr);
+}
+
+void CQuorlanApp::UseSharedMemory(std::unique_ptr<CSharedMemory> memory) {
+    m_pSharedMemory = std::move(memory);
+}
+
+CTranslationsManager* CQuorlanApp::GetTranslationsManager() {
+    return m_pTranslations.get();
+}
+
+std::string CQuorlanApp::GetVersion() const {
+    return CUtilities::GetVersionString(nullptr);
+}
+
+std::string CQuorlanApp::Text(UINT id) const {
+    std::string text;
+    if (m_pTranslations)
+        m_pTranslations->GetTranslation(id, text, eLangCurrent, true, false);
+    return text;
+}
+
+void CQuorlanApp::ShowText(UINT id, UINT type) const {
+    std::string text = Text(id);
+    if (text.empty())
+        for (const BuiltInText& builtIn : kBuiltInTexts)
+            if (builtIn.id == id)
+                text = builtIn.text;
+    platform::ui::messageBox(text, type);
+}
+
+int CQuorlanApp::InitInstance(std::span<const std::string> arguments) {
+    if (!MakeLog())
+        return 1;
+    (void)InstallSeTranslator(m_pUtils->GetLogFileName());
+    if (!LoadConfiguration()) {
+        ShowText(IDS_CONFIG_FAILED, MB_ICONSTOP);
+        return 1;
+    }
+    if (!LoadTranslations(m_pConfig->Lang))
+        return 1;
+    LoadResources();
+    if (IsDatabaseModeRequested(arguments)) {
+        LogMessage(platform::formatString("%s: the database mode is not part of this program", kCaller),
+                   TRACE_ERROR);
+        return 1;
+    }
+    return RunUserMode();
+}
+
+bool CQuorlanApp::MakeLog() {
+    const std::optional<std::string> folder = platform::suiteDataFolder();
+    const std::string purpose = platform::formatString("%s log startup", GetProgramName().c_str());
+    const std::string path = folder ? *folder + "/quorlan_applog.txt" : std::string();
+    try {
+        if (!folder)
+            throw CUtilitiesException("the folder cannot be made private");
+        m_pUtils = std::make_unique<CUtilities>(purpose.c_str(), path.c_str(), kAlertList);
+    } catch (const CUtilitiesException&) {
+        platform::ui::messageBox(
+            platform::formatString("%s: Unable to open default logfile for <%s>\n\nProgram will now close",
+                                   kCaller, purpose.c_str()),
+            MB_ICONSTOP);
+        return false;
+    }
+    m_pUtils->Truncate(kCaller);
+    return true;
+}
+
+bool CQuorlanApp::LoadConfiguration() {
+    auto config = std::make_unique<CQuorlanConfig>();
+    if (!config->pSettings || !config->Load())
+        return false;
+    m_pConfig = std::move(config);
+    SetTraceLevel(m_pConfig->GetTraceLevel(), kCaller);
+    return true;
+}
+
+bool CQuorlanApp::LoadTranslations(const std::string& language) {
+    m_pTranslations = std::make_unique<CTranslationsManager>(false, "", false, m_pUtils.get(), eLangAll);
+    if (!m_pTranslations->IsValid()) {
+        LogMessage(platform::formatString("%s: failed to allocate TranslationsManager", kCaller),
+                   TRACE_ERROR);
+        m_pTranslations.reset();
+        return false;
+    }
+    const std::string current =
+        language.empty() ? CTranslationsManager::szISO639_3Codes[CTranslationsManager::getDesignLang()]
+                         : language;
+    (void)m_pTranslations->SetCurrentLanguage(kCaller, current.c_str());
+    std::string resources;
+    m_pTranslations->ListResources(resources);
+    LogMessage(resources, TRACE_DEBUG1);
+    return true;
+}
+
+void CQuorlanApp::LoadResources() {
+    if (std::optional<platform::ui::ResourceAttachment> attached = AttachSaplow()) {
+        m_resources.emplace(std::move(*attached));
+        LogMessage(platform::formatString("%s: loaded resources in <%s>", kCaller, "Saplow"), TRACE_DEBUG1);
+    } else {
+        LogMessage(platform::formatString("%s: failed to load lang-independent resource DLL <%s>", kCaller,
+                                          "Saplow"),
+                   TRACE_ERROR);
+    }
+}
+
+int CQuorlanApp::RunUserMode() {
+    // The settings of user mode go to the sync program, whatever the registry says.
+    m_pConfig->Mode = 0;
+    m_pSharedMemory = std::make_unique<CSharedMemory>(kSyncMemoryName, kSyncMemorySize);
+    // The one user-mode instance holds the event; a second one finds it held and ends.
+    m_instanceEvent = platform::NamedEvent::open(kSettingsProgramEvent);
+    if (!m_instanceEvent || !m_instanceEvent->created())
+        return 0;
+    if (!m_pSharedMemory->IsOpen() || m_pSharedMemory->IsCreated()) {
+        ShowText(IDS_NO_SYNC_PROGRAM, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    if (m_pSharedMemory->GetDwordValue(kSettingsValidValue, 0) == 0) {
+        ShowText(IDS_NO_UNIT_SETTINGS, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    m_pConfig->DeviceType = static_cast<LONG>(m_pSharedMemory->GetDwordValue("DEVICE", 0xFFFFFFFF));
+    SettingsAnswer answer{};
+    DWORD length = static_cast<DWORD>(answer.size());
+    const bool secondGeneration =
+        m_pConfig->DeviceType == 0 || m_pConfig->DeviceType == 3 || m_pConfig->DeviceType == 6;
+    if (!secondGeneration || !m_pSharedMemory->GetValue(kSettingsValue, answer.data(), length) ||
+        length != answer.size() || !ConvertMessageToSettings(answer, *m_pConfig->pSettings)) {
+        ShowText(IDS_NO_UNIT_SETTINGS, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    CMainWindow sheet(Text(IDS_SHEET_CAPTION));
+    (void)sheet.DoModal();
+    return 0;
+}

@@ -1,0 +1,163 @@
+#include "KT_SETTINGS/CQuorlanPage.h"
+
+#include "KT_SETTINGS/CQuorlanApp.h"
+#include "KT_SETTINGS/MainWindow.h"
+#include "common/Utility.h"
+#include "platform/mfc/CException.h"
+#include "platform/text/StringFormat.h"
+#include "platform/ui/ControlIdentity.h"
+#include "platform/ui/MessageBoxes.h"
+
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int kSerialNumberEdit = 1001;
+constexpr int kSerialNumberLabel = 1068;
+
+} // namespace
+
+CQuorlanPage::CQuorlanPage(UINT templateId) : CPropertyPageEx2(templateId) {
+    m_psp.dwFlags &= ~PSP_HASHELP;
+    CQuorlanApp* application = GetQuorlanApp();
+    if (application && application->GetConfig())
+        m_pDeviceSettings = application->GetConfig()->pSettings.get();
+    if (!m_pDeviceSettings)
+        platform::ui::messageBox(platform::formatString("%s: no m_pDeviceSettings", "CQuorlanPage"), MB_OK);
+}
+
+BOOL CQuorlanPage::OnInitDialog() {
+    m_bLoading = true;
+    CPropertyPageEx2::OnInitDialog();
+    UpdateControls();
+    SetUpControls();
+    if (Mode() == 0 || DeviceLoaded())
+        LoadFromSettings();
+    m_bLoading = false;
+    ConnectControls();
+    return TRUE;
+}
+
+void CQuorlanPage::ConnectControls() {
+    for (QWidget* control : platform::ui::childWindows(this)) {
+        const int id = platform::ui::controlId(control).value_or(0);
+        if (auto* list = qobject_cast<QComboBox*>(control))
+            connect(list, &QComboBox::activated, this,
+                    [this, id] { Guarded("OnSelectionChanged", [&] { OnSelectionChanged(id); }); });
+        else if (auto* edit = qobject_cast<QLineEdit*>(control))
+            connect(edit, &QLineEdit::textEdited, this, [this, id] {
+                m_edited.insert(id);
+                Guarded("OnEditChanged", [&] { OnEditChanged(id); });
+            });
+        else if (auto* slider = qobject_cast<QAbstractSlider*>(control))
+            connect(slider, &QAbstractSlider::valueChanged, this, [this, id] {
+                if (!m_bLoading)
+                    Guarded("OnScrolled", [&] { OnScrolled(id); });
+            });
+    }
+}
+
+void CQuorlanPage::Guarded(const char* handler, const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const CException& error) {
+        char text[512] = "";
+        (void)error.GetErrorMessage(text, sizeof text);
+        LogMessage(platform::formatString("EXCEPTION: %s: %s", handler, text), TRACE_ERROR);
+        platform::ui::messageBox(text, MB_ICONSTOP);
+    } catch (const std::exception& error) {
+        LogMessage(platform::formatString("EXCEPTION: %s: %s", handler, error.what()), TRACE_ERROR);
+        platform::ui::messageBox(error.what(), MB_ICONSTOP);
+    }
+}
+
+BOOL CQuorlanPage::OnCommand(UINT id) {
+    Guarded("OnClicked", [&] { OnClicked(static_cast<int>(id)); });
+    return TRUE;
+}
+
+void CQuorlanPage::DoDataExchange(CDataExchange* pDX) {
+    ExchangeControls(pDX);
+    if (pDX->m_bSaveAndValidate && m_bPageModified)
+        StoreToSettings();
+}
+
+void CQuorlanPage::ShowValues() {
+    const bool wasLoading = m_bLoading;
+    m_bLoading = true;
+    UpdateData(FALSE);
+    m_bLoading = wasLoading;
+}
+
+LRESULT CQuorlanPage::OnSettingsReload() {
+    Guarded("OnSettingsReload", [this] {
+        const bool wasLoading = m_bLoading;
+        m_bLoading = true;
+        LoadFromSettings();
+        m_bLoading = wasLoading;
+    });
+    return 0;
+}
+
+void CQuorlanPage::OnSettingChanged() {
+    UpdateData(TRUE);
+    SetModified(TRUE);
+    m_bPageModified = true;
+    if (CQuorlanApp* application = GetQuorlanApp())
+        application->m_bChanged = TRUE;
+    if (CMainWindow* sheet = Sheet())
+        sheet->MarkSheetModified();
+}
+
+void CQuorlanPage::EnableAllControls(bool enable) {
+    for (QWidget* control : platform::ui::childWindows(this)) {
+        const int id = platform::ui::controlId(control).value_or(0);
+        if (id != kSerialNumberEdit && id != kSerialNumberLabel)
+            control->setEnabled(enable);
+    }
+}
+
+void CQuorlanPage::StandardUpdateControls() {
+    if (DeviceType() != 0 && DeviceType() != 3)
+        EnableAllControls(false);
+    if (Mode() != 0)
+        EnableAllControls(DeviceLoaded());
+}
+
+void CQuorlanPage::ShowControls(std::initializer_list<int> ids, bool show) {
+    for (const int id : ids)
+        if (QWidget* control = GetDlgItem(id))
+            control->setVisible(show);
+}
+
+void CQuorlanPage::EnableControls(std::initializer_list<int> ids, bool enable) {
+    for (const int id : ids)
+        if (QWidget* control = GetDlgItem(id))
+            control->setEnabled(enable);
+}
+
+std::string CQuorlanPage::Text(UINT id) const {
+    const CQuorlanApp* application = GetQuorlanApp();
+    return application ? application->Text(id) : std::string();
+}
+
+LONG CQuorlanPage::Mode() const {
+    CQuorlanApp* application = GetQuorlanApp();
+    return application && application->GetConfig() ? application->GetConfig()->Mode : 0;
+}
+
+LONG CQuorlanPage::DeviceType() const {
+    CQuorlanApp* application = GetQuorlanApp();
+    return application && application->GetConfig() ? application->GetConfig()->DeviceType : -1;
+}
+
+bool CQuorlanPage::DeviceLoaded() const {
+    const CQuorlanApp* application = GetQuorlanApp();
+    return application && application->m_bDeviceLoaded;
+}
+
+CMainWindow* CQuorlanPage::Sheet() const {
+    return dynamic_cast<CMainWindow*>(GetParentSheet());
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The base of every settings page: the record being edited, the program's
+// mode, the unit's type and units, and the three operations by which pages
+// show the record (UpdateControls, LoadFromSettings) and take the user's
+// changes into it (StoreToSettings, from a saving exchange of a changed page).
+// The handlers of the pages' controls react to the user only, never to a
+// load, and none lets an exception out: its text is shown and the page goes on.
+
+#include "KT_SETTINGS/CPropertyPageEx2.h"
+#include "Zorelo/device/SettingsRecord.h"
+
+#include <functional>
+#include <set>
+#include <string>
+
+class CMainWindow;
+class CQuorlanApp;
+class CQuorlanConfig;
+
+// Units changed: every page reloads from the record.
+inline constexpr UINT WM_SETTINGS_RELOAD = 0x400 + 1;
+
+class CQuorlanPage : public CPropertyPageEx2 {
+public:
+    explicit CQuorlanPage(UINT templateId);
+
+    [[nodiscard]] const char* GetRuntimeClassName() const override { return "CQuorlanPage"; }
+
+    virtual void UpdateControls() {}
+    virtual void LoadFromSettings() {}
+    // WM_USER+1.
+    LRESULT OnSettingsReload();
+    [[nodiscard]] bool IsPageModified() const { return m_bPageModified; }
+
+protected:
+    BOOL OnInitDialog() override;
+    // The page's own set-up between UpdateControls and the first load.
+    virtual void SetUpControls() {}
+    void DoDataExchange(CDataExchange* pDX) final;
+    // The page's controls and its members; StoreToSettings follows on saving.
+    virtual void ExchangeControls(CDataExchange* pDX) = 0;
+    virtual void StoreToSettings() {}
+
+    // The user's actions on the controls.
+    BOOL OnCommand(UINT id) override;
+    virtual void OnClicked(int) {}
+    virtual void OnSelectionChanged(int) {}
+    virtual void OnEditChanged(int) {}
+    virtual void OnScrolled(int) {}
+
+    // Takes the values back, marks the page, the program and the sheet as changed.
+    void OnSettingChanged();
+    // Every control but the serial-number edit and its label.
+    void EnableAllControls(bool enable);
+    // The standard reaction to the unit's type and the mode.
+    void StandardUpdateControls();
+    void ShowControls(std::initializer_list<int> ids, bool show);
+    void EnableControls(std::initializer_list<int> ids, bool enable);
+    // Shows the members in the controls without the handlers taking it for the user.
+    void ShowValues();
+    [[nodiscard]] bool WasEdited(int id) const { return m_edited.contains(id); }
+    // After a load the edits show the record again, not what the user typed.
+    void ForgetEdits() { m_edited.clear(); }
+
+    [[nodiscard]] std::string Text(UINT id) const;
+    [[nodiscard]] LONG Mode() const;
+    [[nodiscard]] LONG DeviceType() const;
+    [[nodiscard]] bool DeviceLoaded() const;
+    [[nodiscard]] bool InMiles() const { return m_pDeviceSettings && m_pDeviceSettings->Units == 0; }
+    [[nodiscard]] CMainWindow* Sheet() const;
+
+    TorvaIISettings* m_pDeviceSettings = nullptr;
+    bool m_bPageModified = false;
+
+private:
+    void ConnectControls();
+    // Runs a handler of the user's; what it throws is shown, and the page goes on.
+    void Guarded(const char* handler, const std::function<void()>& run);
+
+    bool m_bLoading = false;
+    std::set<int> m_edited;
+};

@@ -1,0 +1,234 @@
+#include "KT_SETTINGS/RadarPage.h"
+
+#include "KT_SETTINGS/SettingsTables.h"
+#include "KT_SETTINGS/SettingsTexts.h"
+#include "common/DataExchange.h"
+#include "common/SmallHelpers.h"
+#include "platform/mfc/ControlExchange.h"
+#include "platform/text/StringFormat.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CSliderCtrl.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr UINT IDD_RADAR = 111;
+constexpr UINT IDS_SPEED_KMH_WORD = 335;
+constexpr UINT IDS_SPEED_MPH_WORD = 312;
+constexpr int kMaxWarningTime = 9;
+
+enum Control {
+    RadarEnable = 1100,
+    LaserEnable = 1014,
+    NoGpsWarning = 1101,
+    RadarStealth = 1013,
+    RadarMute = 1006,
+    LaserStealth = 1002,
+    LaserMute = 1008,
+    WarningTime = 1020,
+};
+constexpr std::array<int, 3> kSliders{1025, 1023, 1087};
+constexpr std::array<int, 3> kPercentLabels{1091, 1090, 1089};
+constexpr std::array<int, 4> kSpeedLists{RadarStealth, RadarMute, LaserStealth, LaserMute};
+constexpr std::array<int, 7> kLaserFlagBoxes{1026, 1027, 1028, 1029, 5135, 5136, 5137};
+constexpr std::array<int, 4> kSpeedUnitLabels{5129, 5130, 5131, 5132};
+
+constexpr std::initializer_list<int> kRadarSet{5152, 5153, 5154, 5155, 1087, 1023, 1025, 1089, 1090,
+                                               1091, 5157, 5158, 1013, 1006, 5129, 5130, 1101};
+constexpr std::initializer_list<int> kLaserSet{1002, 1008, 1020, 5148, 5149, 5150, 5151, 5131,
+                                               5132, 1026, 1027, 1028, 1029, 5135, 5136, 5137};
+
+// The steps of a speed list in the units shown.
+std::span<const unsigned> stepsOf(int list, bool miles) {
+    const bool sevenSteps = list == RadarMute || list == LaserMute;
+    if (sevenSteps)
+        return miles ? std::span<const unsigned>(quorlan::kMuteSpeedsMph) : quorlan::kMuteSpeedsKmh;
+    return miles ? std::span<const unsigned>(quorlan::kStealthSpeedsMph) : quorlan::kStealthSpeedsKmh;
+}
+
+// With laser on, the whole byte follows the boxes; with it off only bit 0 is cleared.
+char laserFlagsByte(char stored, bool laserOn, const std::array<int, 7>& boxes) {
+    auto laser = static_cast<unsigned char>(stored);
+    if (!laserOn)
+        return static_cast<char>(laser & ~1u);
+    laser = 1;
+    for (std::size_t bit = 0; bit < boxes.size(); ++bit)
+        laser |= static_cast<unsigned char>((boxes[bit] ? 1 : 0) << (bit + 1));
+    return static_cast<char>(laser);
+}
+
+} // namespace
+
+CRadarPage::CRadarPage() : CQuorlanPage(IDD_RADAR) {}
+
+void CRadarPage::SetUpControls() {
+    for (std::size_t i = 0; i < kSliders.size(); ++i) {
+        CSliderCtrl slider(GetDlgItem(kSliders[i]));
+        slider.SetRange(0, 100);
+        slider.SetTicFreq(10);
+        if (m_percentLabels[i].SubclassDlgItem(kPercentLabels[i], this))
+            m_percentLabels[i].SetFontBold(TRUE);
+    }
+    FillSpeedLists();
+    CComboBox times(GetDlgItem(WarningTime));
+    for (int seconds = 1; seconds <= kMaxWarningTime; ++seconds)
+        times.AddString(std::to_string(seconds));
+}
+
+void CRadarPage::FillSpeedLists() {
+    m_listsInMiles = InMiles();
+    m_listsFilled = true;
+    for (const int id : kSpeedLists) {
+        CComboBox list(GetDlgItem(id));
+        list.ResetContent();
+        for (const unsigned step : stepsOf(id, m_listsInMiles))
+            list.AddString(platform::formatString("%d", step));
+    }
+}
+
+void CRadarPage::ApplyRadarSet() {
+    EnableControls(kRadarSet, m_nRadarEnable != 0);
+}
+
+void CRadarPage::ApplyLaserSet() {
+    EnableControls(kLaserSet, m_nLaserEnable != 0);
+}
+
+void CRadarPage::UpdateControls() {
+    ApplyRadarSet();
+    ApplyLaserSet();
+    ShowValues();
+    ShowControls({1014, 5148, 1002, 5131, 5149, 1008, 5132, 5150, 1020, 5151, 1014, 1026}, true);
+    ShowControls({1027, 1028, 1029, 5135, 5136, 5137}, Mode() == 2);
+    // The sync program's unit is not the place to switch a detector on or off.
+    EnableControls({RadarEnable, LaserEnable}, Mode() != 0 && DeviceLoaded());
+}
+
+void CRadarPage::ShowPercentages() {
+    for (std::size_t i = 0; i < kSliders.size(); ++i)
+        m_percentages[i] = quorlan::FormatPercent(100 - m_positions[i]);
+}
+
+void CRadarPage::LoadFromSettings() {
+    if (!m_pDeviceSettings)
+        return;
+    const TorvaIISettings& s = *m_pDeviceSettings;
+    if (!m_listsFilled || m_listsInMiles != InMiles())
+        FillSpeedLists();
+    const LONG fields[] = {s.StealthSpeed, s.RadarMuteSpeed, s.LaserStealthSpeed, s.LaserMuteSpeed};
+    for (std::size_t i = 0; i < kSpeedLists.size(); ++i) {
+        const auto steps = stepsOf(kSpeedLists[i], InMiles());
+        m_speeds[i] = InMiles()
+                          ? static_cast<int>(quorlan::SnapToTable(
+                                static_cast<unsigned>(RoundTo(fields[i] * quorlan::kKmToMiles, 0)), steps))
+                          : fields[i];
+        CComboBox(GetDlgItem(kSpeedLists[i])).SetCurSel(quorlan::FindSpeedIndex(m_speeds[i], steps));
+    }
+    const std::string unit = Text(InMiles() ? IDS_SPEED_MPH_WORD : IDS_SPEED_KMH_WORD);
+    for (const int label : kSpeedUnitLabels)
+        SetDlgItemText(label, unit);
+    m_nLaserWarningTime = s.LaserWarningTime;
+    // A time outside 1..9 selects nothing.
+    CComboBox(GetDlgItem(WarningTime))
+        .SetCurSel(m_nLaserWarningTime >= 1 && m_nLaserWarningTime <= kMaxWarningTime
+                       ? m_nLaserWarningTime - 1
+                       : -1);
+    m_nRadarEnable = s.RadarEnable;
+    m_nNoGpsWarning = (s.RadarGeneralFlags >> 2) & 1;
+    m_positions = {100 - s.Ka_Sensitivity, 100 - s.K_Sensitivity, 100 - s.Ku_Sensitivity,
+                   100 - s.X_Sensitivity};
+    ShowPercentages();
+    ApplyRadarSet();
+    const auto laser = static_cast<unsigned char>(s.LaserFlags);
+    m_nLaserEnable = laser & 1;
+    for (std::size_t bit = 0; bit < m_laserFlags.size(); ++bit)
+        m_laserFlags[bit] = (laser >> (bit + 1)) & 1;
+    ApplyLaserSet();
+    ShowValues();
+}
+
+void CRadarPage::ExchangeControls(CDataExchange* pDX) {
+    DDX_Check(pDX, RadarEnable, m_nRadarEnable);
+    DDX_Check(pDX, LaserEnable, m_nLaserEnable);
+    DDX_Check(pDX, NoGpsWarning, m_nNoGpsWarning);
+    for (std::size_t i = 0; i < kSliders.size(); ++i) {
+        DDX_Slider(pDX, kSliders[i], m_positions[i]);
+        DDX_Text(pDX, kPercentLabels[i], m_percentages[i]);
+    }
+    for (std::size_t bit = 0; bit < m_laserFlags.size(); ++bit)
+        DDX_Check(pDX, kLaserFlagBoxes[bit], m_laserFlags[bit]);
+}
+
+void CRadarPage::StoreToSettings() {
+    if (!m_pDeviceSettings)
+        return;
+    TorvaIISettings& s = *m_pDeviceSettings;
+    LONG* fields[] = {&s.StealthSpeed, &s.RadarMuteSpeed, &s.LaserStealthSpeed, &s.LaserMuteSpeed};
+    for (std::size_t i = 0; i < kSpeedLists.size(); ++i)
+        *fields[i] = InMiles() ? static_cast<LONG>(quorlan::SnapToTable(
+                                     static_cast<unsigned>(m_speeds[i] * quorlan::kMilesToKm),
+                                     stepsOf(kSpeedLists[i], false)))
+                               : m_speeds[i];
+    const int selected = CComboBox(GetDlgItem(WarningTime)).GetCurSel();
+    if (selected >= 0) {
+        m_nLaserWarningTime = std::atoi(CComboBox(GetDlgItem(WarningTime)).GetLBText(selected).c_str());
+        s.LaserWarningTime = m_nLaserWarningTime;
+    }
+    // The enable boxes change only on a loaded unit of the database.
+    if (Mode() != 0)
+        s.RadarEnable = m_nRadarEnable;
+    const bool laserOn = Mode() != 0 ? m_nLaserEnable != 0 : (s.LaserFlags & 1) != 0;
+    s.LaserFlags = laserFlagsByte(s.LaserFlags, laserOn, m_laserFlags);
+    s.RadarGeneralFlags = m_nNoGpsWarning ? (s.RadarGeneralFlags | 4) : (s.RadarGeneralFlags & ~4);
+    s.Ka_Sensitivity = 100 - m_positions[0];
+    s.K_Sensitivity = 100 - m_positions[1];
+    s.Ku_Sensitivity = 100 - m_positions[2];
+    s.X_Sensitivity = 100 - m_positions[3];
+}
+
+void CRadarPage::OnClicked(int id) {
+    if (id == RadarEnable || id == LaserEnable) {
+        // Only a loaded unit of the database may change; elsewhere the box keeps its state.
+        if (!DeviceLoaded()) {
+            ShowValues();
+            return;
+        }
+        OnSettingChanged();
+        id == RadarEnable ? ApplyRadarSet() : ApplyLaserSet();
+        return;
+    }
+    if (id == NoGpsWarning ||
+        std::find(kLaserFlagBoxes.begin(), kLaserFlagBoxes.end(), id) != kLaserFlagBoxes.end())
+        OnSettingChanged();
+}
+
+void CRadarPage::OnScrolled(int id) {
+    const auto slider = std::find(kSliders.begin(), kSliders.end(), id);
+    if (slider == kSliders.end())
+        return;
+    UpdateData(TRUE);
+    // Only the slider the user moved snaps: the others keep the unit's values.
+    int& position = m_positions[static_cast<std::size_t>(slider - kSliders.begin())];
+    position = quorlan::SnapPercentPosition(position);
+    ShowPercentages();
+    ShowValues();
+    OnSettingChanged();
+}
+
+void CRadarPage::OnSelectionChanged(int id) {
+    const auto list = std::find(kSpeedLists.begin(), kSpeedLists.end(), id);
+    if (list != kSpeedLists.end()) {
+        UpdateData(TRUE);
+        CComboBox combo(GetDlgItem(id));
+        const int selected = combo.GetCurSel();
+        if (selected >= 0)
+            m_speeds[static_cast<std::size_t>(list - kSpeedLists.begin())] = static_cast<int>(
+                quorlan::SnapToTable(static_cast<unsigned>(std::atoi(combo.GetLBText(selected).c_str())),
+                                     stepsOf(id, InMiles())));
+        ShowValues();
+        OnSettingChanged();
+    } else if (id == WarningTime) {
+        OnSettingChanged();
+    }
+}

@@ -1,0 +1,110 @@
+#include "KT_SETTINGS/TrackWaypointsPage.h"
+
+#include "KT_SETTINGS/SettingsTables.h"
+#include "KT_SETTINGS/SettingsTexts.h"
+#include "common/DataExchange.h"
+#include "platform/mfc/ControlExchange.h"
+#include "platform/ui/CSliderCtrl.h"
+#include "platform/ui/ControlIdentity.h"
+
+namespace {
+
+constexpr UINT IDD_TRACK = 117;
+constexpr UINT IDS_WAYPOINTS_STORED = 307;
+
+enum Control {
+    UseTrack = 5126,
+    Interval = 1017,
+    IntervalLabel = 1092,
+    Duration = 5127,
+    Scale = 1019,
+    ScaleLabel = 1093,
+    Waypoints = 5128,
+};
+
+} // namespace
+
+CTrackWaypointsPage::CTrackWaypointsPage() : CQuorlanPage(IDD_TRACK) {}
+
+void CTrackWaypointsPage::SetUpControls() {
+    if (m_scaleLabel.SubclassDlgItem(ScaleLabel, this))
+        m_scaleLabel.SetFontBold(TRUE);
+    if (m_intervalLabel.SubclassDlgItem(IntervalLabel, this))
+        m_intervalLabel.SetFontBold(TRUE);
+    CSliderCtrl scale(GetDlgItem(Scale));
+    scale.SetRange(0, 9);
+    scale.SetTicFreq(1);
+    CSliderCtrl interval(GetDlgItem(Interval));
+    interval.SetRange(0, 8);
+    interval.SetTicFreq(1);
+}
+
+void CTrackWaypointsPage::ShowTexts() {
+    const TorvaIISettings& s = *m_pDeviceSettings;
+    const auto text = [this](UINT id) { return Text(id); };
+    m_strScale = quorlan::FormatTrackScale(s.TrackDisplayScale, s.Units, text);
+    m_strInterval = quorlan::FormatTrackInterval(quorlan::TrackIntervalAt(m_nIntervalPosition), text);
+    m_strDuration = quorlan::FormatDuration(s.TrackInterval, text);
+}
+
+void CTrackWaypointsPage::EnableTrackControls() {
+    for (QWidget* control : platform::ui::childWindows(this)) {
+        const int id = platform::ui::controlId(control).value_or(0);
+        if (id != 1001 && id != 1068 && id != UseTrack)
+            control->setEnabled(m_nUseTrack != 0);
+    }
+}
+
+void CTrackWaypointsPage::LoadFromSettings() {
+    if (!m_pDeviceSettings)
+        return;
+    const TorvaIISettings& s = *m_pDeviceSettings;
+    m_nScalePosition = quorlan::TrackScaleIndex(s.TrackDisplayScale);
+    m_nIntervalPosition = quorlan::TrackIntervalIndex(s.TrackInterval);
+    ShowTexts();
+    if (s.SpareByte != 0)
+        m_strWaypoints = Text(IDS_WAYPOINTS_STORED);
+    m_nUseTrack = s.TrackInterval != 0 ? 1 : 0;
+    EnableTrackControls();
+    ShowValues();
+}
+
+void CTrackWaypointsPage::ExchangeControls(CDataExchange* pDX) {
+    DDX_Check(pDX, UseTrack, m_nUseTrack);
+    DDX_Slider(pDX, Interval, m_nIntervalPosition);
+    DDX_Slider(pDX, Scale, m_nScalePosition);
+    DDX_Text(pDX, IntervalLabel, m_strInterval);
+    DDX_Text(pDX, Duration, m_strDuration);
+    DDX_Text(pDX, ScaleLabel, m_strScale);
+    if (!m_strWaypoints.empty())
+        DDX_Text(pDX, Waypoints, m_strWaypoints);
+}
+
+void CTrackWaypointsPage::StoreToSettings() {
+    if (!m_pDeviceSettings)
+        return;
+    TorvaIISettings& s = *m_pDeviceSettings;
+    if (!m_nUseTrack)
+        s.TrackInterval = 0;
+    else if (s.TrackInterval == 0)
+        // Switched on without moving the slider: the interval it shows.
+        s.TrackInterval = quorlan::TrackIntervalAt(m_nIntervalPosition);
+}
+
+void CTrackWaypointsPage::OnScrolled(int id) {
+    if ((id != Interval && id != Scale) || !m_pDeviceSettings)
+        return;
+    UpdateData(TRUE);
+    m_pDeviceSettings->TrackInterval = quorlan::TrackIntervalAt(m_nIntervalPosition);
+    m_pDeviceSettings->TrackDisplayScale = quorlan::TrackScaleAt(m_nScalePosition);
+    ShowTexts();
+    ShowValues();
+    OnSettingChanged();
+}
+
+void CTrackWaypointsPage::OnClicked(int id) {
+    if (id != UseTrack)
+        return;
+    OnSettingChanged();
+    EnableTrackControls();
+}

@@ -1,0 +1,228 @@
+#include "KT_SETTINGS/WarningsPage.h"
+
+#include "KT_SETTINGS/SettingsTables.h"
+#include "KT_SETTINGS/SettingsTexts.h"
+#include "common/DataExchange.h"
+#include "common/SmallHelpers.h"
+#include "platform/mfc/ControlExchange.h"
+#include "platform/text/StringFormat.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CSliderCtrl.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr UINT IDD_WARNINGS = 107;
+constexpr UINT IDS_RANGE_MILES = 122;
+constexpr UINT IDS_RANGE_KM = 124;
+constexpr UINT IDS_ONE_MILE = 125;
+constexpr UINT IDS_WARN_OFF_HEADING = 328;
+constexpr UINT IDS_WARN_ON_HEADING = 304;
+constexpr UINT IDS_SPEED_MPH = 34247;
+constexpr UINT IDS_SPEED_KMH = 34248;
+constexpr int kRangeBase = 350;
+constexpr int kHeadingBoxStep = 12;
+
+enum Control {
+    AutoRange = 1077,
+    Range = 1075,
+    RangeLabel = 1076,
+    WarnOffHeading = 1082,
+    ShowOffHeading = 1081,
+    EarlyWarning = 1078,
+    EarlySpeedSensitive = 1079,
+    SpeedSensitive = 1080,
+    LocationGroup = 5147,
+    ShowLocationType = 1097,
+    RadarGroup = 5146,
+    MuteRadarCameras = 1009,
+    SpeedUnit = 7009,
+    LimitSpeed = 7010,
+};
+
+int setBit(int field, int bit, bool on) {
+    return on ? field | (1 << bit) : field & ~(1 << bit);
+}
+
+int rangePosition(float range) {
+    return kRangeBase - static_cast<int>(range * 100);
+}
+
+} // namespace
+
+CWarningsPage::CWarningsPage() : CQuorlanPage(IDD_WARNINGS) {}
+
+void CWarningsPage::SetUpControls() {
+    if (m_rangeLabel.SubclassDlgItem(RangeLabel, this))
+        m_rangeLabel.SetFontBold(TRUE);
+    CSliderCtrl slider(GetDlgItem(Range));
+    slider.SetRange(30, 320);
+    slider.SetTicFreq(20);
+}
+
+void CWarningsPage::PlaceHeadingBox(bool lower) {
+    QWidget* box = GetDlgItem(WarnOffHeading);
+    if (!box)
+        return;
+    if (!m_headingBoxTop)
+        m_headingBoxTop = box->y();
+    box->move(box->x(), *m_headingBoxTop + (lower ? kHeadingBoxStep : 0));
+}
+
+void CWarningsPage::UpdateControls() {
+    switch (DeviceType()) {
+    case 0:
+        ShowControls({ShowOffHeading}, true);
+        SetDlgItemText(WarnOffHeading, Text(IDS_WARN_OFF_HEADING));
+        PlaceHeadingBox(false);
+        ShowControls({LocationGroup, ShowLocationType}, true);
+        break;
+    case 3:
+        ShowControls({ShowOffHeading}, false);
+        SetDlgItemText(WarnOffHeading, Text(IDS_WARN_ON_HEADING));
+        PlaceHeadingBox(true);
+        ShowControls({LocationGroup, ShowLocationType}, false);
+        break;
+    default:
+        PlaceHeadingBox(false);
+        EnableAllControls(false);
+        break;
+    }
+    if (Mode() != 0)
+        EnableAllControls(DeviceLoaded());
+}
+
+void CWarningsPage::ShowRange() {
+    const float range = m_pDeviceSettings->WarningRange;
+    if (!InMiles())
+        m_strRange = quorlan::FormatNumber(Text(IDS_RANGE_KM), range);
+    else if (RoundTo(range * quorlan::kKmToMiles, 2) == 1.00)
+        m_strRange = Text(IDS_ONE_MILE);
+    else
+        m_strRange =
+            quorlan::FormatNumber(Text(IDS_RANGE_MILES), static_cast<double>(range * quorlan::kKmToMiles));
+}
+
+void CWarningsPage::LoadFromSettings() {
+    if (!m_pDeviceSettings)
+        return;
+    const TorvaIISettings& s = *m_pDeviceSettings;
+    CComboBox speeds(GetDlgItem(LimitSpeed));
+    speeds.ResetContent();
+    const auto fill = [&](std::span<const unsigned> steps) {
+        for (const unsigned step : steps)
+            speeds.SetItemData(speeds.AddString(platform::formatString("%d", step)), step);
+    };
+    if (InMiles()) {
+        m_nLimitSpeed = static_cast<int>(quorlan::SnapToTable(
+            static_cast<unsigned>(RoundTo(s.VariableSpeedLimitWarningSpeed * quorlan::kKmToMiles, 0)),
+            quorlan::kWarningSpeedsMph));
+        SetDlgItemText(SpeedUnit, Text(IDS_SPEED_MPH));
+        fill(quorlan::kWarningSpeedsMph);
+    } else {
+        m_nLimitSpeed = s.VariableSpeedLimitWarningSpeed;
+        SetDlgItemText(SpeedUnit, Text(IDS_SPEED_KMH));
+        fill(quorlan::kWarningSpeedsKmh);
+    }
+    speeds.SetCurSel(-1);
+    for (int i = 0; i < speeds.GetCount(); ++i)
+        if (speeds.GetItemData(i) == static_cast<DWORD_PTR>(m_nLimitSpeed)) {
+            speeds.SetCurSel(i);
+            break;
+        }
+    ShowRange();
+    m_nRangePosition = rangePosition(s.WarningRange);
+    m_nAutoRange = s.AutoRange;
+    m_nEarlyWarning = s.FirstBeep & 1;
+    m_nEarlySpeedSensitive = (s.FirstBeep >> 1) & 1;
+    m_nSpeedSensitive = s.SpeedSensitive;
+    m_nShowOffHeading = (s.HeadingSensitive >> 1) & 1;
+    if (DeviceType() == 0)
+        m_nWarnOffHeading = s.HeadingSensitive & 1;
+    else if (DeviceType() == 3)
+        m_nWarnOffHeading = (s.HeadingSensitive & 1) ? 0 : 1;
+    m_nShowLocationType = s.Flags & 1;
+    m_nMuteRadarCameras = (s.Flags >> 2) & 1;
+    EnableControls({EarlySpeedSensitive}, m_nEarlyWarning != 0);
+    ShowControls({MuteRadarCameras, RadarGroup}, (s.Flags & 2) != 0);
+    ShowValues();
+}
+
+void CWarningsPage::ExchangeControls(CDataExchange* pDX) {
+    DDX_Slider(pDX, Range, m_nRangePosition);
+    DDX_Text(pDX, RangeLabel, m_strRange);
+    DDX_Check(pDX, AutoRange, m_nAutoRange);
+    DDX_Check(pDX, EarlyWarning, m_nEarlyWarning);
+    DDX_Check(pDX, EarlySpeedSensitive, m_nEarlySpeedSensitive);
+    DDX_Check(pDX, SpeedSensitive, m_nSpeedSensitive);
+    DDX_Check(pDX, ShowOffHeading, m_nShowOffHeading);
+    DDX_Check(pDX, WarnOffHeading, m_nWarnOffHeading);
+    DDX_Check(pDX, ShowLocationType, m_nShowLocationType);
+    DDX_Check(pDX, MuteRadarCameras, m_nMuteRadarCameras);
+}
+
+void CWarningsPage::StoreToSettings() {
+    if (!m_pDeviceSettings)
+        return;
+    TorvaIISettings& s = *m_pDeviceSettings;
+    s.VariableSpeedLimitWarningSpeed = static_cast<BYTE>(
+        InMiles() ? quorlan::SnapToTable(static_cast<unsigned>(m_nLimitSpeed * quorlan::kMilesToKm),
+                                         quorlan::kWarningSpeedsKmh)
+                  : static_cast<unsigned>(m_nLimitSpeed));
+    s.AutoRange = m_nAutoRange;
+    s.SpeedSensitive = m_nSpeedSensitive;
+    s.Flags = static_cast<char>(setBit(s.Flags, 0, m_nShowLocationType != 0));
+    s.FirstBeep = setBit(s.FirstBeep, 0, m_nEarlyWarning != 0);
+    if (DeviceType() == 0)
+        s.HeadingSensitive = setBit(s.HeadingSensitive, 0, m_nWarnOffHeading != 0);
+    else if (DeviceType() == 3)
+        s.HeadingSensitive = m_nWarnOffHeading != 0 ? 0 : setBit(s.HeadingSensitive, 0, true);
+    s.FirstBeep = setBit(s.FirstBeep, 1, m_nEarlySpeedSensitive != 0);
+    s.HeadingSensitive = setBit(s.HeadingSensitive, 1, m_nShowOffHeading != 0);
+    s.Flags = static_cast<char>(setBit(s.Flags, 2, m_nMuteRadarCameras != 0));
+}
+
+void CWarningsPage::OnScrolled(int id) {
+    if (id != Range || !m_pDeviceSettings)
+        return;
+    UpdateData(TRUE);
+    TorvaIISettings& s = *m_pDeviceSettings;
+    s.WarningRange = static_cast<float>((kRangeBase - m_nRangePosition) * 0.01);
+    s.WarningRange = static_cast<float>(RoundTo(s.WarningRange * 0.1, 2) * 10);
+    m_nRangePosition = rangePosition(s.WarningRange);
+    ShowRange();
+    ShowValues();
+    OnSettingChanged();
+}
+
+void CWarningsPage::OnClicked(int id) {
+    switch (id) {
+    case EarlyWarning:
+        OnSettingChanged();
+        EnableControls({EarlySpeedSensitive}, m_nEarlyWarning != 0);
+        break;
+    case AutoRange:
+    case EarlySpeedSensitive:
+    case SpeedSensitive:
+    case ShowOffHeading:
+    case WarnOffHeading:
+    case ShowLocationType:
+    case MuteRadarCameras:
+        OnSettingChanged();
+        break;
+    default:
+        break;
+    }
+}
+
+void CWarningsPage::OnSelectionChanged(int id) {
+    if (id != LimitSpeed)
+        return;
+    UpdateData(TRUE);
+    CComboBox speeds(GetDlgItem(LimitSpeed));
+    if (const int selected = speeds.GetCurSel(); selected >= 0)
+        m_nLimitSpeed = static_cast<int>(speeds.GetItemData(selected));
+    ShowValues();
+    OnSettingChanged();
+}

@@ -1,0 +1,309 @@
+// The settings sheet offscreen, driven by keys and clicks: every page loads
+// the record and stores it back unchanged, the user's edits reach the block
+// handed to the sync program, and a change of units reloads every page.
+
+#include "KT_SETTINGS/CQuorlanApp.h"
+#include "KT_SETTINGS/MainWindow.h"
+#include "Saplow/SaplowResources.h"
+#include "Zorelo/device/SettingsCodec.h"
+#include "Zorelo/device/SyncMemoryValues.h"
+#include "common/SharedMemory.h"
+#include "platform/clock/Clock.h"
+#include "platform/sync/WaitTimeout.h"
+#include "platform/ui/CPropertyPage.h"
+#include "platform/ui/MessageBoxes.h"
+#include "tests/platform/ui/Screenshots.h"
+#include "tests/support/RuntimeFolder.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <future>
+
+namespace {
+
+constexpr DWORD kSerial = 0x43000123;
+
+void put(SettingsMessage& message, std::size_t offset, BYTE value) {
+    message[offset] = value;
+}
+
+// A unit's block whose values all lie on the pages' steps.
+SettingsMessage unitBlock(BYTE units) {
+    SettingsMessage m{};
+    std::memcpy(m.data(), &kSerial, 4);
+    put(m, 8, 30);  // protocol time-out
+    put(m, 10, 32); // warning range 1.6 km
+    put(m, 12, 70); // volume
+    put(m, 14, units);
+    put(m, 19, 50);  // contrast
+    put(m, 21, 1);   // daylight saving
+    put(m, 22, 4);   // GMT+1
+    put(m, 23, 30);  // track interval
+    put(m, 28, 3);   // language
+    put(m, 65, 0);   // home country
+    put(m, 372, 64); // track scale
+    put(m, 374, 5);  // current country
+    put(m, 387, 40); // X
+    put(m, 388, 60); // Ku
+    put(m, 389, 70); // K
+    put(m, 390, 80); // Ka
+    put(m, 392, 30); // radar stealth
+    put(m, 393, 80); // radar mute
+    put(m, 396, 80); // backlight
+    put(m, 401, 1);  // radar enable
+    const float odometer = 1000.0f;
+    std::memcpy(m.data() + 403, &odometer, 4);
+    const float business = 100.0f;
+    std::memcpy(m.data() + 410, &business, 4);
+    put(m, 409, 1);    // mileage logging
+    put(m, 871, 0x0B); // laser on, flags 1 and 3
+    put(m, 872, 20);   // laser stealth
+    put(m, 873, 60);   // laser mute
+    put(m, 874, 5);    // laser warning time
+    put(m, 897, 50);   // variable speed limit warning speed
+    return m;
+}
+
+class SettingsSheet : public testing::Test {
+protected:
+    testing_support::RuntimeFolder runtime;
+    platform::ManualClock clock{1000};
+    std::optional<platform::ui::ResourceAttachment> saplow = AttachSaplow();
+    std::vector<std::string> boxes;
+    platform::ui::MessageBoxHandler answer{[this](const std::string& text, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    }};
+    CQuorlanApp application;
+    CSharedMemory peer{"SyncMemory", 8120};
+    SettingsAnswer original{};
+    std::unique_ptr<CMainWindow> sheet;
+
+    void start(BYTE units, LONG deviceType = 0, const std::function<void(SettingsMessage&)>& change = {}) {
+        SettingsMessage block = unitBlock(units);
+        if (change)
+            change(block);
+        original = MakeSettingsAnswer(block);
+        ASSERT_TRUE(application.LoadTranslations("eng"));
+        auto config = std::make_unique<CQuorlanConfig>();
+        config->DeviceType = deviceType;
+        ASSERT_TRUE(ConvertMessageToSettings(original, *config->pSettings));
+        application.UseConfig(std::move(config));
+        ASSERT_TRUE(peer.AddValue("CommandData", 1024, nullptr));
+        ASSERT_TRUE(peer.AddDwordValue("SettingsAreValid", 1));
+        ASSERT_TRUE(peer.AddDwordValue("DEVICE", static_cast<DWORD>(deviceType)));
+        ASSERT_TRUE(peer.AddValue("TorvaIISettings", 1028, original.data()));
+        application.UseSharedMemory(std::make_unique<CSharedMemory>("SyncMemory", 8120));
+        // The sync program writes each change to the unit within the pause.
+        platform::setClock(&clock);
+        clock.onSleep([this](std::chrono::milliseconds) {
+            const CommandDataBlock done = CommandDataReply(true);
+            peer.SetValue("CommandData", done.data(), 1024);
+        });
+        sheet = std::make_unique<CMainWindow>("Device settings");
+    }
+    void TearDown() override { platform::setClock(nullptr); }
+
+    INT_PTR run(const std::function<void()>& script) {
+        QTimer::singleShot(0, sheet.get(), [&] {
+            script();
+            if (sheet->isVisible())
+                sheet->EndDialog(-2);
+        });
+        return sheet->DoModal();
+    }
+    void clickTab(int index) {
+        QTabBar* bar = sheet->GetTabControl()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(sheet->GetActiveIndex(), index);
+    }
+    template <class W> W* control(int page, int id) {
+        return qobject_cast<W*>(sheet->GetPage(page)->GetDlgItem(id));
+    }
+    // A check box clicked twice: the page is changed, its value is not.
+    void toggleTwice(int page, int id) {
+        auto* box = control<QCheckBox>(page, id);
+        ASSERT_TRUE(box) << id;
+        box->setEnabled(true);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        QTest::keyClick(box, Qt::Key_Space);
+    }
+    void pressOk() { QTest::mouseClick(sheet->GetSheetButton(IDOK), Qt::LeftButton); }
+    SettingsAnswer handedBack() {
+        SettingsAnswer block{};
+        DWORD length = 1028;
+        EXPECT_TRUE(peer.GetValue("TorvaIISettings", block.data(), length));
+        return block;
+    }
+    std::string text(int page, int id) { return sheet->GetPage(page)->GetDlgItemText(id); }
+};
+
+TEST_F(SettingsSheet, ModeZeroHasFivePagesForTypeThreeAndSevenForTypeZero) {
+    start(1, 3);
+    EXPECT_EQ(sheet->GetPageCount(), 5);
+    sheet.reset();
+    sheet = std::make_unique<CMainWindow>("Device settings");
+    application.GetConfig()->DeviceType = 0;
+    sheet = std::make_unique<CMainWindow>("Device settings");
+    EXPECT_EQ(sheet->GetPageCount(), 7);
+}
+
+class RoundTrip : public SettingsSheet, public testing::WithParamInterface<BYTE> {};
+
+// Every page changed and changed back stores exactly what it loaded.
+TEST_P(RoundTrip, EveryPageStoresWhatItLoaded) {
+    start(GetParam());
+    EXPECT_EQ(run([&] {
+                  const int checks[][2] = {{1, 1067}, {2, 1077}, {4, 1101}, {5, 1116}, {6, 5126}};
+                  for (int page = 0; page < sheet->GetPageCount(); ++page) {
+                      clickTab(page);
+                      testing_support::saveScreenshot(*sheet, "quorlan-page-" + std::to_string(page) +
+                                                                  "-units-" + std::to_string(GetParam()));
+                  }
+                  auto* country = control<QComboBox>(0, 1045);
+                  clickTab(0);
+                  country->setFocus();
+                  QTest::keyClick(country, Qt::Key_Down);
+                  QTest::keyClick(country, Qt::Key_Up);
+                  for (const auto& [page, id] : checks) {
+                      clickTab(page);
+                      toggleTwice(page, id);
+                  }
+                  EXPECT_TRUE(sheet->windowTitle().endsWith(" *"));
+                  pressOk();
+              }),
+              IDOK);
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    SettingsAnswer expected = original;
+    expected[1 + 8] = 20; // the protocol time-out of a hand-back
+    expected[1 + 27] = 1; // edited by the user
+    const SettingsAnswer got = handedBack();
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(got[i], expected[i]) << "offset " << i - 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(MilesAndKilometres, RoundTrip, testing::Values(BYTE{0}, BYTE{1}));
+
+TEST_F(SettingsSheet, APercentageSliderSnapsToTensAndShowsTheStoredPercentage) {
+    start(1);
+    run([&] {
+        clickTab(1);
+        control<QSlider>(1, 1057)->setValue(25);
+        EXPECT_EQ(control<QSlider>(1, 1057)->value(), 30);
+        EXPECT_EQ(text(1, 1060), "70 %");
+        pressOk();
+    });
+    EXPECT_EQ(handedBack()[1 + 12], 70);
+}
+
+TEST_F(SettingsSheet, TheWarningRangeSettlesOnATenthOfAKilometre) {
+    start(0);
+    run([&] {
+        clickTab(2);
+        control<QSlider>(2, 1075)->setValue(189);
+        EXPECT_EQ(control<QSlider>(2, 1075)->value(), 190);
+        EXPECT_EQ(text(2, 1076), "0.99 miles");
+        pressOk();
+    });
+    EXPECT_EQ(handedBack()[1 + 10], 32);
+}
+
+TEST_F(SettingsSheet, AUnitsChangeReloadsEveryPageInTheNewUnits) {
+    start(1);
+    run([&] {
+        for (int page = 0; page < sheet->GetPageCount(); ++page)
+            clickTab(page);
+        EXPECT_EQ(text(0, 1051), "1000.0");
+        EXPECT_EQ(text(2, 7009), "km/h");
+        clickTab(1);
+        auto* units = control<QComboBox>(1, 1003);
+        units->setFocus();
+        QTest::keyClick(units, Qt::Key_Up);
+        QTest::qWait(10);
+        EXPECT_EQ(text(0, 1096), "&Odometer (miles):");
+        EXPECT_EQ(text(0, 1051), "621.0");
+        EXPECT_EQ(text(2, 7009), "mph");
+        EXPECT_EQ(text(4, 5129), "mph");
+        EXPECT_EQ(text(5, 1120), "miles");
+        pressOk();
+    });
+    const SettingsAnswer block = handedBack();
+    EXPECT_EQ(block[1 + 14], 0);
+    float odometer = 0;
+    std::memcpy(&odometer, block.data() + 1 + 403, 4);
+    EXPECT_EQ(odometer, 1000.0f);
+}
+
+TEST_F(SettingsSheet, SwitchingTheTrackOnTakesTheSlidersInterval) {
+    start(1, 0, [](SettingsMessage& m) { m[23] = 0; });
+    run([&] {
+        clickTab(6);
+        EXPECT_FALSE(control<QSlider>(6, 1017)->isEnabled());
+        auto* box = control<QCheckBox>(6, 5126);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        EXPECT_TRUE(control<QSlider>(6, 1017)->isEnabled());
+        pressOk();
+    });
+    EXPECT_EQ(handedBack()[1 + 23], 240);
+}
+
+TEST_F(SettingsSheet, ATypedOdometerGoesFirstAsItsOwnCommand) {
+    start(1);
+    // The sync program takes the command and answers it.
+    ASSERT_EQ(peer.WaitForValueChange("CommandData", 0), platform::WAIT_TIMEOUT);
+    auto syncProgram = std::async(std::launch::async, [this] {
+        CommandDataBlock command{};
+        DWORD length = 1024;
+        if (peer.WaitForValueChange("CommandData", 10000) == 0)
+            (void)peer.GetValue("CommandData", command.data(), length);
+        const CommandDataBlock done = CommandDataReply(true);
+        peer.SetValue("CommandData", done.data(), 1024);
+        return command;
+    });
+    run([&] {
+        auto* edit = control<QLineEdit>(0, 1051);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "1234.5");
+        pressOk();
+    });
+    const CommandDataBlock command = syncProgram.get();
+    EXPECT_EQ(command[0], 29);
+    float odometer = 0;
+    std::memcpy(&odometer, command.data() + 5, 4);
+    EXPECT_EQ(odometer, 1234.5f);
+    const SettingsAnswer block = handedBack();
+    std::memcpy(&odometer, block.data() + 1 + 403, 4);
+    EXPECT_EQ(odometer, 1234.5f);
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+}
+
+TEST_F(SettingsSheet, TheEnableBoxesOfTheDetectorsCannotChangeInUserMode) {
+    start(1);
+    run([&] {
+        clickTab(4);
+        EXPECT_FALSE(control<QCheckBox>(4, 1100)->isEnabled());
+        EXPECT_TRUE(control<QCheckBox>(4, 1100)->isChecked());
+        toggleTwice(4, 1101);
+        pressOk();
+    });
+    EXPECT_EQ(handedBack()[1 + 401], 1);
+    EXPECT_EQ(handedBack()[1 + 871], 0x0B);
+}
+
+} // namespace
