@@ -16,6 +16,8 @@ constexpr const char* kPointColumns =
     "Points.ID_Point ";
 constexpr const char* kByNumber = " ORDER BY Points.ID_Point";
 constexpr const char* kFindDevice = "SELECT " DEVICE_OF_SERIAL;
+constexpr const char* kSerialNumbers =
+    "SELECT Devices.SerialNumber FROM Devices ORDER BY Devices.SerialNumber";
 constexpr const char* kDeleteRange =
     "DELETE FROM Points WHERE ID_Device = :device AND ID_Point BETWEEN :first AND :last";
 constexpr const char* kRetypeRange =
@@ -143,6 +145,18 @@ DbStatus FindDeviceId(const LocalDatabase& db, const std::string& serial,
     if (rc == SQLITE_ROW && !run.isNull(0))
         device = run.number(0);
     return db.status(rc, "finding the device");
+}
+
+DbStatus ReadSerialNumbers(const LocalDatabase& db, std::vector<std::string>& serials) {
+    serials.clear();
+    PreparedStatement statement;
+    if (DbStatus prepared = db.prepare(kSerialNumbers, "listing the devices", statement); !prepared.ok())
+        return prepared;
+    StatementRun run(statement.get());
+    int rc = SQLITE_ROW;
+    while ((rc = run.step()) == SQLITE_ROW)
+        serials.push_back(run.text(0));
+    return db.status(rc, "listing the devices");
 }
 
 DbStatus DeletePointRange(const LocalDatabase& db, std::int64_t device, DWORD first, DWORD last) {

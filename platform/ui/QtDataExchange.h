@@ -18,6 +18,7 @@ public:
     void ShowMessage(const std::string& text) override;
 
     [[nodiscard]] std::optional<int> PreparedControl() const { return m_prepared; }
+    [[nodiscard]] CDialog& Dialog() const { return m_dialog; }
 
 private:
     CDialog& m_dialog;
