@@ -22,14 +22,14 @@ DWORD typeCodeOfText(DWORD textId) {
 
 } // namespace
 
-CLeftView::CLeftView(CLodrunDoc& document, JourneyContext& program, std::function<void(UINT)> onCommand,
-                     QWidget* parent)
-    : CTreeCtrl(parent), m_document(document), m_program(program), m_onCommand(std::move(onCommand)),
+CLeftView::CLeftView(CLodrunDoc& document, JourneyContext& program, CFrameWnd& frame, QWidget* parent)
+    : CTreeCtrl(parent), m_document(document), m_program(program), m_frame(frame),
       m_dateTimeFormat(program.Translation(kDateTimeFormatText)) {
     setObjectName(QStringLiteral("journeyTree"));
     SetImageList(platform::ui::ResourceLookup().findBitmap(kSmallImages), kImageSize);
     SetDocument(&document);
-    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { OnSelChanged(item); });
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { OnSelChanged(item); });
 }
 
 std::string CLeftView::LabelOf(DWORD selection) const {
@@ -64,7 +64,8 @@ void CLeftView::Rebuild() {
             Expand(root);
             for (const JourneyRecord& journey : m_document.m_journeys)
                 if (journey.type == type)
-                    SetItemData(InsertItem(FormatJourneyTime(journey.startTime, m_dateTimeFormat), kJourneyImage, node),
+                    SetItemData(InsertItem(FormatJourneyTime(journey.startTime, m_dateTimeFormat),
+                                           kJourneyImage, node),
                                 JourneyKeyOf(journey.startPointId));
         }
         ++position;
@@ -139,16 +140,18 @@ void CLeftView::mousePressEvent(QMouseEvent* event) {
 
 void CLeftView::ShowContextMenu(HTREEITEM item, QPoint screenPosition) {
     SelectItem(item);
-    platform::ui::ContextMenu menu = platform::ui::LoadContextMenu(platform::ui::ResourceLookup(), kJourneyMenu, 0);
+    platform::ui::ContextMenu menu =
+        platform::ui::LoadContextMenu(platform::ui::ResourceLookup(), kJourneyMenu, 0);
     if (!menu.popup)
         return;
     // The tree shows a journey's points through its selection: no "Open" here.
     if (!menu.popup->actions().isEmpty())
         menu.popup->removeAction(menu.popup->actions().front());
+    m_frame.EnableCommands(menu.popup);
     const DWORD key = GetItemData(item);
     platform::ui::TrackPopupMenu(*menu.popup, screenPosition, [&](UINT command) {
         m_document.m_contextItem = key;
-        m_onCommand(command);
+        m_frame.OnCommand(command);
     });
     m_document.m_contextItem = key;
 }

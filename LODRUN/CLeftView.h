@@ -5,18 +5,17 @@
 // the tree's.
 
 #include "LODRUN/CLodrunDoc.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CTreeCtrl.h"
 #include "platform/ui/CView.h"
 
-#include <functional>
 #include <map>
 #include <string>
 
 class CLeftView : public CTreeCtrl, public CView {
 public:
-    // onCommand gets the commands of the journey context menu.
-    CLeftView(CLodrunDoc& document, JourneyContext& program, std::function<void(UINT)> onCommand,
-              QWidget* parent = nullptr);
+    // The frame carries out the commands of the journey context menu.
+    CLeftView(CLodrunDoc& document, JourneyContext& program, CFrameWnd& frame, QWidget* parent = nullptr);
 
     void OnUpdate(CDocumentView* sender, LPARAM hint) override;
 
@@ -35,7 +34,7 @@ private:
 
     CLodrunDoc& m_document;
     JourneyContext& m_program;
-    std::function<void(UINT)> m_onCommand;
+    CFrameWnd& m_frame;
     std::string m_dateTimeFormat;
     bool m_selecting = false;
 };

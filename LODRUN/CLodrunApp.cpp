@@ -79,9 +79,9 @@ BOOL CLodrunApp::InitInstance() {
     }
     ReadTraceLevel();
     if (::chdir(m_pLog->GetExeDir().c_str()) != 0) {
-        m_pLog->WriteToLog(
-            platform::formatString("SetCurrentDirectory %s failed, err: %d", m_pLog->GetExeDir().c_str(), errno),
-            true);
+        m_pLog->WriteToLog(platform::formatString("SetCurrentDirectory %s failed, err: %d",
+                                                  m_pLog->GetExeDir().c_str(), errno),
+                           true);
         return FALSE;
     }
     m_strVersion = CUtilities::GetVersionString(nullptr);
@@ -113,14 +113,16 @@ BOOL CLodrunApp::InitInstance() {
 }
 
 BOOL CLodrunApp::MakeLog() {
-    const std::string path = platform::formatString("%s/lodrun_applog.txt", platform::appDataFolder().c_str());
+    const std::string path =
+        platform::formatString("%s/lodrun_applog.txt", platform::appDataFolder().c_str());
     m_pLog = std::make_unique<CUtilities>("Main log", path.c_str(), nullptr);
     m_pLog->Truncate(kCaller);
     return TRUE;
 }
 
 void CLodrunApp::ReadTraceLevel() {
-    SetTraceLevel(ParseTraceLevel(JourneySettings::ReadProgramString("strTraceLevel", "TRACE_DEBUG4")), kCaller);
+    SetTraceLevel(ParseTraceLevel(JourneySettings::ReadProgramString("strTraceLevel", "TRACE_DEBUG4")),
+                  kCaller);
 }
 
 BOOL CLodrunApp::LoadTranslations() {

@@ -16,10 +16,9 @@ constexpr int kJourneyImage = 4;
 struct Column {
     UINT milesTitle;
     UINT kilometresTitle;
-    std::size_t widthIndex; // in JCW
 };
 // Start date, end date, distance, speed.
-constexpr Column kColumns[] = {{34213, 34213, 0}, {34214, 34214, 1}, {34221, 34241, 9}, {34228, 34242, 10}};
+constexpr Column kColumns[] = {{34213, 34213}, {34214, 34214}, {34221, 34241}, {34228, 34242}};
 
 } // namespace
 
@@ -45,7 +44,8 @@ void CLodrunView::AddRow(const JourneyRecord& journey) {
         settings.LocaliseDecimal(text);
         return text;
     };
-    const int row = InsertItem(GetItemCount(), FormatJourneyTime(journey.startTime, m_dateTimeFormat), kJourneyImage);
+    const int row =
+        InsertItem(GetItemCount(), FormatJourneyTime(journey.startTime, m_dateTimeFormat), kJourneyImage);
     SetItemText(row, 1, FormatJourneyTime(journey.endTime, m_dateTimeFormat));
     SetItemText(row, 2, number(ConvertDistance(journey.distance, false, settings.Units)));
     SetItemText(row, 3, number(ConvertSpeed(journey.averageSpeed, settings.Units)));
@@ -63,8 +63,10 @@ void CLodrunView::OnUpdate(CDocumentView*, LPARAM) {
     for (const Column& column : kColumns)
         InsertColumn(GetColumnCount(),
                      m_program.Translation(settings.Units == 0 ? column.milesTitle : column.kilometresTitle),
-                     static_cast<int>(settings.JCW[column.widthIndex]));
+                     0);
     for (const JourneyRecord& journey : m_document.m_journeys)
         if (Shows(journey))
             AddRow(journey);
+    for (int column = 0; column < GetColumnCount(); ++column)
+        resizeColumnToContents(column);
 }

@@ -58,9 +58,12 @@ constexpr UINT ID_DOWNLOAD = 32810;
 constexpr UINT kSyncMileageCommand = 667;
 constexpr UINT kHandOverTimeoutMs = 5000;
 
-constexpr UINT kHandledCommands[] = {ID_FILE_NEW,       ID_APP_ABOUT, ID_APP_EXIT, ID_SELECT_SERIAL,
-                                     ID_OPTIONS,        ID_DELETE_JOURNEY,        ID_DOWNLOAD,
-                                     ID_TYPE_UNCATEGORIZED, 32781, 32782, ID_TYPE_COMMUTE};
+constexpr UINT kHandledCommands[] = {ID_FILE_NEW,    ID_APP_ABOUT,
+                                     ID_APP_EXIT,    ID_SELECT_SERIAL,
+                                     ID_OPTIONS,     ID_DELETE_JOURNEY,
+                                     ID_DOWNLOAD,    ID_TYPE_UNCATEGORIZED,
+                                     32781,          32782,
+                                     ID_TYPE_COMMUTE};
 
 // The prompt before the first line feed, the tool tip after it.
 std::pair<std::string, std::string> promptAndTip(const std::string& text) {
@@ -72,7 +75,8 @@ std::pair<std::string, std::string> promptAndTip(const std::string& text) {
 } // namespace
 
 CMainFrame::CMainFrame(CLodrunApp& application, CLodrunDoc& document)
-    : m_app(application), m_document(document), m_dateTimeFormat(application.Translation(kDateTimeFormatText)) {
+    : m_app(application), m_document(document),
+      m_dateTimeFormat(application.Translation(kDateTimeFormatText)) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(Resources().findIconGroup(kFrameResource));
 }
@@ -88,7 +92,7 @@ BOOL CMainFrame::Create() {
         return FALSE;
     SetIndicators(kPanes);
     SetToolTips();
-    m_pLeftView = new CLeftView(m_document, m_app, [this](UINT id) { OnCommand(id); });
+    m_pLeftView = new CLeftView(m_document, m_app, *this);
     m_pListView = new CLodrunView(m_document, m_app);
     CreateStaticSplitter(m_pLeftView, m_pListView, 100);
     setWindowTitle(QString::fromStdString(m_app.GetTitle() + " - " + m_app.Serial()));
@@ -113,7 +117,8 @@ std::string CMainFrame::PaneText(UINT paneId) const {
 
 bool CMainFrame::HandlesCommand(UINT id) const {
     return CFrameWnd::HandlesCommand(id) ||
-           std::find(std::begin(kHandledCommands), std::end(kHandledCommands), id) != std::end(kHandledCommands);
+           std::find(std::begin(kHandledCommands), std::end(kHandledCommands), id) !=
+               std::end(kHandledCommands);
 }
 
 BOOL CMainFrame::OnCommand(UINT id) {
@@ -172,16 +177,20 @@ void CMainFrame::OnFirstActivation() {
 }
 
 void CMainFrame::SetFilterPane() {
-    SetPaneText(CommandToIndex(kAllShownText), Text(m_app.Settings().ShowsEverything() ? kAllShownText : kFilteredText));
+    SetPaneText(CommandToIndex(kAllShownText),
+                Text(m_app.Settings().ShowsEverything() ? kAllShownText : kFilteredText));
 }
 
 void CMainFrame::SetUnitPanes() {
     const JourneySettings& settings = m_app.Settings();
-    const auto offset = static_cast<long long>(RoundTo(ConvertDistance(settings.OdoOffset, false, settings.Units), 0));
+    const auto offset =
+        static_cast<long long>(RoundTo(ConvertDistance(settings.OdoOffset, false, settings.Units), 0));
     const std::string distanceUnit = Text(settings.Units == 0 ? kMilesText : kKilometresText);
     SetPaneText(CommandToIndex(kOdometerPane),
-                FillPlaceholder(FillPlaceholder(Text(kOdometerText), "%d", std::to_string(offset)), "%s", distanceUnit));
-    SetPaneText(CommandToIndex(kSpeedPane), Text(settings.Units == 0 ? kMilesPerHourText : kMilesPerHourText + 1));
+                FillPlaceholder(FillPlaceholder(Text(kOdometerText), "%d", std::to_string(offset)), "%s",
+                                distanceUnit));
+    SetPaneText(CommandToIndex(kSpeedPane),
+                Text(settings.Units == 0 ? kMilesPerHourText : kMilesPerHourText + 1));
 }
 
 void CMainFrame::OnInitMenu() {
@@ -245,11 +254,12 @@ void CMainFrame::OnDeleteJourney() {
     const JourneyRecord* journey = m_document.FindJourney(m_document.m_contextItem);
     if (!journey)
         return;
-    const std::string question =
-        FillPlaceholder(Text(kDeleteQuestionText), "%s", FormatJourneyTime(journey->startTime, m_dateTimeFormat));
+    const std::string question = FillPlaceholder(Text(kDeleteQuestionText), "%s",
+                                                 FormatJourneyTime(journey->startTime, m_dateTimeFormat));
     if (platform::ui::messageBox(question, MB_ICONQUESTION | MB_YESNO) != IDYES)
         return;
-    if (platform::localdb::DbStatus deleted = m_document.DeleteJourney(m_document.m_contextItem); !deleted.ok()) {
+    if (platform::localdb::DbStatus deleted = m_document.DeleteJourney(m_document.m_contextItem);
+        !deleted.ok()) {
         m_app.ReportDatabaseError(deleted);
         return;
     }
@@ -259,7 +269,8 @@ void CMainFrame::OnDeleteJourney() {
 void CMainFrame::OnJourneyType(DWORD databaseType) {
     if (!m_document.FindJourney(m_document.m_contextItem))
         return;
-    if (platform::localdb::DbStatus changed = m_document.SetJourneyType(m_document.m_contextItem, databaseType);
+    if (platform::localdb::DbStatus changed =
+            m_document.SetJourneyType(m_document.m_contextItem, databaseType);
         !changed.ok()) {
         m_app.ReportDatabaseError(changed);
         return;
@@ -271,7 +282,8 @@ void CMainFrame::OnJourneyType(DWORD databaseType) {
 // program again; this one lets go of the file and the lock first.
 void CMainFrame::OnDownload() {
     HWND syncWindow = nullptr;
-    if (const HandOverCheck check = CheckHandOver(m_app.SharedMemory(), syncWindow); check != HandOverCheck::Ready) {
+    if (const HandOverCheck check = CheckHandOver(m_app.SharedMemory(), syncWindow);
+        check != HandOverCheck::Ready) {
         platform::ui::messageBox(Text(RefusalTextId(check)),
                                  check == HandOverCheck::Downloading ? MB_ICONSTOP : MB_ICONINFORMATION);
         return;
@@ -281,13 +293,15 @@ void CMainFrame::OnDownload() {
     if (!PostMessageLogged("OnDownload", syncWindow, platform::WM_COMMAND, kSyncMileageCommand, 0)) {
         // Nobody took the request: carry on as before.
         LogMessage("OnDownload: the sync program did not receive the request", TRACE_ERROR);
-        if (platform::localdb::DbStatus reopened = m_app.Database().Open(m_app.Database().Path()); !reopened.ok())
+        if (platform::localdb::DbStatus reopened = m_app.Database().Open(m_app.Database().Path());
+            !reopened.ok())
             m_app.ReportDatabaseError(reopened);
         if (!m_app.InstanceLock().Retake())
             LogMessage("OnDownload: another journey program took the instance", TRACE_WARNING);
         platform::ui::messageBox(Text(RefusalTextId(HandOverCheck::NoSyncWindow)), MB_ICONINFORMATION);
         return;
     }
-    TimedMessageBox(MB_ICONINFORMATION, Text(kHandOverText), Text(kTitleText), kHandOverTimeoutMs, 0, {}, this);
+    TimedMessageBox(MB_ICONINFORMATION, Text(kHandOverText), Text(kTitleText), kHandOverTimeoutMs, 0, {},
+                    this);
     close();
 }

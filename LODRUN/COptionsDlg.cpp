@@ -1,8 +1,8 @@
 #include "LODRUN/COptionsDlg.h"
 
 #include "LODRUN/OptionsOffset.h"
-#include "Varlok/CTranslationsManager.h"
 #include "LODRUN/TextFill.h"
+#include "Varlok/CTranslationsManager.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,8 +24,8 @@ COptionsDlg::COptionsDlg(CTranslationsManager* translations, QWidget* parent)
 std::string COptionsDlg::UnitName(int units) const {
     std::string text;
     if (m_pTranslations)
-        m_pTranslations->GetTranslation(units == kUnitsMiles ? kMilesText : kKilometresText, text, eLangCurrent,
-                                        false, false);
+        m_pTranslations->GetTranslation(units == kUnitsMiles ? kMilesText : kKilometresText, text,
+                                        eLangCurrent, false, false);
     return text;
 }
 
@@ -69,7 +69,8 @@ std::optional<DWORD> COptionsDlg::TypedOffset() {
     std::string format = "Please enter a whole number from 0 to %u.";
     if (m_pTranslations)
         m_pTranslations->GetTranslation(kWholeNumberText, format, eLangCurrent, false, false);
-    platform::ui::messageBox(FillPlaceholder(format, "%u", std::to_string(LargestShownOffset(units))), MB_ICONEXCLAMATION);
+    platform::ui::messageBox(FillPlaceholder(format, "%u", std::to_string(LargestShownOffset(units))),
+                             MB_ICONEXCLAMATION);
     if (QWidget* edit = GetDlgItem(kOffsetEdit))
         edit->setFocus();
     return std::nullopt;

@@ -15,8 +15,8 @@ public:
 
     explicit COptionsDlg(CTranslationsManager* translations, QWidget* parent = nullptr);
 
-    int m_units = -1;       // 0 miles, 1 kilometres
-    DWORD m_offset = 0;     // whole metres
+    int m_units = -1;   // 0 miles, 1 kilometres
+    DWORD m_offset = 0; // whole metres
     std::string m_unitLabel;
 
 protected:

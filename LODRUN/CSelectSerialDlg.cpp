@@ -26,7 +26,8 @@ std::string lastSerial() {
 
 } // namespace
 
-CSelectSerialDlg::CSelectSerialDlg(JourneyDatabase& database, CTranslationsManager* translations, QWidget* parent)
+CSelectSerialDlg::CSelectSerialDlg(JourneyDatabase& database, CTranslationsManager* translations,
+                                   QWidget* parent)
     : CDialog(IDD, parent), m_database(database), m_pTranslations(translations) {}
 
 INT_PTR CSelectSerialDlg::DoModal() {

@@ -14,7 +14,8 @@ class CSelectSerialDlg : public CDialog {
 public:
     static constexpr UINT IDD = 143;
 
-    CSelectSerialDlg(JourneyDatabase& database, CTranslationsManager* translations, QWidget* parent = nullptr);
+    CSelectSerialDlg(JourneyDatabase& database, CTranslationsManager* translations,
+                     QWidget* parent = nullptr);
 
     // IDOK at once, without showing, when the database knows one device.
     INT_PTR DoModal() override;

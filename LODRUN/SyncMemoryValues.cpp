@@ -5,12 +5,9 @@
 #include "common/SharedMemory.h"
 #include "platform/messages/WindowHandles.h"
 
-#include <array>
-
 namespace {
 
 constexpr DWORD kAbsent = 0xFFFFFFFF;
-constexpr DWORD kAnswerSize = 1028;
 
 bool isSecondGeneration(DWORD deviceType) {
     return deviceType == 0 || deviceType == 3 || deviceType == 6;
@@ -19,11 +16,12 @@ bool isSecondGeneration(DWORD deviceType) {
 } // namespace
 
 std::optional<std::string> ConnectedSerial(CSharedMemory& block) {
-    if (block.GetDwordValue("SettingsAreValid", 0) == 0 || !isSecondGeneration(block.GetDwordValue("DEVICE", kAbsent)))
+    if (block.GetDwordValue("SettingsAreValid", 0) == 0 ||
+        !isSecondGeneration(block.GetDwordValue("DEVICE", kAbsent)))
         return std::nullopt;
-    std::array<BYTE, kAnswerSize> answer{};
-    DWORD length = kAnswerSize;
-    if (!block.GetValue("TorvaIISettings", answer.data(), length) || length != kAnswerSize)
+    SettingsAnswer answer{};
+    DWORD length = kSettingsAnswerSize;
+    if (!block.GetValue("TorvaIISettings", answer.data(), length) || length != kSettingsAnswerSize)
         return std::nullopt;
     TorvaIISettings settings;
     if (!ConvertMessageToSettings(answer, settings))

@@ -14,4 +14,5 @@
 // when the user answered in time, 0 when the box timed out; the result is
 // then the button id.
 int TimedMessageBox(UINT style, const std::string& text, const std::string& caption, UINT timeoutMs,
-                    int buttonId, const std::string& countDownFormat, QWidget* owner, BOOL* answered = nullptr);
+                    int buttonId, const std::string& countDownFormat, QWidget* owner,
+                    BOOL* answered = nullptr);

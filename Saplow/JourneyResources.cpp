@@ -18,8 +18,9 @@ using platform::ui::withColourDepth;
 constexpr int kButtonWidth = 16;
 constexpr int kButtonHeight = 15;
 // Filter, totals, export, options, find addresses, download, about.
-constexpr UINT kCommands110[] = {34278, 34279, 34275, platform::ui::kToolbarSeparator, 34276, 34277,
-                                 platform::ui::kToolbarSeparator, 32810, 57664};
+constexpr UINT kCommands110[] = {
+    34278, 34279, 34275, platform::ui::kToolbarSeparator, 34276, 34277, platform::ui::kToolbarSeparator,
+    32810, 57664};
 constexpr int kToolbarButtons = 7;
 
 using Paint = void (*)(QPainter&);
@@ -160,7 +161,8 @@ QIcon sortMark(bool ascending) {
 
 } // namespace
 
-extern const platform::ui::ToolbarTemplate kToolbar110 = {110, 110, kButtonWidth, kButtonHeight, kCommands110};
+extern const platform::ui::ToolbarTemplate kToolbar110 = {110, 110, kButtonWidth, kButtonHeight,
+                                                          kCommands110};
 
 QImage drawJourneyToolbar() {
     return withColourDepth(strip(kToolbarImages, kToolbarButtons, kButtonWidth, kButtonHeight),

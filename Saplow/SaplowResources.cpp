@@ -26,17 +26,14 @@ constexpr const MenuTemplate* kMenus[] = {
 constexpr const ToolbarTemplate* kToolbars[] = {&kToolbar110, &kToolbar273};
 
 constexpr BitmapResource kBitmaps[] = {
-    {110, drawJourneyToolbar},       {130, drawDevicePicture}, {131, drawJourneySmallImages},
-    {142, drawJourneyPicture},       {273, drawSyncToolbar},   {274, drawJourneyLargeImages},
-    {13003, drawBanner},             {13008, drawEnvelope},
+    {110, drawJourneyToolbar}, {130, drawDevicePicture}, {131, drawJourneySmallImages},
+    {142, drawJourneyPicture}, {273, drawSyncToolbar},   {274, drawJourneyLargeImages},
+    {13003, drawBanner},       {13008, drawEnvelope},
 };
 
 constexpr IconGroupResource kIconGroups[] = {
-    {110, drawJourneyProgramIcon},
-    {148, drawSortAscendingIcon},
-    {149, drawSortDescendingIcon},
-    {37019, drawSyncProgramIcon},
-    {37020, drawSettingsProgramIcon},
+    {110, drawJourneyProgramIcon}, {148, drawSortAscendingIcon},     {149, drawSortDescendingIcon},
+    {37019, drawSyncProgramIcon},  {37020, drawSettingsProgramIcon},
 };
 
 constexpr ResourceModule kSaplow("Saplow", {kDialogs, kMenus, kToolbars, kBitmaps, kIconGroups});

@@ -60,9 +60,12 @@ protected:
     // The prompt of the command under the mouse, for the message pane.
     virtual void OnSetMessageString(UINT) {}
 
+public:
+    // Disables the items of the commands OnCommand does not carry out, submenus included.
+    void EnableCommands(QMenu* menu);
+
 private:
     void ConnectPrompts(QMenu* menu);
-    void EnableCommands(QMenu* menu);
 
     platform::ui::ResourceLookup m_resources;
     QToolBar* m_toolBar = nullptr;

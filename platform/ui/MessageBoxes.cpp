@@ -104,8 +104,8 @@ std::unique_ptr<QMessageBox> makeMessageBox(const std::string& text, UINT type, 
                                             QWidget* parent) {
     const QString title =
         caption.empty() ? QCoreApplication::applicationName() : QString::fromStdString(caption);
-    auto box = std::make_unique<QMessageBox>(iconOf(type), title, QString::fromStdString(text), buttonsOf(type),
-                                             parent);
+    auto box = std::make_unique<QMessageBox>(iconOf(type), title, QString::fromStdString(text),
+                                             buttonsOf(type), parent);
     // Texts come from devices, servers and users: never markup.
     box->setTextFormat(Qt::PlainText);
     return box;
