@@ -152,8 +152,8 @@ bool CListCtrl::GetCheck(int row) const {
 }
 
 int CListCtrl::GetSelectionMark() const {
-    const QTreeWidgetItem* item = currentItem();
-    return item ? indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) : -1;
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.front());
 }
 
 void CListCtrl::SetSelectionMark(int row) {

@@ -40,7 +40,7 @@ public:
     void SetCheck(int row, bool checked);
     [[nodiscard]] bool GetCheck(int row) const;
 
-    // The current row, -1 when none.
+    // The selected row, -1 when none.
     [[nodiscard]] int GetSelectionMark() const;
     void SetSelectionMark(int row);
 

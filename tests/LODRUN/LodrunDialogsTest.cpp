@@ -77,16 +77,17 @@ TEST_F(LodrunDialogsTest, SwitchingTheUnitConvertsTheNumberEachWay) {
     dialog.m_units = 0;
     dialog.m_offset = 160934;
     std::vector<std::string> seen;
-    EXPECT_EQ(runOptions(dialog,
-                         [&](COptionsDlg& d) {
-                             QTest::keyClick(unitsList(d), Qt::Key_Down);
-                             seen.push_back(offsetEdit(d)->text().toStdString() + " " + d.GetDlgItemText(804));
-                             QTest::keyClick(unitsList(d), Qt::Key_Up);
-                             seen.push_back(offsetEdit(d)->text().toStdString() + " " + d.GetDlgItemText(804));
-                             QTest::keyClick(unitsList(d), Qt::Key_Down);
-                             QTest::mouseClick(d.GetDlgItem(1), Qt::LeftButton);
-                         }),
-              IDOK);
+    EXPECT_EQ(
+        runOptions(dialog,
+                   [&](COptionsDlg& d) {
+                       QTest::keyClick(unitsList(d), Qt::Key_Down);
+                       seen.push_back(offsetEdit(d)->text().toStdString() + " " + d.GetDlgItemText(804));
+                       QTest::keyClick(unitsList(d), Qt::Key_Up);
+                       seen.push_back(offsetEdit(d)->text().toStdString() + " " + d.GetDlgItemText(804));
+                       QTest::keyClick(unitsList(d), Qt::Key_Down);
+                       QTest::mouseClick(d.GetDlgItem(1), Qt::LeftButton);
+                   }),
+        IDOK);
     EXPECT_THAT(seen, testing::ElementsAre("161 km", "100 miles"));
     EXPECT_EQ(dialog.m_units, 1);
     EXPECT_EQ(dialog.m_offset, 161000u);
@@ -155,8 +156,8 @@ TEST_F(LodrunDialogsTest, TheTimedBoxCountsDownClosesByItselfAndLeavesItsNamesak
         QTimer::singleShot(1200, [&] { texts << boxText(QApplication::activeModalWidget()); });
     });
     BOOL answered = 2;
-    const int result = TimedMessageBox(MB_ICONINFORMATION, "Wait.", "Corvantis Journeys", 2500, 0, " %d s", nullptr,
-                                       &answered);
+    const int result = TimedMessageBox(MB_ICONINFORMATION, "Wait.", "Corvantis Journeys", 2500, 0, " %d s",
+                                       nullptr, &answered);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(answered, 0);
     EXPECT_THAT(texts, testing::ElementsAre("Wait. 2 s", "Wait. 1 s"));
@@ -167,8 +168,9 @@ TEST_F(LodrunDialogsTest, TheTimedBoxCountsDownClosesByItselfAndLeavesItsNamesak
 TEST_F(LodrunDialogsTest, TheTimedBoxAnsweredInTimeGivesTheButton) {
     whenModalShows([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
     BOOL answered = 2;
-    EXPECT_EQ(TimedMessageBox(MB_ICONINFORMATION, "Wait.", "Corvantis Journeys", 5000, 0, {}, nullptr, &answered),
-              IDOK);
+    EXPECT_EQ(
+        TimedMessageBox(MB_ICONINFORMATION, "Wait.", "Corvantis Journeys", 5000, 0, {}, nullptr, &answered),
+        IDOK);
     EXPECT_EQ(answered, 1);
 }
 
