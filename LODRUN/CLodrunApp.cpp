@@ -121,8 +121,8 @@ BOOL CLodrunApp::MakeLog() {
 }
 
 void CLodrunApp::ReadTraceLevel() {
-    SetTraceLevel(ParseTraceLevel(JourneySettings::ReadProgramString("strTraceLevel", "TRACE_DEBUG4")),
-                  kCaller);
+    m_settings.strTraceLevel = JourneySettings::ReadProgramString("strTraceLevel", m_settings.strTraceLevel);
+    SetTraceLevel(ParseTraceLevel(m_settings.strTraceLevel), kCaller);
 }
 
 BOOL CLodrunApp::LoadTranslations() {
