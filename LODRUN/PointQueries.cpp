@@ -4,12 +4,15 @@ using namespace platform::localdb;
 
 namespace {
 
-// One device row per serial, the first when there were more, so that its
-// points come in number order from the index and the walk never sorts.
+// One device row per serial, the first when there were more. The points
+// are read in table order, which is number order: one forward pass that
+// never sorts, and no index on the points for the sync program to keep up.
 #define DEVICE_OF_SERIAL                                                                                     \
     "(SELECT ID_Device FROM Devices WHERE SerialNumber = :serial ORDER BY ID_Device LIMIT 1)"
 constexpr const char* kPointsOfDevice =
-    "FROM Points INDEXED BY Points_ByDeviceAndId WHERE (Points.ID_Device = " DEVICE_OF_SERIAL ")";
+    "FROM Points NOT INDEXED WHERE (Points.ID_Device = " DEVICE_OF_SERIAL ")";
+// A span of time: found through the device's times, its few points sorted.
+constexpr const char* kPointsOfDeviceInTime = "FROM Points WHERE (Points.ID_Device = " DEVICE_OF_SERIAL ")";
 constexpr const char* kPointColumns =
     "SELECT Points.DateTime, Points.Latitude, Points.Longitude, "
     "Points.StartOfJourney, Points.JourneyType, Points.Address, Points.Note, "
@@ -125,7 +128,7 @@ DbStatus ReadPointsFrom(const LocalDatabase& db, const std::string& serial, cons
 
 DbStatus ReadPointsBetween(const LocalDatabase& db, const std::string& serial, const std::string& from,
                            const std::string& to, const PointRowSink& sink) {
-    const std::string sql = std::string(kPointColumns) + kPointsOfDevice +
+    const std::string sql = std::string(kPointColumns) + kPointsOfDeviceInTime +
                             " AND (Points.DateTime >= :from) AND (Points.DateTime <= :to)" + kByNumber;
     return readRows(
         db, sql, "reading the points",

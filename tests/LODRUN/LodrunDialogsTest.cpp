@@ -3,6 +3,7 @@
 #include "LODRUN/OptionsOffset.h"
 #include "LODRUN/TimedMessageBox.h"
 #include "platform/ui/CSplashWnd.h"
+#include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
 #include "tests/LODRUN/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
@@ -186,6 +188,34 @@ TEST_F(LodrunDialogsTest, TheSplashClosesAtAClickOrWhenItsTimeIsUp) {
     ASSERT_TRUE(timed.Show());
     QTest::qWait(300);
     EXPECT_FALSE(timed.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LodrunDialogsTest, MenusOfAChosenSerialOfferTheSerialCommandAndPromptInTheMessagePane) {
+    CMainFrame& frame = *m_app->GetMainFrame();
+    ASSERT_TRUE(m_app->SerialChosen());
+    QMenuBar* bar = frame.menuBar();
+    QMenu* file = frame.GetSubMenu(0);
+    for (int opened = 0; opened < 2; ++opened) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+        QTest::keyClick(file, Qt::Key_Escape);
+    }
+    ASSERT_EQ(file->actions().size(), 3);
+    EXPECT_EQ(file->actions().at(0)->text(), "Select serial number");
+    EXPECT_TRUE(file->actions().at(1)->isSeparator());
+    for (QAction* tool : frame.GetSubMenu(2)->actions())
+        EXPECT_NE(platform::ui::commandId(tool), 34277u); // no map control here
+
+    QMenu* help = frame.GetSubMenu(3);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(help->menuAction()).center());
+    QTest::keyClick(help, Qt::Key_Down);
+    EXPECT_EQ(frame.GetPaneText(0), "Show the program's version");
+    QTest::keyClick(help, Qt::Key_Escape);
+    EXPECT_EQ(frame.GetPaneText(0), "Ready");
+    EXPECT_EQ(frame.GetToolBarButton(32810)->toolTip(), "Download mileage");
 }
 
 } // namespace
