@@ -87,10 +87,6 @@ bool CListCtrl::IsColumnShown(int index) const {
     return index >= 0 && index < GetColumnCount() && !isColumnHidden(index);
 }
 
-int CListCtrl::GetColumnWidth(int index) const {
-    return columnWidth(index);
-}
-
 int CListCtrl::InsertItem(int index, const std::string& text, int image) {
     index = std::clamp(index, 0, GetItemCount());
     auto* item = new QTreeWidgetItem;

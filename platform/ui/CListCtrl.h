@@ -25,7 +25,6 @@ public:
     [[nodiscard]] std::string GetColumnTitle(int index) const;
     void ShowColumn(int index, bool shown);
     [[nodiscard]] bool IsColumnShown(int index) const;
-    [[nodiscard]] int GetColumnWidth(int index) const;
 
     // At the index (the end when beyond it); the row's index.
     int InsertItem(int index, const std::string& text, int image = -1);
