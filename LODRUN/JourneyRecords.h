@@ -21,9 +21,6 @@ inline constexpr DWORD kFirstTypeNameId = 34207;
     const auto type = static_cast<DWORD>(databaseType & 0xFFFF);
     return type == 0 ? kTypeUncategorized : type;
 }
-[[nodiscard]] constexpr DWORD DatabaseTypeOf(DWORD recordType) {
-    return recordType == kTypeUncategorized ? 0 : recordType;
-}
 
 struct JourneyRecord {
     DWORD type = 0;

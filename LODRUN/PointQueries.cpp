@@ -4,18 +4,23 @@ using namespace platform::localdb;
 
 namespace {
 
-// One device row per serial, the first when there were more, so that its
-// points come in number order from the index and the walk never sorts.
+// One device row per serial, the first when there were more. The points
+// are read in table order, which is number order: one forward pass that
+// never sorts, and no index on the points for the sync program to keep up.
 #define DEVICE_OF_SERIAL                                                                                     \
     "(SELECT ID_Device FROM Devices WHERE SerialNumber = :serial ORDER BY ID_Device LIMIT 1)"
 constexpr const char* kPointsOfDevice =
-    "FROM Points INDEXED BY Points_ByDeviceAndId WHERE (Points.ID_Device = " DEVICE_OF_SERIAL ")";
+    "FROM Points NOT INDEXED WHERE (Points.ID_Device = " DEVICE_OF_SERIAL ")";
+// A span of time: found through the device's times, its few points sorted.
+constexpr const char* kPointsOfDeviceInTime = "FROM Points WHERE (Points.ID_Device = " DEVICE_OF_SERIAL ")";
 constexpr const char* kPointColumns =
     "SELECT Points.DateTime, Points.Latitude, Points.Longitude, "
     "Points.StartOfJourney, Points.JourneyType, Points.Address, Points.Note, "
     "Points.ID_Point ";
 constexpr const char* kByNumber = " ORDER BY Points.ID_Point";
 constexpr const char* kFindDevice = "SELECT " DEVICE_OF_SERIAL;
+constexpr const char* kSerialNumbers =
+    "SELECT Devices.SerialNumber FROM Devices ORDER BY Devices.SerialNumber";
 constexpr const char* kDeleteRange =
     "DELETE FROM Points WHERE ID_Device = :device AND ID_Point BETWEEN :first AND :last";
 constexpr const char* kRetypeRange =
@@ -123,7 +128,7 @@ DbStatus ReadPointsFrom(const LocalDatabase& db, const std::string& serial, cons
 
 DbStatus ReadPointsBetween(const LocalDatabase& db, const std::string& serial, const std::string& from,
                            const std::string& to, const PointRowSink& sink) {
-    const std::string sql = std::string(kPointColumns) + kPointsOfDevice +
+    const std::string sql = std::string(kPointColumns) + kPointsOfDeviceInTime +
                             " AND (Points.DateTime >= :from) AND (Points.DateTime <= :to)" + kByNumber;
     return readRows(
         db, sql, "reading the points",
@@ -143,6 +148,18 @@ DbStatus FindDeviceId(const LocalDatabase& db, const std::string& serial,
     if (rc == SQLITE_ROW && !run.isNull(0))
         device = run.number(0);
     return db.status(rc, "finding the device");
+}
+
+DbStatus ReadSerialNumbers(const LocalDatabase& db, std::vector<std::string>& serials) {
+    serials.clear();
+    PreparedStatement statement;
+    if (DbStatus prepared = db.prepare(kSerialNumbers, "listing the devices", statement); !prepared.ok())
+        return prepared;
+    StatementRun run(statement.get());
+    int rc = SQLITE_ROW;
+    while ((rc = run.step()) == SQLITE_ROW)
+        serials.push_back(run.text(0));
+    return db.status(rc, "listing the devices");
 }
 
 DbStatus DeletePointRange(const LocalDatabase& db, std::int64_t device, DWORD first, DWORD last) {

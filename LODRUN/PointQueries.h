@@ -1,6 +1,6 @@
 #pragma once
-// The queries of the journey document over "Data.mdb": every value bound,
-// each statement stepped once, forward.
+// The journey program's queries over "Data.mdb": every value bound, each
+// statement stepped once, forward.
 
 #include "LODRUN/FilterClause.h"
 #include "LODRUN/JourneyCutter.h"
@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 using PointRowSink = std::function<void(const PointRow& row)>;
 
@@ -30,6 +31,9 @@ using PointRowSink = std::function<void(const PointRow& row)>;
 [[nodiscard]] platform::localdb::DbStatus FindDeviceId(const platform::localdb::LocalDatabase& db,
                                                        const std::string& serial,
                                                        std::optional<std::int64_t>& device);
+// Every device's serial text, in text order.
+[[nodiscard]] platform::localdb::DbStatus ReadSerialNumbers(const platform::localdb::LocalDatabase& db,
+                                                            std::vector<std::string>& serials);
 // One change to the points of a device from one point to another, both included.
 [[nodiscard]] platform::localdb::DbStatus DeletePointRange(const platform::localdb::LocalDatabase& db,
                                                            std::int64_t device, DWORD first, DWORD last);

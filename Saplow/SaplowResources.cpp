@@ -1,5 +1,6 @@
 #include "Saplow/SaplowResources.h"
 
+#include "Saplow/JourneyResources.h"
 #include "Saplow/Pictures.h"
 #include "Saplow/Templates.h"
 
@@ -22,16 +23,17 @@ constexpr const MenuTemplate* kMenus[] = {
     &kMenu110, &kMenu113, &kMenu137, &kMenu145, &kMenu146, &kMenu150, &kMenu226, &kMenu227,
 };
 
-constexpr const ToolbarTemplate* kToolbars[] = {&kToolbar273};
+constexpr const ToolbarTemplate* kToolbars[] = {&kToolbar110, &kToolbar273};
 
 constexpr BitmapResource kBitmaps[] = {
-    {130, drawDevicePicture}, {142, drawJourneyPicture}, {273, drawSyncToolbar},
-    {13003, drawBanner},      {13008, drawEnvelope},
+    {110, drawJourneyToolbar}, {130, drawDevicePicture}, {131, drawJourneySmallImages},
+    {142, drawJourneyPicture}, {273, drawSyncToolbar},   {274, drawJourneyLargeImages},
+    {13003, drawBanner},       {13008, drawEnvelope},
 };
 
 constexpr IconGroupResource kIconGroups[] = {
-    {37019, drawSyncProgramIcon},
-    {37020, drawSettingsProgramIcon},
+    {110, drawJourneyProgramIcon}, {148, drawSortAscendingIcon},     {149, drawSortDescendingIcon},
+    {37019, drawSyncProgramIcon},  {37020, drawSettingsProgramIcon},
 };
 
 constexpr ResourceModule kSaplow("Saplow", {kDialogs, kMenus, kToolbars, kBitmaps, kIconGroups});

@@ -22,7 +22,6 @@ CREATE TABLE IF NOT EXISTS Points(
     Address TEXT DEFAULT '',
     Note TEXT DEFAULT '');
 CREATE INDEX IF NOT EXISTS Points_ByDeviceAndTime ON Points(ID_Device, DateTime);
-CREATE INDEX IF NOT EXISTS Points_ByDeviceAndId ON Points(ID_Device, ID_Point);
 CREATE INDEX IF NOT EXISTS Devices_BySerialNumber ON Devices(SerialNumber);
 )sql";
 

@@ -73,12 +73,7 @@ int showOnGuiThread(const std::string& text, UINT type, const std::string& capti
     if (auto* handler = applicationHolder<MessageBoxHandler::Handler>(kHandlerName);
         handler && handler->value)
         return handler->value(text, type);
-    const QString title =
-        caption.empty() ? QCoreApplication::applicationName() : QString::fromStdString(caption);
-    QMessageBox box(iconOf(type), title, QString::fromStdString(text), buttonsOf(type));
-    // Texts come from devices, servers and users: never markup.
-    box.setTextFormat(Qt::PlainText);
-    return answerOf(box.exec());
+    return answerOf(makeMessageBox(text, type, caption, nullptr)->exec());
 }
 
 } // namespace
@@ -106,6 +101,21 @@ MessageBoxHandler::MessageBoxHandler(Handler handler) {
 MessageBoxHandler::~MessageBoxHandler() {
     if (auto* holder = applicationHolder<Handler>(kHandlerName))
         holder->value = std::move(m_previous);
+}
+
+std::unique_ptr<QMessageBox> makeMessageBox(const std::string& text, UINT type, const std::string& caption,
+                                            QWidget* parent) {
+    const QString title =
+        caption.empty() ? QCoreApplication::applicationName() : QString::fromStdString(caption);
+    auto box = std::make_unique<QMessageBox>(iconOf(type), title, QString::fromStdString(text),
+                                             buttonsOf(type), parent);
+    // Texts come from devices, servers and users: never markup.
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+int messageBoxAnswer(int button) {
+    return answerOf(button);
 }
 
 } // namespace platform::ui

@@ -4,7 +4,10 @@
 
 #include "platform/WinTypes.h"
 
+#include <QMessageBox>
+
 #include <functional>
+#include <memory>
 #include <string>
 
 inline constexpr UINT MB_OK = 0x0000;
@@ -33,6 +36,12 @@ namespace platform::ui {
 // box is handed to the GUI thread and IDOK is returned at once, so that a
 // worker never waits on the user. The caption defaults to the program's name.
 int messageBox(const std::string& text, UINT type = MB_OK, const std::string& caption = {});
+
+// The box messageBox shows, for callers that run it themselves (a box that
+// closes itself); and the answer of the button that closed such a box.
+[[nodiscard]] std::unique_ptr<QMessageBox> makeMessageBox(const std::string& text, UINT type,
+                                                          const std::string& caption, QWidget* parent);
+[[nodiscard]] int messageBoxAnswer(int button);
 
 // While it lives, boxes go to the handler instead of the screen (tests).
 class MessageBoxHandler {

@@ -28,6 +28,7 @@ public:
     void SetPos(int controlId, int position) override;
 
     [[nodiscard]] std::optional<int> PreparedControl() const { return m_prepared; }
+    [[nodiscard]] CDialog& Dialog() const { return m_dialog; }
 
 private:
     // The control of that id and kind; a missing one fails the exchange.

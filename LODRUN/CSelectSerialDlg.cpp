@@ -1,0 +1,67 @@
+#include "LODRUN/CSelectSerialDlg.h"
+
+#include "LODRUN/JourneyDatabase.h"
+#include "LODRUN/PointQueries.h"
+#include "LODRUN/SerialKeyName.h"
+#include "Varlok/CRegKey.h"
+#include "Varlok/CTranslationsManager.h"
+#include "common/Utility.h"
+
+#include <QComboBox>
+
+namespace {
+
+constexpr int kSerialList = 862;
+constexpr UINT kNoSerialText = 34266;
+
+// The serial shown when the program last ended.
+std::string lastSerial() {
+    CRegKey key;
+    std::string serial;
+    if (key.Create(HKEY_LOCAL_MACHINE, kLodrunKey, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                   nullptr) == platform::ERROR_SUCCESS)
+        (void)key.QueryValue(serial, "S");
+    return serial;
+}
+
+} // namespace
+
+CSelectSerialDlg::CSelectSerialDlg(JourneyDatabase& database, CTranslationsManager* translations,
+                                   QWidget* parent)
+    : CDialog(IDD, parent), m_database(database), m_pTranslations(translations) {}
+
+INT_PTR CSelectSerialDlg::DoModal() {
+    if (platform::localdb::DbStatus read = ReadSerialNumbers(m_database.Connection(), m_serials); !read.ok())
+        LogMessage("CSelectSerialDlg: " + read.text, TRACE_ERROR);
+    if (m_serials.size() == 1) {
+        m_strSerial = m_serials.front();
+        return IDOK;
+    }
+    return CDialog::DoModal();
+}
+
+BOOL CSelectSerialDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    auto* list = GetDlgItemAs<QComboBox>(kSerialList);
+    if (!list)
+        return TRUE;
+    for (const std::string& serial : m_serials)
+        list->addItem(QString::fromStdString(serial));
+    const std::string last = lastSerial();
+    const int preselected =
+        last.empty() ? -1 : list->findText(QString::fromStdString(last), Qt::MatchStartsWith);
+    list->setCurrentIndex(preselected >= 0 ? preselected : (m_serials.empty() ? -1 : 0));
+    return TRUE;
+}
+
+void CSelectSerialDlg::OnOK() {
+    m_strSerial = GetDlgItemText(kSerialList);
+    if (m_strSerial.empty()) {
+        std::string text;
+        if (m_pTranslations)
+            m_pTranslations->GetTranslation(kNoSerialText, text, eLangCurrent, false, false);
+        platform::ui::messageBox(text, MB_ICONSTOP);
+        return;
+    }
+    EndDialog(IDOK);
+}

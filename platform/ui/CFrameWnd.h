@@ -1,0 +1,75 @@
+#pragma once
+// The main window of a program with a document: a menu bar and a toolbar
+// from the resources, a status bar of numbered panes, and a client area
+// that a splitter may divide between two views. Menu, toolbar and context
+// menu commands all reach OnCommand.
+
+#include "platform/WinTypes.h"
+#include "platform/ui/ResourceChain.h"
+
+#include <QMainWindow>
+
+#include <span>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QSplitter;
+class QToolBar;
+
+inline constexpr UINT ID_VIEW_TOOLBAR = 59392;
+inline constexpr UINT ID_VIEW_STATUS_BAR = 59393;
+inline constexpr UINT ID_SEPARATOR = 0; // the status bar's message pane
+inline constexpr UINT AFX_IDS_IDLEMESSAGE = 57345;
+
+class CFrameWnd : public QMainWindow {
+public:
+    explicit CFrameWnd(const platform::ui::ResourceModule* ownModule = nullptr);
+
+    // The menu and the toolbar of the resource id; FALSE when the toolbar is missing.
+    BOOL LoadFrame(UINT resourceId);
+    // One pane per id, in order; ID_SEPARATOR is the message pane.
+    void SetIndicators(std::span<const UINT> paneIds);
+    void SetPaneText(int index, const std::string& text);
+    [[nodiscard]] std::string GetPaneText(int index) const;
+    [[nodiscard]] int CommandToIndex(UINT paneId) const;
+    void SetMessageText(const std::string& text);
+
+    // Two panes side by side, each given its initial width.
+    QSplitter* CreateStaticSplitter(QWidget* left, QWidget* right, int initialWidth);
+    [[nodiscard]] QSplitter* GetSplitter() const { return m_splitter; }
+
+    [[nodiscard]] QToolBar* GetToolBar() const { return m_toolBar; }
+    [[nodiscard]] QAction* GetToolBarButton(UINT id) const;
+    // The top-level popup of the menu bar at the index.
+    [[nodiscard]] QMenu* GetSubMenu(int index) const;
+
+    // The base toggles the toolbar and the status bar; TRUE when handled.
+    virtual BOOL OnCommand(UINT id);
+    // Carried out by the event loop, after the current handler.
+    void PostCommand(UINT id);
+
+    [[nodiscard]] const platform::ui::ResourceLookup& Resources() const { return m_resources; }
+
+protected:
+    // Before the menu of a click on the menu bar opens.
+    virtual void OnInitMenu() {}
+    // Whether OnCommand carries the command out: menu items and buttons of
+    // other commands are disabled.
+    [[nodiscard]] virtual bool HandlesCommand(UINT id) const;
+    // The prompt of the command under the mouse, for the message pane.
+    virtual void OnSetMessageString(UINT) {}
+
+public:
+    // Disables the items of the commands OnCommand does not carry out, submenus included.
+    void EnableCommands(QMenu* menu);
+
+private:
+    void ConnectPrompts(QMenu* menu);
+
+    platform::ui::ResourceLookup m_resources;
+    QToolBar* m_toolBar = nullptr;
+    QSplitter* m_splitter = nullptr;
+    std::vector<UINT> m_paneIds;
+    std::vector<QLabel*> m_panes;
+};
