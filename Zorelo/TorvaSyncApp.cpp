@@ -32,7 +32,7 @@ constexpr const char* kCaller = "CTorvaSyncApp::InitInstance";
 constexpr const char* kSuiteKey = "Software\\Corvantis";
 constexpr const char* kPredecessorKey = "TorvaSync Settings";
 constexpr DWORD kSyncMemorySize = 8120;
-constexpr UINT kUnusableObjectFolderText = 37101;
+constexpr UINT kUnusableObjectFolderText = 37201;
 
 } // namespace
 

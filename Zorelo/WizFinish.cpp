@@ -13,7 +13,7 @@ namespace {
 
 constexpr int IDC_DIRECT_DEBIT = 398;
 constexpr int IDC_SUBSCRIPTIONS = 401;
-constexpr UINT kNotStoredText = 37100;
+constexpr UINT kNotStoredText = 37200;
 
 std::string makerPage(std::string_view path) {
     return WebLink(std::string(saplow::kMakerWebAddress) + std::string(path));

@@ -60,7 +60,7 @@ protected:
             folder.file("KTRESeng.str"),
             std::string("107\twww.corvantis.example\n131\tsupport@corvantis.example\n") +
                 "33697\tWelcome%s to registration.\n33699\t" + kNoTitle + "\n33700\t" + kBadFirstName +
-                "\n37012\t" + kAskLicence + "\n37021\t" + kAskKeepInformed + "\n37100\t" + kNotSaved +
+                "\n37012\t" + kAskLicence + "\n37021\t" + kAskKeepInformed + "\n37200\t" + kNotSaved +
                 "\n33669\t" + session_testing::kNotAnsweringText + "\n");
         translations = std::make_unique<CTranslationsManager>(false, folder.path().c_str(), false, nullptr,
                                                               eLangEnglish);
