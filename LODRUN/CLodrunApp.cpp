@@ -21,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QLocale>
-#include <QThread>
 
 #include <cerrno>
 #include <unistd.h>

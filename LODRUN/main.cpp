@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include <clocale>
 #include <optional>
 
 namespace {
@@ -25,6 +26,8 @@ std::optional<platform::ui::MessageBoxHandler> answerBoxesWhenUnattended() {
 
 int main(int argc, char** argv) {
     QApplication qtApplication(argc, argv);
+    // Numbers are formatted with a point and localised where they are shown.
+    std::setlocale(LC_NUMERIC, "C");
     const auto unattended = answerBoxesWhenUnattended();
     CLodrunApp application;
     if (!application.InitInstance())

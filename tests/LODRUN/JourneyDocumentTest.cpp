@@ -151,6 +151,35 @@ TEST_F(JourneyDocumentTest, FilterClauseForms) {
     }
 }
 
+struct SelectionCase {
+    DWORD b, c, p, u, f, t;
+    std::vector<DWORD> startPoints; // of the journeys shown
+};
+
+TEST_F(JourneyDocumentTest, EachFilterFormSelectsItsJourneys) {
+    addPoints(addDevice(m_serial), {{"2024-05-01 08:00:00", 51.0, 0.0, 1, 1},   // 1 business
+                                    {"2024-05-01 08:10:00", 51.1, 0.0, 0, 1},   // 2
+                                    {"2024-05-02 08:00:00", 51.0, 0.0, 1, 2},   // 3 personal
+                                    {"2024-05-03 08:00:00", 51.0, 0.0, 1, 3},   // 4 commute
+                                    {"2024-05-04 08:00:00", 51.0, 0.0, 1, 0},   // 5 uncategorized
+                                    {"2024-05-04 08:30:00", 51.2, 0.0, 0, 0}}); // 6
+    m_settings.TF = at("2024-05-02 00:00:00");
+    m_settings.TT = at("2024-05-03 12:00:00");
+    const SelectionCase cases[] = {
+        {1, 1, 1, 1, 0, 0, {1, 3, 4, 5}}, {1, 0, 0, 0, 0, 0, {1}},    {0, 1, 0, 0, 0, 0, {4}},
+        {0, 0, 1, 0, 0, 0, {3}},          {0, 0, 0, 1, 0, 0, {5}},    {1, 1, 1, 1, 1, 0, {3, 4, 5}},
+        {1, 1, 1, 1, 0, 1, {1, 3, 4}},    {1, 1, 1, 1, 1, 1, {3, 4}}, {1, 0, 1, 0, 1, 1, {3}},
+    };
+    for (const SelectionCase& c : cases) {
+        m_settings.B = c.b, m_settings.C = c.c, m_settings.P = c.p, m_settings.U = c.u;
+        m_settings.F = c.f, m_settings.T = c.t;
+        std::vector<DWORD> shown;
+        for (const JourneyRecord& journey : rebuilt().m_journeys)
+            shown.push_back(journey.startPointId);
+        EXPECT_EQ(shown, c.startPoints) << c.b << c.c << c.p << c.u << " F" << c.f << " T" << c.t;
+    }
+}
+
 TEST_F(JourneyDocumentTest, NoTypeShownGivesAnEmptyDocument) {
     addPoints(addDevice(m_serial), {{"2024-05-01 08:00:00", 51.0, 0.0, 1}});
     m_settings.B = m_settings.C = m_settings.P = m_settings.U = 0;

@@ -29,8 +29,15 @@ constexpr int kSixteen = 17;
 constexpr int kTwoFiftySix = 256;
 
 constexpr BitmapCase kBitmaps[] = {
-    {130, {260, 175, 24, 0}},       {142, {450, 255, 24, 0}},         {13003, {413, 70, 24, 0}},
-    {13008, {48, 48, 8, kSixteen}}, {273, {32, 15, 8, kTwoFiftySix}},
+    {130, {260, 175, 24, 0}},
+    {142, {450, 255, 24, 0}},
+    {13003, {413, 70, 24, 0}},
+    {13008, {48, 48, 8, kSixteen}},
+    {273, {32, 15, 8, kTwoFiftySix}},
+    // The journey program's toolbar strip, tree and list images.
+    {110, {7 * 16, 15, 8, kTwoFiftySix}},
+    {131, {6 * 16, 16, 8, kTwoFiftySix}},
+    {274, {6 * 32, 32, 8, kTwoFiftySix}},
 };
 
 TEST(SaplowImages, BitmapsHaveTheirSizesAndColourDepths) {
@@ -58,6 +65,18 @@ TEST(SaplowImages, IconGroupsHoldTheirImagesInOrder) {
     EXPECT_FALSE(SaplowResources().findIconGroup(37019).isNull());
     EXPECT_FALSE(SaplowResources().findIconGroup(37020).isNull());
     EXPECT_TRUE(SaplowResources().findIconGroup(128).isNull()) << "the library holds no icon 128";
+    for (UINT journeyIcon : {110u, 148u, 149u})
+        EXPECT_FALSE(SaplowResources().findIconGroup(journeyIcon).isNull()) << journeyIcon;
+}
+
+TEST(SaplowImages, EveryToolbarButtonHasItsImageInTheStrip) {
+    for (const platform::ui::ToolbarTemplate* toolbar : SaplowResources().tables().toolbars) {
+        int buttons = 0;
+        for (UINT command : toolbar->commands)
+            buttons += command != platform::ui::kToolbarSeparator;
+        EXPECT_EQ(SaplowResources().findBitmap(toolbar->imageId).width(), buttons * toolbar->buttonWidth)
+            << toolbar->id;
+    }
 }
 
 TEST(SaplowImages, AreDrawnNotBlank) {

@@ -10,10 +10,12 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTest>
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 using testing::ElementsAre;
 
@@ -279,23 +282,35 @@ TEST(DateTimeExchange, PickersMoveTheirPartOfTheTimeAndKeepTheOther) {
     EXPECT_EQ(dialog.clock - london(2024, 3, 31, 0, 0), 11 * 3600);
 }
 
+// Runs the answer on the file dialog once it shows.
+void whenFileDialogShows(std::function<void(QFileDialog*)> answer) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, answer = std::move(answer)] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            answer(dialog);
+        }
+    });
+    poll->start(20);
+}
+
 TEST(FileChooser, TheSaveFormGivesThePathWithTheDefaultExtension) {
     TempFolder folder;
-    QTimer::singleShot(100, [&folder] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    whenFileDialogShows([&folder](QFileDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Export"));
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         ASSERT_NE(name, nullptr);
-        name->selectAll();
-        QTest::keyClicks(name, QString::fromStdString(folder.file("trips")));
-        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_NE(buttons, nullptr);
+        name->setText(QString::fromStdString(folder.file("trips")));
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
     });
     const auto chosen = platform::ui::ChooseSaveFile(
         nullptr, {"Export", "csv", "journeys", "Comma-separated files (*.csv);;All files (*)"});
     EXPECT_EQ(chosen, folder.file("trips.csv"));
 
-    QTimer::singleShot(100, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    whenFileDialogShows([](QFileDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     EXPECT_EQ(platform::ui::ChooseSaveFile(nullptr, {"Export", "csv", "journeys", "*.csv"}), std::nullopt);
 }
 
