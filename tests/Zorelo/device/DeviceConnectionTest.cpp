@@ -156,7 +156,9 @@ TEST_F(DeviceThreadsFixture, ASilentPortIsGivenUpAndClosedAndTheNextPortConnects
 
 // A converter keeps what the device announced while the port was closed: the
 // queued announcements are dropped, so the first START is answered at once.
+// On the real clock, where every byte waited for costs its 100 ms.
 TEST_F(DeviceThreadsFixture, QueuedAnnouncementsAreDroppedAndTheFirstStartConnects) {
+    platform::setClock(nullptr);
     sim::DeviceOptions options;
     options.announceInterval = std::chrono::milliseconds(100);
     sim::PtyDevice* device = startDevice(options);

@@ -100,6 +100,32 @@ TEST_F(SessionThreadsTest, TheDeviceEndsUpWithWhatTheServerSent) {
     EXPECT_TRUE(server->sessions().front().completed) << sim::recordText(server->sessions().front());
 }
 
+// A keep-alive answered FC, then its acknowledgement, is sent again; the late
+// acknowledgement must reach neither the next request nor the server, whose
+// answers would all be shifted by it.
+TEST_F(SessionThreadsTest, AKeepAlivesLateAnswerNeverReachesTheServer) {
+    sim::PtyDevice* device = connectDevice(0);
+    ASSERT_TRUE(device);
+    ASSERT_TRUE(dialog.waitForPost(WM_UPDATE_APP));
+    sim::FaultPlan leadingError;
+    leadingError.leadingErrorChar = sim::Countdown(1);
+    device->setFaults(leadingError);
+    ASSERT_TRUE(waitForLog("READ_ERROR_CONTINUE after ReadDataFromDev")) << log();
+    sim::UpdateOptions options;
+    options.batches = 2;
+    options.locationsPerBatch = 5;
+    options.settingsMessage = device->settingsBlock();
+    (*options.settingsMessage)[sim::settings_message::kVolume] ^= 0x03;
+    startServer(options);
+    startSession();
+
+    EXPECT_EQ(result(), 1) << log();
+    session->join();
+    EXPECT_EQ(device->settingsBlock(), *options.settingsMessage);
+    ASSERT_TRUE(server->waitForSessions(1, 5s));
+    EXPECT_TRUE(server->sessions().front().completed) << sim::recordText(server->sessions().front());
+}
+
 TEST_F(SessionThreadsTest, AnUnpluggedDeviceEndsTheUpdateCleanly) {
     sim::PtyDevice* device = connectDevice(0);
     ASSERT_TRUE(device);
