@@ -94,16 +94,14 @@ TEST_F(StartUp, WithoutTheSyncProgramItSaysSoAndEnds) {
 }
 
 TEST_F(StartUp, AUnitOfTheOlderTypeOrAnUndecodableBlockGives109) {
-    const std::string told = "Message box: No settings of a connected device are available.";
+    // Each start keeps the previous log aside and writes a fresh one.
     for (const bool olderType : {true, false}) {
         publish(olderType ? 5 : 0, olderType);
         EXPECT_EQ(run(), 0);
+        EXPECT_THAT(log(), HasSubstr("Message box: No settings of a connected device are available."))
+            << olderType;
         memory.reset();
     }
-    const std::string written = log();
-    const auto first = written.find(told);
-    ASSERT_NE(first, std::string::npos);
-    EXPECT_NE(written.find(told, first + 1), std::string::npos);
 }
 
 TEST_F(StartUp, ASwitchIsAWholeArgumentNotPartOfAPath) {
