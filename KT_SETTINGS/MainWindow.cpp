@@ -4,6 +4,7 @@
 #include "KT_SETTINGS/DatabasePage.h"
 #include "KT_SETTINGS/DevicePage.h"
 #include "KT_SETTINGS/GeneralPage.h"
+#include "KT_SETTINGS/HandlerGuard.h"
 #include "KT_SETTINGS/MileagePage.h"
 #include "KT_SETTINGS/RadarPage.h"
 #include "KT_SETTINGS/SettingsHandBack.h"
@@ -94,14 +95,16 @@ int CMainWindow::PostToPages(UINT message) {
 BOOL CMainWindow::OnCommand(UINT id) {
     if (id != IDOK)
         return CPropertySheetEx2::OnCommand(id);
-    for (int index = 0; index < GetPageCount(); ++index) {
-        CPropertyPage* page = GetPage(index);
-        if (page->HasWindow() && (!page->OnApply() || !page->UpdateData(TRUE))) {
-            (void)SetActivePage(index);
-            return TRUE;
+    RunUserHandler("CMainWindow::OnCommand", [this] {
+        for (int index = 0; index < GetPageCount(); ++index) {
+            CPropertyPage* page = GetPage(index);
+            if (page->HasWindow() && (!page->OnApply() || !page->UpdateData(TRUE))) {
+                (void)SetActivePage(index);
+                return;
+            }
         }
-    }
-    ApplyUserMode();
+        ApplyUserMode();
+    });
     return TRUE;
 }
 
