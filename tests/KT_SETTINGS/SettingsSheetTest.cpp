@@ -3,6 +3,7 @@
 // handed to the sync program, and a change of units reloads every page.
 
 #include "KT_SETTINGS/CQuorlanApp.h"
+#include "KT_SETTINGS/CQuorlanPage.h"
 #include "KT_SETTINGS/MainWindow.h"
 #include "Saplow/SaplowResources.h"
 #include "Zorelo/device/SettingsCodec.h"
@@ -291,6 +292,25 @@ TEST_F(SettingsSheet, ATypedOdometerGoesFirstAsItsOwnCommand) {
     std::memcpy(&odometer, block.data() + 1 + 403, 4);
     EXPECT_EQ(odometer, 1234.5f);
     EXPECT_EQ(boxes, std::vector<std::string>{});
+}
+
+TEST_F(SettingsSheet, TheOffHeadingBoxHasTwoPlacesHoweverOftenThePageIsUpdated) {
+    start(1, 3);
+    run([&] {
+        clickTab(2);
+        auto* page = dynamic_cast<CQuorlanPage*>(sheet->GetPage(2));
+        const int lower = control<QCheckBox>(2, 1082)->y();
+        for (int i = 0; i < 3; ++i)
+            page->UpdateControls();
+        EXPECT_EQ(control<QCheckBox>(2, 1082)->y(), lower);
+        application.GetConfig()->DeviceType = 0;
+        page->UpdateControls();
+        const int upper = control<QCheckBox>(2, 1082)->y();
+        page->UpdateControls();
+        EXPECT_EQ(control<QCheckBox>(2, 1082)->y(), upper);
+        EXPECT_EQ(lower - upper, 12);
+        EXPECT_EQ(text(2, 1082), "Warn about off &heading locations");
+    });
 }
 
 TEST_F(SettingsSheet, TheEnableBoxesOfTheDetectorsCannotChangeInUserMode) {

@@ -125,6 +125,15 @@ TEST_F(StartUp, ASecondInstanceEndsAtOnceAndOneAfterAKilledFirstRuns) {
     EXPECT_TRUE(waitFor([] { return platform::NamedEvent::exists(kRunning); }));
 }
 
+// A database level in the registry does not take a user-mode start into the database's pages.
+TEST_F(StartUp, UserModeRunsAsModeZeroWhateverTheRegistrySays) {
+    configure(2);
+    publish(0);
+    testing_support::ChildProcess program(QUORLAN_PROGRAM, {});
+    EXPECT_TRUE(waitFor([] { return platform::NamedEvent::exists(kRunning); }));
+    EXPECT_THAT(log(), Not(HasSubstr("Message box")));
+}
+
 TEST(QuorlanConfig, ALanguageIsNormalisedAndWrittenBack) {
     testing_support::TempFolder root;
     setenv("XDG_CONFIG_HOME", root.path().c_str(), 1);
