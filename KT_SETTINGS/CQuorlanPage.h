@@ -9,7 +9,7 @@
 #include "KT_SETTINGS/CPropertyPageEx2.h"
 #include "Zorelo/device/SettingsRecord.h"
 
-#include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 

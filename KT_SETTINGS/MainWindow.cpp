@@ -13,7 +13,9 @@
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
+#include "platform/text/StringFormat.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/ResourceChain.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QAbstractButton>
@@ -22,6 +24,7 @@
 namespace {
 
 constexpr UINT IDS_OK_BUTTON = 332;
+constexpr UINT IDR_MAINFRAME_QUORLAN = 37020;
 constexpr const char* kModifiedMark = " *";
 
 } // namespace
@@ -59,7 +62,14 @@ void CMainWindow::AddPages() {
 
 BOOL CMainWindow::OnInitDialog() {
     CPropertySheetEx2::OnInitDialog();
-    setWindowIcon(windowIcon());
+    if (const QIcon icon = platform::ui::ResourceLookup().findIconGroup(IDR_MAINFRAME_QUORLAN);
+        !icon.isNull())
+        setWindowIcon(icon);
+    else
+        LogMessage(platform::formatString("%s: no icon IDR_MAINFRAME_QUORLAN: %d 0x%x",
+                                          "CMainWindow::OnInitDialog", IDR_MAINFRAME_QUORLAN,
+                                          IDR_MAINFRAME_QUORLAN),
+                   TRACE_ERROR);
     CreateBars(TRUE, TRUE, nullptr, 0);
     if (QAbstractButton* ok = GetSheetButton(IDOK)) {
         if (const std::string text = GetQuorlanApp() ? GetQuorlanApp()->Text(IDS_OK_BUTTON) : std::string();
