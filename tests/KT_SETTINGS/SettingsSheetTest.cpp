@@ -26,6 +26,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -310,6 +311,29 @@ TEST_F(SettingsSheet, TheOffHeadingBoxHasTwoPlacesHoweverOftenThePageIsUpdated) 
         EXPECT_EQ(control<QCheckBox>(2, 1082)->y(), upper);
         EXPECT_EQ(lower - upper, 12);
         EXPECT_EQ(text(2, 1082), "Warn about off &heading locations");
+    });
+}
+
+TEST_F(SettingsSheet, TheDatabasePageListsWhatTheUnitDownloads) {
+    start(1, 0, [](SettingsMessage& m) {
+        for (const std::size_t code : {0, 5, 29, 30})
+            m[116 + code] = 0x80;
+        for (const std::size_t slot : {0, 2, 3})
+            m[84 + slot] = 0x01;
+        m[24] = 1; // new locations on the unit
+    });
+    run([&] {
+        clickTab(3);
+        const auto rows = [&](int id) {
+            std::vector<std::string> texts;
+            auto* list = control<QTreeWidget>(3, id);
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                texts.push_back(list->topLevelItem(i)->text(0).toStdString());
+            return texts;
+        };
+        EXPECT_EQ(rows(1098), (std::vector<std::string>{"United Kingdom", "France"}));
+        EXPECT_EQ(rows(1099), (std::vector<std::string>{"Location type 0", "Location type 3"}));
+        EXPECT_EQ(text(3, 1085), "The device has information about new locations.\n");
     });
 }
 
