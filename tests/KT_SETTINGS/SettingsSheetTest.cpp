@@ -314,6 +314,28 @@ TEST_F(SettingsSheet, TheOffHeadingBoxHasTwoPlacesHoweverOftenThePageIsUpdated) 
     });
 }
 
+TEST_F(SettingsSheet, TheDevicePageTellsOfALanguageItCannotShowAndKeepsIt) {
+    start(1, 0, [](SettingsMessage& m) {
+        m[28] = 2;  // a language code without an entry
+        m[22] = 0;  // GMT
+        m[862] = 0; // no second sound type
+    });
+    run([&] {
+        clickTab(1);
+        EXPECT_EQ(boxes,
+                  std::vector<std::string>{"The device's display language is not one this program knows; the "
+                                           "language is left as it is."});
+        EXPECT_EQ(control<QComboBox>(1, 1010)->currentIndex(), 26);
+        EXPECT_EQ(control<QComboBox>(1, 1031)->count(), 1);
+        EXPECT_EQ(control<QComboBox>(1, 1004)->currentIndex(), -1);
+        boxes.clear();
+        toggleTwice(1, 1067);
+        pressOk();
+    });
+    EXPECT_EQ(handedBack()[1 + 28], 2);
+    EXPECT_EQ(handedBack()[1 + 22], 0);
+}
+
 TEST_F(SettingsSheet, TheDatabasePageListsWhatTheUnitDownloads) {
     start(1, 0, [](SettingsMessage& m) {
         for (const std::size_t code : {0, 5, 29, 30})
