@@ -23,11 +23,6 @@ CTranslationsManager* applicationTranslations() {
 CPropertySheetEx2::CPropertySheetEx2(const std::string& caption)
     : CPropertySheet(caption), m_pTranslations(applicationTranslations()) {}
 
-INT_PTR CPropertySheetEx2::DoModal() {
-    m_bModeless = false;
-    return CPropertySheet::DoModal();
-}
-
 std::string CPropertySheetEx2::Translated(UINT id) const {
     std::string text;
     if (m_pTranslations)
@@ -77,7 +72,6 @@ UINT CPropertySheetEx2::OnSetMessageString(UINT promptId) {
         else if (!text.empty())
             m_wndStatusBar->SetPaneText(0, text.substr(0, text.find('\n')));
     }
-    m_nIDTracking = promptId;
     m_nIDLastMessage = promptId;
     return previous;
 }

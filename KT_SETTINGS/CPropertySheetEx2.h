@@ -15,7 +15,6 @@ class CPropertySheetEx2 : public CPropertySheet, public CommandUpdateTarget {
 public:
     explicit CPropertySheetEx2(const std::string& caption);
 
-    INT_PTR DoModal() override;
     // Tool tips on the pages' controls, and a status bar with the indicators
     // (the default ones when ids is null).
     BOOL CreateBars(BOOL toolTips, BOOL statusBar, const UINT* indicatorIds, int indicatorCount);
@@ -26,7 +25,6 @@ public:
     BOOL UpdateCommandUI(CCmdUI& state) override;
 
     [[nodiscard]] CDialogExStatusBar* GetStatusBar() const { return m_wndStatusBar; }
-    [[nodiscard]] bool IsModeless() const { return m_bModeless; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,9 +36,7 @@ private:
     void ShowControlPrompt(QWidget* control, const QPoint& where);
 
     CDialogExStatusBar* m_wndStatusBar = nullptr; // a child window
-    UINT m_nIDTracking = 0;
     UINT m_nIDLastMessage = 0;
     bool m_bToolTipPrompt = false;
     bool m_bToolTipsOn = false;
-    bool m_bModeless = true;
 };

@@ -32,7 +32,7 @@ struct BuiltInText {
 };
 constexpr std::array<BuiltInText, 3> kBuiltInTexts{{
     {IDS_CONFIG_FAILED,
-     "The settings program's configuration could not be read. Please reinstall the program."},
+     "The program's configuration could not be read. Please reinstall the program."},
     {IDS_NO_SYNC_PROGRAM,
      "Please start Corvantis Sync first: the settings are read from the connected device."},
     {IDS_NO_UNIT_SETTINGS,

@@ -1,9 +1,9 @@
 #include "KT_SETTINGS/CQuorlanPage.h"
 
 #include "KT_SETTINGS/CQuorlanApp.h"
+#include "KT_SETTINGS/HandlerGuard.h"
 #include "KT_SETTINGS/MainWindow.h"
 #include "common/Utility.h"
-#include "platform/mfc/CException.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/MessageBoxes.h"
@@ -45,36 +45,22 @@ void CQuorlanPage::ConnectControls() {
         const int id = platform::ui::controlId(control).value_or(0);
         if (auto* list = qobject_cast<QComboBox*>(control))
             connect(list, &QComboBox::activated, this,
-                    [this, id] { Guarded("OnSelectionChanged", [&] { OnSelectionChanged(id); }); });
+                    [this, id] { RunUserHandler("OnSelectionChanged", [&] { OnSelectionChanged(id); }); });
         else if (auto* edit = qobject_cast<QLineEdit*>(control))
             connect(edit, &QLineEdit::textEdited, this, [this, id] {
                 m_edited.insert(id);
-                Guarded("OnEditChanged", [&] { OnEditChanged(id); });
+                RunUserHandler("OnEditChanged", [&] { OnEditChanged(id); });
             });
         else if (auto* slider = qobject_cast<QAbstractSlider*>(control))
             connect(slider, &QAbstractSlider::valueChanged, this, [this, id] {
                 if (!m_bLoading)
-                    Guarded("OnScrolled", [&] { OnScrolled(id); });
+                    RunUserHandler("OnScrolled", [&] { OnScrolled(id); });
             });
     }
 }
 
-void CQuorlanPage::Guarded(const char* handler, const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const CException& error) {
-        char text[512] = "";
-        (void)error.GetErrorMessage(text, sizeof text);
-        LogMessage(platform::formatString("EXCEPTION: %s: %s", handler, text), TRACE_ERROR);
-        platform::ui::messageBox(text, MB_ICONSTOP);
-    } catch (const std::exception& error) {
-        LogMessage(platform::formatString("EXCEPTION: %s: %s", handler, error.what()), TRACE_ERROR);
-        platform::ui::messageBox(error.what(), MB_ICONSTOP);
-    }
-}
-
 BOOL CQuorlanPage::OnCommand(UINT id) {
-    Guarded("OnClicked", [&] { OnClicked(static_cast<int>(id)); });
+    RunUserHandler("OnClicked", [&] { OnClicked(static_cast<int>(id)); });
     return TRUE;
 }
 
@@ -92,7 +78,7 @@ void CQuorlanPage::ShowValues() {
 }
 
 LRESULT CQuorlanPage::OnSettingsReload() {
-    Guarded("OnSettingsReload", [this] {
+    RunUserHandler("OnSettingsReload", [this] {
         const bool wasLoading = m_bLoading;
         m_bLoading = true;
         LoadFromSettings();

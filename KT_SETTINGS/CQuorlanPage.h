@@ -9,7 +9,7 @@
 #include "KT_SETTINGS/CPropertyPageEx2.h"
 #include "Zorelo/device/SettingsRecord.h"
 
-#include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -74,8 +74,6 @@ protected:
 
 private:
     void ConnectControls();
-    // Runs a handler of the user's; what it throws is shown, and the page goes on.
-    void Guarded(const char* handler, const std::function<void()>& run);
 
     bool m_bLoading = false;
     std::set<int> m_edited;

@@ -70,7 +70,8 @@ void CDatabasePage::SetUpControls() {
 
 std::string CDatabasePage::FormatDate(std::time_t when) const {
     std::tm local{};
-    if (!localtime_r(&when, &local))
+    // A unit that never had a database has no date to show.
+    if (m_pDeviceSettings->DatabaseVersion == 0 || !localtime_r(&when, &local))
         return {};
     char text[128] = "";
     const std::string format = Text(dateFormatId(m_pDeviceSettings->CountryCode));

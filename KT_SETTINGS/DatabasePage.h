@@ -20,6 +20,7 @@ protected:
     void ExchangeControls(CDataExchange* pDX) override;
 
 private:
+    // Empty while the unit has no database.
     [[nodiscard]] std::string FormatDate(std::time_t when) const;
 
     std::string m_strDatabaseDate;

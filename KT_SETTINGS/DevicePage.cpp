@@ -124,12 +124,12 @@ void CDevicePage::LoadFromSettings() {
     m_nTimeZone = quorlan::TimeZoneIndex(s.TimeOffsetFromGMT);
     m_nUnits = s.Units != 0 ? 1 : 0;
     m_nSpeedoType = s.SpeedType;
-    if (const auto index = quorlan::LanguageCodeToIndex(s.Language)) {
+    // A code without an entry is kept as the last code, so a store cannot lose it.
+    m_nLanguageCode = s.Language;
+    if (const auto index = quorlan::LanguageCodeToIndex(s.Language))
         m_nLanguage = *index;
-        m_nLanguageCode = s.Language;
-    } else {
+    else
         platform::ui::messageBox(Text(IDS_BAD_LANGUAGE), MB_OK);
-    }
     ShowPercentages();
     m_nNightOnly = s.BacklightOnatNightOnly & 1;
     m_nFlashWhenAlarming = (s.BacklightOnatNightOnly >> 1) & 1;

@@ -4,6 +4,7 @@
 #include "KT_SETTINGS/DatabasePage.h"
 #include "KT_SETTINGS/DevicePage.h"
 #include "KT_SETTINGS/GeneralPage.h"
+#include "KT_SETTINGS/HandlerGuard.h"
 #include "KT_SETTINGS/MileagePage.h"
 #include "KT_SETTINGS/RadarPage.h"
 #include "KT_SETTINGS/SettingsHandBack.h"
@@ -12,7 +13,9 @@
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
+#include "platform/text/StringFormat.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/ResourceChain.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QAbstractButton>
@@ -21,6 +24,7 @@
 namespace {
 
 constexpr UINT IDS_OK_BUTTON = 332;
+constexpr UINT IDR_MAINFRAME_QUORLAN = 37020;
 constexpr const char* kModifiedMark = " *";
 
 } // namespace
@@ -58,7 +62,14 @@ void CMainWindow::AddPages() {
 
 BOOL CMainWindow::OnInitDialog() {
     CPropertySheetEx2::OnInitDialog();
-    setWindowIcon(windowIcon());
+    if (const QIcon icon = platform::ui::ResourceLookup().findIconGroup(IDR_MAINFRAME_QUORLAN);
+        !icon.isNull())
+        setWindowIcon(icon);
+    else
+        LogMessage(platform::formatString("%s: no icon IDR_MAINFRAME_QUORLAN: %d 0x%x",
+                                          "CMainWindow::OnInitDialog", IDR_MAINFRAME_QUORLAN,
+                                          IDR_MAINFRAME_QUORLAN),
+                   TRACE_ERROR);
     CreateBars(TRUE, TRUE, nullptr, 0);
     if (QAbstractButton* ok = GetSheetButton(IDOK)) {
         if (const std::string text = GetQuorlanApp() ? GetQuorlanApp()->Text(IDS_OK_BUTTON) : std::string();
@@ -94,14 +105,16 @@ int CMainWindow::PostToPages(UINT message) {
 BOOL CMainWindow::OnCommand(UINT id) {
     if (id != IDOK)
         return CPropertySheetEx2::OnCommand(id);
-    for (int index = 0; index < GetPageCount(); ++index) {
-        CPropertyPage* page = GetPage(index);
-        if (page->HasWindow() && (!page->OnApply() || !page->UpdateData(TRUE))) {
-            (void)SetActivePage(index);
-            return TRUE;
+    RunUserHandler("CMainWindow::OnCommand", [this] {
+        for (int index = 0; index < GetPageCount(); ++index) {
+            CPropertyPage* page = GetPage(index);
+            if (page->HasWindow() && (!page->OnApply() || !page->UpdateData(TRUE))) {
+                (void)SetActivePage(index);
+                return;
+            }
         }
-    }
-    ApplyUserMode();
+        ApplyUserMode();
+    });
     return TRUE;
 }
 

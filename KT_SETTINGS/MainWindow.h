@@ -23,13 +23,11 @@ public:
     int PostToPages(UINT message);
     BOOL OnCommand(UINT id) override;
 
-    [[nodiscard]] const char* GetRuntimeClassName() const { return "CMainWindow"; }
-
 protected:
     BOOL OnInitDialog() override;
 
 private:
-    enum PageSlot { General, Device, Warnings, Database, Radar, Unused, Mileage, Track, PageSlots };
+    enum PageSlot { General, Device, Warnings, Database, Radar, Mileage, Track, PageSlots };
 
     void AddPages();
     void ApplyUserMode();

@@ -15,12 +15,12 @@ constexpr const char* kIntegerConversions = "diuxXo";
 constexpr const char* kRealConversions = "fFeEgG";
 constexpr const char* kLengthCharacters = "hlLqjzt";
 
-// The one conversion of a format: where it starts and ends, and the spec
+// The one conversion of a format: where it starts and ends, and the options
 // between '%' and the length modifier (flags, width, precision).
 struct Conversion {
     std::size_t begin = 0;
     std::size_t end = 0;
-    std::string spec;
+    std::string options;
     char kind = 0;
 };
 
@@ -30,13 +30,13 @@ std::optional<Conversion> parseConversion(const std::string& format, std::size_t
     std::size_t i = at + 1;
     const auto take = [&](auto accepts) {
         while (i < format.size() && accepts(format[i]))
-            conversion.spec += format[i++];
+            conversion.options += format[i++];
     };
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     take([](char c) { return std::strchr(kFlagCharacters, c) != nullptr && c != '\0'; });
     take(digit);
     if (i < format.size() && format[i] == '.') {
-        conversion.spec += format[i++];
+        conversion.options += format[i++];
         take(digit);
     }
     while (i < format.size() && std::strchr(kLengthCharacters, format[i]) && format[i] != '\0')
@@ -87,12 +87,12 @@ std::string FormatNumber(const std::string& format, double value) {
     const auto conversion = onlyNumberConversion(format);
     if (!conversion)
         return literal(format);
-    const std::string spec = "%" + conversion->spec;
+    const std::string options = "%" + conversion->options;
     std::string number;
     if (std::strchr(kRealConversions, conversion->kind))
-        number = platform::formatString((spec + conversion->kind).c_str(), value);
+        number = platform::formatString((options + conversion->kind).c_str(), value);
     else
-        number = platform::formatString((spec + 'l' + conversion->kind).c_str(), static_cast<long>(value));
+        number = platform::formatString((options + 'l' + conversion->kind).c_str(), static_cast<long>(value));
     return literal(format.substr(0, conversion->begin)) + number + literal(format.substr(conversion->end));
 }
 

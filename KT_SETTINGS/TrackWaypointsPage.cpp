@@ -76,8 +76,7 @@ void CTrackWaypointsPage::ExchangeControls(CDataExchange* pDX) {
     DDX_Text(pDX, IntervalLabel, m_strInterval);
     DDX_Text(pDX, Duration, m_strDuration);
     DDX_Text(pDX, ScaleLabel, m_strScale);
-    if (!m_strWaypoints.empty())
-        DDX_Text(pDX, Waypoints, m_strWaypoints);
+    DDX_Text(pDX, Waypoints, m_strWaypoints);
 }
 
 void CTrackWaypointsPage::StoreToSettings() {

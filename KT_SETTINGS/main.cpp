@@ -19,7 +19,6 @@ std::optional<platform::ui::MessageBoxHandler> answerBoxesWhenUnattended() {
         return std::nullopt;
     return std::make_optional<platform::ui::MessageBoxHandler>([](const std::string& text, UINT) {
         LogMessage("Message box: " + text, TRACE_ERROR);
-        std::fprintf(stderr, "Message box: %s\n", text.c_str());
         return IDOK;
     });
 }

@@ -3,6 +3,7 @@
 // handed to the sync program, and a change of units reloads every page.
 
 #include "KT_SETTINGS/CQuorlanApp.h"
+#include "KT_SETTINGS/CQuorlanPage.h"
 #include "KT_SETTINGS/MainWindow.h"
 #include "Saplow/SaplowResources.h"
 #include "Zorelo/device/SettingsCodec.h"
@@ -25,6 +26,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -291,6 +293,70 @@ TEST_F(SettingsSheet, ATypedOdometerGoesFirstAsItsOwnCommand) {
     std::memcpy(&odometer, block.data() + 1 + 403, 4);
     EXPECT_EQ(odometer, 1234.5f);
     EXPECT_EQ(boxes, std::vector<std::string>{});
+}
+
+TEST_F(SettingsSheet, TheOffHeadingBoxHasTwoPlacesHoweverOftenThePageIsUpdated) {
+    start(1, 3);
+    run([&] {
+        clickTab(2);
+        auto* page = dynamic_cast<CQuorlanPage*>(sheet->GetPage(2));
+        const int lower = control<QCheckBox>(2, 1082)->y();
+        for (int i = 0; i < 3; ++i)
+            page->UpdateControls();
+        EXPECT_EQ(control<QCheckBox>(2, 1082)->y(), lower);
+        application.GetConfig()->DeviceType = 0;
+        page->UpdateControls();
+        const int upper = control<QCheckBox>(2, 1082)->y();
+        page->UpdateControls();
+        EXPECT_EQ(control<QCheckBox>(2, 1082)->y(), upper);
+        EXPECT_EQ(lower - upper, 12);
+        EXPECT_EQ(text(2, 1082), "Warn about off &heading locations");
+    });
+}
+
+TEST_F(SettingsSheet, TheDevicePageTellsOfALanguageItCannotShowAndKeepsIt) {
+    start(1, 0, [](SettingsMessage& m) {
+        m[28] = 2;  // a language code without an entry
+        m[22] = 0;  // GMT
+        m[862] = 0; // no second sound type
+    });
+    run([&] {
+        clickTab(1);
+        EXPECT_EQ(boxes,
+                  std::vector<std::string>{"The device's display language is not one this program knows; the "
+                                           "language is left as it is."});
+        EXPECT_EQ(control<QComboBox>(1, 1010)->currentIndex(), 26);
+        EXPECT_EQ(control<QComboBox>(1, 1031)->count(), 1);
+        EXPECT_EQ(control<QComboBox>(1, 1004)->currentIndex(), -1);
+        boxes.clear();
+        toggleTwice(1, 1067);
+        pressOk();
+    });
+    EXPECT_EQ(handedBack()[1 + 28], 2);
+    EXPECT_EQ(handedBack()[1 + 22], 0);
+}
+
+TEST_F(SettingsSheet, TheDatabasePageListsWhatTheUnitDownloads) {
+    start(1, 0, [](SettingsMessage& m) {
+        for (const std::size_t code : {0, 5, 29, 30})
+            m[116 + code] = 0x80;
+        for (const std::size_t slot : {0, 2, 3})
+            m[84 + slot] = 0x01;
+        m[24] = 1; // new locations on the unit
+    });
+    run([&] {
+        clickTab(3);
+        const auto rows = [&](int id) {
+            std::vector<std::string> texts;
+            auto* list = control<QTreeWidget>(3, id);
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                texts.push_back(list->topLevelItem(i)->text(0).toStdString());
+            return texts;
+        };
+        EXPECT_EQ(rows(1098), (std::vector<std::string>{"United Kingdom", "France"}));
+        EXPECT_EQ(rows(1099), (std::vector<std::string>{"Location type 0", "Location type 3"}));
+        EXPECT_EQ(text(3, 1085), "The device has information about new locations.\n");
+    });
 }
 
 TEST_F(SettingsSheet, TheEnableBoxesOfTheDetectorsCannotChangeInUserMode) {

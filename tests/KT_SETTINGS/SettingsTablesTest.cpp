@@ -2,6 +2,7 @@
 
 #include "KT_SETTINGS/SettingsTables.h"
 #include "KT_SETTINGS/SettingsTexts.h"
+#include "KT_SETTINGS/SheetPrompt.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,16 @@ TEST(FormatNumber, FillsTheOneNumberAndNeverReadsMoreThanItIsGiven) {
     EXPECT_EQ(FormatNumber("%s km", 3), "%s km");
     EXPECT_EQ(FormatNumber("%d of %d", 3), "%d of %d");
     EXPECT_EQ(FormatNumber("no number", 3), "no number");
+}
+
+TEST(SheetPrompt, TheToolTipKeepsItsLastCharacterAndTheStatusFollowsTheNewline) {
+    const SheetPrompt prompt = SplitSheetPrompt("Open the log\nLog");
+    EXPECT_EQ(prompt.toolTip, "Open the log");
+    EXPECT_EQ(prompt.status, "Log");
+    EXPECT_EQ(SplitSheetPrompt("Open the log\n").status, "Open the log");
+    const SheetPrompt plain = SplitSheetPrompt("Open the log");
+    EXPECT_EQ(plain.toolTip, "");
+    EXPECT_EQ(plain.status, std::nullopt);
 }
 
 } // namespace

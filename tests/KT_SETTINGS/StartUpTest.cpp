@@ -1,0 +1,156 @@
+// The settings program started as a process, offscreen, as the sync program
+// starts it: what it says and whether it runs, for each way it can start.
+
+#include "KT_SETTINGS/QuorlanConfig.h"
+#include "Varlok/CRegKey.h"
+#include "Zorelo/device/SettingsBlock.h"
+#include "common/SharedMemory.h"
+#include "platform/registry/Registry.h"
+#include "platform/sync/NamedEvent.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr const char* kRunning = "TorvaIISettingsProgram";
+
+class StartUp : public testing::Test {
+protected:
+    StartUp() {
+        for (const char* folder : {"config", "data", "run"})
+            std::filesystem::create_directories(root.file(folder));
+        std::filesystem::permissions(root.file("run"), std::filesystem::perms::owner_all);
+        setenv("XDG_CONFIG_HOME", root.file("config").c_str(), 1);
+        setenv("XDG_DATA_HOME", root.file("data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", root.file("run").c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        configure(0);
+    }
+    ~StartUp() override { platform::registry::closeAllConnections(); }
+
+    static void configure(DWORD mode) {
+        CRegKey key;
+        ASSERT_EQ(key.Create(HKEY_LOCAL_MACHINE, kQuorlanKey, nullptr, 0, KEY_ALL_ACCESS, nullptr, nullptr),
+                  platform::ERROR_SUCCESS);
+        (void)key.SetValue(mode, "Mode");
+        (void)key.SetValue("ENG", "Lang");
+        key.Close();
+        platform::registry::closeAllConnections();
+    }
+    // What a sync program publishes for a unit of the type.
+    void publish(DWORD deviceType, bool decodable = true) {
+        memory = std::make_unique<CSharedMemory>("SyncMemory", 8120);
+        SettingsMessage message{};
+        message[12] = 50;
+        SettingsAnswer answer = MakeSettingsAnswer(message);
+        if (!decodable)
+            answer[0] = 0;
+        ASSERT_TRUE(memory->AddValue("CommandData", 1024, nullptr));
+        ASSERT_TRUE(memory->AddDwordValue("SettingsAreValid", 1));
+        ASSERT_TRUE(memory->AddDwordValue("DEVICE", deviceType));
+        ASSERT_TRUE(memory->AddValue("TorvaIISettings", 1028, answer.data()));
+    }
+    // Runs the program to its end; its exit code.
+    int run(const std::vector<std::string>& arguments = {}) {
+        testing_support::ChildProcess program(QUORLAN_PROGRAM, arguments);
+        return program.wait();
+    }
+    std::string log() const {
+        return testing_support::readFile(root.file("data") + "/Corvantis/quorlan_applog.txt");
+    }
+    static bool waitFor(const std::function<bool()>& done) {
+        for (int i = 0; i < 100; ++i) {
+            if (done())
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    testing_support::TempFolder root;
+    std::unique_ptr<CSharedMemory> memory;
+};
+
+TEST_F(StartUp, AModeOutsideTheRangeIsToldInEnglishBeforeAnyTranslation) {
+    configure(3);
+    run();
+    EXPECT_THAT(log(), HasSubstr("Message box: The program's configuration could not be read."));
+}
+
+TEST_F(StartUp, WithoutTheSyncProgramItSaysSoAndEnds) {
+    EXPECT_EQ(run(), 0);
+    EXPECT_THAT(log(), HasSubstr("Message box: Please start Corvantis Sync first"));
+}
+
+TEST_F(StartUp, AUnitOfTheOlderTypeOrAnUndecodableBlockGives109) {
+    // Each start keeps the previous log aside and writes a fresh one.
+    for (const bool olderType : {true, false}) {
+        publish(olderType ? 5 : 0, olderType);
+        EXPECT_EQ(run(), 0);
+        EXPECT_THAT(log(), HasSubstr("Message box: No settings of a connected device are available."))
+            << olderType;
+        memory.reset();
+    }
+}
+
+TEST_F(StartUp, ASwitchIsAWholeArgumentNotPartOfAPath) {
+    run({"/mnt/settings"});
+    EXPECT_THAT(log(), HasSubstr("Please start Corvantis Sync first"));
+    run({"/m"});
+    EXPECT_THAT(log(), HasSubstr("the database mode is not part of this program"));
+    EXPECT_THAT(log(), Not(HasSubstr("Please start Corvantis Sync first")));
+}
+
+TEST_F(StartUp, ASecondInstanceEndsAtOnceAndOneAfterAKilledFirstRuns) {
+    publish(0);
+    testing_support::ChildProcess first(QUORLAN_PROGRAM, {});
+    ASSERT_TRUE(waitFor([] { return platform::NamedEvent::exists(kRunning); }));
+    EXPECT_EQ(run(), 0);
+    EXPECT_THAT(log(), Not(HasSubstr("Message box")));
+
+    first.kill();
+    ASSERT_TRUE(waitFor([] { return !platform::NamedEvent::exists(kRunning); }));
+    testing_support::ChildProcess third(QUORLAN_PROGRAM, {});
+    EXPECT_TRUE(waitFor([] { return platform::NamedEvent::exists(kRunning); }));
+}
+
+// A database level in the registry does not take a user-mode start into the database's pages.
+TEST_F(StartUp, UserModeRunsAsModeZeroWhateverTheRegistrySays) {
+    configure(2);
+    publish(0);
+    testing_support::ChildProcess program(QUORLAN_PROGRAM, {});
+    EXPECT_TRUE(waitFor([] { return platform::NamedEvent::exists(kRunning); }));
+    EXPECT_THAT(log(), Not(HasSubstr("Message box")));
+}
+
+TEST(QuorlanConfig, ALanguageIsNormalisedAndWrittenBack) {
+    testing_support::TempFolder root;
+    setenv("XDG_CONFIG_HOME", root.path().c_str(), 1);
+    CRegKey key;
+    ASSERT_EQ(key.Create(HKEY_LOCAL_MACHINE, kQuorlanKey, nullptr, 0, KEY_ALL_ACCESS, nullptr, nullptr),
+              platform::ERROR_SUCCESS);
+    (void)key.SetValue("ENG", "Lang");
+    CQuorlanConfig config;
+    ASSERT_TRUE(config.Load());
+    EXPECT_EQ(config.Lang, "eng");
+    std::string stored;
+    ASSERT_EQ(key.QueryValue(stored, "Lang"), platform::ERROR_SUCCESS);
+    EXPECT_EQ(stored, "eng");
+    (void)key.SetValue(DWORD{3}, "Mode");
+    EXPECT_FALSE(config.Load());
+    key.Close();
+    platform::registry::closeAllConnections();
+}
+
+} // namespace
