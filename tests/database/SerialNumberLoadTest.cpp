@@ -50,6 +50,11 @@ TEST_F(SerialNumberLoadTest, WhatLoadsNoUnitSaysWhy) {
     EXPECT_EQ(LoadUnitBySerialNumber(m_db, unknown, m_settings), SerialNumberLoad::Rejected);
     EXPECT_EQ(m_settings.SerialNumber, 0u) << "the record was reset";
 
+    std::string topBitSet = "\xE9"
+                            "00712330";
+    EXPECT_EQ(LoadUnitBySerialNumber(m_db, topBitSet, m_settings), SerialNumberLoad::Rejected);
+    EXPECT_EQ(CallLog().back(), "isvalidserialnumber: 3909562410") << "sent unsigned";
+
     std::string withoutSettings = "C00100001";
     EXPECT_EQ(LoadUnitBySerialNumber(m_db, withoutSettings, m_settings), SerialNumberLoad::NoSettingsRow);
     EXPECT_EQ(m_settings.SerialNumber, 0u);
