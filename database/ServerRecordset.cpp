@@ -1,5 +1,7 @@
 #include "database/ServerRecordset.h"
 
+#include "platform/odbc/CallAsQuery.h"
+
 #include <cctype>
 
 using platform::odbc::layerError;
@@ -21,6 +23,13 @@ bool startsWithKeyword(const std::string& text, const char* keyword) {
 
 bool isCall(const std::string& text) {
     return startsWithKeyword(text, "{");
+}
+
+void requireColumns(int available, std::size_t bound) {
+    if (available < static_cast<int>(bound)) {
+        throw layerError("07009", "The statement returns " + std::to_string(available) + " columns where " +
+                                      std::to_string(bound) + " are bound.");
+    }
 }
 
 } // namespace
@@ -74,14 +83,17 @@ void ServerRecordset::Run() {
     m_open = true;
     m_bBOF = m_bEOF = true;
     const std::vector<platform::odbc::BoundField> parameters = BoundParameters();
+    if (IsProcedure() && !m_columns.empty() &&
+        m_pDatabase->dialect() == platform::odbc::Dialect::PostgreSql) {
+        RunCallAsQuery(*statement, parameters);
+        return;
+    }
     statement->bindParameters(parameters);
     statement->executeDirect(m_pDatabase->nativeText(m_strSQLRun));
     if (!m_columns.empty()) {
         const int available = statement->resultColumnCount();
-        if (available < static_cast<int>(m_columns.size()) && !(IsProcedure() && available == 0)) {
-            throw layerError("07009", "The statement returns " + std::to_string(available) +
-                                          " columns where " + std::to_string(m_columns.size()) +
-                                          " are bound.");
+        if (!(IsProcedure() && available == 0)) {
+            requireColumns(available, m_columns.size());
         }
         if (available > 0 && statement->fetch()) {
             statement->readColumns(m_columns);
@@ -92,6 +104,23 @@ void ServerRecordset::Run() {
         statement->finishResults();
         m_bBOF = m_bEOF = true;
     }
+}
+
+void ServerRecordset::RunCallAsQuery(platform::odbc::OdbcStatement& statement,
+                                     const std::vector<platform::odbc::BoundField>& parameters) {
+    const std::optional<platform::odbc::CallAsQuery> query =
+        platform::odbc::callAsQuery(m_strSQLRun, parameters);
+    if (!query) {
+        throw layerError("42000", "The procedure's statement is no call: " + m_strSQLRun);
+    }
+    statement.bindParameters(query->inputs);
+    statement.executeDirect(m_pDatabase->nativeText(query->text));
+    requireColumns(statement.resultColumnCount(), query->outputs.size() + m_columns.size());
+    if (statement.fetch()) {
+        statement.readOutputColumns(query->outputs);
+        statement.readColumns(m_columns, static_cast<SQLUSMALLINT>(query->outputs.size() + 1));
+    }
+    statement.finishResults();
 }
 
 void ServerRecordset::MoveNext() {

@@ -69,6 +69,9 @@ protected:
 private:
     [[nodiscard]] std::string StatementToRun(const std::string& source);
     void Run();
+    // A procedure that also returns a row, where the driver would hide it.
+    void RunCallAsQuery(platform::odbc::OdbcStatement& statement,
+                        const std::vector<platform::odbc::BoundField>& parameters);
 
     std::optional<platform::odbc::PooledStatement> m_pooled;
     std::optional<platform::odbc::OdbcStatement> m_statement;

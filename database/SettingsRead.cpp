@@ -276,23 +276,23 @@ public:
     SettingsReader(OdbcConnection& database, DWORD serial, TorvaIISettings& settings)
         : m_database(database), m_serial(serial), m_settings(settings) {}
 
-    // False when a step failed twice; the failures are then in ErrorText.
-    bool Read(bool fillFromCountry) {
+    // Failed when a step failed twice; the failures are then in ErrorText.
+    SettingsReadResult Read(bool fillFromCountry) {
         bool hasSettingsRow = false;
         if (!ReadSettingsRow(hasSettingsRow)) {
-            return false;
+            return SettingsReadResult::Failed;
         }
         if (!hasSettingsRow) {
-            return true;
+            return SettingsReadResult::NoSettingsRow;
         }
         if (!(ReadDates() && ReadCountries() && ReadLocationTypes() && ReadRadarBands() &&
               (!fillFromCountry || ReadCountry()))) {
-            return false;
+            return SettingsReadResult::Failed;
         }
         if (const std::optional<DWORD> type = DeviceTypeOfSerial(m_serial)) {
             m_settings.DeviceType = *type;
         }
-        return true;
+        return SettingsReadResult::Read;
     }
     [[nodiscard]] const std::string& ErrorText() const { return m_errorText; }
 
@@ -413,12 +413,19 @@ private:
 
 } // namespace
 
+SettingsReadResult ReadUnitSettings(OdbcConnection& database, DWORD serialNumber, TorvaIISettings& settings,
+                                    BOOL fillFromCountry) {
+    SettingsReader reader(database, serialNumber, settings);
+    const SettingsReadResult result = reader.Read(fillFromCountry != FALSE);
+    if (result == SettingsReadResult::Failed) {
+        LogMessage("ReadSettings: failed: " + reader.ErrorText(), TRACE_ERROR);
+    }
+    return result;
+}
+
 BOOL ReadSettings(OdbcConnection& database, DWORD serialNumber, TorvaIISettings& settings,
                   BOOL fillFromCountry) {
-    SettingsReader reader(database, serialNumber, settings);
-    if (reader.Read(fillFromCountry != FALSE)) {
-        return TRUE;
-    }
-    LogMessage("ReadSettings: failed: " + reader.ErrorText(), TRACE_ERROR);
-    return FALSE;
+    return ReadUnitSettings(database, serialNumber, settings, fillFromCountry) != SettingsReadResult::Failed
+               ? TRUE
+               : FALSE;
 }

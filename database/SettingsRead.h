@@ -12,6 +12,17 @@
 
 #include <string>
 
+enum class SettingsReadResult {
+    Read,
+    NoSettingsRow, // the record is as it was
+    Failed,        // a step failed twice; the record may be partly filled
+};
+
+// The failures go to the program log.
+[[nodiscard]] SettingsReadResult ReadUnitSettings(platform::odbc::OdbcConnection& database,
+                                                  DWORD serialNumber, TorvaIISettings& settings,
+                                                  BOOL fillFromCountry);
+
 // TRUE when every step ran, or when the unit has no settings row (the record
 // is then as it was). FALSE when a step failed twice; the record may be
 // partly filled and the failures go to the program log.

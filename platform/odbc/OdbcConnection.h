@@ -28,6 +28,7 @@ public:
     [[nodiscard]] bool isOpen() const { return m_connected; }
 
     [[nodiscard]] const std::string& dbmsName() const { return m_dbmsName; }
+    [[nodiscard]] Dialect dialect() const { return m_dialect; }
     // The text as this server runs it.
     [[nodiscard]] std::string nativeText(std::string_view statement) const;
 

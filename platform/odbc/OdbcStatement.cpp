@@ -44,16 +44,25 @@ bool OdbcStatement::fetch() {
     return true;
 }
 
-void OdbcStatement::readColumns(std::span<const BoundField> columns) {
+void OdbcStatement::readColumns(std::span<const BoundField> columns, SQLUSMALLINT first) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        readColumn(static_cast<SQLUSMALLINT>(i + 1), columns[i]);
+        readColumn(static_cast<SQLUSMALLINT>(first + i), columns[i], false);
     }
 }
 
-void OdbcStatement::readColumn(SQLUSMALLINT number, const BoundField& field) {
+void OdbcStatement::readOutputColumns(std::span<const BoundField> outputs) {
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        readColumn(static_cast<SQLUSMALLINT>(i + 1), outputs[i], true);
+    }
+}
+
+void OdbcStatement::readColumn(SQLUSMALLINT number, const BoundField& field, bool keepOnNull) {
     if (field.kind == FieldKind::LongBinary) {
         std::vector<BYTE>& value = *static_cast<std::vector<BYTE>*>(field.member);
-        if (!readChunks(number, SQL_C_BINARY, value)) {
+        std::vector<BYTE> read;
+        if (readChunks(number, SQL_C_BINARY, read)) {
+            value = std::move(read);
+        } else if (!keepOnNull) {
             storeNull(field);
         }
         return;
@@ -64,7 +73,9 @@ void OdbcStatement::readColumn(SQLUSMALLINT number, const BoundField& field) {
                                         static_cast<SQLLEN>(buffer.size()), &indicator);
     check(result);
     if (indicator == SQL_NULL_DATA) {
-        storeNull(field);
+        if (!keepOnNull) {
+            storeNull(field);
+        }
         return;
     }
     const bool isText = field.kind == FieldKind::Text || field.kind == FieldKind::CharBuffer;

@@ -24,8 +24,11 @@ public:
     [[nodiscard]] int resultColumnCount();
     // Moves to the next row; false after the last.
     [[nodiscard]] bool fetch();
-    // Reads column n of the current row into columns[n-1].
-    void readColumns(std::span<const BoundField> columns);
+    // Reads column first+i of the current row into columns[i].
+    void readColumns(std::span<const BoundField> columns, SQLUSMALLINT first = 1);
+    // Reads column n of the current row into outputs[n-1] as an output
+    // parameter takes it: a NULL leaves the member as it was.
+    void readOutputColumns(std::span<const BoundField> outputs);
     // Column n (from 1) of the current row, typed as asked; empty for NULL.
     [[nodiscard]] DbVariant readVariant(SQLUSMALLINT number, VariantRequest request);
     // Passes over every remaining result, after which the outputs are
@@ -38,7 +41,8 @@ public:
 
 private:
     void check(SQLRETURN result) const;
-    void readColumn(SQLUSMALLINT number, const BoundField& field);
+    // A NULL column clears the member, or leaves it when keepOnNull.
+    void readColumn(SQLUSMALLINT number, const BoundField& field, bool keepOnNull);
     // Reads a text or binary column whole; false when it is NULL.
     bool readChunks(SQLUSMALLINT number, SQLSMALLINT cType, std::vector<BYTE>& value);
     template <class T> std::optional<T> readFixed(SQLUSMALLINT number, SQLSMALLINT cType);

@@ -6,6 +6,7 @@
 #include "database/InetDebugLog.h"
 #include "database/LocationDatabaseMap.h"
 #include "database/UserUpdateRecord.h"
+#include "platform/odbc/CallAsQuery.h"
 #include "platform/odbc/StatementDialect.h"
 #include "tests/support/TempFolder.h"
 
@@ -39,6 +40,39 @@ TEST(StatementDialect, PostgreSqlLosesTopAndBracketsButKeepsLiterals) {
     }
     EXPECT_EQ(platform::odbc::dialectOf("PostgreSQL"), Dialect::PostgreSql);
     EXPECT_EQ(platform::odbc::dialectOf("Microsoft SQL Server"), Dialect::Native);
+}
+
+TEST(CallAsQuery, BindsTheInputsAndReadsTheOutputsInMarkerOrder) {
+    using platform::odbc::BoundField;
+    using platform::odbc::Direction;
+    using platform::odbc::FieldKind;
+    using platform::odbc::TextType;
+    LONG returned = 0;
+    std::string name;
+    LONG both = 0;
+    LONG out = 0;
+    const BoundField parameters[] = {
+        {"[@RETURN_VALUE]", FieldKind::Long, 0, Direction::Out, TextType::Varchar, &returned},
+        {"[@UserName]", FieldKind::Text, 255, Direction::In, TextType::Varchar, &name},
+        {"[@Both]", FieldKind::Long, 0, Direction::InOut, TextType::Varchar, &both},
+        {"[@Out]", FieldKind::Long, 0, Direction::Out, TextType::Varchar, &out},
+    };
+    const auto query = platform::odbc::callAsQuery(" { ? = CALL GetAccessLevel (?,?,?)} ", parameters);
+    ASSERT_TRUE(query);
+    EXPECT_EQ(query->text, "SELECT * FROM GetAccessLevel (?,?)");
+    ASSERT_EQ(query->inputs.size(), 2u);
+    EXPECT_EQ(query->inputs[0].member, &name);
+    EXPECT_EQ(query->inputs[1].member, &both);
+    EXPECT_EQ(query->inputs[1].direction, Direction::In);
+    ASSERT_EQ(query->outputs.size(), 3u);
+    EXPECT_EQ(query->outputs[0].member, &returned);
+    EXPECT_EQ(query->outputs[1].member, &both);
+    EXPECT_EQ(query->outputs[2].member, &out);
+
+    EXPECT_EQ(platform::odbc::callAsQuery("{CALL Tidy}", {})->text, "SELECT * FROM Tidy ()");
+    for (const char* notACall : {"SELECT 1", "{? CALL X (?)}", "{? = EXEC X (?)}", "{? = CALL }"}) {
+        EXPECT_FALSE(platform::odbc::callAsQuery(notACall, parameters)) << notACall;
+    }
 }
 
 TEST(LocationDatabaseMap, EachHalfKeepsTheOtherAndALaterCallWins) {

@@ -1,5 +1,6 @@
 // What the recordsets rely on of the ODBC layer, shown on the test server.
 
+#include "database/AccessLevelCall.h"
 #include "database/DownloadProcedures.h"
 #include "database/LocationProcedures.h"
 #include "database/ReadTorvaIISettings.h"
@@ -18,26 +19,6 @@ namespace {
 using ::testing::HasSubstr;
 
 class OdbcLayerTest : public ServerDatabaseTest {};
-
-// Shaped as the settings program's access-level call: a result column as
-// well as the return value and an input.
-class AccessLevelCall : public ServerProcedure<AccessLevelCall> {
-public:
-    using ServerProcedure::ServerProcedure;
-    [[nodiscard]] static const ProcedureTable<AccessLevelCall>& Table() {
-        using namespace recordset_fields;
-        using R = AccessLevelCall;
-        static const ProcedureTable<R> table{
-            "AccessLevelCall",
-            "{? = CALL GetAccessLevel (",
-            {ReturnValue(&R::m_RETURN_VALUE), Text("[@UserName]", &R::m_UserName, 255, In)},
-            {Long("[AccessLevel]", &R::m_AccessLevel)}};
-        return table;
-    }
-    LONG m_RETURN_VALUE = 0;
-    std::string m_UserName;
-    LONG m_AccessLevel = 0;
-};
 
 TEST_F(OdbcLayerTest, ReturnValueAndOutputsComeBackAndAnUnsetOutputKeepsItsValue) {
     CCallUpdateFirmwareInTorvaIISettings known(&m_db);
@@ -180,10 +161,8 @@ TEST_F(OdbcLayerTest, TextsAreUtf8HereAndWindows1252InTheDatabase) {
     note.m_SerialNumber = "1292316714";
     note.m_Note = "caf\xC3\xA9 \xE2\x82\xAC"; // "café €"
     ASSERT_TRUE(note.Execute());
-    EXPECT_EQ(Value("SELECT note FROM dbo.devices WHERE serialnumber = '1292316714'"), note.m_Note);
-    EXPECT_EQ(Value("SELECT octet_length(convert_to(note, 'WIN1252')) FROM dbo.devices "
-                    "WHERE serialnumber = '1292316714'"),
-              "6");
+    EXPECT_EQ(Value("SELECT note FROM dbo.sn_cu"), note.m_Note);
+    EXPECT_EQ(Value("SELECT octet_length(convert_to(note, 'WIN1252')) FROM dbo.sn_cu"), "6");
 }
 
 TEST_F(OdbcLayerTest, AResultRowIsReadBeforeTheRemainingResultsArePassedOver) {
@@ -195,24 +174,44 @@ TEST_F(OdbcLayerTest, AResultRowIsReadBeforeTheRemainingResultsArePassedOver) {
                                             platform::odbc::Direction::Column,
                                             platform::odbc::TextType::Varchar,
                                             &level};
-    statement.executeDirect("SELECT accesslevel FROM dbo.users; SELECT 1; SELECT 2");
+    statement.executeDirect("SELECT accesslevel FROM dbo.users WHERE username = 'staff'; SELECT 1; SELECT 2");
     ASSERT_TRUE(statement.fetch());
     statement.readColumns({&column, 1});
     EXPECT_EQ(level, 3);
     EXPECT_NO_THROW(statement.finishResults());
 }
 
-TEST_F(OdbcLayerTest, AProcedureBindingAColumnGetsItsOutputsAfterItsResults) {
-    AccessLevelCall known(&m_db);
-    known.m_UserName = "staff";
+// The driver would hand the level to the return value and show no row.
+TEST_F(OdbcLayerTest, AProcedureThatAlsoReturnsARowBringsBackTheRowAndTheReturnValue) {
+    CCallGetAccessLevel known(&m_db);
+    EXPECT_EQ(known.GetDefaultSQL(), "{? = CALL GetAccessLevel (?)}");
+    EXPECT_EQ(known.m_nParams, 2);
+    EXPECT_EQ(known.m_nFields, 1);
+    known.m_UserName = "level3";
     known.m_RETURN_VALUE = 7;
-    ASSERT_TRUE(known.Execute()) << "no result set is no failure";
+    ASSERT_TRUE(known.Execute());
     EXPECT_EQ(known.m_RETURN_VALUE, 0);
+    EXPECT_EQ(known.m_AccessLevel, 3);
     EXPECT_TRUE(known.IsBOF() && known.IsEOF());
-    AccessLevelCall unknown(&m_db);
+
+    CCallGetAccessLevel unknown(&m_db);
     unknown.m_UserName = "nobody";
+    unknown.m_AccessLevel = 5;
     ASSERT_TRUE(unknown.Execute());
     EXPECT_EQ(unknown.m_RETURN_VALUE, 1);
+    EXPECT_EQ(unknown.m_AccessLevel, 0) << "a NULL column reads as 0";
+    ASSERT_TRUE(known.Execute()) << "the same recordset runs again";
+    EXPECT_EQ(CallLog(), (std::vector<std::string>{"getaccesslevel: level3", "getaccesslevel: nobody",
+                                                   "getaccesslevel: level3"}));
+}
+
+TEST_F(OdbcLayerTest, AProcedureThatAlsoReturnsARowFailsAsACallDoes) {
+    InjectFailure("getaccesslevel", 1, 1);
+    CCallGetAccessLevel call(&m_db);
+    call.m_UserName = "level3";
+    EXPECT_THROW(call.Execute(), DbError);
+    EXPECT_TRUE(call.Execute());
+    EXPECT_EQ(call.m_AccessLevel, 3);
 }
 
 // Handles stay allocated while pooled, so a reused one cannot be a new

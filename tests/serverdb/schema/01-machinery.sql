@@ -1,7 +1,8 @@
 -- The test database: the tables and procedures of the maker's server
 -- database that the suite reaches, modelled in PostgreSQL. Procedures are
 -- functions named as the procedures in lower case, each with an OUT
--- return_value and its outputs in the order of the call's markers.
+-- return_value and its outputs in the order of the call's markers; a
+-- procedure that also returns a row has that row's columns after them.
 --
 -- Test machinery: every procedure logs its call in call_log; a failure is
 -- injected for the first..last calls of a procedure by inject_failure. Calls

@@ -27,8 +27,13 @@ CREATE TABLE devices (
     score integer,
     lastaddress integer,
     pcbserialnumber varchar(51),
-    note text,
     forcedownload integer DEFAULT 0
+);
+
+-- The factory's notes on a unit, one row at most.
+CREATE TABLE sn_cu (
+    id_device integer PRIMARY KEY REFERENCES devices,
+    note text
 );
 
 CREATE TABLE db2download (

@@ -281,16 +281,17 @@ BEGIN
     return_value := 0;
 END $$;
 
--- The settings program's users. The driver hands a function's result to its
--- return value, so the level itself cannot come back as a row here.
+-- The settings program's users. The level comes back as a result row beside
+-- the return value: 0 and the row for a known user, 1 and no level for an
+-- unknown one.
 CREATE TABLE users (username varchar(255) PRIMARY KEY, accesslevel integer);
 
-CREATE FUNCTION getaccesslevel(username varchar, OUT return_value integer)
+CREATE FUNCTION getaccesslevel(username varchar, OUT return_value integer, OUT accesslevel integer)
 LANGUAGE plpgsql AS $$
 BEGIN
     PERFORM dbo.begin_call('getaccesslevel', username);
-    return_value := CASE WHEN EXISTS (SELECT 1 FROM dbo.users u WHERE u.username = getaccesslevel.username)
-                    THEN 0 ELSE 1 END;
+    accesslevel := (SELECT u.accesslevel FROM dbo.users u WHERE u.username = getaccesslevel.username);
+    return_value := CASE WHEN accesslevel IS NULL THEN 1 ELSE 0 END;
 END $$;
 
 -- A unit's identity.
@@ -317,7 +318,8 @@ CREATE FUNCTION updatenoteinsncu(serialnumber varchar, note text, OUT return_val
 LANGUAGE plpgsql AS $$
 BEGIN
     PERFORM dbo.begin_call('updatenoteinsncu', concat_ws(',', serialnumber, length(note)));
-    UPDATE dbo.devices d SET note = updatenoteinsncu.note WHERE d.serialnumber = updatenoteinsncu.serialnumber;
+    INSERT INTO dbo.sn_cu (id_device, note) VALUES (dbo.device_of(serialnumber), note)
+    ON CONFLICT (id_device) DO UPDATE SET note = EXCLUDED.note;
     return_value := 0;
 END $$;
 

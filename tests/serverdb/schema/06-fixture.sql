@@ -28,7 +28,7 @@ BEGIN
         dbo.deletedlocations, dbo.uploadedlocations, dbo.locforeachdev, dbo.specialproperties,
         dbo.locationdatabases, dbo.locationdata2download, dbo.dbdownloaded, dbo.locationtypesdownloaded,
         dbo.roadmaps, dbo.road, dbo.point, dbo.legproperties, dbo.periods, dbo.locper, dbo.timeperiods,
-        dbo.loctime, dbo.manufacturing, dbo.inetstatus, dbo.raslog, dbo.iplog, dbo.users
+        dbo.loctime, dbo.manufacturing, dbo.inetstatus, dbo.raslog, dbo.iplog, dbo.users, dbo.sn_cu
         RESTART IDENTITY CASCADE;
     FOR p IN SELECT sequencename FROM pg_sequences WHERE schemaname = 'dbo' AND sequencename LIKE 'calls\_%' LOOP
         EXECUTE format('ALTER SEQUENCE dbo.%I RESTART', p);
@@ -47,7 +47,9 @@ BEGIN
     INSERT INTO dbo.locationstatus VALUES (1, 1), (10, 10);
     INSERT INTO dbo.sunrise (dayofyear, sunrise, sunset) SELECT d, 300 + d, 1000 + d FROM generate_series(1, 360) d;
     INSERT INTO dbo.ktmessages VALUES (7, '\x4b54');
-    INSERT INTO dbo.users VALUES ('staff', 3);
+    -- Two names that share their first 31 characters.
+    INSERT INTO dbo.users VALUES ('staff', 3), ('level0', 0), ('level1', 1), ('level2', 2), ('level3', 3),
+        ('level4', 4), ('engineer.with.a.long.login.name.odd', 3), ('engineer.with.a.long.login.name.even', 4);
 
     INSERT INTO dbo.devices (serialnumber, score, pcbserialnumber) VALUES ('1292316714', 5, '987654')
     RETURNING id_device INTO unit;
@@ -81,7 +83,26 @@ BEGIN
         151, 152, 153, 154, 155, 156, 157, 17, 34, 56);
     INSERT INTO dbo.db2download VALUES (unit, 13, 1), (unit, 50, 0);
     INSERT INTO dbo.locationtypes2download VALUES (unit, 1001, 1), (unit, 1005, 0), (unit, 1000, 1);
+    INSERT INTO dbo.sn_cu VALUES (unit, 'Returned once for a new aerial');
     INSERT INTO dbo.devices (serialnumber, score) VALUES ('1124139009', 0);
+END $$;
+
+-- Beside the fixture's unit of type 3, a unit of each other type with a
+-- settings row:
+--   1375797250  R00100002, type 0
+--   1124204547  C00200003, type 6
+CREATE FUNCTION add_unit_of_each_type() RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    serial text;
+    unit integer;
+BEGIN
+    FOREACH serial IN ARRAY ARRAY['1375797250', '1124204547'] LOOP
+        INSERT INTO dbo.devices (serialnumber, score) VALUES (serial, 1) RETURNING id_device INTO unit;
+        INSERT INTO dbo.torvaiisettings (id_device, id_country, countrycode, protocoltimeout, volume,
+                                         laserwarningtime)
+        VALUES (unit, 11, 1, 20, 60, 5);
+    END LOOP;
 END $$;
 
 SELECT dbo.reset_test_state();
