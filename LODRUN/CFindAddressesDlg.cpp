@@ -1,0 +1,91 @@
+#include "LODRUN/CFindAddressesDlg.h"
+
+#include "LODRUN/JourneyAddresses.h"
+#include "LODRUN/JourneyDatabase.h"
+#include "Varlok/CTranslationsManager.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QProgressBar>
+
+using platform::localdb::DbStatus;
+
+namespace {
+
+constexpr UINT kStartButton = 834;
+constexpr int kProgressBar = 835;
+constexpr int kStatusText = 837;
+constexpr DWORD kLookingUpText = 34251;
+constexpr DWORD kStoringText = 34252;
+
+} // namespace
+
+CFindAddressesDlg::CFindAddressesDlg(JourneyDatabase& database, std::string serial, AddressProbe* probe,
+                                     CTranslationsManager* translations, QWidget* parent)
+    : CDialog(IDD, parent), m_database(database), m_serial(std::move(serial)), m_probe(probe),
+      m_pTranslations(translations) {}
+
+std::string CFindAddressesDlg::Translation(DWORD id) const {
+    std::string text;
+    if (m_pTranslations)
+        m_pTranslations->GetTranslation(id, text, eLangCurrent, false, false);
+    return text;
+}
+
+BOOL CFindAddressesDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (QWidget* start = GetDlgItem(kStartButton))
+        start->setEnabled(m_probe != nullptr);
+    if (auto* progress = GetDlgItemAs<QProgressBar>(kProgressBar)) {
+        progress->hide();
+        progress->setRange(0, 100);
+        progress->setValue(0);
+    }
+    return TRUE;
+}
+
+BOOL CFindAddressesDlg::OnCommand(UINT id) {
+    if (id != kStartButton)
+        return CDialog::OnCommand(id);
+    OnStart();
+    return TRUE;
+}
+
+void CFindAddressesDlg::EnableButtons(bool enabled) {
+    for (int id : {static_cast<int>(kStartButton), IDCANCEL})
+        if (QWidget* button = GetDlgItem(id))
+            button->setEnabled(enabled);
+}
+
+void CFindAddressesDlg::ShowProgress(int percent) {
+    if (auto* progress = GetDlgItemAs<QProgressBar>(kProgressBar))
+        progress->setValue(percent);
+}
+
+void CFindAddressesDlg::OnStart() {
+    if (!m_probe)
+        return;
+    if (auto* progress = GetDlgItemAs<QProgressBar>(kProgressBar))
+        progress->show();
+    EnableButtons(false);
+    const DbStatus run = Run();
+    if (run.ok())
+        return EndDialog(IDOK);
+    // The user can try again or close the dialog.
+    EnableButtons(true);
+    platform::ui::messageBox(run.text, MB_ICONSTOP);
+}
+
+DbStatus CFindAddressesDlg::Run() {
+    const platform::ui::WaitCursor wait;
+    const ProgressSink progress = [this](int percent) { ShowProgress(percent); };
+    SetDlgItemText(kStatusText, Translation(kLookingUpText));
+    if (DbStatus followed = m_database.FollowReplacedFile(); !followed.ok())
+        return followed;
+    std::vector<JourneyRecord> journeys;
+    if (DbStatus loaded = LoadIncompleteJourneys(m_database.Connection(), m_serial, journeys); !loaded.ok())
+        return loaded;
+    if (DbStatus resolved = ResolveJourneyAddresses(journeys, *m_probe, progress); !resolved.ok())
+        return resolved;
+    SetDlgItemText(kStatusText, Translation(kStoringText));
+    return WriteAddresses(m_database.Connection(), journeys, progress);
+}

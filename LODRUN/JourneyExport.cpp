@@ -1,0 +1,193 @@
+#include "LODRUN/JourneyExport.h"
+
+#include "LODRUN/DrivingTimeText.h"
+#include "LODRUN/JourneyTimeText.h"
+#include "LODRUN/TextFill.h"
+#include "LODRUN/UnitConversions.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+constexpr DWORD kTypeTitle = 34264;
+constexpr DWORD kFileErrorText = 34260;
+constexpr DWORD kOtherFailureText = 34261;
+
+std::string Number(const char* pattern, double value, const ExportFormat& format) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    std::string localised = text;
+    format.settings.LocaliseDecimal(localised);
+    return localised;
+}
+std::string Coordinate(float degrees, const ExportFormat& format) {
+    return Number("%.6f", degrees, format);
+}
+std::string Distance(float metres, const ExportFormat& format) {
+    return Number("%.1f", ConvertDistance(metres, false, format.settings.Units), format);
+}
+std::string Speed(float metresPerSecond, const ExportFormat& format) {
+    return Number("%.1f", ConvertSpeed(metresPerSecond, format.settings.Units), format);
+}
+std::string Time(std::time_t time, const ExportFormat& format) {
+    return FormatJourneyTime(time, format.dateTimeFormat);
+}
+
+template <class Record> struct ExportColumn {
+    std::size_t flag; // index in the settings' flags
+    DWORD title;
+    DWORD kilometreTitle; // for any units but miles
+    std::string (*text)(const Record&, const ExportFormat&);
+};
+
+using JourneyColumn = ExportColumn<JourneyRecord>;
+constexpr JourneyColumn kJourneyColumns[] = {
+    {9, 34213, 34213, [](const JourneyRecord& j, const ExportFormat& f) { return Time(j.startTime, f); }},
+    {3, 34214, 34214, [](const JourneyRecord& j, const ExportFormat& f) { return Time(j.endTime, f); }},
+    {1, 34231, 34231,
+     [](const JourneyRecord& j, const ExportFormat&) { return FormatDrivingTime(j.endTime - j.startTime); }},
+    {12, 34215, 34239,
+     [](const JourneyRecord& j, const ExportFormat& f) { return Distance(j.startMileage, f); }},
+    {6, 34216, 34240,
+     [](const JourneyRecord& j, const ExportFormat& f) { return Distance(j.endMileage, f); }},
+    {10, 34217, 34217,
+     [](const JourneyRecord& j, const ExportFormat& f) { return Coordinate(j.startLatitude, f); }},
+    {11, 34218, 34218,
+     [](const JourneyRecord& j, const ExportFormat& f) { return Coordinate(j.startLongitude, f); }},
+    {4, 34219, 34219,
+     [](const JourneyRecord& j, const ExportFormat& f) { return Coordinate(j.endLatitude, f); }},
+    {5, 34220, 34220,
+     [](const JourneyRecord& j, const ExportFormat& f) { return Coordinate(j.endLongitude, f); }},
+    {0, 34221, 34241, [](const JourneyRecord& j, const ExportFormat& f) { return Distance(j.distance, f); }},
+    {7, 34228, 34242, [](const JourneyRecord& j, const ExportFormat& f) { return Speed(j.averageSpeed, f); }},
+    {8, 34222, 34222,
+     [](const JourneyRecord& j, const ExportFormat&) { return WithFileLineBreaks(j.startAddress); }},
+    {2, 34223, 34223,
+     [](const JourneyRecord& j, const ExportFormat&) { return WithFileLineBreaks(j.endAddress); }},
+    {13, 34265, 34265,
+     [](const JourneyRecord& j, const ExportFormat&) { return WithFileLineBreaks(j.note); }},
+};
+
+// A point's own distance is kept in metres, or in thousandths of a mile.
+using PointColumn = ExportColumn<PointRecord>;
+constexpr PointColumn kPointColumns[] = {
+    {2, 34225, 34225, [](const PointRecord& p, const ExportFormat& f) { return Time(p.time, f); }},
+    {3, 34226, 34226, [](const PointRecord& p, const ExportFormat& f) { return Coordinate(p.latitude, f); }},
+    {4, 34227, 34227, [](const PointRecord& p, const ExportFormat& f) { return Coordinate(p.longitude, f); }},
+    {0, 34243, 34244,
+     [](const PointRecord& p, const ExportFormat& f) {
+         return Number("%.1f", ConvertDistance(p.distance, true, f.settings.Units), f);
+     }},
+    {1, 34229, 34245,
+     [](const PointRecord& p, const ExportFormat& f) { return Distance(p.cumulativeDistance, f); }},
+    {5, 34230, 34246, [](const PointRecord& p, const ExportFormat& f) { return Speed(p.speed, f); }},
+};
+
+std::string TypeName(const JourneyRecord& journey, const ExportFormat& format) {
+    const DWORD databaseType = journey.type == kTypeUncategorized ? 0 : journey.type;
+    return format.translation(kFirstTypeNameId + databaseType);
+}
+
+template <class Record, std::size_t Columns, std::size_t Flags> class TableWriter {
+public:
+    TableWriter(const ExportColumn<Record> (&columns)[Columns], const std::array<DWORD, Flags>& flags,
+                const ExportFormat& format)
+        : m_format(format) {
+        for (const ExportColumn<Record>& column : columns)
+            if (flags[column.flag])
+                m_chosen.push_back(&column);
+    }
+
+    void Titles(std::vector<std::string>& line) const {
+        for (const ExportColumn<Record>* column : m_chosen)
+            line.push_back(
+                m_format.translation(m_format.settings.Units == 0 ? column->title : column->kilometreTitle));
+    }
+    void Texts(const Record& record, std::vector<std::string>& line) const {
+        for (const ExportColumn<Record>* column : m_chosen)
+            line.push_back(column->text(record, m_format));
+    }
+
+private:
+    const ExportFormat& m_format;
+    std::vector<const ExportColumn<Record>*> m_chosen;
+};
+
+template <class Record, class Lead, std::size_t Columns, std::size_t Flags>
+ExportResult WriteTable(const std::string& path, const std::vector<Record>& records,
+                        const ExportColumn<Record> (&columns)[Columns], const std::array<DWORD, Flags>& flags,
+                        const ExportFormat& format, Lead lead) {
+    ExportFile file(path);
+    if (file.Failed())
+        return {ExportResult::Outcome::FileError, file.Cause()};
+    try {
+        const TableWriter writer(columns, flags, format);
+        std::vector<std::string> line;
+        lead.Title(line);
+        writer.Titles(line);
+        file.WriteLine(line);
+        for (const Record& record : records) {
+            if (file.Failed())
+                break;
+            line.clear();
+            lead.Text(record, line);
+            writer.Texts(record, line);
+            file.WriteLine(line);
+        }
+    } catch (const std::exception&) {
+        return {ExportResult::Outcome::OtherFailure};
+    }
+    if (!file.Close())
+        return {ExportResult::Outcome::FileError, file.Cause()};
+    return {};
+}
+
+// The journeys file begins with the type.
+struct TypeLead {
+    const ExportFormat& format;
+    void Title(std::vector<std::string>& line) const { line.push_back(format.translation(kTypeTitle)); }
+    void Text(const JourneyRecord& journey, std::vector<std::string>& line) const {
+        line.push_back(TypeName(journey, format));
+    }
+};
+struct NoLead {
+    void Title(std::vector<std::string>&) const {}
+    void Text(const PointRecord&, std::vector<std::string>&) const {}
+};
+
+} // namespace
+
+std::string WithFileLineBreaks(const std::string& text) {
+    std::string written;
+    written.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        if (text[i] == '\n')
+            written += '\r';
+        written += text[i];
+    }
+    return written;
+}
+
+ExportResult WriteJourneysFile(const std::string& path, const std::vector<JourneyRecord>& journeys,
+                               const std::array<DWORD, kJourneyColumnCount>& flags,
+                               const ExportFormat& format) {
+    return WriteTable(path, journeys, kJourneyColumns, flags, format, TypeLead{format});
+}
+
+ExportResult WritePointsFile(const std::string& path, const std::vector<PointRecord>& points,
+                             const std::array<DWORD, kPointColumnCount>& flags, const ExportFormat& format) {
+    return WriteTable(path, points, kPointColumns, flags, format, NoLead{});
+}
+
+std::string ExportFailureMessage(const ExportResult& result, const std::string& path,
+                                 const TranslationOf& translation) {
+    if (result.outcome != ExportResult::Outcome::FileError)
+        return translation(kOtherFailureText);
+    // The number first, so that a file name holding "%d" stays as it is.
+    std::string text =
+        FillPlaceholder(translation(kFileErrorText), "%d", std::to_string(static_cast<int>(result.cause)));
+    return FillPlaceholder(std::move(text), "%s", path);
+}

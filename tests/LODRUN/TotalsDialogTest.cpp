@@ -1,0 +1,50 @@
+#include "LODRUN/CLodrunDoc.h"
+#include "LODRUN/CTotalsDlg.h"
+#include "tests/LODRUN/ProgramFixture.h"
+#include "tests/platform/ui/Screenshots.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace journey_testing;
+
+namespace {
+
+class TotalsDialogTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        addPoints(addDevice("C00100001"), {{"2024-05-01 08:00:00", 51.0, 0.0, 1, 1}});
+        ASSERT_NE(start(), nullptr);
+    }
+    static JourneyRecord journey(DWORD type, float metres, float metresPerSecond, std::time_t seconds) {
+        JourneyRecord record;
+        record.type = type;
+        record.distance = metres;
+        record.averageSpeed = metresPerSecond;
+        record.endTime = seconds;
+        return record;
+    }
+};
+
+TEST_F(TotalsDialogTest, ShowsEachRowInTheChosenUnitsAndCloses) {
+    m_app->Settings().Units = 1;
+    m_app->Settings().DecimalSeparator = ",";
+    m_app->GetDocument()->m_journeys = {journey(kTypeBusiness, 10000, 10, 25 * 3600),
+                                        journey(kTypeBusiness, 20000, 20, 0),
+                                        journey(kTypePersonal, 0, 10, 60)};
+    CTotalsDlg dialog(m_app->Settings(), m_app->GetTranslationsManager());
+    dialog.m_pDocument = m_app->GetDocument();
+    std::vector<std::string> shown;
+    whenModalShows([&](QWidget*) {
+        for (int control : {805, 817, 809, 821, 813, 810, 812, 816, 861, 828})
+            shown.push_back(dialog.GetDlgItemText(control));
+        testing_support::saveScreenshot(dialog, "lodrun-totals");
+        QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(shown, (std::vector<std::string>{"30,0", "km", "54,0", "km/h", "1 days 01:00:00", "36,0",
+                                               "45,0", "1 days 01:01:00", "0,0", "00:00:00"}));
+}
+
+} // namespace
