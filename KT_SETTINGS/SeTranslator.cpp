@@ -1,6 +1,7 @@
 #include "KT_SETTINGS/SeTranslator.h"
 
 #include "KT_SETTINGS/CSeException.h"
+#include "platform/fs/WriteAll.h"
 
 #include <csignal>
 #include <cstddef>
@@ -28,16 +29,6 @@ void appendHex(char* line, std::size_t& length, std::size_t room, std::uint64_t 
         line[length++] = kDigits[(value >> shift) & 0xF];
 }
 
-void writeAll(int fd, const char* text, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(fd, text, length);
-        if (written <= 0)
-            return;
-        text += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
-
 void onFault(int signal, siginfo_t* info, void*) {
     const std::uint32_t code = SeCodeOfSignal(signal, info->si_code);
     const char* name = SeExceptionName(code);
@@ -51,9 +42,10 @@ void onFault(int signal, siginfo_t* info, void*) {
     appendHex(line, length, sizeof line, reinterpret_cast<std::uintptr_t>(info->si_addr),
               static_cast<int>(2 * sizeof(std::uintptr_t)));
     appendText(line, length, sizeof line, ".\n");
-    writeAll(STDERR_FILENO, line, length);
+    // Nothing is left to tell of a fault line that cannot be written.
+    (void)platform::writeAll(STDERR_FILENO, line, length);
     if (faultLogFd >= 0)
-        writeAll(faultLogFd, line, length);
+        (void)platform::writeAll(faultLogFd, line, length);
     // The fault happens again on return, now with the default action.
     std::signal(signal, SIG_DFL);
     if (info->si_code <= 0)

@@ -6,6 +6,7 @@
 #include "platform/errors/Win32Errors.h"
 #include "platform/fs/PathPolicy.h"
 #include "platform/fs/UniqueFd.h"
+#include "platform/fs/WriteAll.h"
 #include "platform/text/StringFormat.h"
 
 #include <cerrno>
@@ -55,19 +56,6 @@ std::string withCrLf(std::string_view text) {
         out += c;
     }
     return out;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Renames the log and starts an empty one, with no writer in between. When
@@ -151,7 +139,7 @@ bool CUtilities::WriteToLog(std::string_view text, bool stamp) {
     entry += text;
 
     platform::UniqueFd fd = openLogForWriting(m_strLogFile, O_APPEND);
-    const bool written = fd && writeAll(fd.get(), withCrLf(entry));
+    const bool written = fd && platform::writeAll(fd.get(), withCrLf(entry));
     if (written && !m_bRotating && outgrown(fd.get())) {
         fd.reset();
         m_bRotating = true;

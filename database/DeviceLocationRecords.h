@@ -24,14 +24,15 @@ inline constexpr std::size_t kDownloadPaddingItems = 16;
 
 // The locations of the unit's countries, between 16 zero items before and
 // after. TRUE. Throws DbError.
-BOOL ReadLocationsForDownload(platform::odbc::OdbcConnection& database,
-                              std::vector<DownloadLocationItem>& items, const DeviceSettingsRow& row,
-                              DWORD& locationCount);
+[[nodiscard]] BOOL ReadLocationsForDownload(platform::odbc::OdbcConnection& database,
+                                            std::vector<DownloadLocationItem>& items,
+                                            const DeviceSettingsRow& row, DWORD& locationCount);
 // TRUE when the procedure returned 0. Throws DbError.
-BOOL StoreUserLocation(std::span<const BYTE, kDeviceLocationRecordSize> record,
-                       platform::odbc::OdbcConnection& database, const DeviceSettingsRow& row);
+[[nodiscard]] BOOL StoreUserLocation(std::span<const BYTE, kDeviceLocationRecordSize> record,
+                                     platform::odbc::OdbcConnection& database, const DeviceSettingsRow& row);
 // TRUE when the update was stored or needs no storing; FALSE for a kind it
 // does not know, a record too short for what it says, or any failure.
-BOOL StoreUserUpdate(platform::odbc::OdbcConnection& database, DWORD recordLength, const BYTE* record);
+[[nodiscard]] BOOL StoreUserUpdate(platform::odbc::OdbcConnection& database, DWORD recordLength,
+                                   const BYTE* record);
 // TRUE once the procedure has run. Throws DbError.
-BOOL StoreLastAddress(LONG deviceId, LONG address, platform::odbc::OdbcConnection& database);
+[[nodiscard]] BOOL StoreLastAddress(LONG deviceId, LONG address, platform::odbc::OdbcConnection& database);

@@ -193,7 +193,8 @@ BOOL ReadDeviceSettingsRow(DWORD serialNumber, DeviceSettingsRow& row, OdbcConne
         settings.m_strFilter = platform::formatString(device_statements::kDeviceSettingsFilter, serialNumber);
         settings.Open(ServerRecordset::dynaset, nullptr, ServerRecordset::none);
         if (settings.m_ID_Device == 0) {
-            CreateDeviceWithDefaults(serialNumber, database);
+            // A row that could not be made is seen missing by the requery below.
+            (void)CreateDeviceWithDefaults(serialNumber, database);
         }
         settings.Requery();
         if (settings.m_ID_Device != 0) {

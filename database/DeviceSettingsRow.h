@@ -65,15 +65,15 @@ struct DeviceSettingsRow {
 // The row of the serial number, creating the unit with defaults when it is
 // missing; then the day's sunrise and sunset, whether a row was found or
 // not. TRUE when a row was found. Throws DbError.
-BOOL ReadDeviceSettingsRow(DWORD serialNumber, DeviceSettingsRow& row,
-                           platform::odbc::OdbcConnection& database);
+[[nodiscard]] BOOL ReadDeviceSettingsRow(DWORD serialNumber, DeviceSettingsRow& row,
+                                         platform::odbc::OdbcConnection& database);
 // TRUE once the procedure has run. Throws DbError.
-BOOL CreateDeviceWithDefaults(DWORD serialNumber, platform::odbc::OdbcConnection& database);
+[[nodiscard]] BOOL CreateDeviceWithDefaults(DWORD serialNumber, platform::odbc::OdbcConnection& database);
 // Takes the unit's values from its block into the row and writes the row.
 // TRUE when the procedure returned 0; FALSE, writing nothing, when the row's
 // country is not in the database. Throws DbError.
-BOOL WriteDeviceSettingsRow(std::span<const BYTE, kTorvaSettingsSize> block,
-                            platform::odbc::OdbcConnection& database, DeviceSettingsRow& row);
+[[nodiscard]] BOOL WriteDeviceSettingsRow(std::span<const BYTE, kTorvaSettingsSize> block,
+                                          platform::odbc::OdbcConnection& database, DeviceSettingsRow& row);
 
 // Day of year as the sunrise table counts it: 30 days to a month.
 [[nodiscard]] int SunriseDayOfYear(std::time_t now);

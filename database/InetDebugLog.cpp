@@ -2,26 +2,11 @@
 
 #include "platform/fs/Folders.h"
 #include "platform/fs/UniqueFd.h"
+#include "platform/fs/WriteAll.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <string>
-
-namespace {
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-} // namespace
 
 int AppendInetDebugLog(std::string_view text) {
     const std::optional<std::string> folder = platform::suiteDataFolder();
@@ -36,5 +21,5 @@ int AppendInetDebugLog(std::string_view text) {
     }
     std::string line(text);
     line += "\r\n";
-    return writeAll(file.get(), line) ? 1 : 0;
+    return platform::writeAll(file.get(), line) ? 1 : 0;
 }

@@ -230,7 +230,7 @@ private:
         LocationDatabaseEntry entry;
         for (int i = 0; i < m_countryMap.GetCount(); ++i) {
             CheckKeepAlive();
-            m_countryMap.GetEntryAt(i, entry);
+            (void)m_countryMap.GetEntryAt(i, entry); // i is below GetCount()
             const std::string statement = FullSet(entry.NewDatabase);
             LogMessage(statement, TRACE_DEBUG3);
             AddItems(statement, entry, false);
@@ -242,7 +242,7 @@ private:
         LocationDatabaseEntry entry;
         for (int i = 0; i < m_countryMap.GetCount(); ++i) {
             CheckKeepAlive();
-            m_countryMap.GetEntryAt(i, entry);
+            (void)m_countryMap.GetEntryAt(i, entry); // i is below GetCount()
             if (entry.NewMaps != entry.DownloadedMaps && entry.DownloadedDatabase != 0 &&
                 entry.NewDatabase != 0) {
                 // The choice between full and heading data changed: replace everything.

@@ -29,13 +29,17 @@ using KeepAliveRequest = std::function<BOOL()>;
 // outputs then holding what was gathered. Changes the settings'
 // ForceToDeleteDatabase and DatabaseVersion. Unguarded database failures
 // leave as DbError.
-BOOL ReadTorvaIILocationData(std::vector<LONG>& deleteIds, std::vector<LocationDataItem>& addItems,
-                             LocationDatabaseMap& countryMap, platform::odbc::OdbcConnection& database,
-                             TorvaIISettings& settings, std::string& typeList);
-BOOL ReadLocDataAlive(std::vector<LONG>& deleteIds, std::vector<LocationDataItem>& addItems,
-                      LocationDatabaseMap& countryMap, platform::odbc::OdbcConnection& database,
-                      TorvaIISettings& settings, std::string& typeList, const KeepAliveRequest& keepAlive);
+[[nodiscard]] BOOL ReadTorvaIILocationData(std::vector<LONG>& deleteIds,
+                                           std::vector<LocationDataItem>& addItems,
+                                           LocationDatabaseMap& countryMap,
+                                           platform::odbc::OdbcConnection& database,
+                                           TorvaIISettings& settings, std::string& typeList);
+[[nodiscard]] BOOL ReadLocDataAlive(std::vector<LONG>& deleteIds, std::vector<LocationDataItem>& addItems,
+                                    LocationDatabaseMap& countryMap, platform::odbc::OdbcConnection& database,
+                                    TorvaIISettings& settings, std::string& typeList,
+                                    const KeepAliveRequest& keepAlive);
 
 // Writes the unit's location-database version to the server database. TRUE.
 // Throws DbError.
-BOOL StoreDatabaseVersion(platform::odbc::OdbcConnection& database, const TorvaIISettings& settings);
+[[nodiscard]] BOOL StoreDatabaseVersion(platform::odbc::OdbcConnection& database,
+                                        const TorvaIISettings& settings);

@@ -27,7 +27,7 @@ public:
     // Sets the downloaded half, creating the entry when the country has none.
     void AddDownloaded(LONG countryId, LONG databaseId, std::time_t issued, int maps);
     // The entry at the 0-based position; FALSE, entry unchanged, past the end.
-    BOOL GetEntryAt(int index, LocationDatabaseEntry& entry) const;
+    [[nodiscard]] BOOL GetEntryAt(int index, LocationDatabaseEntry& entry) const;
     [[nodiscard]] int GetCount() const { return static_cast<int>(m_entries.size()); }
 
 private:

@@ -137,7 +137,8 @@ BOOL CreateSettingsIfMissing(OdbcConnection& database, const DevDetails& details
     create.m_SerialNumber = platform::formatString("%u", serial);
     create.m_CountryCodeTemplate = countryCodeTemplate;
     create.m_DeviceType = CreatedDeviceType(serial);
-    create.Execute(); // tells the user itself when it fails; the read below then finds no row
+    // It tells the user itself when it fails; the read below then finds no row.
+    (void)create.Execute();
     if (!ReadSettings(database, serial, workingSettings, FALSE) || workingSettings.ID_Device == 0) {
         return FALSE;
     }

@@ -11,14 +11,15 @@
 #include <string>
 
 // FALSE, with failures appended to errorText, when a read or a write failed.
-BOOL MergeSettings(platform::odbc::OdbcConnection& database, TorvaIISettings& deviceSettings,
-                   const DevDetails& details, LONG countryCodeTemplate, std::string& errorText);
+[[nodiscard]] BOOL MergeSettings(platform::odbc::OdbcConnection& database, TorvaIISettings& deviceSettings,
+                                 const DevDetails& details, LONG countryCodeTemplate, std::string& errorText);
 // Reads the unit's database copy into workingSettings, creating it first when
 // the database has none; then marks the unit's record to ignore its own
 // settings update.
-BOOL CreateSettingsIfMissing(platform::odbc::OdbcConnection& database, const DevDetails& details,
-                             TorvaIISettings& deviceSettings, TorvaIISettings& workingSettings,
-                             LONG countryCodeTemplate, std::string& errorText);
+[[nodiscard]] BOOL CreateSettingsIfMissing(platform::odbc::OdbcConnection& database,
+                                           const DevDetails& details, TorvaIISettings& deviceSettings,
+                                           TorvaIISettings& workingSettings, LONG countryCodeTemplate,
+                                           std::string& errorText);
 
 // Firmware major + minor / 10, to one decimal.
 [[nodiscard]] float TorvaIISettings_FirmwareFromDetailsGet(const DevDetails& details, const char* tag);

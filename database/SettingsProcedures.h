@@ -30,7 +30,7 @@ public:
     [[nodiscard]] static const ProcedureTable<CCallCreateNewTorvaIISettings>& Table();
 
     // A database failure is shown to the user and gives FALSE.
-    BOOL Execute();
+    [[nodiscard]] BOOL Execute();
 
     LONG m_RETURN_VALUE = -1;
     std::string m_SerialNumber;

@@ -10,16 +10,17 @@
 
 #include <string>
 
-BOOL WriteSettings(platform::odbc::OdbcConnection& database, DWORD serialNumber,
-                   const TorvaIISettings& settings, std::string& errorText);
-BOOL ResetFlags(platform::odbc::OdbcConnection& database, DWORD serialNumber, std::string& errorText);
+[[nodiscard]] BOOL WriteSettings(platform::odbc::OdbcConnection& database, DWORD serialNumber,
+                                 const TorvaIISettings& settings, std::string& errorText);
+[[nodiscard]] BOOL ResetFlags(platform::odbc::OdbcConnection& database, DWORD serialNumber,
+                              std::string& errorText);
 // These stop at the first failing entry; the entries before it stay written.
-BOOL SetDb2Download(platform::odbc::OdbcConnection& database, DWORD serialNumber,
-                    const TorvaIISettings& settings, std::string& errorText);
-BOOL SetLocationTypes2Download(platform::odbc::OdbcConnection& database, DWORD serialNumber,
-                               const TorvaIISettings& settings, std::string& errorText);
+[[nodiscard]] BOOL SetDb2Download(platform::odbc::OdbcConnection& database, DWORD serialNumber,
+                                  const TorvaIISettings& settings, std::string& errorText);
+[[nodiscard]] BOOL SetLocationTypes2Download(platform::odbc::OdbcConnection& database, DWORD serialNumber,
+                                             const TorvaIISettings& settings, std::string& errorText);
 
 // The four writes in order, each with one retry. FALSE, with the failures
 // appended to errorText, when a write failed twice.
-BOOL WriteAllSettings(platform::odbc::OdbcConnection& database, DWORD serialNumber,
-                      const TorvaIISettings& settings, std::string& errorText);
+[[nodiscard]] BOOL WriteAllSettings(platform::odbc::OdbcConnection& database, DWORD serialNumber,
+                                    const TorvaIISettings& settings, std::string& errorText);

@@ -28,7 +28,7 @@ struct SendContext {
 };
 
 // The request answered by the device type's two-byte acknowledgement (or FC FF).
-bool scwa(DWORD deviceType, std::span<const BYTE> frame, const SendContext& context);
+[[nodiscard]] bool scwa(DWORD deviceType, std::span<const BYTE> frame, const SendContext& context);
 
 // Status codes of scwa2.
 enum AckStatus : int {
@@ -39,16 +39,16 @@ enum AckStatus : int {
     ACK_ERROR_CHARACTER = 4,
     ACK_OTHER = 5,
 };
-int scwa2(DWORD deviceType, std::span<const BYTE> frame, const SendContext& context);
+[[nodiscard]] int scwa2(DWORD deviceType, std::span<const BYTE> frame, const SendContext& context);
 
 // A checked answer of known total length. length goes in as the total and
 // comes out as the bytes after the start byte.
-bool SendCommandAndRetrieveData(std::span<const BYTE> frame, const SendContext& context, BYTE* answer,
-                                DWORD& length, BYTE expectedStart);
+[[nodiscard]] bool SendCommandAndRetrieveData(std::span<const BYTE> frame, const SendContext& context,
+                                              BYTE* answer, DWORD& length, BYTE expectedStart);
 
 // A variable-length answer; answer stays empty when the device had no data.
-bool scarvld(std::span<const BYTE> frame, const SendContext& context, std::vector<BYTE>& answer,
-             BYTE expectedType, ProgressCallback progress);
+[[nodiscard]] bool scarvld(std::span<const BYTE> frame, const SendContext& context, std::vector<BYTE>& answer,
+                           BYTE expectedType, ProgressCallback progress);
 
 // Largest answers the variable-length reader accepts.
 inline constexpr DWORD kMaxShortFormAnswer = 0xFFFF;

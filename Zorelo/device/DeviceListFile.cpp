@@ -2,9 +2,9 @@
 
 #include "platform/fs/Folders.h"
 #include "platform/fs/UniqueFd.h"
+#include "platform/fs/WriteAll.h"
 #include "platform/text/StringFormat.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -24,26 +24,13 @@ std::string deviceListText(const std::vector<PresentDevice>& devices) {
     return text;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Truncated only once it is ours alone, so that a writer holding it keeps its text.
 void replaceFileText(const std::string& path, const std::string& text) {
     const platform::UniqueFd file(
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kPrivateFileMode));
     if (!file || flock(file.get(), LOCK_EX | LOCK_NB) != 0 || ftruncate(file.get(), 0) != 0)
         return;
-    [[maybe_unused]] const bool complete = writeAll(file.get(), text);
+    [[maybe_unused]] const bool complete = platform::writeAll(file.get(), text);
 }
 
 } // namespace

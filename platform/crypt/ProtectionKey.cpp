@@ -3,6 +3,7 @@
 #include "platform/errors/Win32Errors.h"
 #include "platform/fs/PathPolicy.h"
 #include "platform/fs/UniqueFd.h"
+#include "platform/fs/WriteAll.h"
 #include "platform/registry/RegistryFolder.h"
 #include "platform/text/StringFormat.h"
 
@@ -20,19 +21,6 @@ constexpr mode_t kKeyFileMode = 0600;
 bool failWith(DWORD code) {
     setLastError(code);
     return false;
-}
-
-bool writeAll(int fd, const unsigned char* bytes, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, bytes + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 bool readAll(int fd, unsigned char* bytes, std::size_t size) {

@@ -5,6 +5,7 @@
 
 #include "platform/WinTypes.h"
 #include "platform/errors/Win32Errors.h"
+#include "platform/sqlite/SqliteErrors.h"
 
 #include <sqlite3.h>
 
@@ -20,8 +21,6 @@ struct [[nodiscard]] DbStatus {
     [[nodiscard]] bool ok() const { return code == ERROR_SUCCESS; }
 };
 
-// The Win32 number that stands for an SQLite result; success for OK, ROW and DONE.
-[[nodiscard]] DWORD errorOfSqlite(int rc);
 // "<step>: <SQLite's message>"; the connection's message when there is one.
 [[nodiscard]] DbStatus sqliteFailure(sqlite3* db, int rc, std::string_view step);
 // "<step> <path>: <system text>" for an errno value.

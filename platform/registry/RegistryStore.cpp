@@ -3,6 +3,7 @@
 #include "platform/errors/Win32Errors.h"
 #include "platform/registry/RegistryFolder.h"
 #include "platform/registry/RegistryNames.h"
+#include "platform/sqlite/SqliteErrors.h"
 
 #include <algorithm>
 #include <iterator>
@@ -36,35 +37,11 @@ INSERT OR IGNORE INTO registry_keys(id, parent, name, folded) VALUES(1, NULL, ''
 PRAGMA user_version = 1;
 )sql";
 
-struct SqliteError {
-    int rc;
-    LONG code;
-};
-
-// Extended codes first: a primary code matches every extended code it heads.
-constexpr SqliteError kSqliteErrors[] = {
-    {SQLITE_CONSTRAINT_FOREIGNKEY, ERROR_KEY_DELETED},
-    {SQLITE_BUSY, ERROR_BUSY},
-    {SQLITE_LOCKED, ERROR_BUSY},
-    {SQLITE_NOMEM, ERROR_OUTOFMEMORY},
-    {SQLITE_READONLY, ERROR_ACCESS_DENIED},
-    {SQLITE_PERM, ERROR_ACCESS_DENIED},
-    {SQLITE_AUTH, ERROR_ACCESS_DENIED},
-    {SQLITE_FULL, ERROR_DISK_FULL},
-    {SQLITE_CANTOPEN, ERROR_CANTOPEN},
-    {SQLITE_CORRUPT, ERROR_BADDB},
-    {SQLITE_NOTADB, ERROR_BADDB},
-    {SQLITE_IOERR, ERROR_CANTWRITE},
-    {SQLITE_TOOBIG, ERROR_INVALID_PARAMETER},
-};
-
+// A key gone under a value being written is the one code of the store's own.
 LONG errorOf(int rc) {
-    if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW)
-        return ERROR_SUCCESS;
-    const auto* found =
-        std::find_if(std::begin(kSqliteErrors), std::end(kSqliteErrors),
-                     [rc](const SqliteError& e) { return e.rc == rc || e.rc == (rc & 0xFF); });
-    return found == std::end(kSqliteErrors) ? LONG{ERROR_GEN_FAILURE} : found->code;
+    if (rc == SQLITE_CONSTRAINT_FOREIGNKEY)
+        return ERROR_KEY_DELETED;
+    return static_cast<LONG>(errorOfSqlite(rc));
 }
 
 LONG executeText(sqlite3* db, const char* sql) {

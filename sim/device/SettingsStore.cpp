@@ -1,6 +1,7 @@
 #include "sim/device/SettingsStore.h"
 
 #include "platform/fs/UniqueFd.h"
+#include "platform/fs/WriteAll.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -47,19 +48,6 @@ std::optional<Bytes> readWhole(const std::string& path, std::size_t expected, st
     return block;
 }
 
-bool writeAll(int fd, const Bytes& block) {
-    std::size_t done = 0;
-    while (done < block.size()) {
-        const ssize_t n = ::write(fd, block.data() + done, block.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Written beside the file and renamed over it, so a reader never sees half a block.
 bool saveAtomically(const std::string& path, const Bytes& block, std::string& error) {
     std::string temporary = path + ".XXXXXX";
@@ -68,7 +56,7 @@ bool saveAtomically(const std::string& path, const Bytes& block, std::string& er
         error = systemError("cannot create a file beside", path);
         return false;
     }
-    if (!writeAll(file.get(), block) || ::fsync(file.get()) != 0) {
+    if (!platform::writeAll(file.get(), block) || ::fsync(file.get()) != 0) {
         error = systemError("cannot write", temporary);
         ::unlink(temporary.c_str());
         return false;

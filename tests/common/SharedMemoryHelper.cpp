@@ -7,24 +7,14 @@
 
 #include "common/SharedMemory.h"
 #include "platform/sync/NamedLock.h"
+#include "tests/support/ChildCommands.h"
 
-#include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-void report(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-}
-
-int holdUntilInputCloses() {
-    char ignored[64];
-    while (read(STDIN_FILENO, ignored, sizeof ignored) > 0) {
-    }
-    return 0;
-}
+using namespace testing_support;
 
 int openBlock(const std::string& block, DWORD size) {
     CSharedMemory memory(block, size, nullptr, nullptr);
@@ -59,15 +49,7 @@ int waitForValues(const std::string& block, DWORD timeoutMs, const std::vector<s
     return 0;
 }
 
-using Arguments = std::vector<std::string>;
-
-struct Command {
-    const char* name;
-    std::size_t leastArguments; // after the command's name
-    int (*run)(const Arguments& args);
-};
-
-const Command kCommands[] = {
+const ChildCommand kCommands[] = {
     {"open", 2, [](const Arguments& a) { return openBlock(a[1], static_cast<DWORD>(std::stoul(a[2]))); }},
     {"increment", 3, [](const Arguments& a) { return increment(a[1], a[2], std::stoi(a[3])); }},
     {"hold-lock", 1, [](const Arguments& a) { return holdLock(a[1]); }},
@@ -80,11 +62,5 @@ const Command kCommands[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    setvbuf(stdout, nullptr, _IONBF, 0);
-    const Arguments args(argv + 1, argv + argc);
-    for (const Command& command : kCommands)
-        if (!args.empty() && args[0] == command.name && args.size() > command.leastArguments)
-            return command.run(args);
-    report("usage");
-    return 2;
+    return runChildCommand(argc, argv, kCommands);
 }

@@ -6,10 +6,12 @@
 
 #include "ProgramLogFixture.h"
 #include "ScriptedPort.h"
+#include "tests/Zorelo/device/CheckedAnswer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+using device_testing::checkedAnswer;
 using device_testing::ScriptedPort;
 using testing::HasSubstr;
 
@@ -22,17 +24,6 @@ std::vector<BYTE> frameFor(BYTE code, std::vector<BYTE> payload = {}) {
                               static_cast<DWORD>(payload.size())));
     frame.resize(length);
     return frame;
-}
-
-// start byte, body, checksum, 0xFF
-std::vector<BYTE> checkedAnswer(BYTE start, std::vector<BYTE> body) {
-    const WORD sum = Checksum(body);
-    std::vector<BYTE> answer{start};
-    answer.insert(answer.end(), body.begin(), body.end());
-    answer.push_back(static_cast<BYTE>(sum & 0xFF));
-    answer.push_back(static_cast<BYTE>(sum >> 8));
-    answer.push_back(0xFF);
-    return answer;
 }
 
 class SenderTest : public device_testing::ProgramLogFixture {

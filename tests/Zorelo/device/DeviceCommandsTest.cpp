@@ -16,6 +16,7 @@
 #include "Zorelo/device/UclCodec.h"
 #include "Zorelo/device/UserUpdates.h"
 #include "platform/serial/SerialPort.h"
+#include "tests/Zorelo/device/CheckedAnswer.h"
 #include "tests/support/PseudoTerminal.h"
 
 #include "DatabaseDouble.h"
@@ -31,6 +32,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+using device_testing::checkedAnswer;
 using device_testing::ScriptedPort;
 using testing::HasSubstr;
 using testing::Not;
@@ -47,17 +49,6 @@ Bytes hexBytes(const std::string& text) {
 }
 
 const Bytes kAck = {0xBB, 0xFF};
-
-// A checked answer: start byte, body, checksum, the given end byte.
-Bytes checkedAnswer(BYTE start, const Bytes& body, BYTE end = 0xFF) {
-    Bytes answer{start};
-    answer.insert(answer.end(), body.begin(), body.end());
-    const WORD sum = Checksum(body);
-    answer.push_back(static_cast<BYTE>(sum));
-    answer.push_back(static_cast<BYTE>(sum >> 8));
-    answer.push_back(end);
-    return answer;
-}
 
 std::size_t occurrences(const std::string& text, const std::string& word) {
     std::size_t count = 0;

@@ -1,11 +1,11 @@
 // The mileage and waypoint downloads against a scripted port: the requests,
 // the answers they parse and the ends they stop at.
 
-#include "Zorelo/device/Checksum.h"
 #include "Zorelo/device/MileageDownload.h"
 
 #include "PortIoFixture.h"
 #include "ScriptedPort.h"
+#include "tests/Zorelo/device/CheckedAnswer.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +38,7 @@ Bytes variableAnswer(BYTE type, int lengthWidth, DWORD lengthValue, const Bytes&
     Bytes body;
     putLe(body, lengthValue, lengthWidth);
     body.insert(body.end(), data.begin(), data.end());
-    Bytes answer{type};
-    answer.insert(answer.end(), body.begin(), body.end());
-    putLe(answer, Checksum(body), 2);
-    answer.push_back(0xFF);
-    return answer;
+    return device_testing::checkedAnswer(type, body);
 }
 
 Bytes mileageRecords(int count) {

@@ -1,8 +1,8 @@
-#include "Zorelo/device/Checksum.h"
 #include "Zorelo/device/DeviceDetailsRequest.h"
 
 #include "ProgramLogFixture.h"
 #include "ScriptedPort.h"
+#include "tests/Zorelo/device/CheckedAnswer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,13 +16,7 @@ const std::vector<BYTE> kDetailsRequest = {0x01, 0x01, 0x01, 0x00, 0x00, 0xFF, 0
 // A details answer with a good checksum and the given last byte.
 std::vector<BYTE> detailsAnswer(BYTE last = 0xFF) {
     const std::vector<BYTE> body = {0x12, 0x34, 0x56, 0x78, 0x27, 0x0A, 1, 2, 3, 4, 0, 0, 0x00, 0x01};
-    const WORD sum = Checksum(body);
-    std::vector<BYTE> answer{0x01};
-    answer.insert(answer.end(), body.begin(), body.end());
-    answer.push_back(static_cast<BYTE>(sum & 0xFF));
-    answer.push_back(static_cast<BYTE>(sum >> 8));
-    answer.push_back(last);
-    return answer;
+    return device_testing::checkedAnswer(0x01, body, last);
 }
 
 size_t occurrences(const std::string& text, const std::string& word) {

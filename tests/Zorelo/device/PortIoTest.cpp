@@ -1,4 +1,5 @@
 #include "Zorelo/device/ComPort.h"
+#include "Zorelo/device/ScanParameters.h"
 
 #include "platform/errors/Win32Errors.h"
 #include "platform/serial/SerialPort.h"
@@ -20,17 +21,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// What the scan hands to OpenComPort, with the pseudo-terminal as the port.
-PortConfig scanConfig(const std::string& path) {
-    PortConfig config;
-    config.portName = path;
-    config.baudRate = 57600;
-    config.dataBits = 8;
-    config.flowMode = PORT_FLOW_NONE;
-    config.noHandshake = 1;
-    return config;
-}
-
 termios portTermios(HANDLE port) {
     termios tio{};
     EXPECT_EQ(tcgetattr(ComPortFromHandle(port)->descriptor(), &tio), 0);
@@ -45,7 +35,7 @@ protected:
     }
 
     void open(const PortConfig& config) { port = OpenComPort("test", config); }
-    void open() { open(scanConfig(terminal.slavePath())); }
+    void open() { open(DevicePortConfig(terminal.slavePath())); }
 
     // The pseudo-terminal hands bytes on asynchronously; wait until the port has them.
     void deviceSends(const std::string& bytes) {
@@ -102,7 +92,7 @@ TEST_F(ComPortTest, EachFlowModeSetsItsFlowControl) {
         {PORT_FLOW_NONE, 0, 0, 0},
     };
     for (const FlowModeCase& c : cases) {
-        PortConfig config = scanConfig(terminal.slavePath());
+        PortConfig config = DevicePortConfig(terminal.slavePath());
         config.flowMode = c.flowMode;
         config.noHandshake = c.noHandshake;
         open(config);
@@ -115,7 +105,7 @@ TEST_F(ComPortTest, EachFlowModeSetsItsFlowControl) {
 }
 
 TEST_F(ComPortTest, AnUnknownFlowModeKeepsTheFlowControlThePortReports) {
-    PortConfig config = scanConfig(terminal.slavePath());
+    PortConfig config = DevicePortConfig(terminal.slavePath());
     config.flowMode = PORT_FLOW_XONXOFF;
     open(config);
     ASSERT_TRUE(CloseComPort("test", port));
@@ -132,7 +122,7 @@ TEST_F(ComPortTest, APortThatWillNotOpenCostsASecondAndNamesTheCode) {
     std::vector<std::chrono::milliseconds> sleeps;
     clock.onSleep([&sleeps](std::chrono::milliseconds slept) { sleeps.push_back(slept); });
 
-    open(scanConfig(missing));
+    open(DevicePortConfig(missing));
     EXPECT_EQ(port, INVALID_HANDLE_VALUE);
     EXPECT_EQ(platform::lastError(), platform::ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(sleeps, std::vector<std::chrono::milliseconds>{1000ms});
@@ -146,14 +136,14 @@ TEST_F(ComPortTest, APortThatWillNotOpenCostsASecondAndNamesTheCode) {
 TEST_F(ComPortTest, APortInUseIsAccessDenied) {
     open();
     ASSERT_NE(port, INVALID_HANDLE_VALUE);
-    HANDLE second = OpenComPort("second", scanConfig(terminal.slavePath()));
+    HANDLE second = OpenComPort("second", DevicePortConfig(terminal.slavePath()));
     EXPECT_EQ(second, INVALID_HANDLE_VALUE);
     EXPECT_EQ(platform::lastError(), platform::ERROR_ACCESS_DENIED);
 }
 
 TEST_F(ComPortTest, SettingsThePortRefusesCloseItAgainWithoutAPause) {
     StoreTraceLevel(TRACE_DEBUG1);
-    PortConfig config = scanConfig(terminal.slavePath());
+    PortConfig config = DevicePortConfig(terminal.slavePath());
     config.dataBits = 9;
     open(config);
     EXPECT_EQ(port, INVALID_HANDLE_VALUE);

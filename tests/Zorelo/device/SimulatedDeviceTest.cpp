@@ -7,6 +7,7 @@
 #include "Zorelo/device/OlderDeviceFrames.h"
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestFrames.h"
+#include "Zorelo/device/ScanParameters.h"
 #include "Zorelo/device/StartCommunication.h"
 
 #include "ProgramLogFixture.h"
@@ -33,13 +34,7 @@ protected:
         device = sim::PtyDevice::start(options, error);
         ASSERT_TRUE(device) << error;
 
-        PortConfig config;
-        config.portName = device->slavePath();
-        config.baudRate = 57600;
-        config.dataBits = 8;
-        config.flowMode = PORT_FLOW_NONE;
-        config.noHandshake = 1;
-        port = OpenComPort("test", config);
+        port = OpenComPort("test", DevicePortConfig(device->slavePath()));
         ASSERT_NE(port, INVALID_HANDLE_VALUE);
         context = SendContext{
             "test", TorvaIIReadFile, TorvaIIWriteFile, port, device->slavePath().c_str(), 2, &canRun, 2, 6};

@@ -6,6 +6,7 @@
 #include "Zorelo/server/KtToSrv.h"
 #include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/device/ScanParameters.h"
 #include "Zorelo/server/LargeReceive.h"
 #include "Zorelo/server/ServerSessionState.h"
 #include "common/LoggedThreads.h"
@@ -43,12 +44,7 @@ class KtToSrvTest : public SessionFixture {
 protected:
     KtToSrvTest() {
         setUSBType("test") = USB_TYPE_SERIALCONVERTER;
-        PortConfig config;
-        config.portName = device.slavePath();
-        config.baudRate = 57600;
-        config.dataBits = 8;
-        config.flowMode = PORT_FLOW_NONE;
-        port = OpenComPort("test", config);
+        port = OpenComPort("test", DevicePortConfig(device.slavePath()));
         if (port != INVALID_HANDLE_VALUE)
             ComPortFromHandle(port)->setTimeouts({200ms, 200ms});
         int pair[2];

@@ -4,6 +4,7 @@
 #include "Zorelo/server/LargeReceive.h"
 #include "Zorelo/server/ServerSessionState.h"
 #include "platform/clock/Clock.h"
+#include "tests/Zorelo/device/CheckedAnswer.h"
 #include "tests/Zorelo/server/SessionFixture.h"
 
 #include <gmock/gmock.h>
@@ -14,20 +15,11 @@ namespace {
 using namespace session_testing;
 using testing::HasSubstr;
 
-Bytes withChecksum(Bytes payload) {
-    unsigned sum = static_cast<unsigned>(payload.size());
-    for (BYTE byte : payload)
-        sum += byte;
-    payload.push_back(static_cast<BYTE>(sum));
-    payload.push_back(static_cast<BYTE>(sum >> 8));
-    return payload;
-}
-
 // The frame as the server sends it: 89 three times, the block's length, the
 // NRV2B block of the items and their checksum, FF FF.
 Bytes batchFrame(const Bytes& items, BYTE code = 0x89) {
     EXPECT_EQ(ucl_init(), UCL_E_OK);
-    const Bytes checked = withChecksum(items);
+    const Bytes checked = device_testing::withChecksum(items);
     Bytes block(checked.size() + checked.size() / 8 + 256);
     ucl_uint size = static_cast<ucl_uint>(block.size());
     EXPECT_EQ(ucl_nrv2b_99_compress(checked.data(), static_cast<ucl_uint>(checked.size()), block.data(),

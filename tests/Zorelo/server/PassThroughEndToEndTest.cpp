@@ -7,6 +7,7 @@
 #include "Zorelo/device/ConnectionState.h"
 #include "Zorelo/device/DeviceAnswers.h"
 #include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/device/ScanParameters.h"
 #include "Zorelo/device/StartCommunication.h"
 #include "Zorelo/server/InternetThread.h"
 #include "common/LoggedThreads.h"
@@ -49,12 +50,7 @@ protected:
         std::string error;
         device = sim::PtyDevice::start(options, error);
         ASSERT_TRUE(device) << error;
-        PortConfig config;
-        config.portName = device->slavePath();
-        config.baudRate = 57600;
-        config.dataBits = 8;
-        config.flowMode = PORT_FLOW_NONE;
-        port = OpenComPort("test", config);
+        port = OpenComPort("test", DevicePortConfig(device->slavePath()));
         ASSERT_NE(port, INVALID_HANDLE_VALUE);
         RunFlag canRun{TRUE};
         BYTE heard = 0;

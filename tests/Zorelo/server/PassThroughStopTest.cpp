@@ -5,6 +5,7 @@
 
 #include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/device/ScanParameters.h"
 #include "Zorelo/server/PassThrough.h"
 #include "Zorelo/server/ServerSessionState.h"
 #include "common/LoggedThreads.h"
@@ -42,12 +43,7 @@ void fillTowardsTheServer(int socket) {
 
 TEST_F(SessionFixture, ARelayStuckInASendIsFreedByShuttingTheSocketDown) {
     testing_support::PseudoTerminal terminal;
-    PortConfig config;
-    config.portName = terminal.slavePath();
-    config.baudRate = 57600;
-    config.dataBits = 8;
-    config.flowMode = PORT_FLOW_NONE;
-    HANDLE port = OpenComPort("test", config);
+    HANDLE port = OpenComPort("test", DevicePortConfig(terminal.slavePath()));
     ASSERT_NE(port, INVALID_HANDLE_VALUE);
     setUSBType("test") = USB_TYPE_SERIALCONVERTER;
     g_dwExpectedAnswer = 0;

@@ -10,27 +10,17 @@
 #include "platform/sync/NamedBlock.h"
 #include "platform/sync/NamedEvent.h"
 #include "platform/sync/NamedLock.h"
+#include "tests/support/ChildCommands.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-void report(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-}
-
-int holdUntilInputCloses() {
-    char ignored[64];
-    while (read(STDIN_FILENO, ignored, sizeof ignored) > 0) {
-    }
-    return 0;
-}
+using namespace testing_support;
 
 int failed(const char* what) {
     report(std::string("failed ") + what + " " + std::to_string(platform::lastError()));
@@ -94,15 +84,7 @@ int waitForEvents(DWORD timeoutMs, bool waitAll, const std::vector<std::string>&
     return 0;
 }
 
-using Arguments = std::vector<std::string>;
-
-struct Command {
-    const char* name;
-    std::size_t leastArguments; // after the command's name
-    int (*run)(const Arguments& args);
-};
-
-const Command kCommands[] = {
+const ChildCommand kCommands[] = {
     {"block", 2,
      [](const Arguments& a) {
          return openBlock(a[1], std::stoul(a[2]), a.size() > 3 ? a[3].c_str() : nullptr);
@@ -119,11 +101,5 @@ const Command kCommands[] = {
 } // namespace
 
 int main(int argc, char** argv) {
-    setvbuf(stdout, nullptr, _IONBF, 0);
-    const Arguments args(argv + 1, argv + argc);
-    for (const Command& command : kCommands)
-        if (!args.empty() && args[0] == command.name && args.size() > command.leastArguments)
-            return command.run(args);
-    report("usage");
-    return 2;
+    return runChildCommand(argc, argv, kCommands);
 }
