@@ -3,6 +3,7 @@
 #include "KT_SETTINGS/CQuorlanApp.h"
 #include "KT_SETTINGS/HandlerGuard.h"
 #include "KT_SETTINGS/MainWindow.h"
+#include "KT_SETTINGS/SettingsTables.h"
 #include "common/Utility.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/ControlIdentity.h"
@@ -11,6 +12,8 @@
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -146,4 +149,15 @@ bool CQuorlanPage::DeviceLoaded() const {
 
 CMainWindow* CQuorlanPage::Sheet() const {
     return dynamic_cast<CMainWindow*>(GetParentSheet());
+}
+
+bool CQuorlanPage::SnapScrolledSlider(std::span<const int> sliders, std::span<int> positions, int id) {
+    const auto slider = std::find(sliders.begin(), sliders.end(), id);
+    if (slider == sliders.end())
+        return false;
+    UpdateData(TRUE);
+    // Only the slider the user moved snaps: the others keep the unit's values.
+    int& position = positions[static_cast<std::size_t>(slider - sliders.begin())];
+    position = quorlan::SnapPercentPosition(position);
+    return true;
 }

@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 #include <set>
+#include <span>
 #include <string>
 
 class CMainWindow;
@@ -50,6 +51,9 @@ protected:
 
     // Takes the values back, marks the page, the program and the sheet as changed.
     void OnSettingChanged();
+    // Reads the controls and snaps the position of the percentage slider `id`,
+    // one of `sliders`; false when `id` is none of them.
+    bool SnapScrolledSlider(std::span<const int> sliders, std::span<int> positions, int id);
     // Every control but the serial-number edit and its label.
     void EnableAllControls(bool enable);
     // The standard reaction to the unit's type and the mode.

@@ -183,13 +183,8 @@ void CDevicePage::StoreToSettings() {
 }
 
 void CDevicePage::OnScrolled(int id) {
-    const auto slider = std::find(kSliders.begin(), kSliders.end(), id);
-    if (slider == kSliders.end())
+    if (!SnapScrolledSlider(kSliders, m_positions, id))
         return;
-    UpdateData(TRUE);
-    // Only the slider the user moved snaps: the others keep the unit's values.
-    int& position = m_positions[static_cast<std::size_t>(slider - kSliders.begin())];
-    position = quorlan::SnapPercentPosition(position);
     ShowPercentages();
     ShowValues();
     OnSettingChanged();
