@@ -1,6 +1,15 @@
 #include "database/GetTorvaIISettings.h"
 
+#include "database/SettingsRowExchange.h"
+
 using namespace recordset_fields;
+
+namespace {
+
+// The settings both ways, with the lengths the read fetches them with.
+constexpr SettingsCallShape kGetCall{InOut, true};
+
+} // namespace
 
 const ProcedureTable<CCallGetTorvaIISettings>& CCallGetTorvaIISettings::Table() {
     using R = CCallGetTorvaIISettings;
@@ -18,7 +27,7 @@ const ProcedureTable<CCallGetTorvaIISettings>& CCallGetTorvaIISettings::Table() 
                 Int("[@ProtocolTimeout]", &R::m_ProtocolTimeout, InOut),
                 Text("[@Flags]", &R::m_Flags, 2, InOut),
             },
-            GeneralSettingsParameters(InOut, kFetchedDialTexts),
+            GeneralCallParameters(kGetCall),
             Rows{Int("[@IgnoreDeviceSettingsUpdate]", &R::m_IgnoreDeviceSettingsUpdate, InOut)}),
     };
     return table;

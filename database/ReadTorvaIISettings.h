@@ -11,9 +11,4 @@ public:
     [[nodiscard]] static const ProcedureTable<CCallReadTorvaIISettings>& Table();
 
     LONG m_RETURN_VALUE = 0;
-    LONG m_ID_TorvaIISetting = 0;
-    LONG m_ID_Device = 0;
-    LONG m_ID_Country = 0;
-    std::time_t m_LastUpdate = 0;
-    std::string m_PcbSerialNumber;
 };

@@ -4,6 +4,7 @@
 #include "common/Utility.h"
 #include "database/SettingsProcedures.h"
 #include "database/SettingsRead.h"
+#include "database/SettingsRowExchange.h"
 #include "database/SettingsWrite.h"
 #include "database/TopSpeedLog.h"
 #include "platform/text/StringFormat.h"
@@ -15,81 +16,7 @@ using platform::odbc::OdbcConnection;
 namespace {
 
 constexpr std::size_t kUserModified = 3; // of SpareSettings: DeviceFlag1 to DeviceFlag3, then UserModified
-constexpr std::size_t kSoundAddressBytesTaken = 100;
 constexpr float kSmallestTotal = 0.1f;
-
-// A unit's user settings that win over the database's when the user changed them on the unit.
-void TakeUserSettings(const TorvaIISettings& unit, TorvaIISettings& working) {
-    working.Flags = unit.Flags;
-    working.WarningRange = unit.WarningRange;
-    working.HeadingSensitive = unit.HeadingSensitive;
-    working.Volume = unit.Volume;
-    working.FirstBeep = unit.FirstBeep;
-    working.Units = unit.Units;
-    working.SpeedSensitive = unit.SpeedSensitive;
-    working.AudioWarningStart = unit.AudioWarningStart;
-    working.AutoRange = unit.AutoRange;
-    working.MuteOnTouch = unit.MuteOnTouch;
-    working.ContrastAdjust = unit.ContrastAdjust;
-    working.ShowDebugInfo = unit.ShowDebugInfo;
-    working.DayLightSaving = unit.DayLightSaving;
-    working.TimeOffsetFromGMT = unit.TimeOffsetFromGMT;
-    working.TrackInterval = unit.TrackInterval;
-    working.Language = unit.Language;
-    working.SpeedType = unit.SpeedType;
-    working.PositionFormat = unit.PositionFormat;
-    working.UseInternationalDial = unit.UseInternationalDial;
-    working.FreeMemory = unit.FreeMemory;
-    working.TrackDisplayScale = unit.TrackDisplayScale;
-    working.Mode = unit.Mode;
-    working.UserSelectedCountry = unit.UserSelectedCountry;
-    working.RadarBandFlags = unit.RadarBandFlags;
-    working.X_Sensitivity = unit.X_Sensitivity;
-    working.Ku_Sensitivity = unit.Ku_Sensitivity;
-    working.K_Sensitivity = unit.K_Sensitivity;
-    working.Ka_Sensitivity = unit.Ka_Sensitivity;
-    working.RadarGeneralFlags = unit.RadarGeneralFlags;
-    working.StealthSpeed = unit.StealthSpeed;
-    working.RadarMuteSpeed = unit.RadarMuteSpeed;
-    working.DefaultOnlineDisplay = unit.DefaultOnlineDisplay;
-    working.DefaultOfflineDisplay = unit.DefaultOfflineDisplay;
-    working.BacklightBrightness = unit.BacklightBrightness;
-    working.BacklightOnatNightOnly = unit.BacklightOnatNightOnly;
-    working.TopSpeedLogEnable = unit.TopSpeedLogEnable;
-    working.RadarEnable = unit.RadarEnable;
-    working.StickySelections = unit.StickySelections;
-    working.Odometer = unit.Odometer;
-    working.VehicleProfile = unit.VehicleProfile;
-    working.VehicleHeight = unit.VehicleHeight;
-    working.TravelManagerFlags = unit.TravelManagerFlags;
-    working.FirstName = unit.FirstName;
-    working.Surname = unit.Surname;
-    working.Address = unit.Address;
-    working.Postcode = unit.Postcode;
-    working.DayPhone = unit.DayPhone;
-    working.EvePhone = unit.EvePhone;
-    working.MobPhone = unit.MobPhone;
-    working.Email = unit.Email;
-    working.SoundFlags = unit.SoundFlags;
-    working.SoundType = unit.SoundType;
-    std::copy_n(unit.SndAddr.begin(), kSoundAddressBytesTaken, working.SndAddr.begin());
-    working.WarningSpeed = unit.WarningSpeed;
-    working.WarningFlag = unit.WarningFlag;
-    working.AverageSpeed = unit.AverageSpeed;
-    working.AverageSpeedCount = unit.AverageSpeedCount;
-    working.LaserFlags = unit.LaserFlags;
-    working.LaserStealthSpeed = unit.LaserStealthSpeed;
-    working.LaserMuteSpeed = unit.LaserMuteSpeed;
-    working.LaserMuteTime = unit.LaserMuteTime;
-    working.RadarMuteTime = unit.RadarMuteTime;
-    working.ChipVersion = unit.ChipVersion;
-    working.TTFF = unit.TTFF;
-    working.AverageTTFF = unit.AverageTTFF;
-    working.TTFFCount = unit.TTFFCount;
-    working.BacklightColour = unit.BacklightColour;
-    working.LocationsNum = unit.LocationsNum;
-    working.AlarmBacklightColour = unit.AlarmBacklightColour;
-}
 
 float CountedTotal(float total) {
     return total < kSmallestTotal ? 0.0f : total;
@@ -156,7 +83,7 @@ BOOL MergeSettings(OdbcConnection& database, TorvaIISettings& deviceSettings, co
     }
     working.Firmware = TorvaIISettings_FirmwareFromDetailsGet(details, "MergeSettings:");
     if (deviceSettings.SpareSettings[kUserModified] != 0 && working.IgnoreDeviceSettingsUpdate == 0) {
-        TakeUserSettings(deviceSettings, working);
+        TakeUnitSettings(deviceSettings, working);
     }
     TakeMileage(deviceSettings, working);
     working.SpareSettings.fill(0);

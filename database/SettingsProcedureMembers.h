@@ -1,10 +1,9 @@
 #pragma once
-// The members that bind the parameters the settings procedures share, and
-// the runs of table rows that bind them; each procedure's class adds its own
-// members and rows around them.
+// The members that bind the parameters the settings procedures share; the
+// rows that bind them are in SettingsRowFields.h.
 
-#include "database/FieldTable.h"
 #include "platform/WinTypes.h"
+#include "platform/odbc/BoundField.h"
 
 #include <ctime>
 #include <string>
@@ -45,8 +44,15 @@ struct SettingsGeneralMembers {
     int m_IgnoreDeviceSettingsUpdate = 0;
 };
 
-// Every further member that reading and writing a unit's settings row share.
+// Every further member of a unit's settings row: the read's and the write's.
 struct SettingsRowMembers : SettingsGeneralMembers {
+    // Outputs of the read only: the write has no parameter for them.
+    LONG m_ID_TorvaIISetting = 0;
+    LONG m_ID_Device = 0;
+    LONG m_ID_Country = 0;
+    std::time_t m_LastUpdate = 0;
+    std::string m_PcbSerialNumber;
+
     LONG m_CountryCode = 0;
     platform::odbc::CharBuffer m_Flags{};
     float m_Firmware = 0;
@@ -110,22 +116,3 @@ struct SettingsRowMembers : SettingsGeneralMembers {
     BYTE m_CarriedByte2 = 0;
     BYTE m_VariableSpeedLimitWarningSpeed = 0;
 };
-
-// The maximum lengths of the dial texts: larger where a procedure hands them out.
-struct DialTextLengths {
-    int number;
-    int prefix;
-    int dialCode;
-};
-inline constexpr DialTextLengths kFetchedDialTexts{33, 11, 7};
-inline constexpr DialTextLengths kWrittenDialTexts{32, 2, 6};
-
-// "[@WarningRange]" to "[@Stolen]".
-[[nodiscard]] std::vector<recordset_fields::Field<SettingsGeneralMembers>>
-GeneralSettingsParameters(recordset_fields::Direction direction, DialTextLengths dialTexts);
-// "[@TrackDisplayScale]" to "[@Odometer]".
-[[nodiscard]] std::vector<recordset_fields::Field<SettingsRowMembers>>
-DeviceSettingsParameters(recordset_fields::Direction direction);
-// "[@PreferredFirmware]" to "[@VariableSpeedLimitWarningSpeed]".
-[[nodiscard]] std::vector<recordset_fields::Field<SettingsRowMembers>>
-OwnerAndFurtherParameters(recordset_fields::Direction direction);

@@ -1,21 +1,17 @@
 #include "database/SettingsRead.h"
 
 #include "common/Utility.h"
+#include "database/SettingsRowExchange.h"
+#include "database/SettingsRowFields.h"
 #include "database/SettingsText.h"
 #include "platform/text/StringFormat.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 using platform::odbc::OdbcConnection;
 
 namespace {
-
-// Record field widths in characters.
-constexpr std::size_t kDialupNumberLength = 32;
-constexpr std::size_t kInternationalDialCodeLength = 6;
-constexpr std::size_t kHomeCountryDialCodeLength = 5;
 
 // Slots and codes of the download selections. Codes outside these ranges
 // are ignored: they would index outside the arrays or over their fixed slots.
@@ -27,10 +23,6 @@ constexpr std::size_t kNoTypeSlot = 2;
 constexpr std::size_t kFirstTrailingSlot = 246;
 constexpr BYTE kFixedSlotValue = 3;
 constexpr BYTE kCountryChosen = 0x80;
-
-DWORD DecimalOf(const std::string& text) {
-    return static_cast<DWORD>(std::strtoul(text.c_str(), nullptr, 10));
-}
 
 // What each step adds to the error text when the database fails it.
 constexpr const char kSettingsFailure[] = "\nCouldn't get device settings from db - ";
@@ -80,117 +72,6 @@ template <class Step> bool TryTwice(std::string& errorText, Step step) {
     }
     errorText += "... Retrying.";
     return step() != FALSE;
-}
-
-void FillFromSettingsRow(const CCallReadTorvaIISettings& row, TorvaIISettings& settings) {
-    settings.SerialNumber = DecimalOf(row.m_SerialNumber);
-    settings.ProtocolTimeout = row.m_ProtocolTimeout;
-    settings.Flags = FirstCharacter(row.m_Flags.data());
-    settings.WarningRange = row.m_WarningRange;
-    settings.HeadingSensitive = row.m_HeadingSensitive;
-    settings.Volume = row.m_Volume;
-    settings.FirstBeep = row.m_FirstBeep;
-    settings.Units = row.m_Units;
-    settings.SpeedSensitive = row.m_SpeedSensitive;
-    settings.AudioWarningStart = row.m_AudioWarningStart;
-    settings.AutoRange = row.m_AutoRange;
-    settings.MuteOnTouch = row.m_MuteOnTouch;
-    settings.ContrastAdjust = row.m_ContrastAdjust;
-    settings.ShowDebugInfo = row.m_ShowDebugInfo;
-    settings.DayLightSaving = row.m_DayLightSaving;
-    settings.TimeOffsetFromGMT = row.m_TimeOffsetFromGMT;
-    settings.TrackInterval = row.m_TrackInterval;
-    settings.SpareSettings.fill(0); // the unit's own flags: the database holds none
-    settings.Language = row.m_Language;
-    settings.SpeedType = row.m_SpeedType;
-    settings.PositionFormat = row.m_PositionFormat;
-    settings.DialupNumber = FirstCharacters(row.m_DialupNumber, kDialupNumberLength);
-    settings.DialUpPrefix = FirstCharacter(row.m_DialUpPrefix);
-    settings.InitFlag = row.m_InitFlag;
-    settings.CountryCode = row.m_CountryCode;
-    settings.UseInternationalDial = row.m_UseInternationalDial;
-    settings.InternationalDialCode =
-        FirstCharacters(row.m_InternationalDialCode, kInternationalDialCodeLength);
-    settings.HomeCountryDialCode = FirstCharacters(row.m_HomeCountryDialCode, kHomeCountryDialCodeLength);
-    settings.FreeMemory = static_cast<DWORD>(row.m_FreeMemory);
-    settings.ForceToDownloadDataInterval = row.m_ForceToDownloadDataInterval;
-    settings.Stolen = row.m_Stolen;
-    settings.LastUpdate = row.m_LastUpdate;
-    settings.IgnoreDeviceSettingsUpdate = row.m_IgnoreDeviceSettingsUpdate;
-    settings.ResetOdoTo0 = row.m_ResetOdoTo0;
-    settings.Firmware = row.m_Firmware;
-    settings.TrackDisplayScale = row.m_TrackDisplayScale;
-    settings.Mode = row.m_Mode;
-    settings.UserSelectedCountry = row.m_UserSelectedCountry;
-    settings.RadarBandFlags = row.m_RadarBandFlags;
-    settings.X_Sensitivity = row.m_X_Sensitivity;
-    settings.Ku_Sensitivity = row.m_Ku_Sensitivity;
-    settings.K_Sensitivity = row.m_K_Sensitivity;
-    settings.Ka_Sensitivity = row.m_Ka_Sensitivity;
-    settings.RadarGeneralFlags = row.m_RadarGeneralFlags;
-    settings.StealthSpeed = row.m_StealthSpeed;
-    settings.RadarMuteSpeed = row.m_RadarMuteSpeed;
-    settings.DefaultOnlineDisplay = row.m_DefaultOnlineDisplay;
-    settings.DefaultOfflineDisplay = row.m_DefaultOfflineDisplay;
-    settings.BacklightBrightness = row.m_BacklightBrightness;
-    settings.BacklightOnatNightOnly = row.m_BacklightOnatNightOnly;
-    settings.TopSpeedLogEnable = row.m_TopSpeedLogEnable;
-    settings.TopSpeed = row.m_TopSpeed;
-    settings.RadarEnable = row.m_RadarEnable;
-    settings.StickySelections = row.m_StickySelections;
-    settings.Odometer = row.m_Odometer;
-    settings.VehicleProfile = row.m_VehicleProfile;
-    settings.VehicleHeight = static_cast<float>(row.m_VehicleHeight / 100.0); // centimetres in the database
-    settings.TravelManagerFlags = static_cast<BYTE>(row.m_TravelManagerFlags);
-    settings.BussinessTotal = row.m_BussinessTotal;
-    settings.CommuntingTotal = row.m_CommuntingTotal;
-    settings.PrivateTotal = row.m_PrivateTotal;
-    settings.ID_Country = row.m_ID_Country;
-    settings.ID_Device = row.m_ID_Device;
-    settings.ForceToDeleteDatabase = row.m_ForceToDeleteDatabase;
-    settings.PcbSerialNumber = DecimalOf(row.m_PcbSerialNumber);
-    settings.PreferredFirmware = row.m_PreferredFirmware;
-    settings.FirstName = row.m_FirstName;
-    settings.Surname = row.m_Surname;
-    settings.Address = row.m_Address;
-    settings.Postcode = row.m_Postcode;
-    settings.DayPhone = row.m_DayPhone;
-    settings.EvePhone = row.m_EvePhone;
-    settings.MobPhone = row.m_MobPhone;
-    settings.Email = row.m_Email;
-    // Saving a record read without its sound address table would wipe the table.
-    settings.SndAddr.fill(0);
-    std::copy_n(row.m_SndAddr.begin(), std::min(row.m_SndAddr.size(), settings.SndAddr.size()),
-                settings.SndAddr.begin());
-    settings.SoundFlags = static_cast<BYTE>(row.m_SoundFlags);
-    settings.SoundType = static_cast<BYTE>(row.m_SoundType);
-    settings.LaserFlags = FirstCharacter(row.m_LaserFlags);
-    settings.LaserStealthSpeed = row.m_LaserStealthSpeed;
-    settings.LaserMuteSpeed = row.m_LaserMuteSpeed;
-    settings.LaserWarningTime = row.m_LaserWarningTime;
-    settings.WarningSpeed = row.m_WarningSpeed;
-    settings.WarningFlag = FirstCharacter(row.m_WarningFlag);
-    settings.AverageSpeed = row.m_AverageSpeed;
-    settings.AverageSpeedCount = static_cast<DWORD>(row.m_AverageSpeedCount);
-    settings.LaserMuteTime = row.m_LaserMuteTime;
-    settings.RadarMuteTime = row.m_RadarMuteTime;
-    settings.ChipVersion = row.m_ChipVersion;
-    settings.TTFF = row.m_TTFF;
-    settings.AverageTTFF = row.m_AverageTTFF;
-    settings.TTFFCount = row.m_TTFFCount;
-    settings.BacklightColour = row.m_BacklightColour;
-    settings.LocationsNum = static_cast<DWORD>(row.m_LocationsNum);
-    settings.AlarmBacklightColour = row.m_AlarmBacklightColour;
-    settings.CarriedByte1 = row.m_CarriedByte1;
-    settings.CarriedByte2 = row.m_CarriedByte2;
-    settings.VariableSpeedLimitWarningSpeed = row.m_VariableSpeedLimitWarningSpeed;
-}
-
-void TrimDialTexts(CCallReadTorvaIISettings& row) {
-    row.m_DialupNumber = TrimTrailingBlanks(row.m_DialupNumber);
-    row.m_DialUpPrefix = TrimTrailingBlanks(row.m_DialUpPrefix);
-    row.m_InternationalDialCode = TrimTrailingBlanks(row.m_InternationalDialCode);
-    row.m_HomeCountryDialCode = TrimTrailingBlanks(row.m_HomeCountryDialCode);
 }
 
 void TakeCountryText(std::string& field, const std::string& column, std::size_t length) {
@@ -305,8 +186,8 @@ private:
         }
         hasSettingsRow = row.m_ID_TorvaIISetting != 0;
         if (hasSettingsRow) {
-            TrimDialTexts(row);
-            FillFromSettingsRow(row, m_settings);
+            RecordFromSettingsRow(row, m_settings);
+            m_settings.SpareSettings.fill(0); // the unit's own flags: the database holds none
             m_settingsId = row.m_ID_TorvaIISetting;
             m_deviceId = row.m_ID_Device;
             m_countryId = row.m_ID_Country;

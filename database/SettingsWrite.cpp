@@ -2,11 +2,9 @@
 
 #include "database/DownloadProcedures.h"
 #include "database/SettingsProcedures.h"
-#include "database/SettingsText.h"
+#include "database/SettingsRowExchange.h"
 #include "database/WriteTorvaIISettings.h"
 #include "platform/text/StringFormat.h"
-
-#include <cmath>
 
 using platform::odbc::OdbcConnection;
 
@@ -37,105 +35,6 @@ std::string SerialText(DWORD serialNumber) {
     return platform::formatString("%u", serialNumber);
 }
 
-void FillWrite(CCallWriteTorvaIISettings& write, DWORD serialNumber, const TorvaIISettings& settings) {
-    write.m_SerialNumber = SerialText(serialNumber);
-    write.m_CountryCode = settings.CountryCode;
-    write.m_DatabaseVersion = settings.DatabaseVersion;
-    write.m_ProtocolTimeout = settings.ProtocolTimeout;
-    const std::string flags = CharacterText(settings.Flags);
-    write.m_Flags.fill('\0');
-    flags.copy(write.m_Flags.data(), write.m_Flags.size() - 1);
-    write.m_WarningRange = settings.WarningRange;
-    write.m_HeadingSensitive = settings.HeadingSensitive;
-    write.m_Volume = settings.Volume;
-    write.m_FirstBeep = settings.FirstBeep;
-    write.m_Units = settings.Units;
-    write.m_SpeedSensitive = settings.SpeedSensitive;
-    write.m_AudioWarningStart = settings.AudioWarningStart;
-    write.m_AutoRange = settings.AutoRange;
-    write.m_MuteOnTouch = settings.MuteOnTouch;
-    write.m_ContrastAdjust = settings.ContrastAdjust;
-    write.m_ShowDebugInfo = settings.ShowDebugInfo;
-    write.m_DayLightSaving = settings.DayLightSaving;
-    write.m_TimeOffsetFromGMT = settings.TimeOffsetFromGMT;
-    write.m_TrackInterval = settings.TrackInterval;
-    write.m_Language = settings.Language;
-    write.m_SpeedType = settings.SpeedType;
-    write.m_PositionFormat = settings.PositionFormat;
-    write.m_DialupNumber = settings.DialupNumber;
-    write.m_DialUpPrefix = CharacterText(settings.DialUpPrefix);
-    write.m_UseInternationalDial = settings.UseInternationalDial;
-    write.m_InternationalDialCode = settings.InternationalDialCode;
-    write.m_HomeCountryDialCode = settings.HomeCountryDialCode;
-    write.m_InitFlag = settings.InitFlag;
-    write.m_FreeMemory = static_cast<LONG>(settings.FreeMemory);
-    write.m_ForceToDeleteDatabase = settings.ForceToDeleteDatabase;
-    write.m_ForceToDownloadDataInterval = settings.ForceToDownloadDataInterval;
-    write.m_Stolen = settings.Stolen;
-    write.m_IgnoreDeviceSettingsUpdate = settings.IgnoreDeviceSettingsUpdate;
-    write.m_TrackDisplayScale = settings.TrackDisplayScale;
-    write.m_Mode = settings.Mode;
-    write.m_UserSelectedCountry = settings.UserSelectedCountry;
-    write.m_RadarBandFlags = settings.RadarBandFlags;
-    write.m_X_Sensitivity = settings.X_Sensitivity;
-    write.m_Ku_Sensitivity = settings.Ku_Sensitivity;
-    write.m_K_Sensitivity = settings.K_Sensitivity;
-    write.m_Ka_Sensitivity = settings.Ka_Sensitivity;
-    write.m_RadarGeneralFlags = settings.RadarGeneralFlags;
-    write.m_StealthSpeed = settings.StealthSpeed;
-    write.m_RadarMuteSpeed = settings.RadarMuteSpeed;
-    write.m_DefaultOnlineDisplay = settings.DefaultOnlineDisplay;
-    write.m_DefaultOfflineDisplay = settings.DefaultOfflineDisplay;
-    write.m_BacklightBrightness = settings.BacklightBrightness;
-    write.m_BacklightOnatNightOnly = settings.BacklightOnatNightOnly;
-    write.m_TopSpeedLogEnable = settings.TopSpeedLogEnable;
-    write.m_TopSpeed = settings.TopSpeed;
-    write.m_RadarEnable = settings.RadarEnable;
-    write.m_StickySelections = settings.StickySelections;
-    write.m_Odometer = settings.Odometer;
-    write.m_Firmware = settings.Firmware;
-    write.m_PreferredFirmware = settings.PreferredFirmware;
-    write.m_ResetOdoTo0 = settings.ResetOdoTo0;
-    write.m_VehicleProfile = settings.VehicleProfile;
-    // Centimetres, rounded: truncating would store 1.15 m as 114 cm.
-    write.m_VehicleHeight = static_cast<int>(std::lround(settings.VehicleHeight * 100.0));
-    write.m_TravelManagerFlags = settings.TravelManagerFlags;
-    write.m_BussinessTotal = settings.BussinessTotal;
-    write.m_CommuntingTotal = settings.CommuntingTotal;
-    write.m_PrivateTotal = settings.PrivateTotal;
-    write.m_FirstName = FirstCharacters(settings.FirstName, 19);
-    write.m_Surname = FirstCharacters(settings.Surname, 19);
-    write.m_Address = FirstCharacters(settings.Address, 99);
-    write.m_Postcode = FirstCharacters(settings.Postcode, 9);
-    write.m_DayPhone = FirstCharacters(settings.DayPhone, 14);
-    write.m_EvePhone = FirstCharacters(settings.EvePhone, 14);
-    write.m_MobPhone = FirstCharacters(settings.MobPhone, 14);
-    write.m_Email = FirstCharacters(settings.Email, 39);
-    write.m_SndAddr.assign(settings.SndAddr.begin(), settings.SndAddr.end());
-    write.m_SoundFlags = settings.SoundFlags;
-    write.m_SoundType = settings.SoundType;
-    write.m_WarningSpeed = settings.WarningSpeed;
-    write.m_WarningFlag = CharacterText(settings.WarningFlag);
-    write.m_AverageSpeed = settings.AverageSpeed;
-    write.m_AverageSpeedCount = static_cast<LONG>(settings.AverageSpeedCount);
-    write.m_LaserFlags = CharacterText(settings.LaserFlags);
-    write.m_LaserStealthSpeed = settings.LaserStealthSpeed;
-    write.m_LaserMuteSpeed = settings.LaserMuteSpeed;
-    write.m_LaserWarningTime = settings.LaserWarningTime;
-    write.m_LaserMuteTime = settings.LaserMuteTime;
-    write.m_RadarMuteTime = settings.RadarMuteTime;
-    write.m_ChipVersion = settings.ChipVersion;
-    write.m_TTFF = settings.TTFF;
-    write.m_AverageTTFF = settings.AverageTTFF;
-    write.m_TTFFCount = settings.TTFFCount;
-    write.m_BacklightColour = settings.BacklightColour;
-    write.m_LocationsNum = static_cast<LONG>(settings.LocationsNum);
-    write.m_AlarmBacklightColour = settings.AlarmBacklightColour;
-    write.m_CarriedByte1 = settings.CarriedByte1;
-    write.m_CarriedByte2 = settings.CarriedByte2;
-    write.m_VariableSpeedLimitWarningSpeed = settings.VariableSpeedLimitWarningSpeed;
-}
-
 // The type code of a location-type slot: slots 0 and 1 hold codes 1 and 2.
 LONG TypeCodeOfSlot(std::size_t slot) {
     return static_cast<LONG>(slot <= 1 ? slot + 1 : slot);
@@ -157,7 +56,8 @@ BOOL WriteSettings(OdbcConnection& database, DWORD serialNumber, const TorvaIISe
     return WriteStep("\nCouldn't write settings - ", "\nCouldn't write settings - Unexpected error",
                      errorText, [&] {
                          CCallWriteTorvaIISettings write(&database);
-                         FillWrite(write, serialNumber, settings);
+                         SettingsRowFromRecord(settings, write);
+                         write.m_SerialNumber = SerialText(serialNumber);
                          write.Execute();
                      });
 }
