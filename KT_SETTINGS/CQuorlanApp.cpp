@@ -4,13 +4,13 @@
 #include "KT_SETTINGS/QuorlanSwitches.h"
 #include "KT_SETTINGS/SeTranslator.h"
 #include "KT_SETTINGS/SettingsHandBack.h"
-#include "Saplow/SaplowResources.h"
 #include "Varlok/CTranslationsManager.h"
 #include "Varlok/CUtilities.h"
 #include "Varlok/CUtilitiesException.h"
 #include "Zorelo/device/SettingsCodec.h"
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
+#include "common/ui/ResourceLibraryLoading.h"
 #include "platform/fs/Folders.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/MessageBoxes.h"
@@ -147,14 +147,7 @@ bool CQuorlanApp::LoadTranslations(const std::string& language) {
 }
 
 void CQuorlanApp::LoadResources() {
-    if (std::optional<platform::ui::ResourceAttachment> attached = AttachSaplow()) {
-        m_resources.emplace(std::move(*attached));
-        LogMessage(platform::formatString("%s: loaded resources in <%s>", kCaller, "Saplow"), TRACE_DEBUG1);
-    } else {
-        LogMessage(platform::formatString("%s: failed to load lang-independent resource DLL <%s>", kCaller,
-                                          "Saplow"),
-                   TRACE_ERROR);
-    }
+    LoadResourceLibrary(kCaller, m_resources);
 }
 
 int CQuorlanApp::RunUserMode() {

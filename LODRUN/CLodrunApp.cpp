@@ -6,13 +6,13 @@
 #include "LODRUN/SerialKeyName.h"
 #include "LODRUN/SyncMemoryValues.h"
 #include "Saplow/CAboutGeneric.h"
-#include "Saplow/SaplowResources.h"
 #include "Varlok/CTranslationsManager.h"
 #include "Varlok/CUtilities.h"
 #include "Varlok/CUtilitiesException.h"
 #include "Zorelo/UserMdbPath.h"
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
+#include "common/ui/ResourceLibraryLoading.h"
 #include "platform/fs/Folders.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/CSplashWnd.h"
@@ -137,14 +137,7 @@ BOOL CLodrunApp::LoadTranslations() {
 }
 
 void CLodrunApp::LoadResources() {
-    if (std::optional<platform::ui::ResourceAttachment> attached = AttachSaplow()) {
-        m_resources.emplace(std::move(*attached));
-        LogMessage(platform::formatString("%s: loaded resources in <%s>", kCaller, "Saplow"), TRACE_DEBUG1);
-    } else {
-        LogMessage(platform::formatString("%s: failed to load lang-independent resource DLL <%s>", kCaller,
-                                          "Saplow"),
-                   TRACE_ERROR);
-    }
+    LoadResourceLibrary(kCaller, m_resources);
 }
 
 BOOL CLodrunApp::OpenDatabase() {
