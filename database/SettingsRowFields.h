@@ -9,6 +9,10 @@
 #include "database/FieldTable.h"
 #include "database/SettingsProcedureMembers.h"
 
+#include <array>
+#include <ctime>
+#include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -115,12 +119,27 @@ inline constexpr FieldKind Single = FieldKind::Single;
 inline constexpr FieldKind Date = FieldKind::Date;
 inline constexpr Merge UnitWins = Merge::UnitWins;
 
-template <class C, class Column, class Value>
+template <class C>
 constexpr SettingsRowField<C> Row(const char* name, FieldKind exchange, int fetchedLength, int writtenLength,
-                                  RowFieldKind kind, RowFieldUse use, Merge merge,
-                                  MemberPair<C, Column, Value> pair, std::size_t recordLength = 0,
-                                  TextType fetchedType = TextType::Varchar) {
-    return {name, exchange, fetchedLength, writtenLength, fetchedType, kind, use, merge, recordLength, pair};
+                                  RowFieldKind kind, Merge merge, SettingsMembers<C> members,
+                                  std::size_t recordLength = 0, TextType fetchedType = TextType::Varchar) {
+    const RowFieldUse use = RowFieldUse::Exchanged;
+    return {name, exchange, fetchedLength, writtenLength, fetchedType,
+            kind, use,      merge,         recordLength,  members};
+}
+
+// A row that travels one way only, or is the key.
+template <class C> constexpr SettingsRowField<C> readOnly(SettingsRowField<C> row) {
+    row.use = RowFieldUse::ReadOnly;
+    return row;
+}
+template <class C> constexpr SettingsRowField<C> writtenOnly(SettingsRowField<C> row) {
+    row.use = RowFieldUse::WrittenOnly;
+    return row;
+}
+template <class C> constexpr SettingsRowField<C> key(SettingsRowField<C> row) {
+    row.use = RowFieldUse::Key;
+    return row;
 }
 
 // The builders pair each kind with the only members it can convert.
@@ -131,110 +150,81 @@ template <class C, class Column, class Value>
 requires PlainPair<Column, Value>
 constexpr SettingsRowField<C> plain(FieldKind exchange, const char* name, Column C::*column, Value T::*record,
                                     Merge merge = Merge::DatabaseKeeps) {
-    return Row(name, exchange, 0, 0, RowFieldKind::Plain, RowFieldUse::Exchanged, merge,
-               MemberPair<C, Column, Value>{column, record});
+    return Row<C>(name, exchange, 0, 0, RowFieldKind::Plain, merge,
+                  MemberPair<C, Column, Value>{column, record});
 }
-template <class C, class Column, class Value>
-requires PlainPair<Column, Value>
-constexpr SettingsRowField<C> readOnly(FieldKind exchange, const char* name, Column C::*column,
-                                       Value T::*record) {
-    return Row(name, exchange, 0, 0, RowFieldKind::Plain, RowFieldUse::ReadOnly, Merge::DatabaseKeeps,
-               MemberPair<C, Column, Value>{column, record});
-}
-template <class C, class Column, class Value>
-requires PlainPair<Column, Value>
-constexpr SettingsRowField<C> writtenOnly(FieldKind exchange, const char* name, Column C::*column,
-                                          Value T::*record) {
-    return Row(name, exchange, 0, 0, RowFieldKind::Plain, RowFieldUse::WrittenOnly, Merge::DatabaseKeeps,
-               MemberPair<C, Column, Value>{column, record});
-}
+// Read only.
 template <class C> constexpr SettingsRowField<C> unrecorded(const char* name, int C::*column) {
-    return {name,
-            Long,
-            0,
-            0,
-            TextType::Varchar,
-            RowFieldKind::Plain,
-            RowFieldUse::ReadOnly,
-            Merge::DatabaseKeeps,
-            0,
-            UnrecordedColumn<C>{column}};
+    return readOnly(
+        Row<C>(name, Long, 0, 0, RowFieldKind::Plain, Merge::DatabaseKeeps, UnrecordedColumn<C>{column}));
 }
 template <class C>
-constexpr SettingsRowField<C> key(const char* name, int fetchedLength, int writtenLength,
-                                  std::string C::*column, DWORD T::*record) {
-    return Row(name, FieldKind::Text, fetchedLength, writtenLength, RowFieldKind::Decimal, RowFieldUse::Key,
-               Merge::DatabaseKeeps, MemberPair<C, std::string, DWORD>{column, record});
-}
-template <class C>
-constexpr SettingsRowField<C> readOnlyDecimal(const char* name, int length, std::string C::*column,
-                                              DWORD T::*record) {
-    return Row(name, FieldKind::Text, length, length, RowFieldKind::Decimal, RowFieldUse::ReadOnly,
-               Merge::DatabaseKeeps, MemberPair<C, std::string, DWORD>{column, record});
+constexpr SettingsRowField<C> decimal(const char* name, int fetchedLength, int writtenLength,
+                                      std::string C::*column, DWORD T::*record) {
+    return Row<C>(name, FieldKind::Text, fetchedLength, writtenLength, RowFieldKind::Decimal,
+                  Merge::DatabaseKeeps, MemberPair<C, std::string, DWORD>{column, record});
 }
 template <class C>
 constexpr SettingsRowField<C> character(const char* name, int length, std::string C::*column, char T::*record,
                                         Merge merge) {
-    return Row(name, FieldKind::Text, length, length, RowFieldKind::Character, RowFieldUse::Exchanged, merge,
-               MemberPair<C, std::string, char>{column, record});
+    return Row<C>(name, FieldKind::Text, length, length, RowFieldKind::Character, merge,
+                  MemberPair<C, std::string, char>{column, record});
 }
 // Exchanged through a two-character buffer, declared Char when fetched.
 template <class C>
 constexpr SettingsRowField<C> character(const char* name, CharBuffer C::*column, char T::*record,
                                         Merge merge) {
-    return Row(name, FieldKind::CharBuffer, 2, 2, RowFieldKind::Character, RowFieldUse::Exchanged, merge,
-               MemberPair<C, CharBuffer, char>{column, record}, 0, TextType::Char);
+    return Row<C>(name, FieldKind::CharBuffer, 2, 2, RowFieldKind::Character, merge,
+                  MemberPair<C, CharBuffer, char>{column, record}, 0, TextType::Char);
 }
 template <class C>
 constexpr SettingsRowField<C> dialText(const char* name, int fetchedLength, int writtenLength,
                                        std::string C::*column, std::string T::*record,
                                        std::size_t recordLength) {
-    return Row(name, FieldKind::Text, fetchedLength, writtenLength, RowFieldKind::DialText,
-               RowFieldUse::Exchanged, Merge::DatabaseKeeps,
-               MemberPair<C, std::string, std::string>{column, record}, recordLength);
+    return Row<C>(name, FieldKind::Text, fetchedLength, writtenLength, RowFieldKind::DialText,
+                  Merge::DatabaseKeeps, MemberPair<C, std::string, std::string>{column, record},
+                  recordLength);
 }
 // One character.
 template <class C>
 constexpr SettingsRowField<C> dialText(const char* name, int fetchedLength, int writtenLength,
                                        std::string C::*column, char T::*record) {
-    return Row(name, FieldKind::Text, fetchedLength, writtenLength, RowFieldKind::DialText,
-               RowFieldUse::Exchanged, Merge::DatabaseKeeps,
-               MemberPair<C, std::string, char>{column, record});
+    return Row<C>(name, FieldKind::Text, fetchedLength, writtenLength, RowFieldKind::DialText,
+                  Merge::DatabaseKeeps, MemberPair<C, std::string, char>{column, record});
 }
 template <class C>
 constexpr SettingsRowField<C> ownerText(const char* name, int length, std::string C::*column,
                                         std::string T::*record, Merge merge) {
-    return Row(name, FieldKind::Text, length, length, RowFieldKind::OwnerText, RowFieldUse::Exchanged, merge,
-               MemberPair<C, std::string, std::string>{column, record});
+    return Row<C>(name, FieldKind::Text, length, length, RowFieldKind::OwnerText, merge,
+                  MemberPair<C, std::string, std::string>{column, record});
 }
 template <class C>
 constexpr SettingsRowField<C> centimetres(const char* name, int C::*column, float T::*record, Merge merge) {
-    return Row(name, Int, 0, 0, RowFieldKind::Centimetres, RowFieldUse::Exchanged, merge,
-               MemberPair<C, int, float>{column, record});
+    return Row<C>(name, Int, 0, 0, RowFieldKind::Centimetres, merge,
+                  MemberPair<C, int, float>{column, record});
 }
 template <class C>
 constexpr SettingsRowField<C> bytes(const char* name, int length, std::vector<BYTE> C::*column,
                                     std::vector<BYTE> T::*record, Merge merge) {
-    return Row(name, FieldKind::Binary, length, length, RowFieldKind::Plain, RowFieldUse::Exchanged, merge,
-               MemberPair<C, std::vector<BYTE>, std::vector<BYTE>>{column, record});
+    return Row<C>(name, FieldKind::Binary, length, length, RowFieldKind::Plain, merge,
+                  MemberPair<C, std::vector<BYTE>, std::vector<BYTE>>{column, record});
 }
 template <class C>
 constexpr SettingsRowField<C> soundAddress(const char* name, std::vector<BYTE> C::*column,
                                            SoundAddressTable T::*record, Merge merge) {
-    return Row(name, FieldKind::Binary, kSoundAddressSize, kSoundAddressSize, RowFieldKind::SoundAddress,
-               RowFieldUse::Exchanged, merge,
-               MemberPair<C, std::vector<BYTE>, SoundAddressTable>{column, record});
+    return Row<C>(name, FieldKind::Binary, kSoundAddressSize, kSoundAddressSize, RowFieldKind::SoundAddress,
+                  merge, MemberPair<C, std::vector<BYTE>, SoundAddressTable>{column, record});
 }
 
 // The table in runs, in the read's marker order; the write passes the
 // firmware after the device run and no read-only row.
 inline constexpr SettingsRowField<M> kUnitRun[] = {
-    key("[@SerialNumber]", 51, 50, &M::m_SerialNumber, &T::SerialNumber),
+    key(decimal("[@SerialNumber]", 51, 50, &M::m_SerialNumber, &T::SerialNumber)),
     unrecorded("[@ID_TorvaIISetting]", &M::m_ID_TorvaIISetting),
-    readOnly(Long, "[@ID_Device]", &M::m_ID_Device, &T::ID_Device),
-    readOnly(Long, "[@ID_Country]", &M::m_ID_Country, &T::ID_Country),
+    readOnly(plain(Long, "[@ID_Device]", &M::m_ID_Device, &T::ID_Device)),
+    readOnly(plain(Long, "[@ID_Country]", &M::m_ID_Country, &T::ID_Country)),
     plain(Long, "[@CountryCode]", &M::m_CountryCode, &T::CountryCode),
-    writtenOnly(Date, "[@DatabaseVersion]", &M::m_DatabaseVersion, &T::DatabaseVersion),
+    writtenOnly(plain(Date, "[@DatabaseVersion]", &M::m_DatabaseVersion, &T::DatabaseVersion)),
     plain(Int, "[@ProtocolTimeout]", &M::m_ProtocolTimeout, &T::ProtocolTimeout),
     character("[@Flags]", &M::m_Flags, &T::Flags, UnitWins),
 };
@@ -273,7 +263,7 @@ inline constexpr SettingsRowField<G> kGeneralRun[] = {
 };
 
 inline constexpr SettingsRowField<M> kUpdateRun[] = {
-    readOnly(Date, "[@LastUpdate]", &M::m_LastUpdate, &T::LastUpdate),
+    readOnly(plain(Date, "[@LastUpdate]", &M::m_LastUpdate, &T::LastUpdate)),
     plain(Int, "[@IgnoreDeviceSettingsUpdate]", &M::m_IgnoreDeviceSettingsUpdate,
           &T::IgnoreDeviceSettingsUpdate),
 };
@@ -307,7 +297,7 @@ inline constexpr SettingsRowField<M> kDeviceRun[] = {
 };
 
 inline constexpr SettingsRowField<M> kOwnerRun[] = {
-    readOnlyDecimal("[@PcbSerialNumber]", 51, &M::m_PcbSerialNumber, &T::PcbSerialNumber),
+    readOnly(decimal("[@PcbSerialNumber]", 51, 51, &M::m_PcbSerialNumber, &T::PcbSerialNumber)),
     plain(Single, "[@PreferredFirmware]", &M::m_PreferredFirmware, &T::PreferredFirmware),
     plain(Int, "[@ResetOdoTo0]", &M::m_ResetOdoTo0, &T::ResetOdoTo0),
     plain(Int, "[@VehicleProfile]", &M::m_VehicleProfile, &T::VehicleProfile, UnitWins),
