@@ -1,6 +1,7 @@
 #pragma once
 // The members that bind the parameters the settings procedures share; the
-// rows that bind them are in SettingsRowFields.h.
+// rows that bind them are in SettingsRowFields.h (GetTorvaIISettings adds a
+// few of its own).
 
 #include "platform/WinTypes.h"
 #include "platform/odbc/BoundField.h"
