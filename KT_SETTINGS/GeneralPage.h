@@ -4,6 +4,7 @@
 // database access levels.
 
 #include "KT_SETTINGS/CQuorlanPage.h"
+#include "KT_SETTINGS/SerialNumberLoad.h"
 #include "common/ui/CLabelCtrl.h"
 
 #include <string>
@@ -15,6 +16,8 @@ public:
     [[nodiscard]] const char* GetRuntimeClassName() const override { return "CGeneralPage"; }
     void UpdateControls() override;
     void LoadFromSettings() override;
+    // WM_USER+2: the same unit read again, the page set kept.
+    LRESULT OnReload();
 
 protected:
     void SetUpControls() override;
@@ -25,6 +28,12 @@ protected:
     void OnEditChanged(int id) override;
 
 private:
+    // Database mode: nine characters load the unit they name, any other text unloads.
+    void OnSerialNumberChange();
+    void TakeLoadedUnit();
+    void UnloadUnit(SerialNumberLoad why);
+    void UpdateAllControls();
+
     int m_nHomeCountry = -1;
     int m_nCurrentCountry = -1;
     int m_nVehicleProfile = -1;
@@ -39,4 +48,5 @@ private:
     std::string m_strSerialLabel;
     std::string m_strOdometerCaption;
     CLabelCtrl m_serialLabel;
+    bool m_bReloading = false;
 };
