@@ -88,7 +88,8 @@ void CGeneralPage::LoadFromSettings() {
     if (!m_pDeviceSettings)
         return;
     const TorvaIISettings& s = *m_pDeviceSettings;
-    if (InMiles()) {
+    m_shownInMiles = InMiles();
+    if (*m_shownInMiles) {
         m_strOdometerCaption = Text(IDS_ODOMETER_MILES);
         m_fOdometer = std::trunc(s.Odometer * kKmToMiles);
         m_fTopSpeed = s.TopSpeed * kKmToMiles;
@@ -128,7 +129,7 @@ void CGeneralPage::ExchangeControls(CDataExchange* pDX) {
     DDX_TextDecimals(pDX, TopSpeed, m_fTopSpeed, 1);
     DDX_TextDecimals(pDX, Odometer, m_fOdometer, 1);
     DDV_MinMaxFloat(pDX, m_fOdometer, 0, kMaxOdometer);
-    if (InMiles()) {
+    if (ShownInMiles()) {
         DDX_FeetInches(pDX, VehicleHeight, m_fHeight, IDS_FEET_INCHES_FORMAT);
         DDV_FeetInches(pDX, m_fHeight, 0, kMaxVehicleHeight, IDS_FEET_INCHES_RANGE);
     } else {
@@ -161,7 +162,7 @@ void CGeneralPage::StoreToSettings() {
     }
     // A shown odometer is rounded: it goes back only when the user typed one.
     if (WasEdited(Odometer))
-        s.Odometer = InMiles() ? m_fOdometer * kMilesToKm : m_fOdometer;
+        s.Odometer = ShownInMiles() ? m_fOdometer * kMilesToKm : m_fOdometer;
     if (m_nCurrentCountry >= 0)
         s.UserSelectedCountry = m_nCurrentCountry;
 }
@@ -200,7 +201,8 @@ void CGeneralPage::OnSerialNumberChange() {
     CQuorlanApp* application = GetQuorlanApp();
     if (!application || !m_pDeviceSettings || Mode() == 0)
         return;
-    UpdateData(TRUE);
+    // Only the serial number is taken back: the other values may not fit a cleared record.
+    m_strSerialNumber = GetDlgItemText(SerialEdit).substr(0, kSerialNumberLength);
     if (CMainWindow* sheet = Sheet())
         sheet->EnableOk(false);
     application->GetConfig()->ClearPendingActions();

@@ -7,6 +7,7 @@
 #include "KT_SETTINGS/SerialNumberLoad.h"
 #include "common/ui/CLabelCtrl.h"
 
+#include <optional>
 #include <string>
 
 class CGeneralPage : public CQuorlanPage {
@@ -33,6 +34,8 @@ private:
     void TakeLoadedUnit();
     void UnloadUnit(SerialNumberLoad why);
     void UpdateAllControls();
+    // The units the values were shown in: a record cleared since then keeps them readable.
+    [[nodiscard]] bool ShownInMiles() const { return m_shownInMiles.value_or(InMiles()); }
 
     int m_nHomeCountry = -1;
     int m_nCurrentCountry = -1;
@@ -49,4 +52,5 @@ private:
     std::string m_strOdometerCaption;
     CLabelCtrl m_serialLabel;
     bool m_bReloading = false;
+    std::optional<bool> m_shownInMiles;
 };

@@ -153,17 +153,21 @@ BOOL CMainWindow::OnInitDialog() {
                                           IDR_MAINFRAME_QUORLAN),
                    TRACE_ERROR);
     CreateBars(TRUE, TRUE, nullptr, 0);
-    if (QAbstractButton* ok = GetSheetButton(IDOK)) {
-        if (const std::string text = GetQuorlanApp() ? GetQuorlanApp()->Text(IDS_OK_BUTTON) : std::string();
-            !text.empty())
-            ok->setText(QString::fromStdString(text));
-        ok->setEnabled(false);
-    }
-    if (mode() == 1 || mode() == 2)
-        if (QAbstractButton* cancel = GetSheetButton(IDCANCEL);
-            cancel && GetQuorlanApp() && !GetQuorlanApp()->Text(IDS_CLOSE_BUTTON).empty())
-            cancel->setText(QString::fromStdString(GetQuorlanApp()->Text(IDS_CLOSE_BUTTON)));
+    if (GetQuorlanApp())
+        SetSheetButtonText(IDOK, GetQuorlanApp()->Text(IDS_OK_BUTTON));
+    EnableOk(false);
+    if ((mode() == 1 || mode() == 2) && GetQuorlanApp())
+        SetSheetButtonText(IDCANCEL, GetQuorlanApp()->Text(IDS_CLOSE_BUTTON));
     return TRUE;
+}
+
+void CMainWindow::SetSheetButtonText(int id, const std::string& text) {
+    if (text.empty())
+        return;
+    // The wizard underneath lays its own texts on its buttons again: a text goes through it.
+    for (const QWizard::WizardButton which : {QWizard::CustomButton1, QWizard::CancelButton})
+        if (button(which) == GetSheetButton(id))
+            setButtonText(which, QString::fromStdString(text));
 }
 
 void CMainWindow::MarkSheetModified() {

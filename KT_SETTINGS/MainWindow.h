@@ -61,6 +61,7 @@ private:
     void RenewSlot(PageSlot slot);
     void ApplyUserMode();
     void ApplyDatabaseMode();
+    void SetSheetButtonText(int id, const std::string& text);
     // The change marker taken off the title, and OK disabled.
     void ClearSheetModified();
     // WM_USER+2 to the general page: the unit is read back from the database.
