@@ -213,7 +213,7 @@ int CMainWindow::PostToPages(UINT message) {
         ++count;
         if (message == WM_SETTINGS_RELOAD)
             QMetaObject::invokeMethod(
-                &page, [&page] { (void)page.OnSettingsReload(); }, Qt::QueuedConnection);
+                &page, [target = &page] { (void)target->OnSettingsReload(); }, Qt::QueuedConnection);
     });
     return count;
 }

@@ -164,6 +164,8 @@ TEST_F(DatabaseModeSheet, BeforeAnyUnitEveryPageIsThereAndNothingCanBeChanged) {
         EXPECT_FALSE(enabled("CFactoryPage", 1014));
         (void)testing_support::saveScreenshot(*sheet, "quorlan-database-no-unit");
     });
+    application.GetConfig()->Mode = 1;
+    EXPECT_EQ(CMainWindow("Device settings").GetPageCount(), 9) << "level 1 has the same pages";
 }
 
 // The pages a rebuild removes are deleted once, by the sheet that owns them
