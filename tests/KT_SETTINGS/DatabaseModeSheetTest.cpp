@@ -225,6 +225,30 @@ TEST_F(DatabaseModeSheet, EachUnitGetsThePagesOfItsTypeAndAUnitThatDoesNotLoadLe
     EXPECT_EQ(boxes, std::vector<std::string>{});
 }
 
+// Both leave the record reset, so the unit they replace must not stay loaded.
+TEST_F(DatabaseModeSheet, AFailedCheckOrReadLeavesNoUnitLoaded) {
+    start(2);
+    run([&] {
+        typeSerialNumber("M00712330");
+        InjectFailure("isvalidserialnumber", 1, 1);
+        typeSerialNumber("R00100002");
+        EXPECT_FALSE(application.m_bDeviceLoaded);
+        EXPECT_FALSE(enabled("CGeneralPage", 1045));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_THAT(boxes[0], testing::HasSubstr("injected failure in isvalidserialnumber"));
+
+        typeSerialNumber("M00712330");
+        ASSERT_TRUE(application.m_bDeviceLoaded);
+        InjectFailure("readtorvaiisettings2", 1, 2);
+        typeSerialNumber("R00100002");
+        EXPECT_FALSE(application.m_bDeviceLoaded);
+        EXPECT_EQ(status(), "The unit's settings could not be read from the database.");
+        EXPECT_EQ(title(), "");
+        EXPECT_FALSE(okEnabled());
+    });
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
 TEST_F(DatabaseModeSheet, TheFactoryPageShowsTheUnitsServiceDataAndItsNote) {
     start(2);
     run([&] {
