@@ -1,5 +1,8 @@
 #include "KT_SETTINGS/CQuorlanApp.h"
 
+#include "KT_SETTINGS/CSeException.h"
+#include "KT_SETTINGS/DatabaseAccessLevel.h"
+#include "KT_SETTINGS/DatabaseConnect.h"
 #include "KT_SETTINGS/MainWindow.h"
 #include "KT_SETTINGS/QuorlanSwitches.h"
 #include "KT_SETTINGS/SeTranslator.h"
@@ -11,11 +14,14 @@
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
 #include "common/ui/ResourceLibraryLoading.h"
+#include "database/DatabaseNotice.h"
 #include "platform/fs/Folders.h"
+#include "platform/odbc/DbError.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <array>
+#include <new>
 
 namespace {
 
@@ -24,6 +30,9 @@ constexpr const char* kAlertList = "";
 constexpr UINT IDS_CONFIG_FAILED = 34206;
 constexpr UINT IDS_NO_SYNC_PROGRAM = 34204;
 constexpr UINT IDS_SHEET_CAPTION = 113;
+constexpr UINT IDS_DATABASE_ERROR = 117;
+constexpr UINT IDS_UNEXPECTED_ERROR = 344;
+constexpr const char* kDatabaseErrorConversions = "dss";
 
 // What the start-up can say before any translation is loaded.
 struct BuiltInText {
@@ -31,13 +40,27 @@ struct BuiltInText {
     const char* text;
 };
 constexpr std::array<BuiltInText, 3> kBuiltInTexts{{
-    {IDS_CONFIG_FAILED,
-     "The program's configuration could not be read. Please reinstall the program."},
+    {IDS_CONFIG_FAILED, "The program's configuration could not be read. Please reinstall the program."},
     {IDS_NO_SYNC_PROGRAM,
      "Please start Corvantis Sync first: the settings are read from the connected device."},
     {IDS_NO_UNIT_SETTINGS,
      "No device settings are available. Please connect your device and wait until it is found."},
 }};
+
+// The kinds of a format's conversions in order, "%%" left out.
+std::string conversionKinds(const std::string& format) {
+    std::string kinds;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%')
+            continue;
+        i = format.find_first_not_of("-+ #0123456789.hlLqjzt", i + 1);
+        if (i == std::string::npos)
+            break;
+        if (format[i] != '%')
+            kinds += format[i];
+    }
+    return kinds;
+}
 
 } // namespace
 
@@ -92,11 +115,8 @@ int CQuorlanApp::InitInstance(std::span<const std::string> arguments) {
     if (!LoadTranslations(m_pConfig->Lang))
         return 1;
     LoadResources();
-    if (IsDatabaseModeRequested(arguments)) {
-        LogMessage(platform::formatString("%s: the database mode is not part of this program", kCaller),
-                   TRACE_ERROR);
-        return 1;
-    }
+    if (IsDatabaseModeRequested(arguments))
+        return RunDatabaseMode();
     return RunUserMode();
 }
 
@@ -179,4 +199,56 @@ int CQuorlanApp::RunUserMode() {
     CMainWindow sheet(Text(IDS_SHEET_CAPTION));
     (void)sheet.DoModal();
     return 0;
+}
+
+void CQuorlanApp::PrepareDatabaseMode() {
+    m_pConfig->DeviceType = -1;
+    OpenDatabase(m_database, *m_pConfig);
+    try {
+        m_countries = LoadCountryList(m_database);
+        m_locationTypes = LoadLocationTypeList(m_database);
+    } catch (const DbError& error) {
+        LogMessage(
+            platform::formatString("%s: the lists could not be read: %s", kCaller, error.m_strError.c_str()),
+            TRACE_ERROR);
+        m_pConfig->Mode = ModeFromAccessLevel(std::nullopt);
+        return;
+    }
+    m_pConfig->Mode = ModeFromAccessLevel(FetchAccessLevel(m_database, LoginName()));
+    LogMessage(platform::formatString("%s: database mode %d", kCaller, static_cast<int>(m_pConfig->Mode)),
+               TRACE_INFO);
+}
+
+int CQuorlanApp::RunDatabaseMode() {
+    SetDatabaseNoticeSink([](const std::string& text) { platform::ui::messageBox(text, MB_OK); });
+    try {
+        PrepareDatabaseMode();
+        CMainWindow sheet(Text(IDS_SHEET_CAPTION));
+        (void)sheet.DoModal();
+        return 0;
+    } catch (const DbError& error) {
+        ShowDatabaseError(error);
+    } catch (const CSeException& error) {
+        std::string text;
+        (void)error.GetErrorMessage(text);
+        platform::ui::messageBox(text, MB_ICONSTOP);
+    } catch (const std::bad_alloc& error) {
+        platform::ui::messageBox(error.what(), MB_ICONSTOP);
+    } catch (...) {
+        ShowText(IDS_UNEXPECTED_ERROR, MB_ICONSTOP);
+    }
+    return 1;
+}
+
+void CQuorlanApp::ShowDatabaseError(const DbError& error) const {
+    const std::string format = Text(IDS_DATABASE_ERROR);
+    // A translation whose conversions differ is shown with the values after it.
+    const std::string text =
+        conversionKinds(format) == kDatabaseErrorConversions
+            ? platform::formatString(format.c_str(), static_cast<int>(error.m_nRetCode),
+                                     error.m_strError.c_str(), error.m_strStateNativeOrigin.c_str())
+            : platform::formatString("%s\n%d\n%s\n%s", format.c_str(), static_cast<int>(error.m_nRetCode),
+                                     error.m_strError.c_str(), error.m_strStateNativeOrigin.c_str());
+    LogMessage(platform::formatString("%s: %s", kCaller, text.c_str()), TRACE_ERROR);
+    platform::ui::messageBox(text, MB_ICONSTOP);
 }

@@ -3,10 +3,12 @@
 // translations and resources, the shared block of the running sync program,
 // the single-instance event, and the flags the pages raise.
 
+#include "KT_SETTINGS/DatabaseLists.h"
 #include "KT_SETTINGS/QuorlanConfig.h"
 #include "Varlok/CDlgMap.h"
 #include "Varlok/CMenuMap.h"
 #include "common/SuiteApplication.h"
+#include "platform/odbc/OdbcConnection.h"
 #include "platform/sync/NamedEvent.h"
 #include "platform/ui/ResourceChain.h"
 
@@ -14,8 +16,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 class CSharedMemory;
+class DbError;
 class CTranslationsManager;
 class CUtilities;
 
@@ -49,6 +53,14 @@ public:
     bool LoadTranslations(const std::string& language);
     void UseConfig(std::unique_ptr<CQuorlanConfig> config) { m_pConfig = std::move(config); }
     void UseSharedMemory(std::unique_ptr<CSharedMemory> memory);
+    // Database mode: the connection, the two lists and the access level as
+    // the mode. Throws DbError when the connection cannot be opened.
+    void PrepareDatabaseMode();
+
+    // Database mode's connection; closed in user mode.
+    [[nodiscard]] platform::odbc::OdbcConnection& GetDatabase() { return m_database; }
+    [[nodiscard]] const std::vector<NamedCode>& GetCountries() const { return m_countries; }
+    [[nodiscard]] const std::vector<NamedCode>& GetLocationTypes() const { return m_locationTypes; }
 
     BOOL m_bDeviceLoaded = FALSE;
     BOOL m_bChanged = FALSE;
@@ -59,6 +71,8 @@ private:
     [[nodiscard]] bool LoadConfiguration();
     void LoadResources();
     int RunUserMode();
+    int RunDatabaseMode();
+    void ShowDatabaseError(const DbError& error) const;
     // Shows the text of the id, in English when no translation has it yet.
     void ShowText(UINT id, UINT type) const;
 
@@ -68,6 +82,9 @@ private:
     std::unique_ptr<CSharedMemory> m_pSharedMemory;
     std::optional<platform::NamedEvent> m_instanceEvent;
     std::optional<platform::ui::ResourceAttachment> m_resources;
+    platform::odbc::OdbcConnection m_database;
+    std::vector<NamedCode> m_countries;
+    std::vector<NamedCode> m_locationTypes;
     CDlgMap m_dlgMap;
     CMenuMap m_menuMap;
 };

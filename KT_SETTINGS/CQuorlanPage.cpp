@@ -12,6 +12,7 @@
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <algorithm>
 
@@ -53,6 +54,11 @@ void CQuorlanPage::ConnectControls() {
             connect(edit, &QLineEdit::textEdited, this, [this, id] {
                 m_edited.insert(id);
                 RunUserHandler("OnEditChanged", [&] { OnEditChanged(id); });
+            });
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(control))
+            connect(text, &QPlainTextEdit::textChanged, this, [this, id] {
+                if (!m_bLoading)
+                    RunUserHandler("OnEditChanged", [&] { OnEditChanged(id); });
             });
         else if (auto* slider = qobject_cast<QAbstractSlider*>(control))
             connect(slider, &QAbstractSlider::valueChanged, this, [this, id] {

@@ -1,10 +1,13 @@
 #include "KT_SETTINGS/GeneralPage.h"
 
 #include "KT_SETTINGS/CQuorlanApp.h"
+#include "KT_SETTINGS/HandlerGuard.h"
+#include "KT_SETTINGS/MainWindow.h"
 #include "KT_SETTINGS/SettingsTables.h"
 #include "common/DataExchange.h"
 #include "common/SerialNumberText.h"
 #include "platform/mfc/ControlExchange.h"
+#include "platform/odbc/DbError.h"
 #include "platform/ui/CComboBox.h"
 
 #include <cmath>
@@ -25,6 +28,9 @@ constexpr UINT IDS_FEET_INCHES_RANGE = 330;
 constexpr float kMaxOdometer = 999999.9f;
 constexpr float kMaxVehicleHeight = 10.0f;
 constexpr UINT kSerialNumberLength = 9;
+constexpr UINT IDS_SERIAL_NOT_KNOWN = 37211;
+constexpr UINT IDS_NO_SETTINGS_ROW = 37212;
+constexpr UINT IDS_READ_FAILED = 37213;
 
 enum Control {
     SerialEdit = 1001,
@@ -82,7 +88,8 @@ void CGeneralPage::LoadFromSettings() {
     if (!m_pDeviceSettings)
         return;
     const TorvaIISettings& s = *m_pDeviceSettings;
-    if (InMiles()) {
+    m_shownInMiles = InMiles();
+    if (*m_shownInMiles) {
         m_strOdometerCaption = Text(IDS_ODOMETER_MILES);
         m_fOdometer = std::trunc(s.Odometer * kKmToMiles);
         m_fTopSpeed = s.TopSpeed * kKmToMiles;
@@ -122,7 +129,7 @@ void CGeneralPage::ExchangeControls(CDataExchange* pDX) {
     DDX_TextDecimals(pDX, TopSpeed, m_fTopSpeed, 1);
     DDX_TextDecimals(pDX, Odometer, m_fOdometer, 1);
     DDV_MinMaxFloat(pDX, m_fOdometer, 0, kMaxOdometer);
-    if (InMiles()) {
+    if (ShownInMiles()) {
         DDX_FeetInches(pDX, VehicleHeight, m_fHeight, IDS_FEET_INCHES_FORMAT);
         DDV_FeetInches(pDX, m_fHeight, 0, kMaxVehicleHeight, IDS_FEET_INCHES_RANGE);
     } else {
@@ -155,7 +162,7 @@ void CGeneralPage::StoreToSettings() {
     }
     // A shown odometer is rounded: it goes back only when the user typed one.
     if (WasEdited(Odometer))
-        s.Odometer = InMiles() ? m_fOdometer * kMilesToKm : m_fOdometer;
+        s.Odometer = ShownInMiles() ? m_fOdometer * kMilesToKm : m_fOdometer;
     if (m_nCurrentCountry >= 0)
         s.UserSelectedCountry = m_nCurrentCountry;
 }
@@ -172,11 +179,95 @@ void CGeneralPage::OnSelectionChanged(int id) {
 }
 
 void CGeneralPage::OnEditChanged(int id) {
-    if (id == VehicleHeight) {
+    if (id == SerialEdit) {
+        OnSerialNumberChange();
+    } else if (id == VehicleHeight) {
         OnSettingChanged();
     } else if (id == Odometer) {
         OnSettingChanged();
         if (CQuorlanApp* application = GetQuorlanApp())
             application->m_bOdometerChanged = TRUE;
+    }
+}
+
+LRESULT CGeneralPage::OnReload() {
+    m_bReloading = true;
+    RunUserHandler("CGeneralPage::OnReload", [this] { OnSerialNumberChange(); });
+    m_bReloading = false;
+    return 0;
+}
+
+void CGeneralPage::OnSerialNumberChange() {
+    CQuorlanApp* application = GetQuorlanApp();
+    if (!application || !m_pDeviceSettings || Mode() == 0)
+        return;
+    // Only the serial number is taken back: the other values may not fit a cleared record.
+    m_strSerialNumber = GetDlgItemText(SerialEdit).substr(0, kSerialNumberLength);
+    if (CMainWindow* sheet = Sheet())
+        sheet->EnableOk(false);
+    application->GetConfig()->ClearPendingActions();
+    SerialNumberLoad load = SerialNumberLoad::ReadFailed;
+    try {
+        load = LoadUnitBySerialNumber(application->GetDatabase(), m_strSerialNumber, *m_pDeviceSettings);
+    } catch (const DbError&) {
+        // The record was reset before the check failed: no unit stays loaded over it.
+        UnloadUnit(load);
+        UpdateAllControls();
+        throw;
+    }
+    if (load != SerialNumberLoad::WrongLength)
+        SetDlgItemText(SerialEdit, m_strSerialNumber);
+    if (load == SerialNumberLoad::Loaded)
+        TakeLoadedUnit();
+    else
+        UnloadUnit(load);
+    UpdateAllControls();
+}
+
+void CGeneralPage::UpdateAllControls() {
+    if (CMainWindow* sheet = Sheet())
+        sheet->ForEachShownPage([](CQuorlanPage& page) { page.UpdateControls(); });
+}
+
+void CGeneralPage::TakeLoadedUnit() {
+    CQuorlanApp* application = GetQuorlanApp();
+    application->m_bDeviceLoaded = TRUE;
+    application->GetConfig()->DeviceType = static_cast<LONG>(m_pDeviceSettings->DeviceType);
+    CMainWindow* sheet = Sheet();
+    if (!sheet)
+        return;
+    sheet->ShowStatus({});
+    sheet->ShowUnitInTitle(m_strSerialNumber);
+    if (!m_bReloading) {
+        sheet->RebuildPages(application->GetConfig()->DeviceType);
+        if (QWidget* online = GetDlgItem(OnlineDisplay))
+            online->setFocus();
+    }
+    sheet->ForEachShownPage([](CQuorlanPage& page) { (void)page.OnSettingsReload(); });
+}
+
+void CGeneralPage::UnloadUnit(SerialNumberLoad why) {
+    CQuorlanApp* application = GetQuorlanApp();
+    // A record reset for a serial number that did not load must never be written.
+    application->m_bDeviceLoaded = FALSE;
+    application->GetConfig()->DeviceType = -1;
+    CMainWindow* sheet = Sheet();
+    if (!sheet)
+        return;
+    sheet->ShowUnitInTitle({});
+    switch (why) {
+    case SerialNumberLoad::Rejected:
+        sheet->ShowStatus(Text(IDS_SERIAL_NOT_KNOWN));
+        break;
+    case SerialNumberLoad::NoSettingsRow:
+        sheet->ShowStatus(Text(IDS_NO_SETTINGS_ROW));
+        break;
+    case SerialNumberLoad::ReadFailed:
+        sheet->ShowStatus(Text(IDS_READ_FAILED));
+        break;
+    case SerialNumberLoad::WrongLength:
+    case SerialNumberLoad::Loaded:
+        sheet->ShowStatus({});
+        break;
     }
 }

@@ -4,8 +4,10 @@
 // database access levels.
 
 #include "KT_SETTINGS/CQuorlanPage.h"
+#include "KT_SETTINGS/SerialNumberLoad.h"
 #include "common/ui/CLabelCtrl.h"
 
+#include <optional>
 #include <string>
 
 class CGeneralPage : public CQuorlanPage {
@@ -15,6 +17,8 @@ public:
     [[nodiscard]] const char* GetRuntimeClassName() const override { return "CGeneralPage"; }
     void UpdateControls() override;
     void LoadFromSettings() override;
+    // WM_USER+2: the same unit read again, the page set kept.
+    LRESULT OnReload();
 
 protected:
     void SetUpControls() override;
@@ -25,6 +29,14 @@ protected:
     void OnEditChanged(int id) override;
 
 private:
+    // Database mode: nine characters load the unit they name, any other text unloads.
+    void OnSerialNumberChange();
+    void TakeLoadedUnit();
+    void UnloadUnit(SerialNumberLoad why);
+    void UpdateAllControls();
+    // The units the values were shown in: a record cleared since then keeps them readable.
+    [[nodiscard]] bool ShownInMiles() const { return m_shownInMiles.value_or(InMiles()); }
+
     int m_nHomeCountry = -1;
     int m_nCurrentCountry = -1;
     int m_nVehicleProfile = -1;
@@ -39,4 +51,6 @@ private:
     std::string m_strSerialLabel;
     std::string m_strOdometerCaption;
     CLabelCtrl m_serialLabel;
+    bool m_bReloading = false;
+    std::optional<bool> m_shownInMiles;
 };

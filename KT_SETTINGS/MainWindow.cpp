@@ -1,8 +1,11 @@
 #include "KT_SETTINGS/MainWindow.h"
 
+#include "KT_SETTINGS/AdvancedPage.h"
 #include "KT_SETTINGS/CQuorlanApp.h"
+#include "KT_SETTINGS/DatabaseApply.h"
 #include "KT_SETTINGS/DatabasePage.h"
 #include "KT_SETTINGS/DevicePage.h"
+#include "KT_SETTINGS/FactoryPage.h"
 #include "KT_SETTINGS/GeneralPage.h"
 #include "KT_SETTINGS/HandlerGuard.h"
 #include "KT_SETTINGS/MileagePage.h"
@@ -21,11 +24,32 @@
 #include <QAbstractButton>
 #include <QMetaObject>
 
+#include <cstring>
+
 namespace {
 
 constexpr UINT IDS_OK_BUTTON = 332;
+constexpr UINT IDS_WRITE_FAILED = 116;
+// The Part's 333 is the export dialogs' "File:".
+constexpr UINT IDS_CLOSE_BUTTON = 37210;
 constexpr UINT IDR_MAINFRAME_QUORLAN = 37020;
 constexpr const char* kModifiedMark = " *";
+constexpr const char* kUnitSeparator = " - ";
+constexpr const char* kWriteFailedPrefix = "Write settings failed: ";
+
+const CQuorlanConfig* config() {
+    return GetQuorlanApp() ? GetQuorlanApp()->GetConfig() : nullptr;
+}
+
+LONG mode() {
+    return config() ? config()->Mode : 0;
+}
+
+// The title without the unit's suffix: cut before the character in front of the first '-'.
+std::string captionOf(const std::string& title) {
+    const std::size_t dash = title.find('-');
+    return dash == std::string::npos ? title : title.substr(0, dash == 0 ? 0 : dash - 1);
+}
 
 } // namespace
 
@@ -41,23 +65,81 @@ CMainWindow::~CMainWindow() {
             page->setParent(nullptr);
 }
 
+std::unique_ptr<CQuorlanPage> CMainWindow::MakePage(PageSlot slot) {
+    switch (slot) {
+    case General:
+        return std::make_unique<CGeneralPage>();
+    case Device:
+        return std::make_unique<CDevicePage>();
+    case Warnings:
+        return std::make_unique<CWarningsPage>();
+    case Database:
+        return std::make_unique<CDatabasePage>();
+    case Radar:
+        return std::make_unique<CRadarPage>();
+    case Mileage:
+        return std::make_unique<CMileagePage>();
+    case Track:
+        return std::make_unique<CTrackWaypointsPage>();
+    case Factory:
+        return std::make_unique<CFactoryPage>();
+    case Advanced:
+    case PageSlots:
+        break;
+    }
+    return std::make_unique<CAdvancedPage>();
+}
+
 void CMainWindow::AddPages() {
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
     m_psh.dwFlags &= ~PSH_HASHELP;
-    m_pages[General] = std::make_unique<CGeneralPage>();
-    m_pages[Device] = std::make_unique<CDevicePage>();
-    m_pages[Warnings] = std::make_unique<CWarningsPage>();
-    m_pages[Database] = std::make_unique<CDatabasePage>();
-    m_pages[Radar] = std::make_unique<CRadarPage>();
-    m_pages[Mileage] = std::make_unique<CMileagePage>();
-    m_pages[Track] = std::make_unique<CTrackWaypointsPage>();
-    const CQuorlanConfig* config = GetQuorlanApp() ? GetQuorlanApp()->GetConfig() : nullptr;
+    for (int slot = General; slot < PageSlots; ++slot)
+        m_pages[slot] = MakePage(static_cast<PageSlot>(slot));
     for (PageSlot slot : {General, Device, Warnings, Database, Radar})
-        AddPage(m_pages[slot].get());
-    if (config && (config->Mode > 0 || config->DeviceType == 0)) {
-        AddPage(m_pages[Mileage].get());
-        AddPage(m_pages[Track].get());
+        AddSlot(slot);
+    if (mode() > 0 || (config() && config()->DeviceType == 0)) {
+        AddSlot(Mileage);
+        AddSlot(Track);
     }
+    if (mode() > 0) {
+        AddSlot(Factory);
+        AddSlot(Advanced);
+    }
+}
+
+void CMainWindow::AddSlot(PageSlot slot) {
+    AddPage(m_pages[slot].get());
+}
+
+void CMainWindow::RemoveSlot(PageSlot slot) {
+    if (!m_pages[slot])
+        return;
+    RemovePage(m_pages[slot].get());
+    m_pages[slot].reset();
+}
+
+void CMainWindow::RenewSlot(PageSlot slot) {
+    RemoveSlot(slot);
+    m_pages[slot] = MakePage(slot);
+    AddSlot(slot);
+}
+
+void CMainWindow::RebuildPages(LONG deviceType) {
+    if (deviceType != 0) {
+        RemoveSlot(Mileage);
+        RemoveSlot(Track);
+        return;
+    }
+    if (mode() > 0)
+        RemoveSlot(Factory);
+    if (mode() > 1)
+        RemoveSlot(Advanced);
+    for (PageSlot slot : {Mileage, Track, Database})
+        RenewSlot(slot);
+    if (mode() > 0)
+        RenewSlot(Factory);
+    if (mode() > 1)
+        RenewSlot(Advanced);
 }
 
 BOOL CMainWindow::OnInitDialog() {
@@ -71,34 +153,68 @@ BOOL CMainWindow::OnInitDialog() {
                                           IDR_MAINFRAME_QUORLAN),
                    TRACE_ERROR);
     CreateBars(TRUE, TRUE, nullptr, 0);
-    if (QAbstractButton* ok = GetSheetButton(IDOK)) {
-        if (const std::string text = GetQuorlanApp() ? GetQuorlanApp()->Text(IDS_OK_BUTTON) : std::string();
-            !text.empty())
-            ok->setText(QString::fromStdString(text));
-        ok->setEnabled(false);
-    }
+    if (GetQuorlanApp())
+        SetSheetButtonText(IDOK, GetQuorlanApp()->Text(IDS_OK_BUTTON));
+    EnableOk(false);
+    if ((mode() == 1 || mode() == 2) && GetQuorlanApp())
+        SetSheetButtonText(IDCANCEL, GetQuorlanApp()->Text(IDS_CLOSE_BUTTON));
     return TRUE;
+}
+
+void CMainWindow::SetSheetButtonText(int id, const std::string& text) {
+    if (text.empty())
+        return;
+    // The wizard underneath lays its own texts on its buttons again: a text goes through it.
+    for (const QWizard::WizardButton which : {QWizard::CustomButton1, QWizard::CancelButton})
+        if (button(which) == GetSheetButton(id))
+            setButtonText(which, QString::fromStdString(text));
 }
 
 void CMainWindow::MarkSheetModified() {
     const std::string title = windowTitle().toStdString();
     if (title.empty() || title.back() != '*')
         setWindowTitle(QString::fromStdString(title + kModifiedMark));
+    EnableOk(true);
+}
+
+void CMainWindow::ClearSheetModified() {
+    const QString title = windowTitle();
+    if (title.endsWith(QString::fromLatin1(kModifiedMark)))
+        setWindowTitle(title.chopped(static_cast<int>(std::strlen(kModifiedMark))));
+    EnableOk(false);
+}
+
+void CMainWindow::EnableOk(bool enable) {
     if (QAbstractButton* ok = GetSheetButton(IDOK))
-        ok->setEnabled(true);
+        ok->setEnabled(enable);
+}
+
+void CMainWindow::ShowStatus(const std::string& text) {
+    if (CDialogExStatusBar* bar = GetStatusBar())
+        bar->SetPaneText(0, text);
+}
+
+void CMainWindow::ShowUnitInTitle(const std::string& serialText) {
+    std::string title = captionOf(windowTitle().toStdString());
+    if (!serialText.empty())
+        title += kUnitSeparator + serialText;
+    setWindowTitle(QString::fromStdString(title));
+}
+
+void CMainWindow::ForEachShownPage(const std::function<void(CQuorlanPage&)>& operation) {
+    for (int index = 0; index < GetPageCount(); ++index)
+        if (auto* page = dynamic_cast<CQuorlanPage*>(GetPage(index)); page && page->HasWindow())
+            operation(*page);
 }
 
 int CMainWindow::PostToPages(UINT message) {
     int count = 0;
-    for (int index = 0; index < GetPageCount(); ++index) {
-        auto* page = dynamic_cast<CQuorlanPage*>(GetPage(index));
-        if (!page || !page->HasWindow())
-            continue;
+    ForEachShownPage([&](CQuorlanPage& page) {
         ++count;
         if (message == WM_SETTINGS_RELOAD)
             QMetaObject::invokeMethod(
-                page, [page] { (void)page->OnSettingsReload(); }, Qt::QueuedConnection);
-    }
+                &page, [target = &page] { (void)target->OnSettingsReload(); }, Qt::QueuedConnection);
+    });
     return count;
 }
 
@@ -113,7 +229,10 @@ BOOL CMainWindow::OnCommand(UINT id) {
                 return;
             }
         }
-        ApplyUserMode();
+        if (mode() == 0)
+            ApplyUserMode();
+        else
+            ApplyDatabaseMode();
     });
     return TRUE;
 }
@@ -134,4 +253,38 @@ void CMainWindow::ApplyUserMode() {
                                  text == IDS_NO_UNIT_SETTINGS ? MB_ICONEXCLAMATION : MB_ICONSTOP);
     }
     EndDialog(IDOK);
+}
+
+void CMainWindow::ApplyDatabaseMode() {
+    CQuorlanApp* application = GetQuorlanApp();
+    // Without a unit the record is a cleared one: it must never reach the database.
+    if (!application->m_bDeviceLoaded)
+        return;
+    DatabaseApplyResult result;
+    {
+        const platform::ui::WaitCursor waiting;
+        result = ApplyToDatabase(application->GetDatabase(), *application->GetConfig());
+    }
+    switch (result.outcome) {
+    case DatabaseApplyResult::RequestsRan:
+        (void)SetActivePage(0);
+        ClearSheetModified();
+        break;
+    case DatabaseApplyResult::WriteFailed:
+        LogMessage(kWriteFailedPrefix + result.errorText, TRACE_ERROR);
+        if (!result.errorText.empty())
+            platform::ui::messageBox(kWriteFailedPrefix + result.errorText, MB_OK);
+        platform::ui::messageBox(application->Text(IDS_WRITE_FAILED), MB_ICONSTOP);
+        return;
+    case DatabaseApplyResult::Written:
+        ClearSheetModified();
+        break;
+    }
+    ReloadUnit();
+}
+
+void CMainWindow::ReloadUnit() {
+    auto* general = static_cast<CGeneralPage*>(m_pages[General].get());
+    QMetaObject::invokeMethod(
+        general, [general] { (void)general->OnReload(); }, Qt::QueuedConnection);
 }

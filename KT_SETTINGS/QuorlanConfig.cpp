@@ -46,3 +46,10 @@ BOOL CQuorlanConfig::Load() {
 int CQuorlanConfig::GetTraceLevel() const {
     return ParseTraceLevel(m_strTraceLevel);
 }
+
+void CQuorlanConfig::ClearPendingActions() {
+    ResetToDefaults = FALSE;
+    NoteChanged = FALSE;
+    SerializeUnit = FALSE;
+    Note.clear();
+}

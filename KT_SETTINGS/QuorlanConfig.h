@@ -18,6 +18,8 @@ public:
     // normalised language cannot be written back.
     [[nodiscard]] BOOL Load();
     [[nodiscard]] int GetTraceLevel() const;
+    // No request carries over to another unit.
+    void ClearPendingActions();
 
     LONG Mode = 0; // 0 user, 1 and 2 database access levels
     LONG DeviceType = -1;

@@ -139,4 +139,20 @@ std::string FormatTrackScale(int scale, LONG units, const TextSource& text) {
     return FormatNumber(text(321), std::ceil((scale / 10) * static_cast<double>(kKmToMiles)) * 0.5);
 }
 
+std::string FormatSettingsDate(std::time_t when, LONG countryCode, const TextSource& text) {
+    constexpr UINT kFormatOfCountry0 = 126;
+    constexpr UINT kFormatOfCountry1 = 127;
+    constexpr UINT kFormatOfOthers = 128;
+    const UINT formatId = countryCode == 0   ? kFormatOfCountry0
+                          : countryCode == 1 ? kFormatOfCountry1
+                                             : kFormatOfOthers;
+    std::tm local{};
+    const std::string format = text(formatId);
+    char shown[128] = "";
+    if (format.empty() || !localtime_r(&when, &local) ||
+        std::strftime(shown, sizeof shown, format.c_str(), &local) == 0)
+        return {};
+    return shown;
+}
+
 } // namespace quorlan

@@ -4,6 +4,7 @@
 
 #include "platform/WinTypes.h"
 
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -27,5 +28,9 @@ using TextSource = std::function<std::string(UINT id)>;
 [[nodiscard]] std::string FormatTrackInterval(int interval, const TextSource& text);
 // The display scale in kilometres, or in miles when units is 0.
 [[nodiscard]] std::string FormatTrackScale(int scale, LONG units, const TextSource& text);
+
+// A date of the record in the format of the home country: text 126 for
+// country 0, 127 for country 1, 128 for every other; empty when it cannot be shown.
+[[nodiscard]] std::string FormatSettingsDate(std::time_t when, LONG countryCode, const TextSource& text);
 
 } // namespace quorlan

@@ -107,9 +107,22 @@ TEST_F(StartUp, AUnitOfTheOlderTypeOrAnUndecodableBlockGives109) {
 TEST_F(StartUp, ASwitchIsAWholeArgumentNotPartOfAPath) {
     run({"/mnt/settings"});
     EXPECT_THAT(log(), HasSubstr("Please start Corvantis Sync first"));
-    run({"/m"});
-    EXPECT_THAT(log(), HasSubstr("the database mode is not part of this program"));
+    EXPECT_EQ(run({"/m"}), 1);
     EXPECT_THAT(log(), Not(HasSubstr("Please start Corvantis Sync first")));
+}
+
+// No data source is configured: the database mode says so and ends.
+TEST_F(StartUp, ADatabaseThatCannotBeReachedIsToldWithTheDriversText) {
+    CRegKey key;
+    ASSERT_EQ(key.Open(HKEY_LOCAL_MACHINE, kQuorlanKey, KEY_ALL_ACCESS), platform::ERROR_SUCCESS);
+    (void)key.SetValue("NoSuchSource", "DSN");
+    (void)key.SetValue("secret-word", "Psw");
+    key.Close();
+    platform::registry::closeAllConnections();
+    EXPECT_EQ(run({"/a"}), 1);
+    EXPECT_THAT(log(), HasSubstr("Message box: The database could not be used (error -1):"));
+    EXPECT_THAT(log(), HasSubstr("IM002"));
+    EXPECT_THAT(log(), Not(HasSubstr("secret-word")));
 }
 
 TEST_F(StartUp, ASecondInstanceEndsAtOnceAndOneAfterAKilledFirstRuns) {

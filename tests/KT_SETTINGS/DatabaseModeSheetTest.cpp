@@ -1,0 +1,414 @@
+// The settings sheet in database mode, offscreen, against the test server:
+// the start-up's mode and lists, units loaded by typed serial numbers with
+// the page set rebuilt for each, the factory page, and OK writing the unit
+// or carrying out its requests.
+
+#include "KT_SETTINGS/CQuorlanApp.h"
+#include "KT_SETTINGS/CQuorlanPage.h"
+#include "KT_SETTINGS/DatabaseAccessLevel.h"
+#include "KT_SETTINGS/MainWindow.h"
+#include "Saplow/SaplowResources.h"
+#include "Varlok/CRegKey.h"
+#include "common/ui/DialogExBars.h"
+#include "platform/errors/Win32Errors.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/CPropertyPage.h"
+#include "platform/ui/MessageBoxes.h"
+#include "tests/database/ServerFixture.h"
+#include "tests/platform/ui/Screenshots.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+
+#include <functional>
+
+namespace {
+
+using testing::ElementsAre;
+
+const std::vector<std::string> kPagesBeforeAUnit{"CGeneralPage",        "CDevicePage",  "CWarningsPage",
+                                                 "CDatabasePage",       "CRadarPage",   "CMileagePage",
+                                                 "CTrackWaypointsPage", "CFactoryPage", "CAdvancedPage"};
+const std::vector<std::string> kPagesOfType0{"CGeneralPage",  "CDevicePage",  "CWarningsPage",
+                                             "CRadarPage",    "CMileagePage", "CTrackWaypointsPage",
+                                             "CDatabasePage", "CFactoryPage", "CAdvancedPage"};
+const std::vector<std::string> kPagesOfType3{"CGeneralPage", "CDevicePage",  "CWarningsPage", "CDatabasePage",
+                                             "CRadarPage",   "CFactoryPage", "CAdvancedPage"};
+const std::vector<std::string> kPagesOfType6After0{"CGeneralPage", "CDevicePage",   "CWarningsPage",
+                                                   "CRadarPage",   "CDatabasePage", "CFactoryPage",
+                                                   "CAdvancedPage"};
+
+constexpr const char* kUnitRow = "FROM dbo.torvaiisettings t JOIN dbo.devices d USING (id_device) "
+                                 "WHERE d.serialnumber = '1292316714'";
+
+class DatabaseModeTest : public ServerDatabaseTest {
+protected:
+    long calls(const std::string& procedure) {
+        return std::stol(Value("SELECT count(*) FROM dbo.call_log WHERE procedure = '" + procedure + "'"));
+    }
+};
+
+class DatabaseModeSheet : public DatabaseModeTest {
+protected:
+    std::optional<platform::ui::ResourceAttachment> saplow = AttachSaplow();
+    std::vector<std::string> boxes;
+    platform::ui::MessageBoxHandler answer{[this](const std::string& text, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    }};
+    CQuorlanApp application;
+    std::unique_ptr<CMainWindow> sheet;
+    std::string caption;
+
+    void SetUp() override {
+        ServerDatabaseTest::SetUp();
+        Run("SELECT dbo.add_unit_of_each_type()");
+        // A display language the device page knows, so that a load shows no notice.
+        Run("UPDATE dbo.torvaiisettings SET language = 3");
+        ASSERT_TRUE(application.LoadTranslations("eng"));
+    }
+
+    void start(LONG mode) {
+        auto config = std::make_unique<CQuorlanConfig>();
+        config->Mode = mode;
+        application.UseConfig(std::move(config));
+        application.GetDatabase().open("DSN=CorvantisTest");
+        sheet = std::make_unique<CMainWindow>("Device settings");
+    }
+    void run(const std::function<void()>& script) {
+        QTimer::singleShot(0, sheet.get(), [&] {
+            caption = sheet->windowTitle().toStdString();
+            script();
+            if (sheet->isVisible())
+                sheet->EndDialog(-2);
+        });
+        (void)sheet->DoModal();
+    }
+
+    std::vector<std::string> pages() const {
+        std::vector<std::string> names;
+        for (int index = 0; index < sheet->GetPageCount(); ++index)
+            names.emplace_back(sheet->GetPage(index)->GetRuntimeClassName());
+        return names;
+    }
+    int indexOf(const std::string& name) const {
+        const std::vector<std::string> names = pages();
+        return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+    }
+    CPropertyPage* page(const std::string& name) const { return sheet->GetPage(indexOf(name)); }
+    void visitEveryPage() {
+        for (int index = 0; index < sheet->GetPageCount(); ++index)
+            ASSERT_TRUE(sheet->SetActivePage(index)) << index;
+        (void)sheet->SetActivePage(0);
+    }
+    template <class W> W* control(const std::string& pageName, int id) const {
+        return qobject_cast<W*>(page(pageName)->GetDlgItem(id));
+    }
+    void typeSerialNumber(const std::string& text) {
+        (void)sheet->SetActivePage(0);
+        auto* edit = control<QLineEdit>("CGeneralPage", 1001);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, QString::fromStdString(text));
+    }
+    void click(const std::string& pageName, int id) {
+        ASSERT_TRUE(sheet->SetActivePage(indexOf(pageName)));
+        auto* box = control<QCheckBox>(pageName, id);
+        ASSERT_TRUE(box && box->isEnabled()) << id;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+    }
+    void typeInto(const std::string& pageName, int id, const std::string& text) {
+        ASSERT_TRUE(sheet->SetActivePage(indexOf(pageName)));
+        QWidget* edit = page(pageName)->GetDlgItem(id);
+        ASSERT_TRUE(edit && edit->isEnabled()) << id;
+        edit->setFocus();
+        QTest::keyClicks(edit, QString::fromStdString(text));
+    }
+    void pressOk() {
+        QAbstractButton* ok = sheet->GetSheetButton(IDOK);
+        ASSERT_TRUE(ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+        // The general page reads the unit back once the apply has returned.
+        QTest::qWait(10);
+    }
+    bool okEnabled() const { return sheet->GetSheetButton(IDOK)->isEnabled(); }
+    // The title after the caption the sheet started with.
+    std::string title() const { return sheet->windowTitle().toStdString().substr(caption.size()); }
+    std::string status() const { return sheet->GetStatusBar()->GetPaneText(0); }
+    std::string text(const std::string& pageName, int id) const { return page(pageName)->GetDlgItemText(id); }
+    bool enabled(const std::string& pageName, int id) const {
+        return page(pageName)->GetDlgItem(id)->isEnabled();
+    }
+};
+
+TEST_F(DatabaseModeSheet, BeforeAnyUnitEveryPageIsThereAndNothingCanBeChanged) {
+    start(2);
+    EXPECT_EQ(pages(), kPagesBeforeAUnit);
+    run([&] {
+        visitEveryPage();
+        EXPECT_FALSE(okEnabled());
+        EXPECT_EQ(sheet->GetSheetButton(IDCANCEL)->text().toStdString(), "Close");
+        EXPECT_TRUE(control<QLineEdit>("CGeneralPage", 1001)->isEnabled());
+        EXPECT_FALSE(enabled("CGeneralPage", 1045));
+        EXPECT_FALSE(enabled("CFactoryPage", 1014));
+        (void)testing_support::saveScreenshot(*sheet, "quorlan-database-no-unit");
+    });
+    application.GetConfig()->Mode = 1;
+    EXPECT_EQ(CMainWindow("Device settings").GetPageCount(), 9) << "level 1 has the same pages";
+}
+
+// The pages a rebuild removes are deleted once, by the sheet that owns them
+// (the sequence runs under the address sanitizer too).
+TEST_F(DatabaseModeSheet, EachUnitGetsThePagesOfItsTypeAndAUnitThatDoesNotLoadLeavesNothingToWrite) {
+    start(2);
+    run([&] {
+        QPointer<CPropertyPage> mileage = page("CMileagePage");
+        typeSerialNumber("m00712330");
+        EXPECT_EQ(text("CGeneralPage", 1001), "M00712330");
+        EXPECT_EQ(pages(), kPagesOfType3);
+        EXPECT_TRUE(mileage.isNull()) << "a removed page is deleted";
+        EXPECT_EQ(title(), " - M00712330");
+        EXPECT_TRUE(application.m_bDeviceLoaded);
+        EXPECT_EQ(application.GetConfig()->DeviceType, 3);
+        visitEveryPage();
+        EXPECT_TRUE(enabled("CGeneralPage", 1045));
+        EXPECT_TRUE(enabled("CFactoryPage", 1014));
+
+        QPointer<CPropertyPage> factory = page("CFactoryPage");
+        typeSerialNumber("R00100002");
+        EXPECT_EQ(pages(), kPagesOfType0);
+        EXPECT_TRUE(factory.isNull());
+        EXPECT_EQ(title(), " - R00100002");
+        visitEveryPage();
+        (void)testing_support::saveScreenshot(*sheet, "quorlan-database-type-0");
+
+        typeSerialNumber("C00200003");
+        EXPECT_EQ(pages(), kPagesOfType6After0);
+        EXPECT_EQ(application.GetConfig()->DeviceType, 6);
+        visitEveryPage();
+
+        struct Unloaded {
+            const char* typed;
+            const char* status;
+        };
+        for (const Unloaded& unit : {Unloaded{"M00799999", "The database does not know this serial number."},
+                                     Unloaded{"C00100001", "The database holds no settings for this unit."},
+                                     Unloaded{"C0020000", ""}}) {
+            typeSerialNumber("M00712330");
+            ASSERT_TRUE(application.m_bDeviceLoaded);
+            typeSerialNumber(unit.typed);
+            EXPECT_EQ(status(), unit.status) << unit.typed;
+            EXPECT_FALSE(application.m_bDeviceLoaded) << unit.typed;
+            EXPECT_EQ(application.GetConfig()->DeviceType, -1) << unit.typed;
+            EXPECT_EQ(title(), "") << unit.typed;
+            EXPECT_EQ(pages(), kPagesOfType6After0) << "the last unit's pages stay, disabled";
+            EXPECT_FALSE(okEnabled()) << unit.typed;
+            EXPECT_FALSE(enabled("CGeneralPage", 1045)) << unit.typed;
+            EXPECT_FALSE(enabled("CFactoryPage", 1014)) << unit.typed;
+            // Even a forced OK writes nothing without a unit.
+            (void)sheet->OnCommand(IDOK);
+        }
+        (void)testing_support::saveScreenshot(*sheet, "quorlan-database-unloaded");
+    });
+    EXPECT_EQ(calls("writetorvaiisettings2"), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+}
+
+// Both leave the record reset, so the unit they replace must not stay loaded.
+TEST_F(DatabaseModeSheet, AFailedCheckOrReadLeavesNoUnitLoaded) {
+    start(2);
+    run([&] {
+        typeSerialNumber("M00712330");
+        InjectFailure("isvalidserialnumber", 1, 1);
+        typeSerialNumber("R00100002");
+        EXPECT_FALSE(application.m_bDeviceLoaded);
+        EXPECT_FALSE(enabled("CGeneralPage", 1045));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_THAT(boxes[0], testing::HasSubstr("injected failure in isvalidserialnumber"));
+
+        typeSerialNumber("M00712330");
+        ASSERT_TRUE(application.m_bDeviceLoaded);
+        InjectFailure("readtorvaiisettings2", 1, 2);
+        typeSerialNumber("R00100002");
+        EXPECT_FALSE(application.m_bDeviceLoaded);
+        EXPECT_EQ(status(), "The unit's settings could not be read from the database.");
+        EXPECT_EQ(title(), "");
+        EXPECT_FALSE(okEnabled());
+    });
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(DatabaseModeSheet, TheFactoryPageShowsTheUnitsServiceDataAndItsNote) {
+    start(2);
+    run([&] {
+        typeSerialNumber("M00712330");
+        ASSERT_TRUE(sheet->SetActivePage(indexOf("CFactoryPage")));
+        EXPECT_EQ(text("CFactoryPage", 5133), "2.5");
+        EXPECT_EQ(text("CFactoryPage", 5134), "2022-02-03 04:05:06");
+        EXPECT_EQ(text("CFactoryPage", 5163), "Last TTFF: 152 \tAverageTTFF: 153 (154)");
+        EXPECT_EQ(text("CFactoryPage", 1015), "0845 1234567");
+        EXPECT_EQ(text("CFactoryPage", 1038), "Returned once for a new aerial");
+        EXPECT_TRUE(control<QCheckBox>("CFactoryPage", 1014)->isChecked());
+        EXPECT_FALSE(control<QCheckBox>("CFactoryPage", 1027)->isChecked());
+        (void)testing_support::saveScreenshot(*sheet, "quorlan-database-factory");
+
+        typeSerialNumber("R00100002");
+        ASSERT_TRUE(sheet->SetActivePage(indexOf("CFactoryPage")));
+        EXPECT_EQ(text("CFactoryPage", 1038), "") << "a unit without a row in SN_CU";
+        EXPECT_FALSE(control<QCheckBox>("CFactoryPage", 1014)->isChecked());
+    });
+}
+
+TEST_F(DatabaseModeSheet, OkWritesTheChangedUnitAndReadsItBack) {
+    start(2);
+    run([&] {
+        typeSerialNumber("M00712330");
+        typeInto("CFactoryPage", 1015, " 9");
+        click("CFactoryPage", 1009); // the fix-time statistics reset
+        EXPECT_EQ(title(), " - M00712330 *");
+        pressOk();
+        EXPECT_EQ(title(), " - M00712330");
+        EXPECT_FALSE(okEnabled());
+        EXPECT_EQ(text("CFactoryPage", 5163), "Last TTFF: 152 \tAverageTTFF: 0 (0)") << "read back";
+        EXPECT_FALSE(control<QCheckBox>("CFactoryPage", 1009)->isChecked());
+    });
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    EXPECT_EQ(Value(std::string("SELECT dialupnumber ") + kUnitRow), "0845 1234567 9");
+    EXPECT_EQ(Value(std::string("SELECT ttff || ',' || averagettff || ',' || ttffcount ") + kUnitRow),
+              "152,0,0");
+    EXPECT_EQ(Value(std::string("SELECT ignoredevicesettingsupdate ") + kUnitRow), "1");
+    EXPECT_EQ(calls("readtorvaiisettings2"), 2);
+    EXPECT_EQ(calls("updatenoteinsncu"), 0);
+}
+
+TEST_F(DatabaseModeSheet, AWriteThatFailsTwiceIsToldAndKeepsTheMarker) {
+    start(2);
+    run([&] {
+        typeSerialNumber("M00712330");
+        typeInto("CFactoryPage", 1015, "9");
+        InjectFailure("writetorvaiisettings2", 1, 2);
+        pressOk();
+        EXPECT_EQ(title(), " - M00712330 *");
+        EXPECT_TRUE(okEnabled());
+    });
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Write settings failed: \nCouldn't write settings - " +
+                            InjectedError("writetorvaiisettings2", 1) +
+                            "... Retrying\nCouldn't write settings - " +
+                            InjectedError("writetorvaiisettings2", 2));
+    EXPECT_EQ(boxes[1], "The settings could not be written to the device.");
+    EXPECT_EQ(Value(std::string("SELECT dialupnumber ") + kUnitRow), "0845 1234567   ");
+    EXPECT_EQ(calls("readtorvaiisettings2"), 1) << "no read back after a failure";
+}
+
+TEST_F(DatabaseModeSheet, ANoteIsWrittenOnceAndAResetTakesThePlaceOfTheRecordWrite) {
+    start(2);
+    run([&] {
+        typeSerialNumber("M00712330");
+        ASSERT_TRUE(sheet->SetActivePage(indexOf("CFactoryPage")));
+        auto* notes = control<QPlainTextEdit>("CFactoryPage", 1038);
+        ASSERT_TRUE(notes);
+        notes->setFocus();
+        notes->moveCursor(QTextCursor::End);
+        QTest::keyClicks(notes, ", then its display");
+        pressOk();
+        EXPECT_EQ(text("CFactoryPage", 1038), "Returned once for a new aerial, then its display");
+
+        click("CFactoryPage", 1014);
+        click("CFactoryPage", 1027);
+        ASSERT_TRUE(application.GetConfig()->ResetToDefaults);
+        pressOk();
+        EXPECT_EQ(sheet->GetActiveIndex(), 0);
+        EXPECT_EQ(title(), " - M00712330");
+        EXPECT_FALSE(okEnabled());
+        EXPECT_FALSE(application.GetConfig()->ResetToDefaults) << "cleared once it ran";
+        EXPECT_EQ(application.GetConfig()->pSettings->Volume, 50) << "the defaults read back";
+        ASSERT_TRUE(sheet->SetActivePage(indexOf("CFactoryPage")));
+        EXPECT_FALSE(control<QCheckBox>("CFactoryPage", 1027)->isChecked());
+    });
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    EXPECT_EQ(Value("SELECT note FROM dbo.sn_cu"), "Returned once for a new aerial, then its display");
+    EXPECT_EQ(calls("updatenoteinsncu"), 1);
+    EXPECT_EQ(calls("writetorvaiisettings2"), 1) << "the note's OK only";
+    EXPECT_THAT(Rows("SELECT arguments FROM dbo.call_log WHERE procedure = 'resetsettingstodefault'"),
+                ElementsAre("1292316714,3,3"));
+    EXPECT_EQ(Value(std::string("SELECT stolen ") + kUnitRow), "1")
+        << "the box's second change was not written";
+}
+
+TEST_F(DatabaseModeSheet, NoRequestCarriesOverToTheNextUnit) {
+    start(2);
+    run([&] {
+        typeSerialNumber("M00712330");
+        typeInto("CFactoryPage", 1038, "x");
+        click("CFactoryPage", 1027);
+        (void)sheet->SetActivePage(0); // the page's values are taken back
+        ASSERT_TRUE(application.GetConfig()->NoteChanged);
+        ASSERT_TRUE(application.GetConfig()->ResetToDefaults);
+        typeSerialNumber("R00100002");
+        EXPECT_FALSE(application.GetConfig()->NoteChanged);
+        EXPECT_FALSE(application.GetConfig()->ResetToDefaults);
+        EXPECT_EQ(application.GetConfig()->Note, "");
+        click("CFactoryPage", 1014);
+        pressOk();
+    });
+    EXPECT_EQ(calls("updatenoteinsncu"), 0);
+    EXPECT_EQ(calls("resetsettingstodefault"), 0);
+    EXPECT_THAT(CallLog(), testing::Contains("writetorvaiisettings2: 1375797250"));
+}
+
+class DatabaseModeStart : public DatabaseModeTest {
+protected:
+    void SetUp() override {
+        DatabaseModeTest::SetUp();
+        CRegKey key;
+        ASSERT_EQ(key.Create(HKEY_LOCAL_MACHINE, kQuorlanKey, nullptr, 0, KEY_ALL_ACCESS, nullptr, nullptr),
+                  platform::ERROR_SUCCESS);
+        (void)key.SetValue(DWORD{2}, "Mode");
+        (void)key.SetValue("CorvantisTest", "DSN");
+        (void)key.SetValue("corvantis", "Usr");
+        key.Close();
+        auto config = std::make_unique<CQuorlanConfig>();
+        ASSERT_TRUE(config->Load());
+        application.UseConfig(std::move(config));
+    }
+    void TearDown() override { platform::registry::closeAllConnections(); }
+
+    CQuorlanApp application;
+};
+
+// The test runs as a login that the database does not know.
+TEST_F(DatabaseModeStart, TheListsAreReadAndTheAccessLevelAloneGivesTheMode) {
+    application.PrepareDatabaseMode();
+    EXPECT_EQ(application.GetConfig()->Mode, 1) << "the registry's 2 does not carry over";
+    EXPECT_EQ(application.GetConfig()->DeviceType, -1);
+    EXPECT_TRUE(application.GetDatabase().isOpen());
+    ASSERT_EQ(application.GetCountries().size(), 5u);
+    EXPECT_EQ(application.GetCountries()[4].name, "Far");
+    EXPECT_EQ(application.GetCountries()[4].code, 40);
+    ASSERT_EQ(application.GetLocationTypes().size(), 252u);
+    EXPECT_EQ(application.GetLocationTypes()[2].name, "Reserved");
+    EXPECT_EQ(application.GetLocationTypes()[2].code, 0);
+    EXPECT_EQ(application.GetLocationTypes()[3].code, 2);
+    EXPECT_EQ(CallLog().back(), "getaccesslevel: " + LoginName());
+}
+
+TEST_F(DatabaseModeStart, AListThatCannotBeReadGivesMode1WithoutAskingTheLevel) {
+    MakeQueriesFail("types", 1, 1);
+    application.PrepareDatabaseMode();
+    EXPECT_EQ(application.GetConfig()->Mode, 1);
+    EXPECT_EQ(calls("getaccesslevel"), 0);
+}
+
+} // namespace
