@@ -95,6 +95,7 @@ CLodrunView::CLodrunView(CLodrunDoc& document, JourneyContext& program, CFrameWn
     setObjectName(QStringLiteral("journeyList"));
     setHeader(new SortMarkHeader(this));
     setModel(m_model);
+    header()->setSectionsClickable(true); // the tree view ties it to its own sorting
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true); // rows are never measured one by one

@@ -19,7 +19,10 @@ SortMarkHeader::SortMarkHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, pa
 }
 
 void SortMarkHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    // The style hands back the painter clipped to nothing.
+    painter->save();
     QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();
     const QIcon mark =
         model()
             ? model()->headerData(logicalIndex, orientation(), JourneyListModel::kSortMarkRole).value<QIcon>()
