@@ -2,6 +2,7 @@
 
 #include "LODRUN/SortMarkHeader.h"
 #include "platform/ui/ContextMenu.h"
+#include "platform/ui/ImageStrip.h"
 #include "platform/ui/ResourceChain.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -77,19 +78,14 @@ std::optional<std::size_t> columnOfTitle(const std::array<ListColumn, Count>& ta
     return std::nullopt;
 }
 
-std::vector<QIcon> cutImages(const QImage& strip) {
-    std::vector<QIcon> images;
-    for (int x = 0; x + kImageSize <= strip.width(); x += kImageSize)
-        images.emplace_back(QPixmap::fromImage(strip.copy(x, 0, kImageSize, kImageSize)));
-    return images;
-}
-
 } // namespace
 
 CLodrunView::CLodrunView(CLodrunDoc& document, JourneyContext& program, CFrameWnd& frame, QWidget* parent)
     : QTreeView(parent), m_document(document), m_program(program), m_frame(frame),
       m_dateTimeFormat(program.Translation(kDateTimeFormatText)),
-      m_model(new JourneyListModel(cutImages(platform::ui::ResourceLookup().findBitmap(kSmallImages)), this)),
+      m_model(new JourneyListModel(
+          platform::ui::cutImageStrip(platform::ui::ResourceLookup().findBitmap(kSmallImages), kImageSize),
+          this)),
       m_sortMarks{platform::ui::ResourceLookup().findIconGroup(kAscendingMark),
                   platform::ui::ResourceLookup().findIconGroup(kDescendingMark)} {
     setObjectName(QStringLiteral("journeyList"));
