@@ -34,8 +34,8 @@ constexpr std::size_t kNoField = kJourneyColumnCount;
 // journey columns, then the point columns.
 std::array<int, kJourneyColumnCount + kPointColumnCount> g_sortAscending{};
 
-// The sort code of a column: a journey column's number, or minus one more
-// than a point column's number.
+// The flag of a sort code: a journey column's number is its own; minus one
+// more than a point column's number gives that column's place after them.
 std::size_t flagIndexOf(int code) {
     return code >= 0 ? static_cast<std::size_t>(code)
                      : kJourneyColumnCount - 1 + static_cast<std::size_t>(-code);

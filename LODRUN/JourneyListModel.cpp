@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -41,6 +42,29 @@ auto VisitRow(const JourneyListModel::Rows& rows, int row, Visitor visitor)
             return visitor(records[static_cast<std::size_t>(row)]);
         },
         rows);
+}
+
+// The records in order of the field, equal ones keeping theirs; the new row of each old one.
+template <class Record>
+std::vector<int> SortRecords(std::vector<Record>& records,
+                             int (*compare)(const Record&, const Record&, std::size_t), std::size_t field,
+                             bool ascending) {
+    std::vector<int> order(records.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int first, int second) {
+        const int sign = compare(records[static_cast<std::size_t>(first)],
+                                 records[static_cast<std::size_t>(second)], field);
+        return ascending ? sign < 0 : sign > 0;
+    });
+    std::vector<Record> sorted;
+    sorted.reserve(records.size());
+    std::vector<int> newRowOfOld(records.size());
+    for (std::size_t row = 0; row < order.size(); ++row) {
+        sorted.push_back(std::move(records[static_cast<std::size_t>(order[row])]));
+        newRowOfOld[static_cast<std::size_t>(order[row])] = static_cast<int>(row);
+    }
+    records = std::move(sorted);
+    return newRowOfOld;
 }
 
 } // namespace
@@ -117,36 +141,14 @@ void JourneyListModel::SetSortMark(int section, const QIcon& mark) {
         emit headerDataChanged(Qt::Horizontal, m_markedSection, m_markedSection);
 }
 
-template <class Record, class Compare>
-std::vector<int> JourneyListModel::SortedRows(std::vector<Record>& records, Compare compare, bool ascending) {
-    std::vector<int> order(records.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int first, int second) {
-        const int sign =
-            compare(records[static_cast<std::size_t>(first)], records[static_cast<std::size_t>(second)]);
-        return ascending ? sign < 0 : sign > 0;
-    });
-    std::vector<Record> sorted;
-    sorted.reserve(records.size());
-    std::vector<int> newRowOfOld(records.size());
-    for (std::size_t row = 0; row < order.size(); ++row) {
-        sorted.push_back(std::move(records[static_cast<std::size_t>(order[row])]));
-        newRowOfOld[static_cast<std::size_t>(order[row])] = static_cast<int>(row);
-    }
-    records = std::move(sorted);
-    return newRowOfOld;
-}
-
 void JourneyListModel::Sort(std::size_t field, bool ascending) {
+    auto* journeys = std::get_if<std::vector<JourneyRecord>>(&m_rows);
+    auto* points = std::get_if<std::vector<PointRecord>>(&m_rows);
+    if (!journeys && !points)
+        return;
     emit layoutAboutToBeChanged();
-    std::vector<int> newRowOfOld;
-    if (auto* journeys = std::get_if<std::vector<JourneyRecord>>(&m_rows))
-        newRowOfOld = SortedRows(
-            *journeys, [field](const auto& a, const auto& b) { return CompareJourneys(a, b, field); },
-            ascending);
-    else if (auto* points = std::get_if<std::vector<PointRecord>>(&m_rows))
-        newRowOfOld = SortedRows(
-            *points, [field](const auto& a, const auto& b) { return ComparePoints(a, b, field); }, ascending);
+    const std::vector<int> newRowOfOld = journeys ? SortRecords(*journeys, CompareJourneys, field, ascending)
+                                                  : SortRecords(*points, ComparePoints, field, ascending);
     MovePersistentRows(newRowOfOld);
     emit layoutChanged();
 }

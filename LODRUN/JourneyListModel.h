@@ -50,8 +50,6 @@ public:
     [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    template <class Record, class Compare>
-    [[nodiscard]] std::vector<int> SortedRows(std::vector<Record>& records, Compare compare, bool ascending);
     void MovePersistentRows(const std::vector<int>& newRowOfOld);
     [[nodiscard]] QIcon Image(int index) const;
 

@@ -19,7 +19,7 @@ SortMarkHeader::SortMarkHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, pa
 }
 
 void SortMarkHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
-    // The style hands back the painter clipped to nothing.
+    // The style gives the painter back clipped to nothing: keep its state around the base.
     painter->save();
     QHeaderView::paintSection(painter, rect, logicalIndex);
     painter->restore();

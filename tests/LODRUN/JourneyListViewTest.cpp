@@ -219,8 +219,10 @@ TEST_F(JourneyListViewTest, AHeaderClickSortsDescendingThenAscendingByTheStoredN
     EXPECT_THAT(column(0), ElementsAre("02/05/2024 09:00:00", "03/05/2024 10:00:00", "01/05/2024 08:00:00"));
     EXPECT_EQ(sortMark(9), icon(kAscendingMark));
 
+    m_list->setCurrentIndex(m_list->model()->index(0, 0));
     clickHeader(0); // each column keeps its own direction
     EXPECT_THAT(column(0), ElementsAre("03/05/2024 10:00:00", "02/05/2024 09:00:00", "01/05/2024 08:00:00"));
+    EXPECT_EQ(m_list->GetSelectionMark(), 1); // the marked journey, wherever it went
     EXPECT_EQ(sortMark(0), icon(kDescendingMark));
     EXPECT_TRUE(sortMark(9).isNull());
 
