@@ -1,24 +1,73 @@
 #pragma once
-// The list right of the tree: the journeys of the selection (all of them
-// for the root, those of a type for its node, the one selected), a row each.
+// The list right of the tree, at one of three levels by the document's
+// selection: the journey types present, the journeys of a type, or the
+// points of one journey. Columns are chosen on the header's context menu and
+// sorted by a click on their title; their widths are kept in the settings.
 
 #include "LODRUN/CLodrunDoc.h"
-#include "platform/ui/CListCtrl.h"
+#include "LODRUN/JourneyListModel.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CView.h"
 
+#include <QTreeView>
+
+#include <functional>
+#include <span>
 #include <string>
 
-class CLodrunView : public CListCtrl, public CView {
+class CLodrunView : public QTreeView, public CView {
 public:
-    CLodrunView(CLodrunDoc& document, JourneyContext& program, QWidget* parent = nullptr);
+    // The frame carries out the commands of the context menus and routes
+    // the view's own back to it.
+    CLodrunView(CLodrunDoc& document, JourneyContext& program, CFrameWnd& frame, QWidget* parent = nullptr);
 
+    // Any update rebuilds the list.
     void OnUpdate(CDocumentView* sender, LPARAM hint) override;
+    void RebuildList();
+
+    // "Open" and the column toggles.
+    [[nodiscard]] bool HandlesCommand(UINT id) const;
+    BOOL OnCommand(UINT id);
+
+    // The list as a list control tells it.
+    [[nodiscard]] int GetItemCount() const;
+    [[nodiscard]] int GetColumnCount() const;
+    [[nodiscard]] std::string GetColumnTitle(int column) const;
+    [[nodiscard]] std::string GetItemText(int row, int column) const;
+    [[nodiscard]] DWORD GetItemData(int row) const;
+    // The current row, -1 when none.
+    [[nodiscard]] int GetSelectionMark() const;
+    // The row becomes current without being highlighted.
+    void SetSelectionMark(int row);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    [[nodiscard]] bool Shows(const JourneyRecord& journey) const;
-    void AddRow(const JourneyRecord& journey);
+    enum class Level { Types, Journeys, Points };
+
+    void FillTypes();
+    void FillJourneys();
+    void FillPoints();
+    // Columns, then their widths from the settings by each column's field.
+    void ShowRows(std::vector<JourneyListModel::Column> columns, JourneyListModel::Rows rows,
+                  std::span<const DWORD> widths);
+    void OnHeaderItemClick(int section);
+    [[nodiscard]] int ColumnCodeFromHeader(int section) const;
+    void OnHeaderContextMenu(QPoint position);
+    void OnSaveColumnWidths();
+    void OnDblClk();
+    void OnOpen();
+    void OnRButtonDown(QPoint position, QPoint screenPosition);
+    // The menu's commands go to the frame.
+    void TrackMenu(UINT menuId, QPoint screenPosition, const std::function<void(QMenu&)>& prepare);
 
     CLodrunDoc& m_document;
     JourneyContext& m_program;
+    CFrameWnd& m_frame;
     std::string m_dateTimeFormat;
+    JourneyListModel* m_model;
+    QIcon m_sortMarks[2]; // after an ascending sort, after a descending one
+    Level m_level = Level::Types;
 };

@@ -93,7 +93,7 @@ BOOL CMainFrame::Create() {
     SetIndicators(kPanes);
     SetToolTips();
     m_pLeftView = new CLeftView(m_document, m_app, *this);
-    m_pListView = new CLodrunView(m_document, m_app);
+    m_pListView = new CLodrunView(m_document, m_app, *this);
     CreateStaticSplitter(m_pLeftView, m_pListView, 100);
     setWindowTitle(QString::fromStdString(m_app.GetTitle() + " - " + m_app.Serial()));
     resize(800, 500);
@@ -116,7 +116,7 @@ std::string CMainFrame::PaneText(UINT paneId) const {
 }
 
 bool CMainFrame::HandlesCommand(UINT id) const {
-    return CFrameWnd::HandlesCommand(id) ||
+    return CFrameWnd::HandlesCommand(id) || (m_pListView && m_pListView->HandlesCommand(id)) ||
            std::find(std::begin(kHandledCommands), std::end(kHandledCommands), id) !=
                std::end(kHandledCommands);
 }
@@ -149,6 +149,8 @@ BOOL CMainFrame::OnCommand(UINT id) {
             OnJourneyType(id - ID_TYPE_UNCATEGORIZED);
             return TRUE;
         }
+        if (m_pListView && m_pListView->HandlesCommand(id))
+            return m_pListView->OnCommand(id);
         return CFrameWnd::OnCommand(id);
     }
 }

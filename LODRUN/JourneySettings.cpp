@@ -1,5 +1,6 @@
 #include "LODRUN/JourneySettings.h"
 
+#include "LODRUN/DecimalText.h"
 #include "LODRUN/SerialKeyName.h"
 #include "Varlok/CRegKey.h"
 #include "Varlok/CTranslationsManager.h"
@@ -164,6 +165,5 @@ std::string JourneySettings::ReadProgramString(const char* name, const std::stri
 }
 
 void JourneySettings::LocaliseDecimal(std::string& text) const {
-    if (!DecimalSeparator.empty())
-        std::replace(text.begin(), text.end(), '.', DecimalSeparator.front());
+    text = ::LocaliseDecimal(text, DecimalSeparator);
 }

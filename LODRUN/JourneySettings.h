@@ -41,7 +41,7 @@ public:
     BOOL Save(const std::string& serial);
     // A text value of the program key, or the default.
     [[nodiscard]] static std::string ReadProgramString(const char* name, const std::string& defaultValue);
-    // Every '.' becomes the first character of DecimalSeparator.
+    // Every '.' becomes the first character of DecimalSeparator (see DecimalText.h).
     void LocaliseDecimal(std::string& text) const;
 
     // All four types shown and neither date bound on.

@@ -2,6 +2,8 @@
 
 #include "platform/localdb/LocalDateTime.h"
 
+#include <cstdlib>
+
 namespace {
 
 std::time_t localTime(std::tm fields) {
@@ -32,4 +34,11 @@ std::time_t EarliestSearchTime() {
     fields.tm_year = 1984 - 1900;
     fields.tm_mday = 1;
     return localTime(fields);
+}
+
+void PinLocalZone() {
+    if (std::getenv("TZ"))
+        return;
+    setenv("TZ", ":/etc/localtime", 0);
+    tzset();
 }

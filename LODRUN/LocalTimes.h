@@ -12,3 +12,7 @@
 [[nodiscard]] std::time_t JoinDateAndTime(std::time_t date, int hours, int minutes, int seconds);
 // A moment before every recorded point, in every time zone.
 [[nodiscard]] std::time_t EarliestSearchTime();
+// With no zone set, the C library looks at the system's zone file again
+// at every conversion: name that file as the zone, once, at start.
+// Nothing changes when a zone is set.
+void PinLocalZone();

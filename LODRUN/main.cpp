@@ -2,6 +2,7 @@
 // sync program downloaded, in a tree and a list.
 
 #include "LODRUN/CLodrunApp.h"
+#include "LODRUN/LocalTimes.h"
 #include "common/ui/UnattendedMessageBoxes.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <clocale>
 
 int main(int argc, char** argv) {
+    PinLocalZone(); // before any thread runs
     QApplication qtApplication(argc, argv);
     // Numbers are formatted with a point and localised where they are shown.
     std::setlocale(LC_NUMERIC, "C");

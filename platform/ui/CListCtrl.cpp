@@ -1,5 +1,7 @@
 #include "platform/ui/CListCtrl.h"
 
+#include "platform/ui/ImageStrip.h"
+
 #include <QHeaderView>
 
 #include <algorithm>
@@ -26,9 +28,7 @@ CListCtrl::CListCtrl(QWidget* parent) : QTreeWidget(parent) {
 }
 
 void CListCtrl::SetImageList(const QImage& strip, int imageSize) {
-    m_images.clear();
-    for (int x = 0; x + imageSize <= strip.width(); x += imageSize)
-        m_images.emplace_back(QPixmap::fromImage(strip.copy(x, 0, imageSize, imageSize)));
+    m_images = platform::ui::cutImageStrip(strip, imageSize);
     setIconSize(QSize(imageSize, imageSize));
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/CTreeCtrl.h"
 
+#include "platform/ui/ImageStrip.h"
+
 #include <QHeaderView>
 
 namespace {
@@ -17,9 +19,7 @@ CTreeCtrl::CTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
 }
 
 void CTreeCtrl::SetImageList(const QImage& strip, int imageSize) {
-    m_images.clear();
-    for (int x = 0; x + imageSize <= strip.width(); x += imageSize)
-        m_images.emplace_back(QPixmap::fromImage(strip.copy(x, 0, imageSize, imageSize)));
+    m_images = platform::ui::cutImageStrip(strip, imageSize);
     setIconSize(QSize(imageSize, imageSize));
 }
 

@@ -128,4 +128,23 @@ TEST(LocalTimesTest, ADateJoinsATimeOfDayAcrossTheClockChange) {
     tzset();
 }
 
+TEST(LocalTimesTest, OnlyAnUnsetZoneIsPinnedToTheSystemsZoneFile) {
+    const char* previous = std::getenv("TZ");
+    const std::string kept = previous ? previous : "";
+    unsetenv("TZ");
+    tzset();
+    const std::time_t unpinned = LocalTimeOf("2024-07-01 12:00:00");
+    PinLocalZone();
+    EXPECT_STREQ(std::getenv("TZ"), ":/etc/localtime");
+    EXPECT_EQ(LocalTimeOf("2024-07-01 12:00:00"), unpinned);
+    setenv("TZ", "Europe/London", 1);
+    PinLocalZone();
+    EXPECT_STREQ(std::getenv("TZ"), "Europe/London");
+    if (previous)
+        setenv("TZ", kept.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
 } // namespace
