@@ -178,7 +178,10 @@ void CAdvancedPage::StoreToSettings() {
     if (m_nResetAverageSpeed) {
         s.AverageSpeed = 0;
         s.AverageSpeedCount = 0;
+        // The request runs once: the box clears with its member.
         m_nResetAverageSpeed = 0;
+        if (auto* box = GetDlgItemAs<QCheckBox>(ResetAverageSpeed))
+            box->setChecked(false);
     }
     s.ShowDebugInfo = StoreBits(m_debugFlags, s.ShowDebugInfo);
     s.Flags = static_cast<char>(StoreBits(m_flags, static_cast<BYTE>(s.Flags)));
