@@ -249,6 +249,22 @@ TEST_F(DatabasePageOnServer, ALocationTypeIsAddedEditedAndDeletedInTheServerAndT
     });
 }
 
+TEST_F(DatabasePageOnServer, AFailedServerCallIsShownAndLeavesTheRecordAndTheListAsTheyWere) {
+    InjectFailure("updatedb2download", 1, 1);
+    loadUnit(2);
+    const std::vector<BYTE> before = record->CountryFlags;
+    CDatabasePage page;
+    show(page, [&] {
+        answerCountryDialog("Ireland", true);
+        rightClick(page, kCountries, -1, "Add");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(InjectedError("updatedb2download", 1)), std::string::npos) << boxes[0];
+        EXPECT_EQ(record->CountryFlags, before);
+        EXPECT_EQ(rows(page, kCountries), (std::vector<std::string>{"France | Yes | Yes"}));
+        EXPECT_EQ(countryMaps(11), "none");
+    });
+}
+
 TEST_F(DatabasePageOnServer, CodesTheRecordCannotHoldReachTheServerAndLeaveTheArraysInBounds) {
     Run("DELETE FROM dbo.db2download WHERE id_country = 50");
     Run("DELETE FROM dbo.locationtypes2download WHERE id_type = 1000");
