@@ -80,6 +80,18 @@ UINT dateFormatId(LONG countryCode) {
     }
 }
 
+// A row with the name and, in database mode, whether it downloads and the second flag.
+void addRow(QTreeWidget* list, const std::string& name, std::size_t data, const std::string& yes,
+            std::optional<std::string> flag) {
+    if (!list)
+        return;
+    QStringList texts{QString::fromStdString(name)};
+    if (flag)
+        texts << QString::fromStdString(yes) << QString::fromStdString(*flag);
+    auto* row = new QTreeWidgetItem(list, texts);
+    row->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(data));
+}
+
 } // namespace
 
 CDatabasePage::CDatabasePage() : CQuorlanPage(IDD_DATABASE) {}
@@ -144,22 +156,6 @@ std::string CDatabasePage::LocationTypeName(std::size_t slot) const {
         name = quorlan::FormatNumber(Text(IDS_UNNAMED_LOCATION_TYPE), static_cast<double>(slot));
     return name;
 }
-
-namespace {
-
-// A row with the name and, in database mode, whether it downloads and the second flag.
-void addRow(QTreeWidget* list, const std::string& name, std::size_t data, const std::string& yes,
-            std::optional<std::string> flag) {
-    if (!list)
-        return;
-    QStringList texts{QString::fromStdString(name)};
-    if (flag)
-        texts << QString::fromStdString(yes) << QString::fromStdString(*flag);
-    auto* row = new QTreeWidgetItem(list, texts);
-    row->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(data));
-}
-
-} // namespace
 
 void CDatabasePage::ListCountries() {
     const std::vector<BYTE>& flags = m_pDeviceSettings->CountryFlags;
