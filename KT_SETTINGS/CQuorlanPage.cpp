@@ -12,6 +12,7 @@
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <algorithm>
 
@@ -51,6 +52,14 @@ void CQuorlanPage::ConnectControls() {
                     [this, id] { RunUserHandler("OnSelectionChanged", [&] { OnSelectionChanged(id); }); });
         else if (auto* edit = qobject_cast<QLineEdit*>(control))
             connect(edit, &QLineEdit::textEdited, this, [this, id] {
+                m_edited.insert(id);
+                RunUserHandler("OnEditChanged", [&] { OnEditChanged(id); });
+            });
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(control))
+            // A multi-line edit tells of every change: those of a load are not the user's.
+            connect(text, &QPlainTextEdit::textChanged, this, [this, id] {
+                if (m_bLoading)
+                    return;
                 m_edited.insert(id);
                 RunUserHandler("OnEditChanged", [&] { OnEditChanged(id); });
             });

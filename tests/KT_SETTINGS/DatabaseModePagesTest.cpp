@@ -252,6 +252,12 @@ TEST_F(DatabaseModePages, TheUserPageShowsAndStoresEveryOwnerFieldInTheTemplates
         EXPECT_EQ(shown(page, 1041), "07700 900");
         EXPECT_EQ(shown(page, 5043), "ann@example.org");
         testing_support::saveScreenshot(page, "quorlan-user-page");
+        QPlainTextEdit* address = control<QPlainTextEdit>(page, 5108);
+        address->setFocus();
+        address->selectAll();
+        QTest::keyClicks(address, "2 Low Road");
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(record->Address, "2 Low Road") << "a change of the multi-line address alone is taken";
         type(page, 5107, "Newowner");
         type(page, 5043, "new@example.org");
         ASSERT_TRUE(page.UpdateData(TRUE));
