@@ -9,6 +9,7 @@
 #include "tests/platform/ui/Screenshots.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -124,6 +125,19 @@ TEST_F(DatabaseModePages, EveryFlagAndFieldComesBackAsItWasLoaded) {
         EXPECT_EQ(s.AverageSpeedCount, expected.AverageSpeedCount);
         EXPECT_EQ(s, expected);
         testing_support::saveScreenshot(page, "quorlan-advanced-page");
+    });
+}
+
+TEST_F(DatabaseModePages, AModeTheListCannotShowKeepsItsField) {
+    start(2);
+    record->Mode = 300;
+    CAdvancedPage page;
+    show(page, [&] {
+        EXPECT_EQ(qobject_cast<QComboBox*>(page.GetDlgItem(1002))->currentIndex(), -1);
+        click(page, 1026);
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(record->Mode, 300);
+        EXPECT_EQ(record->ForceToDeleteDatabase, 1);
     });
 }
 

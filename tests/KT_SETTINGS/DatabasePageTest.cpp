@@ -249,6 +249,21 @@ TEST_F(DatabasePageOnServer, ALocationTypeIsAddedEditedAndDeletedInTheServerAndT
     });
 }
 
+TEST_F(DatabasePageOnServer, WithEveryCountryChosenTheAddDialogOffersNoneAndItsOkChangesNothing) {
+    Run("INSERT INTO dbo.db2download SELECT d.id_device, c.id_country, 0 FROM dbo.devices d, dbo.countries c "
+        "WHERE d.serialnumber = '1292316714' AND c.id_country IN (10, 11, 12)");
+    loadUnit(2);
+    const std::vector<BYTE> before = record->CountryFlags;
+    CDatabasePage page;
+    show(page, [&] {
+        auto added = answerCountryDialog({}, true);
+        rightClick(page, kCountries, -1, "Add");
+        EXPECT_EQ(added->choices, std::vector<std::string>{});
+        EXPECT_EQ(record->CountryFlags, before);
+        EXPECT_EQ(Value("SELECT count(*) FROM dbo.db2download"), "5");
+    });
+}
+
 TEST_F(DatabasePageOnServer, AFailedServerCallIsShownAndLeavesTheRecordAndTheListAsTheyWere) {
     InjectFailure("updatedb2download", 1, 1);
     loadUnit(2);
