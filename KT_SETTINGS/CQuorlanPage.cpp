@@ -56,9 +56,12 @@ void CQuorlanPage::ConnectControls() {
                 RunUserHandler("OnEditChanged", [&] { OnEditChanged(id); });
             });
         else if (auto* text = qobject_cast<QPlainTextEdit*>(control))
+            // A multi-line edit tells of every change: those of a load are not the user's.
             connect(text, &QPlainTextEdit::textChanged, this, [this, id] {
-                if (!m_bLoading)
-                    RunUserHandler("OnEditChanged", [&] { OnEditChanged(id); });
+                if (m_bLoading)
+                    return;
+                m_edited.insert(id);
+                RunUserHandler("OnEditChanged", [&] { OnEditChanged(id); });
             });
         else if (auto* slider = qobject_cast<QAbstractSlider*>(control))
             connect(slider, &QAbstractSlider::valueChanged, this, [this, id] {

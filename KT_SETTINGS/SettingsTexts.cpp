@@ -48,8 +48,8 @@ std::optional<Conversion> parseConversion(const std::string& format, std::size_t
     return conversion;
 }
 
-// The format's only conversion when it is a number's.
-std::optional<Conversion> onlyNumberConversion(const std::string& format) {
+// The format's only conversion, if it has exactly one.
+std::optional<Conversion> onlyConversion(const std::string& format) {
     std::optional<Conversion> found;
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] != '%')
@@ -64,6 +64,12 @@ std::optional<Conversion> onlyNumberConversion(const std::string& format) {
         found = conversion;
         i = conversion->end - 1;
     }
+    return found;
+}
+
+// The format's only conversion when it is a number's.
+std::optional<Conversion> onlyNumberConversion(const std::string& format) {
+    const std::optional<Conversion> found = onlyConversion(format);
     if (!found ||
         (!std::strchr(kIntegerConversions, found->kind) && !std::strchr(kRealConversions, found->kind)))
         return std::nullopt;
@@ -94,6 +100,15 @@ std::string FormatNumber(const std::string& format, double value) {
     else
         number = platform::formatString((options + 'l' + conversion->kind).c_str(), static_cast<long>(value));
     return literal(format.substr(0, conversion->begin)) + number + literal(format.substr(conversion->end));
+}
+
+std::string FormatText(const std::string& format, const std::string& text) {
+    const std::optional<Conversion> conversion = onlyConversion(format);
+    if (!conversion || conversion->kind != 's')
+        return literal(format);
+    const std::string filled =
+        platform::formatString(("%" + conversion->options + "s").c_str(), text.c_str());
+    return literal(format.substr(0, conversion->begin)) + filled + literal(format.substr(conversion->end));
 }
 
 std::string FormatPercent(int percent) {

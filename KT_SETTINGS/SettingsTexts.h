@@ -18,6 +18,9 @@ using TextSource = std::function<std::string(UINT id)>;
 // format with no conversion, or more than one, or one that is not a number's,
 // is shown as it stands: a translation never decides what is read.
 [[nodiscard]] std::string FormatNumber(const std::string& format, double value);
+// A translated format filled with one text, by the same rule: only a format
+// whose one conversion is a text's takes it.
+[[nodiscard]] std::string FormatText(const std::string& format, const std::string& text);
 // "%u %%" of a percentage.
 [[nodiscard]] std::string FormatPercent(int percent);
 

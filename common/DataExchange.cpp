@@ -3,12 +3,15 @@
 #include "Varlok/CTranslationsManager.h"
 #include "common/SmallHelpers.h"
 #include "common/SuiteApplication.h"
+#include "platform/strings/Utf8Text.h"
 #include "platform/text/StringFormat.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -17,8 +20,11 @@ constexpr float kMetresPerFoot = 0.3048f;
 constexpr float kMetresPerInch = 0.0254f;
 constexpr unsigned kInchesPerFoot = 12;
 constexpr size_t kMaxLengthText = 31;
-// The class library's own text for a number it cannot read.
+// The class library's own texts for a number it cannot read and a text too long.
 constexpr const char* kPleaseEnterANumber = "Please enter a number.";
+constexpr const char* kPleaseEnterAnInteger = "Please enter an integer.";
+constexpr const char* kPleaseEnterAPositiveInteger = "Please enter a positive integer.";
+constexpr const char* kTooManyCharacters = "Please enter no more than %d characters.";
 
 std::string translated(UINT stringId) {
     std::string text = "*** NO TEXT ***";
@@ -57,19 +63,55 @@ float toMetres(FeetInches length) {
            static_cast<float>(length.inches) * kMetresPerInch;
 }
 
+bool onlyBlanksFrom(const char* end) {
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    return *end == '\0';
+}
+
 bool parseDecimal(const std::string& text, float& value) {
     const char* begin = text.c_str();
     char* end = nullptr;
     errno = 0;
     const double parsed = std::strtod(begin, &end);
-    if (end == begin || errno == ERANGE)
-        return false;
-    while (*end == ' ' || *end == '\t')
-        ++end;
-    if (*end != '\0')
+    if (end == begin || errno == ERANGE || !onlyBlanksFrom(end))
         return false;
     value = static_cast<float>(parsed);
     return true;
+}
+
+// A whole number within [minimum, maximum], blanks around it allowed.
+bool parseWhole(const std::string& text, long long minimum, long long maximum, long long& value) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long parsed = std::strtoll(begin, &end, 10);
+    if (end == begin || errno == ERANGE || !onlyBlanksFrom(end) || parsed < minimum || parsed > maximum)
+        return false;
+    value = parsed;
+    return true;
+}
+
+template <class Whole>
+void exchangeWhole(CDataExchange* pDX, int controlId, Whole& value, long long minimum, long long maximum,
+                   const char* prompt) {
+    pDX->PrepareEditCtrl(controlId);
+    if (!pDX->m_bSaveAndValidate) {
+        const std::string text = std::to_string(value);
+        if (pDX->GetControlText(controlId) != text)
+            pDX->SetControlText(controlId, text);
+        return;
+    }
+    long long parsed = 0;
+    std::string text = pDX->GetControlText(controlId);
+    // A sign before an unsigned number is no number of the kind.
+    if (minimum == 0 && text.find('-') != std::string::npos)
+        text.clear();
+    if (!parseWhole(text, minimum, maximum, parsed)) {
+        pDX->ShowMessage(prompt);
+        pDX->Fail();
+    }
+    value = static_cast<Whole>(parsed);
 }
 
 } // namespace
@@ -110,6 +152,36 @@ void DDX_TextDecimals(CDataExchange* pDX, int controlId, float& value, UINT deci
     const std::string text = platform::formatString(format.c_str(), static_cast<double>(value));
     if (pDX->GetControlText(controlId) != text)
         pDX->SetControlText(controlId, text);
+}
+
+void DDX_Text(CDataExchange* pDX, int controlId, int& value) {
+    exchangeWhole(pDX, controlId, value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                  kPleaseEnterAnInteger);
+}
+
+void DDX_Text(CDataExchange* pDX, int controlId, UINT& value) {
+    exchangeWhole(pDX, controlId, value, 0, std::numeric_limits<UINT>::max(), kPleaseEnterAPositiveInteger);
+}
+
+void DDX_Text(CDataExchange* pDX, int controlId, float& value) {
+    pDX->PrepareEditCtrl(controlId);
+    if (pDX->m_bSaveAndValidate) {
+        if (!parseDecimal(pDX->GetControlText(controlId), value)) {
+            pDX->ShowMessage(kPleaseEnterANumber);
+            pDX->Fail();
+        }
+        return;
+    }
+    const std::string text = platform::formatString("%.*g", FLT_DIG, static_cast<double>(value));
+    if (pDX->GetControlText(controlId) != text)
+        pDX->SetControlText(controlId, text);
+}
+
+void DDV_MaxChars(CDataExchange* pDX, const std::string& text, int maxChars) {
+    if (!pDX->m_bSaveAndValidate || platform::utf8Length(text) <= static_cast<std::size_t>(maxChars))
+        return;
+    pDX->ShowMessage(platform::formatString(kTooManyCharacters, maxChars));
+    pDX->Fail();
 }
 
 void DDX_FeetInches(CDataExchange* pDX, int controlId, float& metres, UINT errorStringId) {

@@ -1,5 +1,5 @@
 #pragma once
-// Data exchange of texts, decimal numbers and lengths shown in feet and inches.
+// Data exchange of texts, numbers and lengths shown in feet and inches.
 
 #include "platform/WinTypes.h"
 #include "platform/mfc/CDataExchange.h"
@@ -8,6 +8,13 @@
 
 void DDX_Text(CDataExchange* pDX, int controlId, std::string& text);
 void DDX_TextDecimals(CDataExchange* pDX, int controlId, float& value, UINT decimals);
+// Numbers typed into edits; a text that is not one of the kind brings the
+// class library's prompt and fails the exchange, leaving the variable as it was.
+void DDX_Text(CDataExchange* pDX, int controlId, int& value);
+void DDX_Text(CDataExchange* pDX, int controlId, UINT& value);
+void DDX_Text(CDataExchange* pDX, int controlId, float& value);
+// When saving: a text longer than maxChars characters brings the prompt and fails.
+void DDV_MaxChars(CDataExchange* pDX, const std::string& text, int maxChars);
 // Metres in the variable; "5' 11\"" in the control.
 void DDX_FeetInches(CDataExchange* pDX, int controlId, float& metres, UINT errorStringId);
 // Fails, with the translated message naming both bounds, outside [minimum, maximum].

@@ -1,6 +1,7 @@
-// The settings pages' tables and the texts built on them.
+// The settings pages' tables, the texts built on them and the download choices.
 
 #include "KT_SETTINGS/SettingsTables.h"
+#include "KT_SETTINGS/DownloadSelection.h"
 #include "KT_SETTINGS/SettingsTexts.h"
 #include "KT_SETTINGS/SheetPrompt.h"
 
@@ -143,6 +144,50 @@ TEST(FormatNumber, FillsTheOneNumberAndNeverReadsMoreThanItIsGiven) {
     EXPECT_EQ(FormatNumber("%s km", 3), "%s km");
     EXPECT_EQ(FormatNumber("%d of %d", 3), "%d of %d");
     EXPECT_EQ(FormatNumber("no number", 3), "no number");
+}
+
+TEST(FormatText, FillsTheOneTextAndShowsAnyOtherFormatAsItStands) {
+    EXPECT_EQ(FormatText("Remove %s?", "France"), "Remove France?");
+    EXPECT_EQ(FormatText("%s at 100 %%", "%d"), "%d at 100 %");
+    EXPECT_EQ(FormatText("%d countries", "France"), "%d countries");
+    EXPECT_EQ(FormatText("%s and %s", "France"), "%s and %s");
+}
+
+TEST(DownloadSelection, TypeCodesMapToSlotsAroundTheReservedOneAndCodeZeroHasNone) {
+    using quorlan::SlotOfTypeCode;
+    EXPECT_EQ(SlotOfTypeCode(1), 0u);
+    EXPECT_EQ(SlotOfTypeCode(2), 1u);
+    EXPECT_EQ(SlotOfTypeCode(3), 3u);
+    EXPECT_EQ(SlotOfTypeCode(245), 245u);
+    for (const LONG code : {0, -1, 246, 300})
+        EXPECT_EQ(SlotOfTypeCode(code), std::nullopt) << code;
+    for (const std::size_t slot : {0u, 1u, 3u, 245u})
+        EXPECT_EQ(SlotOfTypeCode(quorlan::TypeCodeOfSlot(slot)), slot);
+}
+
+TEST(DownloadSelection, FlagsBeyondTheArrayGrowItAndCodesWithoutAByteChangeNothing) {
+    std::vector<BYTE> countries(32, 0);
+    EXPECT_TRUE(quorlan::SetCountryFlags(countries, 40, 0x81));
+    ASSERT_EQ(countries.size(), 41u);
+    EXPECT_EQ(countries[40], 0x81);
+    EXPECT_FALSE(quorlan::SetCountryFlags(countries, 256, 0x80));
+    EXPECT_FALSE(quorlan::SetCountryFlags(countries, -1, 0x80));
+    EXPECT_EQ(countries.size(), 41u);
+
+    std::vector<BYTE> slots(4, 0);
+    EXPECT_FALSE(quorlan::SetTypeFlags(slots, 0, 3));
+    EXPECT_EQ(slots, std::vector<BYTE>(4, 0));
+    EXPECT_TRUE(quorlan::SetTypeFlags(slots, 10, 1));
+    ASSERT_EQ(slots.size(), 11u);
+    EXPECT_EQ(slots[10], 1);
+}
+
+TEST(DownloadSelection, NamesAreFoundByCodeNotByPosition) {
+    const quorlan::CodeNames countries{{"Home", 0}, {"France", 3}, {"Far", 40}};
+    ASSERT_NE(quorlan::NameOfCode(countries, 3), nullptr);
+    EXPECT_EQ(*quorlan::NameOfCode(countries, 3), "France");
+    EXPECT_EQ(*quorlan::NameOfCode(countries, 40), "Far");
+    EXPECT_EQ(quorlan::NameOfCode(countries, 1), nullptr);
 }
 
 TEST(SheetPrompt, TheToolTipKeepsItsLastCharacterAndTheStatusFollowsTheNewline) {

@@ -86,3 +86,60 @@ TEST(TextDecimals, LoadShowsFixedDecimalsAndRewritesOnlyChanges) {
 }
 
 } // namespace
+
+TEST(NumberExchange, SavingTakesOnlyNumbersOfTheKindAndKeepsTheValueOtherwise) {
+    struct Case {
+        std::string typed;
+        bool unsignedTaken;
+        UINT unsignedValue;
+        bool signedTaken;
+        int signedValue;
+    };
+    const Case cases[] = {
+        {"25", true, 25, true, 25},         {" 7 ", true, 7, true, 7},
+        {"-3", false, 0, true, -3},         {"4294967295", true, 4294967295u, false, 0},
+        {"4294967296", false, 0, false, 0}, {"12a", false, 0, false, 0},
+        {"", false, 0, false, 0},           {"2.5", false, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        FakeExchange save(true);
+        save.controls[kControl] = c.typed;
+        UINT whole = 99;
+        int number = 99;
+        if (c.unsignedTaken) {
+            DDX_Text(&save, kControl, whole);
+            EXPECT_EQ(whole, c.unsignedValue) << c.typed;
+        } else {
+            EXPECT_THROW(DDX_Text(&save, kControl, whole), DataExchangeFailure) << c.typed;
+            EXPECT_EQ(whole, 99u);
+        }
+        if (c.signedTaken) {
+            DDX_Text(&save, kControl, number);
+            EXPECT_EQ(number, c.signedValue) << c.typed;
+        } else {
+            EXPECT_THROW(DDX_Text(&save, kControl, number), DataExchangeFailure) << c.typed;
+            EXPECT_EQ(number, 99);
+        }
+    }
+}
+
+TEST(NumberExchange, AFloatShowsItsShortestFormAndReadsBackTheSameValue) {
+    float firmware = 2.6f;
+    FakeExchange load(false);
+    DDX_Text(&load, kControl, firmware);
+    EXPECT_EQ(load.controls[kControl], "2.6");
+    FakeExchange save(true);
+    save.controls[kControl] = load.controls[kControl];
+    float read = 0;
+    DDX_Text(&save, kControl, read);
+    EXPECT_EQ(read, firmware);
+}
+
+TEST(NumberExchange, TooLongATextFailsCountingCharactersNotBytes) {
+    FakeExchange save(true);
+    EXPECT_NO_THROW(DDV_MaxChars(&save, "\xc3\xa9t\xc3\xa9", 3));
+    EXPECT_THROW(DDV_MaxChars(&save, "abcd", 3), DataExchangeFailure);
+    EXPECT_EQ(save.messages, std::vector<std::string>{"Please enter no more than 3 characters."});
+    FakeExchange load(false);
+    EXPECT_NO_THROW(DDV_MaxChars(&load, "abcd", 3));
+}

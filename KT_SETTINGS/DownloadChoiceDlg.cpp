@@ -1,0 +1,84 @@
+#include "KT_SETTINGS/DownloadChoiceDlg.h"
+
+#include "KT_SETTINGS/CQuorlanApp.h"
+#include "common/DataExchange.h"
+#include "common/ui/CDialogEx.h"
+#include "platform/mfc/ControlExchange.h"
+#include "platform/ui/CComboBox.h"
+
+namespace {
+
+constexpr UINT IDS_ADD_TITLE = 340;
+constexpr UINT IDS_EDIT_TITLE = 341;
+
+enum Control {
+    Choices = 1002,
+    Check = 1009,
+};
+
+std::string Text(UINT id) {
+    const CQuorlanApp* application = GetQuorlanApp();
+    return application ? application->Text(id) : std::string();
+}
+
+} // namespace
+
+CDownloadChoiceDlg::CDownloadChoiceDlg(UINT templateId, int nameStatic,
+                                       platform::odbc::OdbcConnection& database)
+    : CDialog(templateId), m_database(database), m_nameStatic(nameStatic) {}
+
+BOOL CDownloadChoiceDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    TranslateDialog(this, GetTemplateId());
+    switch (m_nDialogMode) {
+    case Edit:
+        StartEdit();
+        break;
+    case Add:
+        StartAdd();
+        break;
+    default:
+        return FALSE;
+    }
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDownloadChoiceDlg::StartEdit() {
+    if (QWidget* list = GetDlgItem(Choices))
+        list->hide();
+    SetWindowText(GetWindowText() + " - " + Text(IDS_EDIT_TITLE));
+    if (const std::optional<LONG> stored = StoredCheck())
+        m_nCheck = *stored != 0 ? 1 : 0;
+}
+
+void CDownloadChoiceDlg::StartAdd() {
+    if (QWidget* name = GetDlgItem(m_nameStatic))
+        name->hide();
+    SetWindowText(GetWindowText() + " - " + Text(IDS_ADD_TITLE));
+    CComboBox list(GetDlgItem(Choices));
+    list.ResetContent();
+    for (const quorlan::CodeName& choice : OpenChoices())
+        list.SetItemData(list.AddString(choice.name), static_cast<DWORD_PTR>(choice.code));
+    m_nSelected = 0;
+    m_nCheck = CheckWhenAdding();
+}
+
+void CDownloadChoiceDlg::DoDataExchange(CDataExchange* pDX) {
+    DDX_Text(pDX, m_nameStatic, m_strName);
+    DDX_Check(pDX, Check, m_nCheck);
+    if (m_nDialogMode == Add)
+        DDX_CBIndex(pDX, Choices, m_nSelected);
+}
+
+void CDownloadChoiceDlg::OnOK() {
+    if (!UpdateData(TRUE))
+        return;
+    if (m_nDialogMode == Add) {
+        CComboBox list(GetDlgItem(Choices));
+        m_nCode = m_nSelected >= 0 && m_nSelected < list.GetCount()
+                      ? static_cast<LONG>(list.GetItemData(m_nSelected))
+                      : -1;
+    }
+    EndDialog(IDOK);
+}

@@ -1,0 +1,287 @@
+// The pages of database mode that need no server, offscreen: the advanced
+// page's load, store and change rules, and the downloads and user pages,
+// which no path of the program shows, loading and storing their fields.
+
+#include "KT_SETTINGS/AdvancedPage.h"
+#include "KT_SETTINGS/DownloadsPage.h"
+#include "KT_SETTINGS/UserPage.h"
+#include "tests/KT_SETTINGS/PageHarness.h"
+#include "tests/platform/ui/Screenshots.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+class DatabaseModePages : public testing::Test, public PageHarness {
+protected:
+    template <class W> static W* control(CPropertyPage& page, int id) {
+        auto* widget = qobject_cast<W*>(page.GetDlgItem(id));
+        EXPECT_NE(widget, nullptr) << id;
+        return widget;
+    }
+    static void type(CPropertyPage& page, int id, const char* text) {
+        QLineEdit* edit = control<QLineEdit>(page, id);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    // A text put in without typing, as a paste of a whole value would.
+    static void put(CPropertyPage& page, int id, const char* text) {
+        control<QLineEdit>(page, id)->setText(text);
+    }
+    static void click(CPropertyPage& page, int id) {
+        QCheckBox* box = control<QCheckBox>(page, id);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+    }
+    static std::string shown(CPropertyPage& page, int id) { return page.GetDlgItemText(id); }
+};
+
+constexpr int kIgnoreDeviceSettings = 1029;
+
+TEST_F(DatabaseModePages, TheAdvancedPageStoresTheValidTimeInTensOfDaysAndChecksIgnoreOnAnyOtherChange) {
+    start(2);
+    record->ForceToDownloadDataInterval = 3;
+    CAdvancedPage page;
+    show(page, [&] {
+        EXPECT_EQ(shown(page, 1037), "30");
+        EXPECT_FALSE(control<QCheckBox>(page, kIgnoreDeviceSettings)->isChecked());
+        type(page, 1037, "25");
+        EXPECT_TRUE(control<QCheckBox>(page, kIgnoreDeviceSettings)->isChecked());
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(record->ForceToDownloadDataInterval, 2);
+        EXPECT_EQ(record->IgnoreDeviceSettingsUpdate, 1);
+        page.LoadFromSettings();
+        EXPECT_EQ(shown(page, 1037), "20");
+
+        type(page, 1037, "2550");
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(record->ForceToDownloadDataInterval, 255);
+        EXPECT_TRUE(boxes.empty());
+        put(page, 1037, "2551");
+        EXPECT_FALSE(page.UpdateData(TRUE));
+        EXPECT_EQ(record->ForceToDownloadDataInterval, 255) << "a value out of range is not taken";
+        EXPECT_FALSE(boxes.empty()) << "the range prompt shows";
+    });
+}
+
+TEST_F(DatabaseModePages, ClickingIgnoreItselfLeavesItAsTheUserSetIt) {
+    start(2);
+    record->IgnoreDeviceSettingsUpdate = 1;
+    CAdvancedPage page;
+    show(page, [&] {
+        click(page, kIgnoreDeviceSettings);
+        EXPECT_FALSE(control<QCheckBox>(page, kIgnoreDeviceSettings)->isChecked());
+        click(page, 5136); // Flag 4
+        EXPECT_TRUE(control<QCheckBox>(page, kIgnoreDeviceSettings)->isChecked());
+        click(page, kIgnoreDeviceSettings);
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(record->IgnoreDeviceSettingsUpdate, 0);
+        EXPECT_EQ(record->Flags, 1 << 4);
+    });
+}
+
+TEST_F(DatabaseModePages, EveryFlagAndFieldComesBackAsItWasLoaded) {
+    start(2);
+    TorvaIISettings& s = *record;
+    s.Flags = static_cast<char>(0xA5);
+    s.ShowDebugInfo = 0x15A; // bit 8 belongs to no box and stays
+    s.InitFlag = 1;
+    s.ForceToDeleteDatabase = 1;
+    s.ForceToDownloadDataInterval = 9;
+    s.PreferredFirmware = 2.6f;
+    s.ProtocolTimeout = 45;
+    s.Mode = 3;
+    s.BacklightColour = 0x00FF8040;
+    s.AlarmBacklightColour = 0x000000FF;
+    s.FreeMemory = 123456;
+    const TorvaIISettings before = s;
+    CAdvancedPage page;
+    show(page, [&] {
+        EXPECT_EQ(shown(page, 1039), "2.6");
+        EXPECT_EQ(shown(page, 1011), "123456");
+        click(page, 1009);
+        click(page, 1009); // changed twice: the page is marked, the value is not
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        TorvaIISettings expected = before;
+        expected.IgnoreDeviceSettingsUpdate = 1;
+        EXPECT_EQ(s.Flags, expected.Flags);
+        EXPECT_EQ(s.ShowDebugInfo, expected.ShowDebugInfo);
+        EXPECT_EQ(s.Mode, expected.Mode);
+        EXPECT_EQ(s.PreferredFirmware, expected.PreferredFirmware);
+        EXPECT_EQ(s.BacklightColour, expected.BacklightColour);
+        EXPECT_EQ(s.AlarmBacklightColour, expected.AlarmBacklightColour);
+        EXPECT_EQ(s.ProtocolTimeout, expected.ProtocolTimeout);
+        EXPECT_EQ(s.ForceToDownloadDataInterval, expected.ForceToDownloadDataInterval);
+        EXPECT_EQ(s.InitFlag, expected.InitFlag);
+        EXPECT_EQ(s.ForceToDeleteDatabase, expected.ForceToDeleteDatabase);
+        EXPECT_EQ(s.IgnoreDeviceSettingsUpdate, expected.IgnoreDeviceSettingsUpdate);
+        EXPECT_EQ(s.AverageSpeed, expected.AverageSpeed);
+        EXPECT_EQ(s.AverageSpeedCount, expected.AverageSpeedCount);
+        EXPECT_EQ(s, expected);
+        testing_support::saveScreenshot(page, "quorlan-advanced-page");
+    });
+}
+
+TEST_F(DatabaseModePages, AModeTheListCannotShowKeepsItsField) {
+    start(2);
+    record->Mode = 300;
+    CAdvancedPage page;
+    show(page, [&] {
+        EXPECT_EQ(qobject_cast<QComboBox*>(page.GetDlgItem(1002))->currentIndex(), -1);
+        click(page, 1026);
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(record->Mode, 300);
+        EXPECT_EQ(record->ForceToDeleteDatabase, 1);
+    });
+}
+
+TEST_F(DatabaseModePages, TheStatisticsNameTheChipAndShowTheAverageSpeedInTheUnitsOfTheRecord) {
+    struct Case {
+        LONG chip;
+        const char* chipText;
+        LONG units;
+        const char* speedText;
+    };
+    const Case cases[] = {
+        {32, "Chip ver: 2e", 1, "Avg speed: 100 (7)"},
+        {34, "Chip ver: LP", 0, "Avg speed: 62 (7)"},
+        {35, "Chip ver: LP2", 1, "Avg speed: 100 (7)"},
+        {36, "Chip ver: undefined", 1, "Avg speed: 100 (7)"},
+    };
+    start(2);
+    for (const Case& c : cases) {
+        record->ChipVersion = c.chip;
+        record->Units = c.units;
+        record->AverageSpeed = 100;
+        record->AverageSpeedCount = 7;
+        record->LocationsNum = 4200;
+        CAdvancedPage page;
+        show(page, [&] {
+            EXPECT_EQ(shown(page, 5162), c.chipText);
+            EXPECT_EQ(shown(page, 5161), c.speedText);
+            EXPECT_EQ(shown(page, 5168), "Locations: 4200");
+        });
+    }
+}
+
+TEST_F(DatabaseModePages, ResettingTheAverageSpeedClearsItAndItsCountOnce) {
+    start(2);
+    record->AverageSpeed = 88;
+    record->AverageSpeedCount = 12;
+    CAdvancedPage page;
+    show(page, [&] {
+        click(page, 5165);
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(record->AverageSpeed, 0);
+        EXPECT_EQ(record->AverageSpeedCount, 0u);
+        record->AverageSpeed = 50; // the unit reports again
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(record->AverageSpeed, 50) << "the request ran once";
+    });
+}
+
+TEST_F(DatabaseModePages, ReserialisingIsAPendingRequestOfTheProgram) {
+    start(2);
+    CAdvancedPage page;
+    show(page, [&] {
+        click(page, 5145);
+        EXPECT_TRUE(control<QCheckBox>(page, 5145)->isChecked());
+        EXPECT_EQ(boxes, std::vector<std::string>{});
+        EXPECT_TRUE(application.GetConfig()->SerializeUnit);
+        click(page, 5145);
+        EXPECT_FALSE(application.GetConfig()->SerializeUnit);
+    });
+}
+
+TEST_F(DatabaseModePages, AtAccessLevelOneTheAdvancedPageShowsItsValuesWithEveryControlDisabled) {
+    start(1);
+    record->ForceToDownloadDataInterval = 3;
+    CAdvancedPage page;
+    show(page, [&] {
+        EXPECT_EQ(shown(page, 1037), "30");
+        for (QWidget* child : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            EXPECT_FALSE(child->isEnabled()) << child->metaObject()->className();
+    });
+}
+
+TEST_F(DatabaseModePages, TheDownloadsPageRefusesAPrefixThatIsNoDigitAndStoresAnEmptyOneAsZero) {
+    start(2);
+    record->DialUpPrefix = '9';
+    record->UseInternationalDial = 1;
+    record->InternationalDialCode = "00";
+    record->HomeCountryDialCode = "44";
+    CDownloadsPage page;
+    show(page, [&] {
+        EXPECT_EQ(shown(page, 1112), "9");
+        EXPECT_TRUE(control<QCheckBox>(page, 1115)->isChecked());
+        EXPECT_EQ(shown(page, 1113), "00");
+        EXPECT_EQ(shown(page, 1114), "44");
+        EXPECT_EQ(shown(page, 5131), "") << "nothing sets the statistics";
+        testing_support::saveScreenshot(page, "quorlan-downloads-page");
+
+        type(page, 1112, "a");
+        EXPECT_EQ(boxes, std::vector<std::string>{"The dial-up prefix must be a digit."});
+        EXPECT_EQ(shown(page, 1112), "9") << "the prefix before the letter";
+        type(page, 1113, "001");
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(record->DialUpPrefix, '9') << "a refused prefix never reaches the record";
+        control<QLineEdit>(page, 1112)->selectAll();
+        QTest::keyClick(control<QLineEdit>(page, 1112), Qt::Key_Backspace);
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(record->DialUpPrefix, 0);
+        EXPECT_EQ(record->InternationalDialCode, "001");
+        type(page, 1112, "7");
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(record->DialUpPrefix, '7');
+        put(page, 1114, "44444");
+        EXPECT_FALSE(page.UpdateData(TRUE)) << "four characters at most";
+        EXPECT_EQ(record->HomeCountryDialCode, "44");
+    });
+}
+
+TEST_F(DatabaseModePages, TheUserPageShowsAndStoresEveryOwnerFieldInTheTemplatesEdits) {
+    start(2);
+    record->FirstName = "Ann";
+    record->Surname = "Owner";
+    record->Address = "1 High Street";
+    record->Postcode = "AB1 2CD";
+    record->DayPhone = "0123 456";
+    record->EvePhone = "0123 789";
+    record->MobPhone = "07700 900";
+    record->Email = "ann@example.org";
+    CUserPage page;
+    show(page, [&] {
+        EXPECT_EQ(shown(page, 1106), "Ann");
+        EXPECT_EQ(shown(page, 5107), "Owner");
+        EXPECT_EQ(control<QPlainTextEdit>(page, 5108)->toPlainText().toStdString(), "1 High Street");
+        EXPECT_EQ(shown(page, 5109), "AB1 2CD");
+        EXPECT_EQ(shown(page, 1110), "0123 456");
+        EXPECT_EQ(shown(page, 1111), "0123 789");
+        EXPECT_EQ(shown(page, 1041), "07700 900");
+        EXPECT_EQ(shown(page, 5043), "ann@example.org");
+        testing_support::saveScreenshot(page, "quorlan-user-page");
+        QPlainTextEdit* address = control<QPlainTextEdit>(page, 5108);
+        address->setFocus();
+        address->selectAll();
+        QTest::keyClicks(address, "2 Low Road");
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(record->Address, "2 Low Road") << "a change of the multi-line address alone is taken";
+        type(page, 5107, "Newowner");
+        type(page, 5043, "new@example.org");
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(record->Surname, "Newowner");
+        EXPECT_EQ(record->Email, "new@example.org");
+        EXPECT_EQ(record->FirstName, "Ann");
+        put(page, 1106, "Twenty characters ab");
+        EXPECT_FALSE(page.UpdateData(TRUE)) << "nineteen characters at most";
+        EXPECT_EQ(record->FirstName, "Ann");
+    });
+}
+
+} // namespace
