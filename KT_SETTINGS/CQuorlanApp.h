@@ -59,8 +59,8 @@ public:
 
     // Database mode's connection; closed in user mode.
     [[nodiscard]] platform::odbc::OdbcConnection& GetDatabase() { return m_database; }
-    [[nodiscard]] const std::vector<NamedCode>& GetCountries() const { return m_countries; }
-    [[nodiscard]] const std::vector<NamedCode>& GetLocationTypes() const { return m_locationTypes; }
+    [[nodiscard]] const quorlan::CodeNames& GetCountries() const { return m_countries; }
+    [[nodiscard]] const quorlan::CodeNames& GetLocationTypes() const { return m_locationTypes; }
 
     BOOL m_bDeviceLoaded = FALSE;
     BOOL m_bChanged = FALSE;
@@ -83,8 +83,8 @@ private:
     std::optional<platform::NamedEvent> m_instanceEvent;
     std::optional<platform::ui::ResourceAttachment> m_resources;
     platform::odbc::OdbcConnection m_database;
-    std::vector<NamedCode> m_countries;
-    std::vector<NamedCode> m_locationTypes;
+    quorlan::CodeNames m_countries;
+    quorlan::CodeNames m_locationTypes;
     CDlgMap m_dlgMap;
     CMenuMap m_menuMap;
 };

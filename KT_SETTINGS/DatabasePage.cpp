@@ -68,18 +68,6 @@ constexpr Column kCountryColumns[] = {
     {IDS_COUNTRY_COLUMN, 115}, {IDS_DOWNLOAD_COLUMN, 95}, {IDS_MAPS_COLUMN, 120}};
 constexpr Column kTypeColumns[] = {{IDS_TYPE_COLUMN, 150}, {IDS_DOWNLOAD_COLUMN, 90}, {IDS_WARN_COLUMN, 90}};
 
-// Date formats by the home country: 126, 127, and 128 for every other.
-UINT dateFormatId(LONG countryCode) {
-    switch (countryCode) {
-    case 0:
-        return 126;
-    case 1:
-        return 127;
-    default:
-        return 128;
-    }
-}
-
 // A row with the name and, in database mode, whether it downloads and the second flag.
 void addRow(QTreeWidget* list, const std::string& name, std::size_t data, const std::string& yes,
             std::optional<std::string> flag) {
@@ -128,15 +116,11 @@ void CDatabasePage::SetUpControls() {
 }
 
 std::string CDatabasePage::FormatDate(std::time_t when) const {
-    std::tm local{};
     // A unit that never had a database has no date to show.
-    if (m_pDeviceSettings->DatabaseVersion == 0 || !localtime_r(&when, &local))
+    if (m_pDeviceSettings->DatabaseVersion == 0)
         return {};
-    char text[128] = "";
-    const std::string format = Text(dateFormatId(m_pDeviceSettings->CountryCode));
-    if (format.empty() || std::strftime(text, sizeof text, format.c_str(), &local) == 0)
-        return {};
-    return text;
+    return quorlan::FormatSettingsDate(when, m_pDeviceSettings->CountryCode,
+                                       [this](UINT id) { return Text(id); });
 }
 
 // In database mode the server's name of the code, else the translated one.

@@ -73,8 +73,13 @@ std::unique_ptr<CQuorlanPage> CMainWindow::MakePage(PageSlot slot) {
         return std::make_unique<CDevicePage>();
     case Warnings:
         return std::make_unique<CWarningsPage>();
-    case Database:
-        return std::make_unique<CDatabasePage>();
+    case Database: {
+        auto page = std::make_unique<CDatabasePage>();
+        // Database mode edits the unit's countries and types on the server.
+        if (CQuorlanApp* app = GetQuorlanApp(); app && mode() > 0)
+            page->UseServerDatabase(app->GetDatabase(), app->GetCountries(), app->GetLocationTypes());
+        return page;
+    }
     case Radar:
         return std::make_unique<CRadarPage>();
     case Mileage:
