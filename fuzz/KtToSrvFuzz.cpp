@@ -30,6 +30,7 @@ using namespace std::chrono_literals;
 
 // A pseudo-terminal holds this much unread input.
 constexpr std::size_t kLargestInput = 3000;
+constexpr auto kDeliveryWait = 2s;
 constexpr DWORD kLongestExpectedAnswer = 1100;
 constexpr std::size_t kLongestLine = 80;
 constexpr std::size_t kLongestRawPiece = 256;
@@ -92,24 +93,38 @@ public:
         m_port = OpenComPort("fuzz", config);
         if (m_port == INVALID_HANDLE_VALUE)
             __builtin_trap();
-        // Silence ends a read soon: the relay reads until the server's end, not until a time-out.
-        ComPortFromHandle(m_port)->setTimeouts({1ms, 100ms});
+        // Every byte is at the port before the relay starts, so silence is the
+        // end of them: a read finds it at once instead of after a time-out.
+        ComPortFromHandle(m_port)->setTimeouts({0ms, 100ms});
     }
 
     [[nodiscard]] HANDLE port() const { return m_port; }
 
+    // Returns once the port holds all the bytes: a pseudo-terminal passes
+    // them on a little after the write.
     void send(std::span<const BYTE> bytes) const {
         (void)::tcflush(ComPortFromHandle(m_port)->descriptor(), TCIOFLUSH);
         m_device.send({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        const auto deadline = std::chrono::steady_clock::now() + kDeliveryWait;
+        while (waiting() < bytes.size()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                __builtin_trap();
+            std::this_thread::yield();
+        }
     }
 
     // Every byte sent has been read off the port.
-    [[nodiscard]] bool allRead() const {
-        int waiting = 0;
-        return ::ioctl(ComPortFromHandle(m_port)->descriptor(), FIONREAD, &waiting) == 0 && waiting == 0;
-    }
+    [[nodiscard]] bool allRead() const { return waiting() == 0; }
 
 private:
+    // Bytes at the port, not read yet.
+    [[nodiscard]] std::size_t waiting() const {
+        int count = 0;
+        if (::ioctl(ComPortFromHandle(m_port)->descriptor(), FIONREAD, &count) != 0)
+            __builtin_trap();
+        return static_cast<std::size_t>(count);
+    }
+
     testing_support::PseudoTerminal m_device;
     HANDLE m_port = INVALID_HANDLE_VALUE;
 };
