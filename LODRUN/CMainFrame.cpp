@@ -354,7 +354,8 @@ void CMainFrame::OnFindAddresses() {
 }
 
 void CMainFrame::OnEditJourney() {
-    JourneyRecord* journey = m_document.FindJourney(m_document.m_contextItem);
+    const DWORD key = m_document.m_contextItem;
+    const JourneyRecord* journey = m_document.FindJourney(key);
     if (!journey)
         return;
     CEditJourneyDlg dialog(m_app, this);
@@ -364,10 +365,12 @@ void CMainFrame::OnEditJourney() {
         platform::ui::messageBox(Text(kCannotEditText), MB_ICONSTOP);
         return;
     }
-    if (result != IDOK)
+    // Found again: a rebuild may have run while the dialog was open.
+    JourneyRecord* edited = m_document.FindJourney(key);
+    if (result != IDOK || !edited)
         return;
-    *journey = dialog.m_journey;
-    m_document.m_journeyMap[JourneyKeyOf(journey->startPointId)] = *journey;
+    *edited = dialog.m_journey;
+    m_document.m_journeyMap[key] = dialog.m_journey;
     m_document.UpdateAllViews(nullptr, kJourneyEditedHint);
 }
 
