@@ -4,6 +4,7 @@
 #include "LODRUN/CMainFrame.h"
 #include "LODRUN/CSelectSerialDlg.h"
 #include "LODRUN/SerialKeyName.h"
+#include "LODRUN/SqliteAddressProbe.h"
 #include "LODRUN/SyncMemoryValues.h"
 #include "Saplow/CAboutGeneric.h"
 #include "Varlok/CTranslationsManager.h"
@@ -84,8 +85,9 @@ BOOL CLodrunApp::InitInstance() {
         return FALSE;
     }
     m_strVersion = CUtilities::GetVersionString(nullptr);
-    // The address look-up's map control exists only on the system the suite was made for.
-    m_bMapControl = FALSE;
+    // Addresses are looked up in the address file the program value names.
+    std::unique_ptr<SqliteAddressProbe> addresses;
+    m_bMapControl = SqliteAddressProbe::OpenConfigured(addresses).ok() ? TRUE : FALSE;
     (void)m_settings.LoadLanguage();
     if (m_settings.Lang.empty())
         m_settings.Lang = kDesignLanguage;

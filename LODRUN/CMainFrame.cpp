@@ -1,16 +1,25 @@
 #include "LODRUN/CMainFrame.h"
 
+#include "LODRUN/CEditJourneyDlg.h"
+#include "LODRUN/CExportJourneysDlg.h"
+#include "LODRUN/CExportPointsDlg.h"
+#include "LODRUN/CFilterDlg.h"
+#include "LODRUN/CFindAddressesDlg.h"
 #include "LODRUN/CLeftView.h"
 #include "LODRUN/CLodrunApp.h"
 #include "LODRUN/CLodrunDoc.h"
 #include "LODRUN/CLodrunView.h"
 #include "LODRUN/COptionsDlg.h"
 #include "LODRUN/CSelectSerialDlg.h"
+#include "LODRUN/CTotalsDlg.h"
+#include "LODRUN/FilterBounds.h"
 #include "LODRUN/JourneyTimeText.h"
+#include "LODRUN/SqliteAddressProbe.h"
 #include "LODRUN/SyncMemoryValues.h"
 #include "LODRUN/TextFill.h"
 #include "LODRUN/TimedMessageBox.h"
 #include "LODRUN/UnitConversions.h"
+#include "LODRUN/WebMapAddress.h"
 #include "common/LoggedPosts.h"
 #include "common/SmallHelpers.h"
 #include "common/Utility.h"
@@ -18,6 +27,8 @@
 #include "platform/text/StringFormat.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/ShellOpen.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QMenu>
 #include <QSplitter>
@@ -40,30 +51,41 @@ constexpr UINT kKilometresText = 34232;
 constexpr UINT kMilesText = 34233;
 constexpr UINT kMilesPerHourText = 34237;
 constexpr UINT kDeleteQuestionText = 34253;
+constexpr UINT kNothingToExportText = 34254;
+constexpr UINT kCannotEditText = 34263;
 constexpr UINT kHandOverText = 34267;
 constexpr UINT kFilterOnText = 34269;
 constexpr UINT kTitleText = 37057;
+constexpr UINT kBadWebMapHostText = 37270;
 constexpr std::array<UINT, 4> kPanes = {ID_SEPARATOR, kAllShownText, kOdometerPane, kSpeedPane};
 
 constexpr UINT ID_FILE_NEW = 57600;
 constexpr UINT ID_APP_ABOUT = 57664;
 constexpr UINT ID_APP_EXIT = 57665;
 constexpr UINT ID_SELECT_SERIAL = 666;
+constexpr UINT ID_EXPORT_JOURNEYS = 34275;
 constexpr UINT ID_OPTIONS = 34276;
 constexpr UINT ID_FIND_ADDRESSES = 34277;
+constexpr UINT ID_FILTER = 34278;
+constexpr UINT ID_TOTALS = 34279;
 constexpr UINT ID_DELETE_JOURNEY = 32777;
+constexpr UINT ID_EDIT_JOURNEY = 32778;
+constexpr UINT ID_EXPORT_POINTS = 32779;
 constexpr UINT ID_TYPE_UNCATEGORIZED = 32780;
+constexpr UINT ID_TYPE_BUSINESS = 32781;
+constexpr UINT ID_TYPE_PERSONAL = 32782;
 constexpr UINT ID_TYPE_COMMUTE = 32783;
 constexpr UINT ID_DOWNLOAD = 32810;
+constexpr UINT ID_WEB_MAP = 32811;
 constexpr UINT kSyncMileageCommand = 667;
 constexpr UINT kHandOverTimeoutMs = 5000;
+constexpr LPARAM kJourneyEditedHint = 1;
 
-constexpr UINT kHandledCommands[] = {ID_FILE_NEW,    ID_APP_ABOUT,
-                                     ID_APP_EXIT,    ID_SELECT_SERIAL,
-                                     ID_OPTIONS,     ID_DELETE_JOURNEY,
-                                     ID_DOWNLOAD,    ID_TYPE_UNCATEGORIZED,
-                                     32781,          32782,
-                                     ID_TYPE_COMMUTE};
+constexpr UINT kHandledCommands[] = {
+    ID_FILE_NEW,      ID_APP_ABOUT,      ID_APP_EXIT,    ID_SELECT_SERIAL, ID_EXPORT_JOURNEYS,
+    ID_OPTIONS,       ID_FIND_ADDRESSES, ID_FILTER,      ID_TOTALS,        ID_DELETE_JOURNEY,
+    ID_EDIT_JOURNEY,  ID_EXPORT_POINTS,  ID_DOWNLOAD,    ID_WEB_MAP,       ID_TYPE_UNCATEGORIZED,
+    ID_TYPE_BUSINESS, ID_TYPE_PERSONAL,  ID_TYPE_COMMUTE};
 
 // The prompt before the first line feed, the tool tip after it.
 std::pair<std::string, std::string> promptAndTip(const std::string& text) {
@@ -135,11 +157,32 @@ BOOL CMainFrame::OnCommand(UINT id) {
     case ID_SELECT_SERIAL:
         OnSelectSerial();
         return TRUE;
+    case ID_FILTER:
+        OnFilter();
+        return TRUE;
+    case ID_TOTALS:
+        OnTotals();
+        return TRUE;
+    case ID_EXPORT_JOURNEYS:
+        OnExportJourneys();
+        return TRUE;
     case ID_OPTIONS:
         OnOptions();
         return TRUE;
+    case ID_FIND_ADDRESSES:
+        OnFindAddresses();
+        return TRUE;
+    case ID_EDIT_JOURNEY:
+        OnEditJourney();
+        return TRUE;
+    case ID_EXPORT_POINTS:
+        OnExportPoints();
+        return TRUE;
     case ID_DELETE_JOURNEY:
         OnDeleteJourney();
+        return TRUE;
+    case ID_WEB_MAP:
+        OnWebMap();
         return TRUE;
     case ID_DOWNLOAD:
         OnDownload();
@@ -252,6 +295,109 @@ void CMainFrame::OnOptions() {
     PostCommand(ID_FILE_NEW);
 }
 
+void CMainFrame::OnFilter() {
+    JourneySettings& settings = m_app.Settings();
+    CFilterDlg dialog(this);
+    dialog.m_bBusiness = settings.B ? 1 : 0;
+    dialog.m_bCommute = settings.C ? 1 : 0;
+    dialog.m_bPersonal = settings.P ? 1 : 0;
+    dialog.m_bUncategorized = settings.U ? 1 : 0;
+    dialog.m_bFrom = settings.F ? 1 : 0;
+    dialog.m_bTo = settings.T ? 1 : 0;
+    const FilterBoundParts from = SplitFilterBound(settings.TF);
+    const FilterBoundParts to = SplitFilterBound(settings.TT);
+    dialog.m_fromDate = from.date;
+    dialog.m_fromTime = from.secondsOfDay;
+    dialog.m_toDate = to.date;
+    dialog.m_toTime = to.secondsOfDay;
+    if (dialog.DoModal() != IDOK)
+        return;
+    settings.B = dialog.m_bBusiness ? 1 : 0;
+    settings.C = dialog.m_bCommute ? 1 : 0;
+    settings.P = dialog.m_bPersonal ? 1 : 0;
+    settings.U = dialog.m_bUncategorized ? 1 : 0;
+    settings.F = dialog.m_bFrom ? 1 : 0;
+    settings.T = dialog.m_bTo ? 1 : 0;
+    settings.TF = JoinFilterBound({dialog.m_fromDate, dialog.m_fromTime});
+    settings.TT = JoinFilterBound({dialog.m_toDate, dialog.m_toTime});
+    SetFilterPane();
+    PostCommand(ID_FILE_NEW);
+}
+
+void CMainFrame::OnTotals() {
+    CTotalsDlg dialog(m_app.Settings(), m_app.GetTranslationsManager(), this);
+    dialog.m_pDocument = &m_document;
+    (void)dialog.DoModal();
+}
+
+void CMainFrame::OnExportJourneys() {
+    if (m_document.m_journeys.empty()) {
+        platform::ui::messageBox(Text(kNothingToExportText), MB_ICONEXCLAMATION);
+        return;
+    }
+    JourneySettings& settings = m_app.Settings();
+    CExportJourneysDlg dialog(m_document, settings, m_app.GetTranslationsManager(), this);
+    dialog.m_columns = settings.JCE;
+    if (dialog.DoModal() == IDOK)
+        settings.JCE = dialog.m_columns;
+}
+
+void CMainFrame::OnFindAddresses() {
+    std::unique_ptr<SqliteAddressProbe> probe;
+    {
+        const platform::ui::WaitCursor wait;
+        if (platform::localdb::DbStatus opened = SqliteAddressProbe::OpenConfigured(probe); !opened.ok())
+            LogMessage("OnFindAddresses: " + opened.text, TRACE_WARNING);
+    }
+    CFindAddressesDlg dialog(m_app.Database(), m_app.Serial(), probe.get(), m_app.GetTranslationsManager(),
+                             this);
+    if (dialog.DoModal() == IDOK)
+        PostCommand(ID_FILE_NEW);
+}
+
+void CMainFrame::OnEditJourney() {
+    const DWORD key = m_document.m_contextItem;
+    const JourneyRecord* journey = m_document.FindJourney(key);
+    if (!journey)
+        return;
+    CEditJourneyDlg dialog(m_app, this);
+    dialog.m_journey = *journey;
+    const INT_PTR result = dialog.DoModal();
+    if (result == -1) {
+        platform::ui::messageBox(Text(kCannotEditText), MB_ICONSTOP);
+        return;
+    }
+    // Found again: a rebuild may have run while the dialog was open.
+    JourneyRecord* edited = m_document.FindJourney(key);
+    if (result != IDOK || !edited)
+        return;
+    *edited = dialog.m_journey;
+    m_document.m_journeyMap[key] = dialog.m_journey;
+    m_document.UpdateAllViews(nullptr, kJourneyEditedHint);
+}
+
+// The list may be showing another journey's points: they are back in the
+// document once the export is done.
+void CMainFrame::OnExportPoints() {
+    const JourneyRecord* journey = m_document.FindJourney(m_document.m_contextItem);
+    if (!journey)
+        return;
+    std::vector<PointRecord> shownPoints = m_document.m_points;
+    std::unordered_map<DWORD, PointRecord> shownPointMap = m_document.m_pointMap;
+    if (platform::localdb::DbStatus loaded = m_document.LoadPoints(journey->startTime, journey->endTime);
+        !loaded.ok()) {
+        m_app.ReportDatabaseError(loaded);
+    } else {
+        JourneySettings& settings = m_app.Settings();
+        CExportPointsDlg dialog(m_document, settings, m_app.GetTranslationsManager(), this);
+        dialog.m_columns = settings.PCE;
+        if (dialog.DoModal() == IDOK)
+            settings.PCE = dialog.m_columns;
+    }
+    m_document.m_points = std::move(shownPoints);
+    m_document.m_pointMap = std::move(shownPointMap);
+}
+
 void CMainFrame::OnDeleteJourney() {
     const JourneyRecord* journey = m_document.FindJourney(m_document.m_contextItem);
     if (!journey)
@@ -278,6 +424,39 @@ void CMainFrame::OnJourneyType(DWORD databaseType) {
         return;
     }
     PostCommand(ID_FILE_NEW);
+}
+
+// The point of the list's marked row, when the list shows a journey's points.
+std::optional<PointRecord> CMainFrame::MarkedPoint() const {
+    if (!IsJourneyKey(m_document.m_selectedItem))
+        return std::nullopt;
+    const int row = m_pListView->GetSelectionMark();
+    if (row == -1)
+        return std::nullopt;
+    const auto found = m_document.m_pointMap.find(m_pListView->GetItemData(row));
+    if (found == m_document.m_pointMap.end())
+        return std::nullopt;
+    return found->second;
+}
+
+// From the point's own numbers: the list's texts carry the locale's separator.
+void CMainFrame::OnWebMap() {
+    const std::optional<PointRecord> point = MarkedPoint();
+    if (!point)
+        return;
+    const std::string host = JourneySettings::ReadProgramString(kWebMapHostValue, "");
+    if (host.empty()) {
+        LogMessage("OnWebMap: no web map host is set", TRACE_INFO);
+        return;
+    }
+    const std::optional<std::string> address = WebMapAddress(host, point->latitude, point->longitude);
+    if (!address) {
+        LogMessage("OnWebMap: the web map host is no host name: " + host, TRACE_ERROR);
+        platform::ui::messageBox(FillPlaceholder(Text(kBadWebMapHostText), "%s", host), MB_ICONSTOP);
+        return;
+    }
+    if (!platform::ui::openLink(*address))
+        LogMessage("OnWebMap: the desktop did not open " + *address, TRACE_ERROR);
 }
 
 // The sync program writes and compacts "Data.mdb" and starts the journey

@@ -3,8 +3,10 @@
 // odometer and speed panes, the tree and the list side by side, and the
 // program's commands, the hand-over of a mileage download included.
 
+#include "LODRUN/JourneyRecords.h"
 #include "platform/ui/CFrameWnd.h"
 
+#include <optional>
 #include <string>
 
 class CLeftView;
@@ -41,9 +43,17 @@ private:
     void SetUnitPanes();
     void OnRebuild();
     void OnSelectSerial();
+    void OnFilter();
+    void OnTotals();
+    void OnExportJourneys();
     void OnOptions();
+    void OnFindAddresses();
+    void OnEditJourney();
+    void OnExportPoints();
     void OnDeleteJourney();
     void OnJourneyType(DWORD databaseType);
+    [[nodiscard]] std::optional<PointRecord> MarkedPoint() const;
+    void OnWebMap();
     void OnDownload();
     void SetToolTips();
     [[nodiscard]] std::string Text(UINT id) const;

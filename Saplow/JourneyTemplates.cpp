@@ -97,8 +97,8 @@ constexpr ControlTemplate kControls135[] = {
     {ControlKind::ProgressBar, 835, {}, {7, 41, 203, 9}},
     {ControlKind::Label,
      -1,
-     "If you have installed MS Mappoint then you can use this function to automaticaly fill addresses of "
-     "starts and ends of journeys. Press Start to begin or Cancel to close this window.",
+     "This function fills in the addresses of the starts and ends of journeys from the address file "
+     "named in the program's settings. Press Start to begin or Cancel to close this window.",
      {7, 7, 203, 32}},
     {ControlKind::OleControl, 836, "{8F78D7FC-BAE4-46A4-A79A-052356AB3DD4}", {90, 56, 12, 8}, kHidden},
     {ControlKind::Label, 837, {}, {7, 56, 80, 8}},

@@ -27,7 +27,11 @@ void DDX_DateTimeCtrl(CDataExchange* pDX, int controlId, std::time_t& time) {
     if (!picker)
         return;
     if (!pDX->m_bSaveAndValidate) {
-        picker->setDateTime(localOf(time));
+        // Field by field: date and time pickers keep their value in UTC,
+        // which would show a summer midnight as the day before.
+        const QDateTime local = localOf(time);
+        picker->setDate(local.date());
+        picker->setTime(local.time());
         return;
     }
     const QDateTime value = mergedValue(*picker, time);
@@ -36,4 +40,15 @@ void DDX_DateTimeCtrl(CDataExchange* pDX, int controlId, std::time_t& time) {
         pDX->Fail();
     }
     time = static_cast<std::time_t>(value.toSecsSinceEpoch());
+}
+
+void DDX_TimeOfDay(CDataExchange* pDX, int controlId, int& secondsOfDay) {
+    auto* exchange = dynamic_cast<QtDataExchange*>(pDX);
+    auto* picker = exchange ? exchange->Dialog().GetDlgItemAs<QDateTimeEdit>(controlId) : nullptr;
+    if (!picker)
+        return;
+    if (pDX->m_bSaveAndValidate)
+        secondsOfDay = QTime(0, 0).secsTo(picker->time());
+    else
+        picker->setTime(QTime(0, 0).addSecs(secondsOfDay));
 }

@@ -90,7 +90,7 @@ TEST_F(LodrunProgramTest, AConnectedDeviceOfTypeThreeIsShownWithItsJourneysByTyp
     EXPECT_EQ(frame.PaneText(34235), "mph");
     EXPECT_TRUE(m_boxTexts.empty());
     EXPECT_FALSE(frame.GetToolBarButton(34277)->isVisible());
-    EXPECT_FALSE(frame.GetToolBarButton(34278)->isEnabled()); // the filter comes with the list's commands
+    EXPECT_TRUE(frame.GetToolBarButton(34278)->isEnabled());
     tree.Expand(tree.GetChildItem(root));
     QTest::qWait(50);
     testing_support::saveScreenshot(frame, "lodrun-main-frame");
@@ -216,9 +216,8 @@ TEST_F(LodrunProgramTest, TheTreesContextMenuDeletesTheJourneyAfterAskingAndRety
         QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, tree.visualItemRect(item).center());
         QTest::qWait(50);
     };
-    // Edit and Export points come with the next commands: Delete journey is the first item that can be
-    // chosen.
-    rightClick("01/05/2024 08:00:00", {Qt::Key_Down, Qt::Key_Return});
+    // Edit, Export points, Delete journey: the tree's menu has no Open.
+    rightClick("01/05/2024 08:00:00", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
     EXPECT_THAT(m_boxTexts, ElementsAre("Delete the journey of 01/05/2024 08:00:00?"));
     EXPECT_THAT(pointRows(), ElementsAre("3|2", "4|2", "5|0", "6|3"));
     EXPECT_EQ(tree.FindItemByText(nullptr, "01/05/2024 08:00:00"), nullptr);

@@ -73,9 +73,13 @@ void ProgramFixture::addPoints(std::int64_t device, const std::vector<Point>& po
 }
 
 std::vector<std::string> ProgramFixture::pointRows() const {
-    std::vector<std::string> rows;
-    run(m_database, "SELECT ID_Point, JourneyType FROM Points ORDER BY ID_Point", &rows);
-    return rows;
+    return rows("SELECT ID_Point, JourneyType FROM Points ORDER BY ID_Point");
+}
+
+std::vector<std::string> ProgramFixture::rows(const std::string& sql) const {
+    std::vector<std::string> found;
+    run(m_database, sql, &found);
+    return found;
 }
 
 void ProgramFixture::connectDevice(DWORD serialNumber, DWORD deviceType) {

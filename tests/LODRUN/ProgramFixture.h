@@ -23,6 +23,8 @@ protected:
     std::int64_t addDevice(const std::string& serial);
     void addPoints(std::int64_t device, const std::vector<Point>& points);
     [[nodiscard]] std::vector<std::string> pointRows() const;
+    // The rows of a query on "Data.mdb", columns joined by "|".
+    [[nodiscard]] std::vector<std::string> rows(const std::string& sql) const;
     // The sync program's values for a connected device of the type.
     void connectDevice(DWORD serialNumber, DWORD deviceType);
     // A started program; null when the start ended it.

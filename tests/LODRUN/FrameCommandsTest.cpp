@@ -1,0 +1,205 @@
+#include "LODRUN/CLodrunDoc.h"
+#include "LODRUN/CLodrunView.h"
+#include "LODRUN/CMainFrame.h"
+#include "LODRUN/SerialKeyName.h"
+#include "LODRUN/SqliteAddressProbe.h"
+#include "LODRUN/WebMapAddress.h"
+#include "Varlok/CRegKey.h"
+#include "platform/ui/CDialog.h"
+#include "tests/LODRUN/ProgramFixture.h"
+#include "tests/platform/ui/Screenshots.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QTest>
+#include <QUrl>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <clocale>
+
+using namespace journey_testing;
+using testing::ElementsAre;
+
+namespace {
+
+// Takes the desktop's https links in place of a browser.
+class LinkRecorder : public QObject {
+    Q_OBJECT
+public:
+    LinkRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+    ~LinkRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+
+    std::vector<std::string> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.push_back(url.toString().toStdString()); }
+};
+
+class FrameCommandsTest : public ProgramFixture {
+protected:
+    void addJourneys() {
+        addPoints(addDevice("C00100001"), {{"2024-05-01 08:00:00", 51.0, 0.0, 1, 1},
+                                           {"2024-05-01 08:20:00", 51.507351, -0.127758, 0, 1}});
+    }
+    static void setProgramValue(const char* name, const std::string& value) {
+        CRegKey program;
+        ASSERT_EQ(program.Create(HKEY_LOCAL_MACHINE, kLodrunKey, nullptr, REG_OPTION_NON_VOLATILE,
+                                 KEY_ALL_ACCESS, nullptr, nullptr),
+                  0);
+        ASSERT_EQ(program.SetValue(value, name), 0);
+    }
+    // The boxes the program shows, answered OK.
+    void recordBoxes() {
+        m_boxes.emplace([this](const std::string& text, UINT) {
+            m_boxTexts.push_back(text);
+            return IDOK;
+        });
+    }
+    CMainFrame& frame() { return *m_app->GetMainFrame(); }
+
+    std::optional<platform::ui::MessageBoxHandler> m_boxes;
+    std::vector<std::string> m_boxTexts;
+};
+
+TEST_F(FrameCommandsTest, EachCommandOpensItsDialog) {
+    addJourneys();
+    ASSERT_NE(start(), nullptr);
+    struct Case {
+        UINT command;
+        UINT dialog;
+        const char* picture;
+    };
+    constexpr Case kCases[] = {{34278, 134, nullptr}, {34279, 133, nullptr},
+                               {34275, 140, nullptr}, {34277, 135, "lodrun-find-addresses-text"},
+                               {32778, 138, nullptr}, {32779, 139, nullptr}};
+    for (const Case& c : kCases) {
+        m_app->GetDocument()->m_contextItem = JourneyKeyOf(1);
+        UINT shown = 0;
+        whenModalShows([&](QWidget* modal) {
+            auto* dialog = dynamic_cast<CDialog*>(modal);
+            shown = dialog ? dialog->GetTemplateId() : 0;
+            if (c.picture)
+                testing_support::saveScreenshot(*modal, c.picture);
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        if (const QAction* button = frame().GetToolBarButton(c.command); button && button->isVisible()) {
+            EXPECT_TRUE(button->isEnabled()) << c.command;
+        }
+        frame().OnCommand(c.command);
+        EXPECT_EQ(shown, c.dialog) << c.command;
+    }
+}
+
+TEST_F(FrameCommandsTest, ExportingWithoutJourneysSaysSoInsteadOfOpeningTheDialog) {
+    addJourneys();
+    ASSERT_NE(start(), nullptr);
+    m_app->GetDocument()->m_journeys.clear(); // as a filter that lets none through leaves it
+    recordBoxes();
+    frame().OnCommand(34275);
+    EXPECT_THAT(m_boxTexts, ElementsAre("There are no journeys to export."));
+}
+
+TEST_F(FrameCommandsTest, ExportingAJourneysPointsLeavesThePointsTheListShows) {
+    addJourneys();
+    ASSERT_NE(start(), nullptr);
+    CLodrunDoc& document = *m_app->GetDocument();
+    PointRecord shown;
+    shown.pointId = 77;
+    document.m_points = {shown};
+    document.m_pointMap = {{77, shown}};
+    document.m_contextItem = JourneyKeyOf(1);
+    std::size_t exported = 0;
+    whenModalShows([&](QWidget* modal) {
+        exported = document.m_points.size();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    frame().OnCommand(32779);
+    EXPECT_EQ(exported, 2u);
+    ASSERT_EQ(document.m_points.size(), 1u);
+    EXPECT_EQ(document.m_points.front().pointId, 77u);
+    EXPECT_EQ(document.m_pointMap.count(77), 1u);
+}
+
+TEST_F(FrameCommandsTest, FindAddressesIsOfferedWithAnAddressFile) {
+    addJourneys();
+    const std::string path = m_root.file("addresses.sqlite");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE Addresses (ID_Address INTEGER PRIMARY KEY, Address TEXT NOT NULL);"
+                           "CREATE VIRTUAL TABLE AddressAreas USING rtree(ID_Address, MinLatitude, "
+                           "MaxLatitude, MinLongitude, MaxLongitude);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    setProgramValue(kAddressFileValue, path);
+    ASSERT_NE(start(), nullptr);
+    QTest::qWait(50);
+    EXPECT_TRUE(frame().GetToolBarButton(34277)->isVisible());
+    bool startUsable = false;
+    whenModalShows([&](QWidget* modal) {
+        startUsable = dynamic_cast<CDialog&>(*modal).GetDlgItem(834)->isEnabled();
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    frame().OnCommand(34277);
+    EXPECT_TRUE(startUsable);
+}
+
+// The list at the points level of the first journey, its second point marked.
+class WebMapTest : public FrameCommandsTest {
+protected:
+    void SetUp() override {
+        addJourneys();
+        ASSERT_NE(start(), nullptr);
+        CLodrunDoc& document = *m_app->GetDocument();
+        document.m_selectedItem = JourneyKeyOf(1);
+        const JourneyRecord& journey = *document.FindJourney(JourneyKeyOf(1));
+        ASSERT_TRUE(document.LoadPoints(journey.startTime, journey.endTime).ok());
+        CLodrunView& list = *frame().GetListView();
+        list.DeleteAllItems();
+        list.InsertItem(0, "51,507351");
+        list.SetItemData(0, 2);
+        list.SetSelectionMark(0);
+        recordBoxes();
+    }
+    std::vector<std::string> openedFor(const char* host) {
+        setProgramValue(kWebMapHostValue, host);
+        LinkRecorder links;
+        const std::string kept = std::setlocale(LC_NUMERIC, nullptr);
+        EXPECT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+        m_app->Settings().DecimalSeparator = ",";
+        frame().OnCommand(32811);
+        std::setlocale(LC_NUMERIC, kept.c_str());
+        return links.opened;
+    }
+};
+
+TEST_F(WebMapTest, TheMarkedPointOpensAtTheHostWithAPointInItsNumbers) {
+    EXPECT_THAT(openedFor("maps.example.org"),
+                ElementsAre("https://maps.example.org/maps/map.adp?latlongtype=decimal&latitude=51.507351&"
+                            "longitude=-0.127758"));
+    EXPECT_TRUE(m_boxTexts.empty());
+}
+
+TEST_F(WebMapTest, NothingOpensWithoutAHostAndABadHostIsRefused) {
+    EXPECT_TRUE(openedFor("").empty());
+    EXPECT_TRUE(m_boxTexts.empty());
+    EXPECT_TRUE(openedFor("evil.example/x?latitude=").empty());
+    EXPECT_THAT(m_boxTexts, ElementsAre(testing::HasSubstr(
+                                "The web map host \"evil.example/x?latitude=\" in the program's")));
+}
+
+TEST_F(WebMapTest, NothingOpensWithoutAMarkedPointRow) {
+    frame().GetListView()->SetSelectionMark(-1);
+    EXPECT_TRUE(openedFor("maps.example.org").empty());
+    frame().GetListView()->SetSelectionMark(0);
+    m_app->GetDocument()->m_selectedItem = kTypeBusiness; // the journeys level
+    EXPECT_TRUE(openedFor("maps.example.org").empty());
+}
+
+} // namespace
+
+#include "FrameCommandsTest.moc"
