@@ -149,6 +149,8 @@ TEST_F(FrameCommandsTest, FindAddressesIsOfferedWithAnAddressFile) {
 }
 
 // The list at the points level of the first journey, its second point marked.
+constexpr DWORD kMarkedPoint = 2;
+
 class WebMapTest : public FrameCommandsTest {
 protected:
     void SetUp() override {
@@ -156,13 +158,14 @@ protected:
         ASSERT_NE(start(), nullptr);
         CLodrunDoc& document = *m_app->GetDocument();
         document.m_selectedItem = JourneyKeyOf(1);
-        const JourneyRecord& journey = *document.FindJourney(JourneyKeyOf(1));
-        ASSERT_TRUE(document.LoadPoints(journey.startTime, journey.endTime).ok());
+        document.m_selectedStart = document.FindJourney(JourneyKeyOf(1))->startTime;
         CLodrunView& list = *frame().GetListView();
-        list.DeleteAllItems();
-        list.InsertItem(0, "51,507351");
-        list.SetItemData(0, 2);
-        list.SetSelectionMark(0);
+        list.RebuildList();
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            if (list.GetItemData(row) == kMarkedPoint)
+                m_markedRow = row;
+        ASSERT_NE(m_markedRow, -1);
+        list.SetSelectionMark(m_markedRow);
         recordBoxes();
     }
     std::vector<std::string> openedFor(const char* host) {
@@ -175,6 +178,8 @@ protected:
         std::setlocale(LC_NUMERIC, kept.c_str());
         return links.opened;
     }
+
+    int m_markedRow = -1;
 };
 
 TEST_F(WebMapTest, TheMarkedPointOpensAtTheHostWithAPointInItsNumbers) {
@@ -195,7 +200,7 @@ TEST_F(WebMapTest, NothingOpensWithoutAHostAndABadHostIsRefused) {
 TEST_F(WebMapTest, NothingOpensWithoutAMarkedPointRow) {
     frame().GetListView()->SetSelectionMark(-1);
     EXPECT_TRUE(openedFor("maps.example.org").empty());
-    frame().GetListView()->SetSelectionMark(0);
+    frame().GetListView()->SetSelectionMark(m_markedRow);
     m_app->GetDocument()->m_selectedItem = kTypeBusiness; // the journeys level
     EXPECT_TRUE(openedFor("maps.example.org").empty());
 }
