@@ -10,7 +10,7 @@
 #include "Varlok/CTranslationsManager.h"
 #include "Varlok/CUtilities.h"
 #include "Varlok/CUtilitiesException.h"
-#include "Zorelo/UserMdbPath.h"
+#include "Zorelo/mileage/UserMdbPath.h"
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
 #include "platform/fs/Folders.h"

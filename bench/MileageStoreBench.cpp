@@ -3,7 +3,7 @@
 // autocommitted insert per point (the disk sync per row that the single
 // transaction saves). Compare the two items_per_second figures.
 
-#include "Zorelo/MileageStore.h"
+#include "Zorelo/mileage/MileageStore.h"
 #include "platform/fs/Folders.h"
 #include "platform/localdb/LocalDatabase.h"
 #include "platform/localdb/LocalDateTime.h"

@@ -2,13 +2,13 @@
 // registry holds under a unit's name: the wizard's record, the device
 // link's copy of the owner's details and the older document.
 
-#include "Zorelo/DocumentStores.h"
-#include "Zorelo/OwnerDetailsStore.h"
-#include "Zorelo/RecordFields.h"
-#include "Zorelo/RegistrationDocument.h"
-#include "Zorelo/RegistrationRecord.h"
-#include "Zorelo/RegistrationStores.h"
-#include "Zorelo/RegistryRecordValues.h"
+#include "Zorelo/registration/DocumentStores.h"
+#include "Zorelo/registration/OwnerDetailsStore.h"
+#include "Zorelo/registration/RecordFields.h"
+#include "Zorelo/registration/RegistrationDocument.h"
+#include "Zorelo/registration/RegistrationRecord.h"
+#include "Zorelo/registration/RegistrationStores.h"
+#include "Zorelo/registration/RegistryRecordValues.h"
 #include "common/SerialNumberText.h"
 #include "fuzz/support/FuzzProgram.h"
 #include "fuzz/support/StoreReset.h"

@@ -1,6 +1,5 @@
 #include "Zorelo/device/BackgroundThread.h"
 
-#include "Zorelo/SyncShell.h"
 #include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/ConnectionState.h"
 #include "Zorelo/device/DeviceListFile.h"
@@ -13,6 +12,7 @@
 #include "Zorelo/device/SyncMemoryValues.h"
 #include "Zorelo/device/ThreadPriority.h"
 #include "Zorelo/device/TimerThread.h"
+#include "Zorelo/shell/SyncShell.h"
 #include "common/LoggedThreads.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"

@@ -1,10 +1,10 @@
 #include "Zorelo/device/DeviceReboot.h"
 
 #include "Varlok/CUtilities.h"
-#include "Zorelo/SyncShell.h"
 #include "Zorelo/device/CommandEvents.h"
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestExchange.h"
+#include "Zorelo/shell/SyncShell.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
 #include "platform/errors/Win32Errors.h"

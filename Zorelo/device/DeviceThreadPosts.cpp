@@ -1,7 +1,7 @@
 #include "Zorelo/device/DeviceThreadPosts.h"
 
-#include "Zorelo/SyncShell.h"
 #include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/shell/SyncShell.h"
 #include "common/LoggedPosts.h"
 
 #include <vector>

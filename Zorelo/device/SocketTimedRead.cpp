@@ -3,7 +3,7 @@
 #include "Zorelo/device/SocketTransfer.h"
 
 #include "Varlok/CUtilities.h"
-#include "Zorelo/SyncShell.h"
+#include "Zorelo/shell/SyncShell.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
 #include "platform/text/StringFormat.h"

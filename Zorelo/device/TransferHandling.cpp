@@ -2,13 +2,13 @@
 
 #include "Zorelo/device/DeviceThread.h"
 
-#include "Zorelo/SyncShell.h"
 #include "Zorelo/device/BaudRate.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/device/DeviceThreadPosts.h"
 #include "Zorelo/device/MileageDownload.h"
 #include "Zorelo/device/ProgressReport.h"
 #include "Zorelo/device/ScanParameters.h"
+#include "Zorelo/shell/SyncShell.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
 #include "platform/text/StringFormat.h"

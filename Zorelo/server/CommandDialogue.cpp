@@ -1,11 +1,11 @@
 #include "Zorelo/server/CommandDialogue.h"
 
 #include "Varlok/CUtilities.h"
-#include "Zorelo/PlaceholderRecord.h"
-#include "Zorelo/RegistrationStores.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/device/DeviceThreadPosts.h"
 #include "Zorelo/device/SocketTransfer.h"
+#include "Zorelo/registration/PlaceholderRecord.h"
+#include "Zorelo/registration/RegistrationStores.h"
 #include "Zorelo/server/CommandReplies.h"
 #include "common/SerialNumberText.h"
 #include "common/Utility.h"

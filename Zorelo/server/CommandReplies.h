@@ -1,8 +1,8 @@
 #pragma once
 // The sync program's replies to the server's commands, byte for byte.
 
-#include "Zorelo/RegistrationRecord.h"
 #include "Zorelo/device/DeviceDetails.h"
+#include "Zorelo/registration/RegistrationRecord.h"
 #include "platform/WinTypes.h"
 
 #include <optional>

@@ -2,10 +2,10 @@
 
 #include "Varlok/CRegKey.h"
 #include "Varlok/CUtilities.h"
-#include "Zorelo/RegistryRecordValues.h"
 #include "Zorelo/device/ConnectionState.h"
 #include "Zorelo/device/DeviceThreadPosts.h"
 #include "Zorelo/device/SocketTransfer.h"
+#include "Zorelo/registration/RegistryRecordValues.h"
 #include "common/LoggedThreads.h"
 #include "common/SuiteApplication.h"
 #include "common/Utility.h"

@@ -1,6 +1,5 @@
 #include "Zorelo/server/ForwardingLoop.h"
 
-#include "Zorelo/SyncShell.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/SocketTransfer.h"
@@ -8,6 +7,7 @@
 #include "Zorelo/server/PortWrites.h"
 #include "Zorelo/server/ServerSessionState.h"
 #include "Zorelo/server/ShowMsg.h"
+#include "Zorelo/shell/SyncShell.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
 #include "platform/errors/Win32Errors.h"

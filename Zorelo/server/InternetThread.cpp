@@ -1,7 +1,6 @@
 #include "Zorelo/server/InternetThread.h"
 
 #include "Varlok/CUtilities.h"
-#include "Zorelo/SyncShell.h"
 #include "Zorelo/device/ConnectionState.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/device/DeviceThreadPosts.h"
@@ -14,6 +13,7 @@
 #include "Zorelo/server/ServerSession.h"
 #include "Zorelo/server/ServerSessionState.h"
 #include "Zorelo/server/TranslatedFormat.h"
+#include "Zorelo/shell/SyncShell.h"
 #include "common/LoggedThreads.h"
 #include "common/SharedMemory.h"
 #include "common/Utility.h"

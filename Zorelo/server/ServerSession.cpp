@@ -1,7 +1,7 @@
 #include "Zorelo/server/ServerSession.h"
 
 #include "Varlok/CTranslationsManager.h"
-#include "Zorelo/SyncShell.h"
+#include "Zorelo/shell/SyncShell.h"
 
 SessionSettings SessionSettings::Of(const SyncShell& shell) {
     const SyncConfiguration& configuration = shell.GetConfiguration();

@@ -7,7 +7,7 @@
 #include "Varlok/CDlgMap.h"
 #include "Varlok/CMenuMap.h"
 #include "Varlok/CUtilities.h"
-#include "Zorelo/SyncShell.h"
+#include "Zorelo/shell/SyncShell.h"
 #include "tests/support/TempFolder.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 #include "tests/Zorelo/mileage/MileageFixture.h"
 
 #include "Varlok/CRegKey.h"
-#include "Zorelo/UserMdbPath.h"
+#include "Zorelo/mileage/UserMdbPath.h"
 #include "platform/localdb/LocalDateTime.h"
 #include "sim/device/MileageLog.h"
 

@@ -1,4 +1,4 @@
-#include "Zorelo/MileageRequest.h"
+#include "Zorelo/mileage/MileageRequest.h"
 
 #include "platform/localdb/LocalDatabase.h"
 #include "tests/Zorelo/mileage/MileageFixture.h"

@@ -1,6 +1,6 @@
-#include "Zorelo/MileageStore.h"
+#include "Zorelo/mileage/MileageStore.h"
 
-#include "Zorelo/MileageRequest.h"
+#include "Zorelo/mileage/MileageRequest.h"
 #include "platform/localdb/Compaction.h"
 #include "tests/Zorelo/mileage/MileageFixture.h"
 #include "tests/platform/localdb/SqliteTool.h"

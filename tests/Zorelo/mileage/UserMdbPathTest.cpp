@@ -1,4 +1,4 @@
-#include "Zorelo/UserMdbPath.h"
+#include "Zorelo/mileage/UserMdbPath.h"
 
 #include "platform/localdb/LocalDatabase.h"
 #include "tests/Zorelo/mileage/MileageFixture.h"

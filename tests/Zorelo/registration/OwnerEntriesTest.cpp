@@ -1,7 +1,7 @@
 // The owner details page's checks in their order, and what a passing entry
 // leaves in the record.
 
-#include "Zorelo/OwnerEntries.h"
+#include "Zorelo/registration/OwnerEntries.h"
 
 #include <gmock/gmock.h>
 

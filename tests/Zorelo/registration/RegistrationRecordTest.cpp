@@ -2,11 +2,11 @@
 // registry stores: the wizard's records, the device link's owner details and
 // the dormant document operations.
 
-#include "Zorelo/DocumentStores.h"
-#include "Zorelo/OwnerDetailsStore.h"
-#include "Zorelo/RegistrationBuffers.h"
-#include "Zorelo/RegistrationStores.h"
-#include "Zorelo/RegistryRecordValues.h"
+#include "Zorelo/registration/DocumentStores.h"
+#include "Zorelo/registration/OwnerDetailsStore.h"
+#include "Zorelo/registration/RegistrationBuffers.h"
+#include "Zorelo/registration/RegistrationStores.h"
+#include "Zorelo/registration/RegistryRecordValues.h"
 #include "common/SerialNumberText.h"
 #include "tests/Zorelo/registration/RegistryFolder.h"
 

@@ -3,10 +3,10 @@
 // that the server session uploads exactly that record.
 
 #include "Saplow/SaplowResources.h"
-#include "Zorelo/RegSheet2.h"
-#include "Zorelo/RegistrationStores.h"
-#include "Zorelo/RegistryRecordValues.h"
 #include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/registration/RegSheet2.h"
+#include "Zorelo/registration/RegistrationStores.h"
+#include "Zorelo/registration/RegistryRecordValues.h"
 #include "common/SerialNumberText.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/MessageBoxes.h"

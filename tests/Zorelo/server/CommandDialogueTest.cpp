@@ -3,10 +3,10 @@
 // record, the wizard, messages, split commands and the session's ends.
 
 #include "Varlok/CRegKey.h"
-#include "Zorelo/PlaceholderRecord.h"
-#include "Zorelo/RegistryRecordValues.h"
 #include "Zorelo/device/ConnectionState.h"
 #include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/registration/PlaceholderRecord.h"
+#include "Zorelo/registration/RegistryRecordValues.h"
 #include "common/WindowMessages.h"
 #include "platform/clock/Clock.h"
 #include "tests/Zorelo/server/SessionFixture.h"

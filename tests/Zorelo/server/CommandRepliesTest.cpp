@@ -1,8 +1,8 @@
 // The replies to the server's commands, byte for byte, and the placeholder
 // registration of a Dutch unit.
 
-#include "Zorelo/PlaceholderRecord.h"
 #include "Zorelo/server/CommandReplies.h"
+#include "Zorelo/registration/PlaceholderRecord.h"
 #include "Zorelo/server/ServerSessionDialog.h"
 
 #include <gmock/gmock.h>

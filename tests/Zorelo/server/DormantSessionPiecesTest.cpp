@@ -2,8 +2,8 @@
 
 #include "Zorelo/server/DormantSessionPieces.h"
 #include "Varlok/CRegKey.h"
-#include "Zorelo/RegistryRecordValues.h"
 #include "Zorelo/device/ConnectionState.h"
+#include "Zorelo/registration/RegistryRecordValues.h"
 #include "Zorelo/server/SyncInternetSession.h"
 #include "common/WindowMessages.h"
 #include "tests/Zorelo/server/SessionFixture.h"

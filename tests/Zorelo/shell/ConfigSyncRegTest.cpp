@@ -1,4 +1,4 @@
-#include "Zorelo/ConfigSyncReg.h"
+#include "Zorelo/shell/ConfigSyncReg.h"
 #include "platform/clock/Clock.h"
 #include "tests/Zorelo/shell/ShellFixture.h"
 

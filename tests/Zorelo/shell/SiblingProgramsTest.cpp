@@ -1,5 +1,5 @@
-#include "Zorelo/SiblingPrograms.h"
-#include "Zorelo/WaypointHandOver.h"
+#include "Zorelo/shell/SiblingPrograms.h"
+#include "Zorelo/shell/WaypointHandOver.h"
 #include "platform/errors/Win32Errors.h"
 #include "tests/Zorelo/shell/ShellFixture.h"
 #include "tests/support/ChildProcess.h"

@@ -1,9 +1,9 @@
 #include "Saplow/SaplowResources.h"
-#include "Zorelo/EmptyDlg.h"
-#include "Zorelo/GradientBands.h"
-#include "Zorelo/GradientProgressCtrl.h"
-#include "Zorelo/LicenceDlg.h"
-#include "Zorelo/PortsDlg.h"
+#include "Zorelo/shell/EmptyDlg.h"
+#include "Zorelo/shell/GradientBands.h"
+#include "Zorelo/shell/GradientProgressCtrl.h"
+#include "Zorelo/shell/LicenceDlg.h"
+#include "Zorelo/shell/PortsDlg.h"
 
 #include <QImage>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "Zorelo/SyncInstance.h"
+#include "Zorelo/shell/SyncInstance.h"
 #include "platform/errors/Win32Errors.h"
 #include "tests/support/RuntimeFolder.h"
 

@@ -1,4 +1,4 @@
-#include "Zorelo/SyncSwitches.h"
+#include "Zorelo/shell/SyncSwitches.h"
 
 #include <gtest/gtest.h>
 

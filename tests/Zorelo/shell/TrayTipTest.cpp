@@ -1,4 +1,4 @@
-#include "Zorelo/TrayTip.h"
+#include "Zorelo/shell/TrayTip.h"
 
 #include <gtest/gtest.h>
 

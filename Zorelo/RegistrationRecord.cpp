@@ -1,5 +1,0 @@
-#include "Zorelo/RegistrationRecord.h"
-
-std::string RecordValueName(const RegistrationRecord& record) {
-    return FieldBytes(record, record_fields::SerialText);
-}

@@ -1,0 +1,79 @@
+#include "Zorelo/mileage/UserMdbPath.h"
+
+#include "Varlok/CRegKey.h"
+#include "Varlok/CUtilities.h"
+#include "common/Utility.h"
+#include "platform/errors/Win32Errors.h"
+#include "platform/fs/PathPolicy.h"
+#include "platform/localdb/LocalDatabase.h"
+#include "platform/localdb/PrivateFiles.h"
+#include "platform/text/StringFormat.h"
+
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr const char* kCaller = "GetUserMDBPath";
+constexpr const char* kFailedOpen = "failed open LODRUN registry";
+constexpr const char* kBadPath = "bad path in LODRUN registry";
+
+UserMdbPath refused(const char* reason) {
+    LogMessage(platform::formatString("%s: %s", kCaller, reason), TRACE_ERROR);
+    return {false, {}, reason};
+}
+
+UserMdbPath notWriteable(const std::string& reason) {
+    LogMessage(
+        platform::formatString("%s: mdb doesn't exist or is not writeable: <%s>", kCaller, reason.c_str()),
+        TRACE_ERROR);
+    return {false, {}, {}};
+}
+
+// The text before the last separator; nothing when there is none.
+std::optional<std::string> beforeLastSeparator(const std::optional<std::string>& path) {
+    const auto at = path ? path->rfind(platform::kPathSeparator) : std::string::npos;
+    return at == std::string::npos ? std::nullopt : std::optional(path->substr(0, at));
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+// The folder under a root that exists, then the file with its tables.
+platform::localdb::DbStatus createWhenMissing(const std::string& root, const std::string& path) {
+    if (exists(path))
+        return {};
+    if (!exists(root))
+        return {platform::ERROR_PATH_NOT_FOUND, "no installation folder " + root};
+    if (auto folder = platform::localdb::makePrivateFolder(platform::dirPath(path)); !folder.ok())
+        return folder;
+    auto created = platform::localdb::LocalDatabase::create(path);
+    if (created.ok())
+        LogMessage(platform::formatString("%s: created mdb: %s", kCaller, path.c_str()), TRACE_INFO);
+    return created;
+}
+
+} // namespace
+
+UserMdbPath GetUserMDBPath(const char* keyPath) {
+    CRegKey key;
+    if (key.Open(HKEY_LOCAL_MACHINE, keyPath, KEY_READ) != platform::ERROR_SUCCESS)
+        return refused(kFailedOpen);
+    std::string programPath;
+    (void)key.QueryValue(programPath, nullptr); // a missing value is the bad path below
+    const auto root = beforeLastSeparator(beforeLastSeparator(programPath));
+    if (!root)
+        return refused(kBadPath);
+
+    const std::string path = platform::formatString("%s/UserData/Data.mdb", root->c_str());
+    LogMessage(platform::formatString("%s: attempting to open mdb: %s", kCaller, path.c_str()), TRACE_INFO);
+    if (auto created = createWhenMissing(*root, path); !created.ok())
+        return notWriteable(created.text);
+    std::string reason;
+    if (!CUtilities::fileIsWriteable(path, reason, true))
+        return notWriteable(reason);
+    LogMessage(platform::formatString("%s: mdb writeable - OK", kCaller), TRACE_INFO);
+    return {true, path, {}};
+}

@@ -1,0 +1,278 @@
+// The main dialog as the user-interface end of the device link: device
+// arrivals and removals, the device's state published in "SyncMemory", and
+// the status and progress lines.
+
+#include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/device/SettingsBlock.h"
+#include "Zorelo/device/SettingsCodec.h"
+#include "Zorelo/program/DeviceChangeClassification.h"
+#include "Zorelo/program/TorvaSyncDlg.h"
+#include "common/LoggedPosts.h"
+#include "common/SerialNumberText.h"
+#include "common/Utility.h"
+#include "common/WindowMessages.h"
+#include "platform/text/StringFormat.h"
+#include "platform/ui/MessageBoxes.h"
+
+#include <QProgressBar>
+
+#include <cstring>
+
+using platform::formatString;
+
+namespace {
+
+constexpr DWORD kNoSerialNumber = 0xFFFFFFFF;
+constexpr DWORD kNoOlderSerialNumber = 0xFFFFFF;
+constexpr std::size_t kOlderSettingsSize = 160;
+constexpr std::size_t kOlderSerialOffset = 131;
+constexpr UINT kNoSerialText = 33683;
+
+struct StatusLine {
+    UINT message;
+    UINT text;
+};
+constexpr StatusLine kStatusLines[] = {
+    {WM_FIRMWARE_MSG, 223},         {WM_UPDATING_DB, 224},
+    {WM_GET_SETTINGS, 225},         {WM_SET_SETTINGS, 226},
+    {WM_GET_DETAILS, 227},          {WM_REQ_USR_UPDATE_MSG, 228},
+    {WM_READWRITE_SETTINGS, 33672}, {WM_READWRITE_USRLOCATIONS, 33673},
+    {WM_WRITE_DATABASE, 33674},
+};
+
+std::span<const BYTE> payloadBytes(const platform::Message& message) {
+    if (!message.payload)
+        return {};
+    return message.payload->bytes();
+}
+
+} // namespace
+
+void CTorvaSyncDlg::OnDeviceChanges() {
+    for (const platform::udev::PortChange& change : m_ports.takeChanges())
+        OnDeviceChange(change.event, change.port);
+}
+
+void CTorvaSyncDlg::OnDeviceChange(DWORD event, const platform::udev::PortInfo& port) {
+    constexpr const char* kName = "OnDeviceChange";
+    LogMessage(formatString("[DLG  ] %s USB event wParam (%s 0x%x) lParam(0x%x) g_cRemovals: %d USBType: %u",
+                            kName, decodeDeviceChangeEvent(event), event, 0, g_cRemovals.load(),
+                            getUSBType()),
+               TRACE_DEBUG1);
+    const bool arrival = event == platform::udev::DBT_DEVICEARRIVAL;
+    const char* eventWord = arrival ? "Insert" : "Remove";
+    LogMessage(formatString("%s: vid: %s pid: %s DBT_DEVTYP_DEVICEINTERFACE %s", kName, port.vendorId.c_str(),
+                            port.productId.c_str(), port.path.c_str()),
+               TRACE_DEBUG1);
+    const DeviceChangeClass found = ClassifyDeviceChange(port.vendorId, port.productId, port.description);
+    if (!found.makersDevice) {
+        LogMessage(formatString("%s: non-KT device %s vid: %s pid: %s", kName, eventWord,
+                                port.vendorId.c_str(), port.productId.c_str()),
+                   TRACE_DEBUG1);
+    } else {
+        if (!arrival)
+            setUSBType(formatString("%s: setting g_dwType to USB_TYPE_NONE", kName).c_str()) = USB_TYPE_NONE;
+        LogMessage(formatString("[DLG  ] %s: dev: <%s> type: <%s> event: (%s)", kName,
+                                port.description.c_str(), UsbTypeName(found.usbType), eventWord),
+                   found.usbType != USB_TYPE_NONE ? TRACE_INFO : TRACE_ERROR);
+        if (found.usbType != USB_TYPE_NONE) {
+            LogMessage(formatString("[DLG  ] %s USB event g_cRemovals (%d)", kName, g_cRemovals.load()),
+                       TRACE_DEBUG1);
+            (void)PostThreadMessageLogged(kName, BackgroundThreadId(), WM_USBDUMP, event, 0);
+            if (arrival)
+                CountDeviceArrival();
+            else
+                CountDeviceRemoval();
+            (void)PostThreadMessageLogged(kName, BackgroundThreadId(), WM_USBDEVICECHANGE, event,
+                                          found.usbType);
+        }
+    }
+    LogMessage(formatString("[DLG  ] %s exit g_cRemovals: %d USBType: %u nType: %d", kName,
+                            g_cRemovals.load(), getUSBType(), static_cast<int>(found.usbType)),
+               TRACE_DEBUG1);
+}
+
+LRESULT CTorvaSyncDlg::OnUpdateApp(platform::Message& message) {
+    const std::span<const BYTE> settings = payloadBytes(message);
+    const auto deviceType = static_cast<DWORD>(message.lParam);
+    if ((deviceType == 0 || deviceType == 3 || deviceType == 6) && settings.size() == kSettingsMessageSize)
+        PublishSecondGenerationSettings(settings, deviceType);
+    else if (deviceType == 5 && settings.size() == kOlderSettingsSize)
+        PublishFirstGenerationSettings(settings);
+    else
+        return 0;
+    ShowOnTop();
+    m_bHidden = false;
+    m_bSessionEnded = true;
+    EnableMenus();
+    return 0;
+}
+
+void CTorvaSyncDlg::PublishSecondGenerationSettings(std::span<const BYTE> message, DWORD deviceType) {
+    constexpr const char* kName = "OnUpdateApp";
+    m_bMileagePending = false;
+    m_bWaypointsPending = false;
+    const SettingsAnswer answer = MakeSettingsAnswer(message.first<kSettingsMessageSize>());
+    ResetSettingsRecord(m_TorvaIISettings);
+    DWORD serialNumber = 0;
+    std::memcpy(&serialNumber, message.data(), sizeof serialNumber);
+    if (serialNumber == kNoSerialNumber) {
+        platform::ui::messageBox(Translation(kNoSerialText), MB_ICONSTOP);
+    } else {
+        LogMessage(
+            formatString("%s: setting m_dwSerialNumber = dwTmp %u 0x%x", kName, serialNumber, serialNumber),
+            TRACE_DEBUG1);
+        m_dwSerialNumber = serialNumber;
+        m_strSerialNumber = FormatSerialNumber(serialNumber);
+    }
+    (void)ConvertMessageToSettings(answer, m_TorvaIISettings, nullptr);
+    m_strSerialDisplay = FormatSerialNumber(m_TorvaIISettings.SerialNumber);
+    LogMessage(formatString("%s: set serial display to %s", kName, m_strSerialDisplay.c_str()), TRACE_INFO);
+    m_bInterfaceEnabled = true;
+    UpdateInterfaceState();
+    SetOrAddDword("SettingsAreValid", 1);
+    SetOrAddDword("DEVICE", deviceType);
+    SetOrAddValue("TorvaIISettings", answer.data(), static_cast<DWORD>(answer.size()));
+}
+
+void CTorvaSyncDlg::PublishFirstGenerationSettings(std::span<const BYTE> block) {
+    const DWORD serialNumber = block[kOlderSerialOffset] | block[kOlderSerialOffset + 1] << 8 |
+                               static_cast<DWORD>(block[kOlderSerialOffset + 2]) << 16;
+    if (serialNumber == kNoOlderSerialNumber)
+        platform::ui::messageBox(Translation(kNoSerialText), MB_ICONSTOP);
+    m_strSerialDisplay = formatString("%u", serialNumber);
+    LogMessage(formatString("%s: set serial display to %s", "OnUpdateApp", m_strSerialDisplay.c_str()),
+               TRACE_INFO);
+    m_bInterfaceEnabled = true;
+    UpdateInterfaceState();
+    SetOrAddDword("SettingsAreValid", 1);
+    SetOrAddDword("DEVICE", 5);
+    SetOrAddValue("TorvaSettings", block.data(), static_cast<DWORD>(block.size()));
+}
+
+LRESULT CTorvaSyncDlg::OnUpdateApp2(platform::Message& message) {
+    const std::span<const BYTE> bytes = payloadBytes(message);
+    if (bytes.size() != sizeof(DevDetails))
+        return 0;
+    DevDetails details;
+    std::memcpy(&details, bytes.data(), sizeof details);
+    m_DevDetails = details;
+    m_TorvaIISettings.Firmware =
+        static_cast<float>(details.dwFirmwareMajor) + static_cast<float>(details.dwFirmwareMinor) / 10.0F;
+    SetOrAddValue("DevDetails", &details, sizeof details);
+    return 0;
+}
+
+void CTorvaSyncDlg::ForwardToSettingsProgram(UINT message) {
+    if (!m_SharedMemory.ExistValue("TorvaII_Instance"))
+        return;
+    m_hSettingsProgram = platform::windowHandle(m_SharedMemory.GetDwordValue("TorvaII_Instance", 0));
+    (void)PostMessageLogged("ForwardToSettingsProgram", m_hSettingsProgram, message, 0, 0);
+}
+
+LRESULT CTorvaSyncDlg::OnEnableInterface(platform::Message& message) {
+    if (message.wParam == 1) {
+        m_bSessionRunning = false;
+        m_bInterfaceEnabled = true;
+        m_strStatusLog.clear();
+        ShowStatusLog(false);
+        if (m_StartButton)
+            m_StartButton->setEnabled(!m_bDownloadUnderWay);
+    }
+    ForwardToSettingsProgram(WM_ENABLE_INTERFACE);
+    m_bInterfaceEnabled = true;
+    UpdateInterfaceState();
+    LogMessage(formatString("Connected: %s", m_strSerialNumber.c_str()), TRACE_INFO);
+    return 0;
+}
+
+LRESULT CTorvaSyncDlg::OnDisableInterface(platform::Message&) {
+    LogMessage(formatString("Disconnecting %s...", m_strSerialNumber.c_str()), TRACE_INFO);
+    if (m_bInterfaceEnabled && !m_bSuppressHiding)
+        hide();
+    m_bInterfaceEnabled = false;
+    UpdateInterfaceState();
+    m_hSettingsProgram = nullptr;
+    SetOrAddDword("SettingsAreValid", 0);
+    SetOrAddDword("DEVICE", 0xFFFFFFFF);
+    ForwardToSettingsProgram(WM_DISABLE_INTERFACE);
+    ShowStatusLog(false);
+    if (m_StartButton)
+        m_StartButton->setEnabled(false);
+    m_strStatusLog.clear();
+    UpdateInterfaceState();
+    LogMessage(formatString(
+                   "%s: setting m_strSerialNumber empty and m_dwSerialNumber = dwSerialValueInitKTS %u 0x%x",
+                   "OnDisableInterface", dwSerialValueInitKTS, dwSerialValueInitKTS),
+               TRACE_DEBUG1);
+    m_strSerialDisplay.clear();
+    m_dwSerialNumber = dwSerialValueInitKTS;
+    UpdateData(FALSE);
+    EnableMenus();
+    return 0;
+}
+
+LRESULT CTorvaSyncDlg::OnPopUp(platform::Message& message) {
+    if (const std::span<const BYTE> bytes = payloadBytes(message); bytes.size() == sizeof(DevDetails))
+        std::memcpy(&m_DevDetails, bytes.data(), sizeof m_DevDetails);
+    ShowOnTop();
+    return 0;
+}
+
+LRESULT CTorvaSyncDlg::OnDeleteLocation(platform::Message&) {
+    BYTE location = 0;
+    DWORD length = sizeof location;
+    if (m_SharedMemory.ExistValue("Location_ID") && m_SharedMemory.GetValue("Location_ID", &location, length))
+        (void)PostThreadMessageLogged("OnDeleteLocation", BackgroundThreadId(), WM_DELETE_LOCATION, 0,
+                                      location);
+    return 0;
+}
+
+LRESULT CTorvaSyncDlg::OnStatusText(platform::Message& message) {
+    for (const StatusLine& line : kStatusLines)
+        if (line.message == message.message)
+            AppendStatusText(line.text);
+    return 0;
+}
+
+LRESULT CTorvaSyncDlg::OnWritingDatabase(platform::Message&) {
+    if (m_bDatabaseLine) {
+        AppendStatusText(229);
+        m_bDatabaseLine = false;
+    }
+    return 0;
+}
+
+LRESULT CTorvaSyncDlg::OnWritingFirmware(platform::Message&) {
+    AppendStatusText(230);
+    m_bDatabaseLine = true;
+    return 0;
+}
+
+LRESULT CTorvaSyncDlg::OnReadingMileage(platform::Message&) {
+    SetStatusText(33681);
+    return 1;
+}
+
+LRESULT CTorvaSyncDlg::OnShowProgress(platform::Message&) {
+    if (m_Progress) {
+        m_Progress->setRange(0, 100);
+        m_Progress->setValue(0);
+        m_Progress->show();
+    }
+    return 1;
+}
+
+LRESULT CTorvaSyncDlg::OnUpdateProgress(platform::Message& message) {
+    if (m_Progress) {
+        m_Progress->show();
+        m_Progress->setValue(static_cast<int>(message.wParam));
+    }
+    return 1;
+}
+
+LRESULT CTorvaSyncDlg::OnHideProgress(platform::Message&) {
+    if (m_Progress)
+        m_Progress->hide();
+    return 1;
+}

@@ -1,0 +1,297 @@
+#include "Zorelo/program/TorvaSyncApp.h"
+
+#include "Saplow/SaplowResources.h"
+#include "Varlok/CRegKey.h"
+#include "Varlok/CTranslationsManager.h"
+#include "Varlok/CUtilities.h"
+#include "Varlok/CUtilitiesException.h"
+#include "Zorelo/program/TorvaSyncDlg.h"
+#include "Zorelo/registration/RegistrationBuffers.h"
+#include "Zorelo/shell/ConfigSyncReg.h"
+#include "Zorelo/shell/SyncSwitches.h"
+#include "common/SharedMemory.h"
+#include "common/Utility.h"
+#include "platform/fs/Folders.h"
+#include "platform/sync/SyncFolder.h"
+#include "platform/text/StringFormat.h"
+#include "platform/threads/ThreadId.h"
+#include "platform/udev/ProgramPortCatalog.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/WindowMessagePump.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kCaller = "CTorvaSyncApp::InitInstance";
+constexpr const char* kSuiteKey = "Software\\Corvantis";
+constexpr const char* kPredecessorKey = "TorvaSync Settings";
+constexpr DWORD kSyncMemorySize = 8120;
+constexpr UINT kUnusableObjectFolderText = 37201;
+
+} // namespace
+
+CTorvaSyncApp::CTorvaSyncApp() {
+    SetSuiteApplication(this);
+}
+
+CTorvaSyncApp::~CTorvaSyncApp() {
+    m_pMainDialog.reset();
+    m_pump.reset();
+    SetSuiteApplication(nullptr);
+}
+
+CTranslationsManager* CTorvaSyncApp::GetTranslationsManager() {
+    if (!m_pTranslations) {
+        LogMessage("Program error - no translations manager", TRACE_ERROR);
+        platform::ui::messageBox("Program error - no translations manager", MB_ICONSTOP);
+    }
+    return m_pTranslations.get();
+}
+
+std::string CTorvaSyncApp::GetLanguage() const {
+    if (m_pConfig && !m_pConfig->GetLanguage().empty())
+        return m_pConfig->GetLanguage();
+    return CTranslationsManager::szISO639_3Codes[CTranslationsManager::getDesignLang()];
+}
+
+DWORD CTorvaSyncApp::GetDWordValue(const char* valueName, DWORD defaultValue) const {
+    return m_pConfig ? m_pConfig->GetDWordValue(valueName, defaultValue) : defaultValue;
+}
+
+HWND CTorvaSyncApp::GetMainWindow() const {
+    return m_pMainDialog ? m_pMainDialog->WindowHandle() : nullptr;
+}
+
+RegistrationBuffers& CTorvaSyncApp::GetRegistrationBuffers() {
+    return *m_registrationBuffers;
+}
+
+void CTorvaSyncApp::ZeroRegDocs(const char* caller) {
+    if (!m_registrationBuffers)
+        return;
+    m_registrationBuffers->record.fill(0);
+    m_registrationBuffers->document.fill(0);
+    LogMessage(
+        platform::formatString(
+            "%s:%s zeroed regdocs 0x%x and 0x%x", caller, "ZeroRegDocs",
+            static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(m_registrationBuffers->record.data())),
+            static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(m_registrationBuffers->document.data()))),
+        TRACE_INFO);
+}
+
+StartOutcome CTorvaSyncApp::InitInstance(std::span<const std::string> arguments) {
+    try {
+        if (const StartOutcome outcome = RunStartUp(arguments); outcome != StartOutcome::Failed)
+            return outcome;
+    } catch (const CUtilitiesException& error) {
+        LogMessage(platform::formatString("%s: %s", kCaller, error.what()), TRACE_ERROR);
+    }
+    FailStart();
+    return StartOutcome::Failed;
+}
+
+StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
+    const SyncSwitches switches = EvaluateSyncSwitches(arguments);
+    // Only the program that goes on to run keeps the running one's log as the
+    // ".prev" copy; a second program and a request append to the log.
+    const bool normalStart = !switches.startService && !switches.stopRequest;
+    if (normalStart)
+        m_instance = acquireSyncInstance();
+    if (!MakeLog(normalStart && m_instance))
+        return StartOutcome::Failed;
+    if (::chdir(m_pUtils->GetExeDir().c_str()) != 0) {
+        LogMessage(platform::formatString("SetCurrentDirectory %s failed, err: %d",
+                                          m_pUtils->GetExeDir().c_str(), errno),
+                   TRACE_ERROR);
+        return StartOutcome::Failed;
+    }
+    m_strVersion = CUtilities::GetVersionString(nullptr);
+    m_pConfig = std::make_unique<CConfigSyncReg>(m_pUtils.get());
+
+    m_bDebug = switches.debug;
+    if (m_bDebug)
+        SetTraceLevel(TRACE_DEBUG4, "Zorelo was invoked with debug flag /d");
+    if (!LoadConfiguration() || !LoadTranslations())
+        return StartOutcome::Failed;
+    LoadResources();
+
+    m_registrationBuffers = std::make_unique<RegistrationBuffers>();
+    ZeroRegDocs(kCaller);
+    LogMessage(platform::formatString("%s: Thread ID = 0x%x", kCaller, platform::currentThreadId()),
+               TRACE_DEBUG3);
+
+    if (switches.platformTest)
+        LogPlatformVersion();
+    if (switches.startService) {
+        // There is no service manager here; the request fails as when no service is registered.
+        LogMessage("OpenService failed\n", TRACE_ERROR);
+        return StartOutcome::Failed;
+    }
+    if (switches.stopRequest) {
+        RequestStop();
+        return StartOutcome::Done;
+    }
+    if (!m_instance && m_instance.error != 0) {
+        ReportUnusableObjectFolder();
+        return StartOutcome::Refused;
+    }
+    return StartMainDialog() ? StartOutcome::Run : StartOutcome::Failed;
+}
+
+BOOL CTorvaSyncApp::MakeLog(bool rotate) {
+    const std::optional<std::string> folder = platform::suiteDataFolder();
+    if (!folder) {
+        platform::ui::messageBox(platform::formatString("Unable to create KT appdata folder %s\n\n\t%s",
+                                                        (platform::appDataFolder() + "/Corvantis").c_str(),
+                                                        "the folder cannot be made private"),
+                                 MB_ICONSTOP);
+        return FALSE;
+    }
+    m_strErrorFile = platform::formatString("%s/Zorelo.err", folder->c_str());
+    m_strDumpFile = platform::formatString("%s/ZoreloDump.err", folder->c_str());
+    m_pUtils = std::make_unique<CUtilities>("Main log", m_strErrorFile.c_str(), nullptr);
+    if (rotate)
+        m_pUtils->Truncate(kCaller);
+    m_pUtils->WriteToLog(platform::formatString("Error file: %s", m_strErrorFile.c_str()), true);
+    m_pUtils->WriteToLog(platform::formatString("Dump file: %s", m_strDumpFile.c_str()), true);
+    return TRUE;
+}
+
+BOOL CTorvaSyncApp::LoadConfiguration() {
+    if (!m_pConfig->Load()) {
+        LogMessage("Failed to load config", TRACE_ERROR);
+        return FALSE;
+    }
+    m_configuration = m_pConfig->GetSyncConfiguration();
+    if (m_pConfig->GetVerboseLog() != 0)
+        SetTraceLevel(TRACE_DEBUG4, "Registry setting VerboseLog");
+    else
+        SetTraceLevel(m_pConfig->GetTraceLevel(), kCaller);
+    LogMessage(platform::formatString("%s: lang: <%s>", kCaller, GetLanguage().c_str()), TRACE_DEBUG1);
+    return TRUE;
+}
+
+BOOL CTorvaSyncApp::LoadTranslations() {
+    m_pTranslations = std::make_unique<CTranslationsManager>(false, "", false, m_pUtils.get(), eLangAll);
+    if (!m_pTranslations->IsValid())
+        return FALSE;
+    (void)m_pTranslations->SetCurrentLanguage(kCaller, GetLanguage().c_str());
+    std::string resources;
+    m_pTranslations->ListResources(resources);
+    LogMessage(resources, TRACE_DEBUG1);
+    return TRUE;
+}
+
+// The kernel's version stands in for the system's; every version runs the program.
+void CTorvaSyncApp::LogPlatformVersion() {
+    utsname system{};
+    int major = 0;
+    int minor = 0;
+    if (::uname(&system) == 0)
+        (void)std::sscanf(system.release, "%d.%d", &major, &minor);
+    LogMessage(platform::formatString("OS version: %d.%d", major, minor), TRACE_DEBUG3);
+}
+
+// Without its folder of named objects no program of the suite can meet
+// another: the user is told where the folder is and why it cannot be used.
+void CTorvaSyncApp::ReportUnusableObjectFolder() {
+    std::string reason;
+    (void)CUtilities::GetSystemErrorDescription(kCaller, m_instance.error, reason);
+    std::string text;
+    if (m_pTranslations)
+        (void)m_pTranslations->GetTranslation(kUnusableObjectFolderText, text, eLangCurrent, false, false);
+    text += platform::formatString("\n\n%s\n\n%s", platform::syncObjectFolderPath().c_str(), reason.c_str());
+    LogMessage(platform::formatString("%s: %s", kCaller, text.c_str()), TRACE_ERROR);
+    platform::ui::messageBox(text, MB_ICONSTOP);
+}
+
+std::optional<std::string> CTorvaSyncApp::ResourceModuleFile() const {
+    if (!m_resources)
+        return platform::executablePath();
+    Dl_info library{};
+    if (dladdr(reinterpret_cast<const void*>(&SaplowResources), &library) == 0 || !library.dli_fname)
+        return std::nullopt;
+    return std::string(library.dli_fname);
+}
+
+BOOL CTorvaSyncApp::GetResourceFileInfo(std::string& text) const {
+    const std::optional<std::string> file = ResourceModuleFile();
+    if (!file) {
+        text += "*** GetModuleFileName failed ***\n";
+        return FALSE;
+    }
+    text += platform::formatString("Resource file is <%s>", file->c_str());
+    return TRUE;
+}
+
+void CTorvaSyncApp::LoadResources() {
+    if (std::optional<platform::ui::ResourceAttachment> attached = AttachSaplow()) {
+        m_resources.emplace(std::move(*attached));
+        if (const std::optional<std::string> file = ResourceModuleFile())
+            LogMessage(platform::formatString("%s: loaded resources in <%s>", kCaller, file->c_str()),
+                       TRACE_DEBUG1);
+        else
+            LogMessage(
+                platform::formatString("%s: *** GetModuleFileName failed <%s> ***\n", kCaller, "Saplow"),
+                TRACE_ERROR);
+    } else {
+        LogMessage(platform::formatString("%s: failed to load lang-independent resource DLL <%s>", kCaller,
+                                          "Saplow"),
+                   TRACE_ERROR);
+    }
+}
+
+void CTorvaSyncApp::RequestStop() {
+    {
+        CSharedMemory block("SyncMemory", kSyncMemorySize);
+        (void)block.AddDwordValue("S", 0);
+        (void)block.InterlockedIncrement("S");
+    }
+    m_pUtils->WriteToLog("Service stop requested", true);
+}
+
+BOOL CTorvaSyncApp::StartMainDialog() {
+    // The process keeps its priority: an idle class would starve the device threads here.
+    LogMessage(platform::formatString("%s: priority class left as it is", kCaller), TRACE_DEBUG3);
+    if (CRegKey suite; suite.Open(HKEY_LOCAL_MACHINE, kSuiteKey, KEY_ALL_ACCESS) == platform::ERROR_SUCCESS)
+        (void)suite.RecurseDeleteKey(kPredecessorKey);
+
+    platform::udev::ProgramPortCatalog catalog =
+        platform::udev::openProgramPortCatalog(std::getenv("CORVANTIS_PORTS"));
+    for (const std::string& problem : catalog.problems)
+        LogMessage(problem, TRACE_WARNING);
+    m_ports = std::move(catalog.catalog);
+    m_pump = std::make_unique<platform::ui::WindowMessagePump>();
+    if (std::string resourceFile; GetResourceFileInfo(resourceFile))
+        LogMessage(resourceFile, TRACE_DEBUG1);
+    m_pMainDialog = std::make_unique<CTorvaSyncDlg>(*this, *m_ports, *m_pump);
+    if (!m_pMainDialog->Create())
+        return FALSE;
+    m_pMainDialog->hide();
+    return TRUE;
+}
+
+void CTorvaSyncApp::FailStart() {
+    std::string text = "Failed to open crashlog during startup, program cannot proceed";
+    if (m_pUtils)
+        text = platform::formatString(
+            "Problem during startup, program cannot proceed. Please see logfile:\n\n%s",
+            m_pUtils->GetLogFileName().c_str());
+    platform::ui::messageBox(text, MB_ICONSTOP);
+}
+
+int CTorvaSyncApp::ExitInstance() {
+    if (m_pMainDialog && m_pMainDialog->HasRunningThreads()) {
+        // They use the dialog and the program's state: the process ends around them.
+        LogMessage("ExitInstance: threads still run; the process ends with them", TRACE_WARNING);
+        std::_Exit(0);
+    }
+    m_pMainDialog.reset();
+    return 0;
+}

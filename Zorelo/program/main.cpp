@@ -1,0 +1,30 @@
+// The sync program: a hidden dialog behind an icon in the notification area.
+
+#include "Zorelo/program/TorvaSyncApp.h"
+#include "common/ui/UnattendedMessageBoxes.h"
+
+#include <QApplication>
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    QApplication qtApplication(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvantis Sync"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    const auto unattended = AnswerBoxesWhenUnattended();
+
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    CTorvaSyncApp application;
+    switch (application.InitInstance(arguments)) {
+    case StartOutcome::Failed:
+    case StartOutcome::Refused:
+        return 1;
+    case StartOutcome::Done:
+        return 0;
+    case StartOutcome::Run:
+        break;
+    }
+    QApplication::exec();
+    return application.ExitInstance();
+}
