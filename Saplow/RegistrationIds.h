@@ -1,5 +1,6 @@
 #pragma once
-// Resource ids of the registration wizard: its pages and their controls.
+// Resource ids of the registration wizard: its pages, their controls and its
+// texts.
 
 #include "platform/WinTypes.h"
 
@@ -134,5 +135,13 @@ inline constexpr int IDC_EULA_ACCEPT = 455;
 inline constexpr int IDC_EULA_DECLINE = 456;
 inline constexpr int IDC_EULA_TEXT = 457;
 inline constexpr int IDC_EULA_GROUP = 37014;
+
+// Texts.
+inline constexpr UINT IDS_WEB_ADDRESS = 107;
+inline constexpr UINT IDS_MAIL_ADDRESS = 131;
+inline constexpr UINT IDS_WELCOME = 33697;
+inline constexpr UINT IDS_ACCEPT_LICENCE = 37012;
+inline constexpr UINT IDS_KEEP_INFORMED = 37021;
+inline constexpr UINT IDS_NOT_STORED = 37200;
 
 } // namespace saplow::ids

@@ -85,4 +85,36 @@ inline constexpr UINT IDS_MENU_MILEAGE = 33679;
 inline constexpr UINT IDS_MENU_UPDATE_REGISTRATION_TRAY = 33694;
 inline constexpr UINT IDS_MENU_LANGUAGE = 36011;
 
+// Texts of the main dialog, its status lines and its message boxes.
+inline constexpr UINT IDS_TRAY_TIP = 106;
+inline constexpr UINT IDS_DOWNLOADING = 215;
+inline constexpr UINT IDS_DOWNLOAD_FINISHED = 216;
+inline constexpr UINT IDS_DOWNLOAD_FAILED = 217;
+inline constexpr UINT IDS_READY_TO_DOWNLOAD = 218;
+inline constexpr UINT IDS_NO_DEVICE = 220;
+inline constexpr UINT IDS_UPDATING_FIRMWARE = 223;
+inline constexpr UINT IDS_UPDATING_DATABASE = 224;
+inline constexpr UINT IDS_READING_SETTINGS = 225;
+inline constexpr UINT IDS_WRITING_SETTINGS = 226;
+inline constexpr UINT IDS_READING_DETAILS = 227;
+inline constexpr UINT IDS_READING_OWN_LOCATIONS = 228;
+inline constexpr UINT IDS_WRITING_LOCATIONS = 229;
+inline constexpr UINT IDS_WRITING_FIRMWARE = 230;
+inline constexpr UINT IDS_VERSION_PREFIX = 522;
+inline constexpr UINT IDS_CONNECTING_TO_SERVER = 33670;
+inline constexpr UINT IDS_CONNECTED_TO_SERVER = 33671;
+inline constexpr UINT IDS_READWRITE_SETTINGS = 33672;
+inline constexpr UINT IDS_READWRITE_OWN_LOCATIONS = 33673;
+inline constexpr UINT IDS_WRITING_DATABASE = 33674;
+inline constexpr UINT IDS_READING_MILEAGE = 33681;
+inline constexpr UINT IDS_STORING_MILEAGE = 33682;
+inline constexpr UINT IDS_NO_SERIAL_NUMBER = 33683;
+inline constexpr UINT IDS_MILEAGE_NEEDS_FIRMWARE = 33684;
+inline constexpr UINT IDS_MILEAGE_READ_FAILED = 33687;
+inline constexpr UINT IDS_DOWNLOAD_COMPLETE = 33710;
+inline constexpr UINT IDS_DOWNLOAD_FAILED_TRY_AGAIN = 33711;
+inline constexpr UINT IDS_AUTO_CORVANTIS_SYNC = 36015;
+inline constexpr UINT IDS_REGISTRATION_NOT_COMPLETED = 37013;
+inline constexpr UINT IDS_UNUSABLE_OBJECT_FOLDER = 37201;
+
 } // namespace saplow::ids
