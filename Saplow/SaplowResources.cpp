@@ -40,7 +40,7 @@ constexpr BitmapResource kBitmaps[] = {
 
 constexpr IconGroupResource kIconGroups[] = {
     {110, drawJourneyProgramIcon},    {148, drawSortAscendingIcon},
-    {149, drawSortDescendingIcon},    {ids::IDI_SYNC_PROGRAM, drawSyncProgramIcon},
+    {149, drawSortDescendingIcon},    {ids::IDR_MAINFRAME_ZORELO, drawSyncProgramIcon},
     {37020, drawSettingsProgramIcon},
 };
 

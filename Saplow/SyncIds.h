@@ -20,7 +20,7 @@ inline constexpr UINT IDD_SCANNING_PORTS = 271;
 inline constexpr UINT IDR_SYNC_MENU = 113;
 inline constexpr UINT IDR_SYNC_TOOLBAR = 273;
 inline constexpr UINT IDB_DEVICE = 130;
-inline constexpr UINT IDI_SYNC_PROGRAM = 37019;
+inline constexpr UINT IDR_MAINFRAME_ZORELO = 37019;
 
 // The main dialog.
 inline constexpr int IDC_START = 301;

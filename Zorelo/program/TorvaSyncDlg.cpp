@@ -112,7 +112,7 @@ BOOL CTorvaSyncDlg::OnInitDialog() {
     constexpr const char* kName = "CTorvaSyncDlg::OnInitDialog";
     LogMessage(formatString("%s: start m_dwSerialNumber: 0x%08x", kName, m_dwSerialNumber.load()),
                TRACE_DEBUG1);
-    m_hIcon = Resources().findIconGroup(IDI_SYNC_PROGRAM);
+    m_hIcon = Resources().findIconGroup(IDR_MAINFRAME_ZORELO);
     if (m_hIcon.isNull())
         LogMessage(formatString("%s: LoadImage failed, GetLastError: 0x%04x", kName, 0), TRACE_ERROR);
     else

@@ -66,7 +66,7 @@ TEST(SaplowImages, IconGroupsHoldTheirImagesInOrder) {
     ASSERT_EQ(settings.size(), 2u);
     EXPECT_TRUE(matches(settings[0], {32, 32, 8, kSixteen}));
     EXPECT_TRUE(matches(settings[1], {16, 16, 8, kSixteen}));
-    EXPECT_FALSE(SaplowResources().findIconGroup(IDI_SYNC_PROGRAM).isNull());
+    EXPECT_FALSE(SaplowResources().findIconGroup(IDR_MAINFRAME_ZORELO).isNull());
     EXPECT_FALSE(SaplowResources().findIconGroup(37020).isNull());
     EXPECT_TRUE(SaplowResources().findIconGroup(128).isNull()) << "the library holds no icon 128";
     for (UINT journeyIcon : {110u, 148u, 149u})

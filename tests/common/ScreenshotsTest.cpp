@@ -38,7 +38,7 @@ protected:
         CDialogEx::OnInitDialog();
         CreateBars(TRUE, TRUE, nullptr, 0, IDR_SYNC_TOOLBAR, 0x50402834);
         TranslateDialog(this, GetTemplateId());
-        setWindowIcon(Resources().findIconGroup(IDI_SYNC_PROGRAM));
+        setWindowIcon(Resources().findIconGroup(IDR_MAINFRAME_ZORELO));
         m_serialNumber.SubclassDlgItem(IDC_SERIAL, this);
         m_serialNumber.SetTextColor(RGB(20, 20, 20)).SetFontBold(TRUE).SetFontSize(16).SetFontName("");
         m_serialNumber.SetBkColor(RGB(128, 128, 192)).SetText("00123456");
