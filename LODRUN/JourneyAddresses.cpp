@@ -37,7 +37,7 @@ private:
 DbStatus ResolveEnd(AddressProbe& probe, float latitude, float longitude, std::string& address) {
     DbStatus resolved = ResolveAddress(probe, latitude, longitude, address);
     if (resolved.ok() && address.empty())
-        address = kNoAddressFound;
+        address = std::string(kNoAddressFound); // GCC 12 misreads a plain assignment (-Wrestrict)
     return resolved;
 }
 

@@ -1,28 +1,22 @@
 #include "Saplow/CAboutGeneric.h"
 
 #include "Saplow/MakerTexts.h"
+#include "Saplow/SharedIds.h"
 #include "Varlok/CTranslationsManager.h"
 
 namespace {
 
-constexpr int kApplicationNameLabel = 13006;
-constexpr int kDesignedLabel = 13007;
-constexpr int kMailLabel = 13008;
-constexpr int kCompanyLabel = 13009;
-constexpr int kWebLabel = 13010;
-constexpr int kNoticeLabel = 13011;
-constexpr int kVersionLabel = 13013;
-constexpr DWORD kDesignedText = 33690;
+using namespace saplow::ids;
 
 struct MakerLine {
     int label;
     std::string_view text;
 };
 constexpr MakerLine kMakerLines[] = {
-    {kNoticeLabel, saplow::kMakerNotice},
-    {kWebLabel, saplow::kMakerWebAddress},
-    {kCompanyLabel, saplow::kMakerCompany},
-    {kMailLabel, saplow::kMakerMailAddress},
+    {IDC_GENERIC_NOTICE, saplow::kMakerNotice},
+    {IDC_GENERIC_WEB_ADDRESS, saplow::kMakerWebAddress},
+    {IDC_GENERIC_COMPANY, saplow::kMakerCompany},
+    {IDC_GENERIC_MAIL_ADDRESS, saplow::kMakerMailAddress},
 };
 
 std::string textOrEmpty(const char* text) {
@@ -40,14 +34,14 @@ CAboutGeneric::~CAboutGeneric() = default;
 
 BOOL CAboutGeneric::OnInitDialog() {
     CDialog::OnInitDialog();
-    SetDlgItemText(kApplicationNameLabel, m_strApplicationName);
-    SetDlgItemText(kVersionLabel, m_strVersion);
+    SetDlgItemText(IDC_GENERIC_APPLICATION_NAME, m_strApplicationName);
+    SetDlgItemText(IDC_GENERIC_VERSION, m_strVersion);
     for (const MakerLine& line : kMakerLines)
         SetDlgItemText(line.label, std::string(line.text));
     if (m_pTranslations) {
         std::string designed;
-        m_pTranslations->GetTranslation(kDesignedText, designed, eLangCurrent, false, false);
-        SetDlgItemText(kDesignedLabel, designed);
+        m_pTranslations->GetTranslation(IDS_ABOUT_ORIGIN, designed, eLangCurrent, false, false);
+        SetDlgItemText(IDC_GENERIC_ORIGIN, designed);
     }
     return TRUE;
 }

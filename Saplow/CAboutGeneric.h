@@ -2,6 +2,7 @@
 // The suite's common About box: the program's name and version, the maker's
 // texts and a translated line, on template 276.
 
+#include "Saplow/SharedIds.h"
 #include "platform/ui/CDialog.h"
 
 #include <string>
@@ -10,7 +11,7 @@ class CTranslationsManager;
 
 class CAboutGeneric : public CDialog {
 public:
-    static constexpr UINT IDD = 276;
+    static constexpr UINT IDD = saplow::ids::IDD_ABOUT_GENERIC;
 
     CAboutGeneric(const char* applicationName, const char* version, CTranslationsManager* translations,
                   QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 // The menus of the three windowed programs, and the sync program's toolbar.
 
+#include "Saplow/SyncIds.h"
 #include "Saplow/Templates.h"
 
 namespace saplow {
@@ -27,10 +28,12 @@ constexpr MenuItemTemplate kPopups110[] = {
 };
 
 // Sync program: the menu of its main dialog and of its notification icon.
-constexpr MenuItemTemplate kSynchronisation113[] = {{"&Download", 33009}, kSeparator, {"&Show", 33008},
-                                                    {"&Hide", 33019},     kSeparator, {"&Exit", 33020}};
-constexpr MenuItemTemplate kTools113[] = {{"&Update registration details", 669, kItemGrayed}};
-constexpr MenuItemTemplate kHelp113[] = {{"&About...", 33003}};
+constexpr MenuItemTemplate kSynchronisation113[] = {
+    {"&Download", ids::ID_DOWNLOAD}, kSeparator, {"&Show", ids::ID_SHOW},
+    {"&Hide", ids::ID_HIDE},         kSeparator, {"&Exit", ids::ID_EXIT}};
+constexpr MenuItemTemplate kTools113[] = {
+    {"&Update registration details", ids::ID_UPDATE_REGISTRATION, kItemGrayed}};
+constexpr MenuItemTemplate kHelp113[] = {{"&About...", ids::ID_ABOUT}};
 constexpr MenuItemTemplate kPopups113[] = {
     {"&Synchronisation", 0, kItemNormal, kSynchronisation113},
     {"&Tools", 0, kItemNormal, kTools113},
@@ -79,12 +82,12 @@ constexpr MenuItemTemplate kLocation227[] = {{"&Add", 32773}, {"&Delete", 32774}
 constexpr MenuItemTemplate kPopups227[] = {{"Location", 0, kItemNormal, kLocation227}};
 
 // Download, then About.
-constexpr UINT kCommands273[] = {33009, kToolbarSeparator, 33003};
+constexpr UINT kCommands273[] = {ids::ID_DOWNLOAD, kToolbarSeparator, ids::ID_ABOUT};
 
 } // namespace
 
 extern const MenuTemplate kMenu110 = {110, kPopups110};
-extern const MenuTemplate kMenu113 = {113, kPopups113};
+extern const MenuTemplate kMenu113 = {ids::IDR_SYNC_MENU, kPopups113};
 extern const MenuTemplate kMenu137 = {137, kPopups137};
 extern const MenuTemplate kMenu145 = {145, kPopups145};
 extern const MenuTemplate kMenu146 = {146, kPopups146};
@@ -92,6 +95,7 @@ extern const MenuTemplate kMenu150 = {150, kPopups150};
 extern const MenuTemplate kMenu226 = {226, kPopups226};
 extern const MenuTemplate kMenu227 = {227, kPopups227};
 
-extern const ToolbarTemplate kToolbar273 = {273, 273, 16, 15, kCommands273};
+extern const ToolbarTemplate kToolbar273 = {ids::IDR_SYNC_TOOLBAR, ids::IDR_SYNC_TOOLBAR, 16, 15,
+                                            kCommands273};
 
 } // namespace saplow

@@ -2,6 +2,8 @@
 
 #include "Saplow/JourneyResources.h"
 #include "Saplow/Pictures.h"
+#include "Saplow/SharedIds.h"
+#include "Saplow/SyncIds.h"
 #include "Saplow/Templates.h"
 
 namespace {
@@ -26,14 +28,20 @@ constexpr const MenuTemplate* kMenus[] = {
 constexpr const ToolbarTemplate* kToolbars[] = {&kToolbar110, &kToolbar273};
 
 constexpr BitmapResource kBitmaps[] = {
-    {110, drawJourneyToolbar}, {130, drawDevicePicture}, {131, drawJourneySmallImages},
-    {142, drawJourneyPicture}, {273, drawSyncToolbar},   {274, drawJourneyLargeImages},
-    {13003, drawBanner},       {13008, drawEnvelope},
+    {110, drawJourneyToolbar},
+    {ids::IDB_DEVICE, drawDevicePicture},
+    {131, drawJourneySmallImages},
+    {142, drawJourneyPicture},
+    {ids::IDR_SYNC_TOOLBAR, drawSyncToolbar},
+    {274, drawJourneyLargeImages},
+    {ids::IDB_BANNER, drawBanner},
+    {13008, drawEnvelope},
 };
 
 constexpr IconGroupResource kIconGroups[] = {
-    {110, drawJourneyProgramIcon}, {148, drawSortAscendingIcon},     {149, drawSortDescendingIcon},
-    {37019, drawSyncProgramIcon},  {37020, drawSettingsProgramIcon},
+    {110, drawJourneyProgramIcon},    {148, drawSortAscendingIcon},
+    {149, drawSortDescendingIcon},    {ids::IDR_MAINFRAME_ZORELO, drawSyncProgramIcon},
+    {37020, drawSettingsProgramIcon},
 };
 
 constexpr ResourceModule kSaplow("Saplow", {kDialogs, kMenus, kToolbars, kBitmaps, kIconGroups});

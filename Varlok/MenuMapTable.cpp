@@ -1,6 +1,11 @@
 #include "Varlok/MenuMapTable.h"
 
+#include "Saplow/SharedIds.h"
+#include "Saplow/SyncIds.h"
+
 namespace {
+
+using namespace saplow::ids;
 
 constexpr MenuMapRow kRows[] = {
     // menu 226
@@ -72,16 +77,16 @@ constexpr MenuMapRow kRows[] = {
     {2, -1, 4, 1, 0, 546, 32781, 8},
     {2, -1, 4, 0, 0, 547, 32780, 9},
     // menu 113
-    {0, 0, 0, 0, 1, -1, 113, 0},
-    {1, 0, 1, 4, 1, 548, -1, 1},
-    {1, -1, 4, 3, 0, 549, 33020, 2},
-    {1, -1, 4, 2, 0, 550, 33019, 3},
-    {1, -1, 4, 1, 0, 551, 33008, 4},
-    {1, -1, 4, 0, 0, 552, 33009, 5},
-    {2, 4, 1, 1, 1, 531, -1, 6},
-    {2, -1, 1, 0, 0, 553, 669, 7},
-    {3, 1, 1, 1, 0, 537, -1, 8},
-    {3, -1, 1, 0, 0, 554, 33003, 9},
+    {0, 0, 0, 0, 1, -1, IDR_SYNC_MENU, 0},
+    {1, 0, 1, 4, 1, IDS_MENU_SYNCHRONISATION, -1, 1},
+    {1, -1, 4, 3, 0, IDS_MENU_EXIT_SYNC, ID_EXIT, 2},
+    {1, -1, 4, 2, 0, IDS_MENU_HIDE, ID_HIDE, 3},
+    {1, -1, 4, 1, 0, IDS_MENU_SHOW_SYNC, ID_SHOW, 4},
+    {1, -1, 4, 0, 0, IDS_MENU_DOWNLOAD, ID_DOWNLOAD, 5},
+    {2, 4, 1, 1, 1, IDS_MENU_TOOLS, -1, 6},
+    {2, -1, 1, 0, 0, IDS_MENU_UPDATE_REGISTRATION, ID_UPDATE_REGISTRATION, 7},
+    {3, 1, 1, 1, 0, IDS_MENU_HELP, -1, 8},
+    {3, -1, 1, 0, 0, IDS_MENU_ABOUT, ID_ABOUT, 9},
     {-1, -1, -1, -1, -1, -1, -1, -1},
 };
 

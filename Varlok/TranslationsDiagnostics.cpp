@@ -1,5 +1,6 @@
 #include "Varlok/CTranslationsManager.h"
 
+#include "Saplow/SyncIds.h"
 #include "Varlok/CUtilities.h"
 #include "platform/clock/Clock.h"
 #include "platform/errors/Win32Errors.h"
@@ -259,13 +260,12 @@ bool CTranslationsManager::DumpStrings(eLang language, CUtilities* log) const {
 
 void CTranslationsManager::ReportSymbols(const char* caller, CUtilities* log) {
     constexpr DWORD kAutoMaxIdsValue = 37009;
-    constexpr DWORD kMainframeZorelo = 37019;
     if (!log)
         return;
     log->WriteToLog(
         formatString("%s: %s:%sIDS_AUTO_MAXIDSVALUE:      %u 0x%x%sIDR_MAINFRAME_ZORELO:      %u 0x%x",
                      "ReportSymbols", Text(caller), "\n\t", kAutoMaxIdsValue, kAutoMaxIdsValue, "\n\t",
-                     kMainframeZorelo, kMainframeZorelo),
+                     saplow::ids::IDR_MAINFRAME_ZORELO, saplow::ids::IDR_MAINFRAME_ZORELO),
         true);
 }
 

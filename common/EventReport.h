@@ -10,8 +10,9 @@
 // reports reach the event log.
 [[nodiscard]] int CurrentEventLevel();
 
-std::string ReportEventNoSid(const char* caller, const char* source, DWORD errorCode, const char* message, int level,
-                             WORD category, DWORD eventId, int eventLevel, DWORD rawSize, const void* rawData);
+std::string ReportEventNoSid(const char* caller, const char* source, DWORD errorCode, const char* message,
+                             int level, WORD category, DWORD eventId, int eventLevel, DWORD rawSize,
+                             const void* rawData);
 std::string ReportEventWithSid(const char* caller, const char* source, DWORD errorCode, const char* message,
                                int level, WORD category, DWORD eventId, int eventLevel, DWORD rawSize,
                                const void* rawData);
@@ -19,9 +20,9 @@ std::string ReportEventWithSid(const char* caller, const char* source, DWORD err
 std::string GetEventMessageText(const char* source, DWORD eventId, const char* message);
 
 // Source id 0 names the program itself; noSid picks ReportEventNoSid.
-std::string ReportEventTagged(const char* caller, UINT sourceId, DWORD errorCode, const char* message, int level,
-                              WORD category, DWORD eventId, int eventLevel, DWORD rawSize, const void* rawData,
-                              bool noSid);
+std::string ReportEventTagged(const char* caller, UINT sourceId, DWORD errorCode, const char* message,
+                              int level, WORD category, DWORD eventId, int eventLevel, DWORD rawSize,
+                              const void* rawData, bool noSid);
 std::string ReportEventMsg(const char* caller, UINT sourceId, DWORD errorCode, const char* message, int level,
                            WORD category, DWORD eventId, int eventLevel, DWORD rawSize, const void* rawData,
                            bool noSid);

@@ -49,9 +49,9 @@ void reportFailure(TransferDirection direction, const char* logText, const char*
     RaiseTraceLevel(platform::formatString("%s: failed on port: %s returned %d with wsaGLE code: %d: %s",
                                            kTag, peerText, result, static_cast<int>(error),
                                            ErrorCodeText(error).c_str()));
-    ReportDeviceEvent(logText,
-                      direction == TransferDirection::send ? EVENT_SOCKET_SEND_FAILED : EVENT_SOCKET_RECV_FAILED,
-                      TRACE_ERROR, kSocketEventCategory, peerText, error);
+    ReportDeviceEvent(
+        logText, direction == TransferDirection::send ? EVENT_SOCKET_SEND_FAILED : EVENT_SOCKET_RECV_FAILED,
+        TRACE_ERROR, kSocketEventCategory, peerText, error);
 }
 
 } // namespace

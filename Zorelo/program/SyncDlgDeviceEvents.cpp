@@ -2,6 +2,7 @@
 // arrivals and removals, the device's state published in "SyncMemory", and
 // the status and progress lines.
 
+#include "Saplow/SyncIds.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/device/SettingsBlock.h"
 #include "Zorelo/device/SettingsCodec.h"
@@ -19,6 +20,7 @@
 #include <cstring>
 
 using platform::formatString;
+using namespace saplow::ids;
 
 namespace {
 
@@ -26,18 +28,17 @@ constexpr DWORD kNoSerialNumber = 0xFFFFFFFF;
 constexpr DWORD kNoOlderSerialNumber = 0xFFFFFF;
 constexpr std::size_t kOlderSettingsSize = 160;
 constexpr std::size_t kOlderSerialOffset = 131;
-constexpr UINT kNoSerialText = 33683;
 
 struct StatusLine {
     UINT message;
     UINT text;
 };
 constexpr StatusLine kStatusLines[] = {
-    {WM_FIRMWARE_MSG, 223},         {WM_UPDATING_DB, 224},
-    {WM_GET_SETTINGS, 225},         {WM_SET_SETTINGS, 226},
-    {WM_GET_DETAILS, 227},          {WM_REQ_USR_UPDATE_MSG, 228},
-    {WM_READWRITE_SETTINGS, 33672}, {WM_READWRITE_USRLOCATIONS, 33673},
-    {WM_WRITE_DATABASE, 33674},
+    {WM_FIRMWARE_MSG, IDS_UPDATING_FIRMWARE},        {WM_UPDATING_DB, IDS_UPDATING_DATABASE},
+    {WM_GET_SETTINGS, IDS_READING_SETTINGS},         {WM_SET_SETTINGS, IDS_WRITING_SETTINGS},
+    {WM_GET_DETAILS, IDS_READING_DETAILS},           {WM_REQ_USR_UPDATE_MSG, IDS_READING_OWN_LOCATIONS},
+    {WM_READWRITE_SETTINGS, IDS_READWRITE_SETTINGS}, {WM_READWRITE_USRLOCATIONS, IDS_READWRITE_OWN_LOCATIONS},
+    {WM_WRITE_DATABASE, IDS_WRITING_DATABASE},
 };
 
 std::span<const BYTE> payloadBytes(const platform::Message& message) {
@@ -117,7 +118,7 @@ void CTorvaSyncDlg::PublishSecondGenerationSettings(std::span<const BYTE> messag
     DWORD serialNumber = 0;
     std::memcpy(&serialNumber, message.data(), sizeof serialNumber);
     if (serialNumber == kNoSerialNumber) {
-        platform::ui::messageBox(Translation(kNoSerialText), MB_ICONSTOP);
+        platform::ui::messageBox(Translation(IDS_NO_SERIAL_NUMBER), MB_ICONSTOP);
     } else {
         LogMessage(
             formatString("%s: setting m_dwSerialNumber = dwTmp %u 0x%x", kName, serialNumber, serialNumber),
@@ -139,7 +140,7 @@ void CTorvaSyncDlg::PublishFirstGenerationSettings(std::span<const BYTE> block) 
     const DWORD serialNumber = block[kOlderSerialOffset] | block[kOlderSerialOffset + 1] << 8 |
                                static_cast<DWORD>(block[kOlderSerialOffset + 2]) << 16;
     if (serialNumber == kNoOlderSerialNumber)
-        platform::ui::messageBox(Translation(kNoSerialText), MB_ICONSTOP);
+        platform::ui::messageBox(Translation(IDS_NO_SERIAL_NUMBER), MB_ICONSTOP);
     m_strSerialDisplay = formatString("%u", serialNumber);
     LogMessage(formatString("%s: set serial display to %s", "OnUpdateApp", m_strSerialDisplay.c_str()),
                TRACE_INFO);
@@ -237,20 +238,20 @@ LRESULT CTorvaSyncDlg::OnStatusText(platform::Message& message) {
 
 LRESULT CTorvaSyncDlg::OnWritingDatabase(platform::Message&) {
     if (m_bDatabaseLine) {
-        AppendStatusText(229);
+        AppendStatusText(IDS_WRITING_LOCATIONS);
         m_bDatabaseLine = false;
     }
     return 0;
 }
 
 LRESULT CTorvaSyncDlg::OnWritingFirmware(platform::Message&) {
-    AppendStatusText(230);
+    AppendStatusText(IDS_WRITING_FIRMWARE);
     m_bDatabaseLine = true;
     return 0;
 }
 
 LRESULT CTorvaSyncDlg::OnReadingMileage(platform::Message&) {
-    SetStatusText(33681);
+    SetStatusText(IDS_READING_MILEAGE);
     return 1;
 }
 

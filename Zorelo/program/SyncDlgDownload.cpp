@@ -1,6 +1,7 @@
 // The Download command: the registration check, one session with the
 // synchronisation server at a time, its status lines and its results.
 
+#include "Saplow/SyncIds.h"
 #include "Varlok/CRegKey.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/device/InternetCheck.h"
@@ -26,6 +27,7 @@
 #include <cstring>
 
 using platform::formatString;
+using namespace saplow::ids;
 
 namespace {
 
@@ -104,8 +106,8 @@ void CTorvaSyncDlg::OnSynchronise() {
         m_StartButton->setEnabled(!m_bSessionRunning);
     m_strStatusLog.clear();
     ShowStatusLog(true);
-    AppendStatusText(215);
-    SetStatusText(215);
+    AppendStatusText(IDS_DOWNLOADING);
+    SetStatusText(IDS_DOWNLOADING);
     EnableMenus();
 }
 
@@ -128,13 +130,13 @@ LRESULT CTorvaSyncDlg::OnInetThreadEnd(platform::Message& message) {
     case kDone: {
         const bool wizardWaiting = m_bWizardRequest && !m_bWizardRestarted;
         if (!wizardWaiting) {
-            AppendStatusText(216);
-            SetStatusText(216);
+            AppendStatusText(IDS_DOWNLOAD_FINISHED);
+            SetStatusText(IDS_DOWNLOAD_FINISHED);
             m_bWizardRestarted = false;
             m_bWizardRequest = false;
         }
         if (m_bInterfaceEnabled && m_bDownloadStarted) {
-            std::string text = Translation(33710);
+            std::string text = Translation(IDS_DOWNLOAD_COMPLETE);
             if (text.empty())
                 text = "Download complete (translation missing)";
             LogMessage(text, TRACE_INFO);
@@ -159,7 +161,7 @@ LRESULT CTorvaSyncDlg::OnInetThreadEnd(platform::Message& message) {
     }
     case kWizard:
         m_bSuppressHiding = false;
-        SetStatusText(217);
+        SetStatusText(IDS_DOWNLOAD_FAILED);
         EndSessionDisplay();
         ResetConnection();
         return 0;
@@ -167,15 +169,15 @@ LRESULT CTorvaSyncDlg::OnInetThreadEnd(platform::Message& message) {
         m_bSuppressHiding = false;
         platform::Message none;
         (void)OnDisableInterface(none);
-        SetStatusText(217);
+        SetStatusText(IDS_DOWNLOAD_FAILED);
         EndSessionDisplay();
         ReturnToIdle();
         return 0;
     }
     case kError: {
-        SetStatusText(217);
+        SetStatusText(IDS_DOWNLOAD_FAILED);
         if (g_cRemovals == 0 && !isMinimized())
-            platform::ui::messageBox(Translation(33711), MB_ICONSTOP, kCaption);
+            platform::ui::messageBox(Translation(IDS_DOWNLOAD_FAILED_TRY_AGAIN), MB_ICONSTOP, kCaption);
         m_bSuppressHiding = false;
         platform::Message none;
         (void)OnDisableInterface(none);
@@ -252,7 +254,7 @@ BOOL CTorvaSyncDlg::VerifyRegistration(DWORD serialNumber) {
     m_bWizardShown = false;
     if (finished)
         return TRUE;
-    platform::ui::messageBox(Translation(37013));
+    platform::ui::messageBox(Translation(IDS_REGISTRATION_NOT_COMPLETED));
     return FALSE;
 }
 
@@ -286,12 +288,12 @@ LRESULT CTorvaSyncDlg::OnUpdateStatus(platform::Message& message) {
 }
 
 LRESULT CTorvaSyncDlg::OnAttToConnect(platform::Message&) {
-    AppendStatusText(33670);
+    AppendStatusText(IDS_CONNECTING_TO_SERVER);
     return 0;
 }
 
 LRESULT CTorvaSyncDlg::OnConnected(platform::Message&) {
-    AppendStatusText(33671);
+    AppendStatusText(IDS_CONNECTED_TO_SERVER);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The mileage download: the request to the device, the points stored in the
 // local database, and the journey program started afterwards.
 
+#include "Saplow/SyncIds.h"
 #include "Zorelo/device/MileagePoint.h"
 #include "Zorelo/mileage/MileageRequest.h"
 #include "Zorelo/mileage/MileageStore.h"
@@ -15,12 +16,11 @@
 
 #include <QProgressBar>
 
+using namespace saplow::ids;
+
 namespace {
 
 constexpr const char* kJourneyProgramKey = "Software\\Corvantis\\Lodrun";
-constexpr UINT kOldFirmwareText = 33684;
-constexpr UINT kStoringText = 33682;
-constexpr UINT kReadFailedText = 33687;
 
 // The database's path, or nothing after the reason was shown.
 std::optional<std::string> mileageDatabase() {
@@ -39,7 +39,7 @@ void CTorvaSyncDlg::OnMileageManager() {
     if (TransferRefused("OnMileageManager"))
         return;
     if (!MileageFirmwareSupported(m_TorvaIISettings.Firmware)) {
-        platform::ui::messageBox(Translation(kOldFirmwareText), MB_ICONSTOP);
+        platform::ui::messageBox(Translation(IDS_MILEAGE_NEEDS_FIRMWARE), MB_ICONSTOP);
         return;
     }
     const std::optional<std::string> database = mileageDatabase();
@@ -78,7 +78,7 @@ LRESULT CTorvaSyncDlg::OnMileage(platform::Message& message) {
         std::vector<MileagePoint> points;
         if (message.payload) {
             points = MileagePointsOf(message.payload->bytes());
-            SetStatusText(kStoringText);
+            SetStatusText(IDS_STORING_MILEAGE);
             (void)OnShowProgress(message);
         }
         const platform::localdb::DbStatus status = StoreMileage(
@@ -100,6 +100,6 @@ LRESULT CTorvaSyncDlg::OnMileage(platform::Message& message) {
 
 // The device's read failed: nothing was stored, and the user is told so.
 LRESULT CTorvaSyncDlg::OnNoNewMileage(platform::Message&) {
-    platform::ui::messageBox(Translation(kReadFailedText), MB_ICONSTOP);
+    platform::ui::messageBox(Translation(IDS_MILEAGE_READ_FAILED), MB_ICONSTOP);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "Zorelo/program/TorvaSyncApp.h"
 
 #include "Saplow/SaplowResources.h"
+#include "Saplow/SyncIds.h"
 #include "Varlok/CRegKey.h"
 #include "Varlok/CTranslationsManager.h"
 #include "Varlok/CUtilities.h"
@@ -26,13 +27,14 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+using namespace saplow::ids;
+
 namespace {
 
 constexpr const char* kCaller = "CTorvaSyncApp::InitInstance";
 constexpr const char* kSuiteKey = "Software\\Corvantis";
 constexpr const char* kPredecessorKey = "TorvaSync Settings";
 constexpr DWORD kSyncMemorySize = 8120;
-constexpr UINT kUnusableObjectFolderText = 37201;
 
 } // namespace
 
@@ -205,7 +207,7 @@ void CTorvaSyncApp::ReportUnusableObjectFolder() {
     (void)CUtilities::GetSystemErrorDescription(kCaller, m_instance.error, reason);
     std::string text;
     if (m_pTranslations)
-        (void)m_pTranslations->GetTranslation(kUnusableObjectFolderText, text, eLangCurrent, false, false);
+        (void)m_pTranslations->GetTranslation(IDS_UNUSABLE_OBJECT_FOLDER, text, eLangCurrent, false, false);
     text += platform::formatString("\n\n%s\n\n%s", platform::syncObjectFolderPath().c_str(), reason.c_str());
     LogMessage(platform::formatString("%s: %s", kCaller, text.c_str()), TRACE_ERROR);
     platform::ui::messageBox(text, MB_ICONSTOP);

@@ -3,6 +3,8 @@
 #include "Zorelo/program/TorvaSyncDlg.h"
 
 #include "Saplow/CAboutGeneric.h"
+#include "Saplow/SharedIds.h"
+#include "Saplow/SyncIds.h"
 #include "Varlok/CRegKey.h"
 #include "Varlok/CTranslationsManager.h"
 #include "Zorelo/device/BackgroundThread.h"
@@ -39,23 +41,14 @@
 #include <unistd.h>
 
 using platform::formatString;
+using namespace saplow::ids;
 
 namespace {
 
-constexpr UINT kTemplate = 103;
-constexpr UINT kMenu = 113;
-constexpr UINT kIcon = 37019;
 constexpr UINT kTrayTimer = 33001;
 constexpr UINT kTrayTimerMs = 6000;
 constexpr DWORD kSyncMemorySize = 8120;
 constexpr DWORD kCommandDataSize = 1024;
-
-constexpr int IDC_START = 301;
-constexpr int IDC_PICTURE = 383;
-constexpr int IDC_STATUS_LOG = 384;
-constexpr int IDC_SERIAL = 385;
-constexpr int IDC_VERSION = 386;
-constexpr int IDC_PROGRESS = 396;
 
 constexpr const char* kLodrunKey = "Software\\Corvantis\\Lodrun";
 
@@ -68,16 +61,26 @@ struct PopupTexts {
     std::initializer_list<MenuItemText> items;
 };
 const PopupTexts kPopupTexts[] = {
-    {548, {{33009, 552}, {33008, 540}, {33019, 550}, {0, 0}, {33020, 527}}},
-    {531, {{669, 33694}, {666, 33675}, {667, 33679}, {0, 0}, {36014, 36011}}},
-    {537, {{33003, 554}}},
+    {IDS_MENU_SYNCHRONISATION,
+     {{ID_DOWNLOAD, IDS_MENU_DOWNLOAD},
+      {ID_SHOW, IDS_MENU_SHOW},
+      {ID_HIDE, IDS_MENU_HIDE},
+      {0, 0},
+      {ID_EXIT, IDS_MENU_EXIT}}},
+    {IDS_MENU_TOOLS,
+     {{ID_UPDATE_REGISTRATION, IDS_MENU_UPDATE_REGISTRATION_TRAY},
+      {ID_DEVICE_SETTINGS, IDS_MENU_DEVICE_SETTINGS},
+      {ID_MILEAGE_MANAGER, IDS_MENU_MILEAGE},
+      {0, 0},
+      {ID_SELECT_LANGUAGE, IDS_MENU_LANGUAGE}}},
+    {IDS_MENU_HELP, {{ID_ABOUT, IDS_MENU_ABOUT}}},
 };
 
 } // namespace
 
 CTorvaSyncDlg::CTorvaSyncDlg(CTorvaSyncApp& application, platform::udev::PortCatalog& ports,
                              platform::ui::WindowMessagePump& pump)
-    : CDialogEx(kTemplate), m_app(application), m_ports(ports), m_pump(pump),
+    : CDialogEx(IDD_TORVASYNC), m_app(application), m_ports(ports), m_pump(pump),
       m_TrayIcon([](const std::string& line) { LogMessage(line, TRACE_WARNING); }),
       m_SharedMemory("SyncMemory", kSyncMemorySize) {
     m_pump.setHandler(m_window.handle(), [this](platform::Message& message) { OnWindowMessage(message); });
@@ -109,7 +112,7 @@ BOOL CTorvaSyncDlg::OnInitDialog() {
     constexpr const char* kName = "CTorvaSyncDlg::OnInitDialog";
     LogMessage(formatString("%s: start m_dwSerialNumber: 0x%08x", kName, m_dwSerialNumber.load()),
                TRACE_DEBUG1);
-    m_hIcon = Resources().findIconGroup(kIcon);
+    m_hIcon = Resources().findIconGroup(IDR_MAINFRAME_ZORELO);
     if (m_hIcon.isNull())
         LogMessage(formatString("%s: LoadImage failed, GetLastError: 0x%04x", kName, 0), TRACE_ERROR);
     else
@@ -121,7 +124,7 @@ BOOL CTorvaSyncDlg::OnInitDialog() {
     CopyServerAddress();
     m_DevDetails = {};
     StartDeviceThreads();
-    CreateBars(TRUE, TRUE, nullptr, 0, 273, 0x50402834);
+    CreateBars(TRUE, TRUE, nullptr, 0, IDR_SYNC_TOOLBAR, 0x50402834);
     SetupMenu();
     EnableStartButton();
 
@@ -145,7 +148,7 @@ BOOL CTorvaSyncDlg::OnInitDialog() {
     UpdateInterfaceState();
 
     CDialogEx::OnInitDialog();
-    TranslateDialog(this, kTemplate);
+    TranslateDialog(this, IDD_TORVASYNC);
     m_strSerialDisplay.clear();
     ShowVersion();
     LogMessage(SetCurrentThreadPriority(THREAD_PRIORITY_ABOVE_NORMAL)
@@ -181,7 +184,7 @@ void CTorvaSyncDlg::SetupTrayIcon() {
     m_TrayIcon.OnActivated([this](platform::ui::NotificationIcon::Activation activation) {
         RunGuarded("OnClickTrayIcon", [&] { OnClickTrayIcon(activation); });
     });
-    if (const platform::ui::MenuTemplate* menu = Resources().findMenu(kMenu)) {
+    if (const platform::ui::MenuTemplate* menu = Resources().findMenu(IDR_SYNC_MENU)) {
         m_TrayMenu = platform::ui::buildPopupMenu(*menu);
         connect(m_TrayMenu.get(), &QMenu::triggered, this, [this](QAction* action) {
             if (const auto id = platform::ui::commandId(action))
@@ -194,7 +197,7 @@ void CTorvaSyncDlg::SetupTrayIcon() {
 }
 
 void CTorvaSyncDlg::UpdateTrayIcon() {
-    if (m_TrayIcon.Show(m_hIcon, TrayTip(Translation(106))) && m_TrayMenu)
+    if (m_TrayIcon.Show(m_hIcon, TrayTip(Translation(IDS_TRAY_TIP))) && m_TrayMenu)
         m_TrayIcon.SetContextMenu(m_TrayMenu->actions().isEmpty() ? nullptr
                                                                   : m_TrayMenu->actions().first()->menu());
 }
@@ -257,13 +260,12 @@ void CTorvaSyncDlg::SetupMenu() {
     if (!bar)
         return;
     const QList<QAction*> popups = bar->actions();
-    for (std::size_t position = 0; position < std::size(kPopupTexts) && position < popups.size();
-         ++position) {
-        QMenu* popup = popups[static_cast<int>(position)]->menu();
+    const qsizetype count = std::min<qsizetype>(std::ssize(kPopupTexts), popups.size());
+    for (qsizetype position = 0; position < count; ++position) {
+        QMenu* popup = popups[position]->menu();
         if (!popup)
             continue;
-        popups[static_cast<int>(position)]->setText(
-            QString::fromStdString(Translation(kPopupTexts[position].title)));
+        popups[position]->setText(QString::fromStdString(Translation(kPopupTexts[position].title)));
         EmptyMenu(popup);
         for (const MenuItemText& item : kPopupTexts[position].items) {
             if (item.command == 0) {
@@ -298,15 +300,15 @@ void CTorvaSyncDlg::EnableMenusOf(QWidget* menu) {
     const DWORD device = g_dwDevice;
     const bool mileage = IsMileageAvailable();
     const std::pair<UINT, bool> rules[] = {
-        {33009, m_bInterfaceEnabled && !m_bDownloadUnderWay && !m_bMileagePending},
-        {33008, m_bHidden},
-        {33019, !m_bHidden},
-        {33020, true},
-        {669, m_bInterfaceEnabled},
-        {36014, true},
-        {666, device != 6 && device != 0xFFFFFFFF},
-        {667, mileage},
-        {33003, true},
+        {ID_DOWNLOAD, m_bInterfaceEnabled && !m_bDownloadUnderWay && !m_bMileagePending},
+        {ID_SHOW, m_bHidden},
+        {ID_HIDE, !m_bHidden},
+        {ID_EXIT, true},
+        {ID_UPDATE_REGISTRATION, m_bInterfaceEnabled},
+        {ID_SELECT_LANGUAGE, true},
+        {ID_DEVICE_SETTINGS, device != 6 && device != 0xFFFFFFFF},
+        {ID_MILEAGE_MANAGER, mileage},
+        {ID_ABOUT, true},
     };
     for (QAction* action : menu->findChildren<QAction*>())
         if (const auto id = platform::ui::commandId(action))
@@ -326,9 +328,9 @@ void CTorvaSyncDlg::UpdateInterfaceState() {
     if (m_bInterfaceEnabled) {
         if (m_StartButton)
             m_StartButton->setEnabled(!m_bDownloadUnderWay);
-        SetStatusText(218);
+        SetStatusText(IDS_READY_TO_DOWNLOAD);
     } else {
-        SetStatusText(220);
+        SetStatusText(IDS_NO_DEVICE);
         if (m_StartButton)
             m_StartButton->setEnabled(false);
     }
@@ -340,7 +342,7 @@ void CTorvaSyncDlg::ShowVersion() {
         return;
     std::string version;
     m_app.GetAppVersion(version);
-    m_strVersion = Translation(522) + " " + version;
+    m_strVersion = Translation(IDS_VERSION_PREFIX) + " " + version;
     UpdateData(FALSE);
 }
 
@@ -411,7 +413,8 @@ void CTorvaSyncDlg::OnSelectLanguage() {
     if (!m_pTranslations)
         return;
     std::string title;
-    if (!m_pTranslations->GetTranslation(36015, title, eLangEnglish, false, false) && title.empty()) {
+    if (!m_pTranslations->GetTranslation(IDS_AUTO_CORVANTIS_SYNC, title, eLangEnglish, false, false) &&
+        title.empty()) {
         platform::ui::messageBox("Unable to get translation for IDS_AUTO_CORVANTIS_SYNC");
         return;
     }
@@ -421,20 +424,20 @@ void CTorvaSyncDlg::OnSelectLanguage() {
 }
 
 const CTorvaSyncDlg::CommandRoute CTorvaSyncDlg::kCommandRoutes[] = {
-    {33007, &CTorvaSyncDlg::OnHide},
-    {33019, &CTorvaSyncDlg::OnHide},
-    {33008, &CTorvaSyncDlg::OnShow},
-    {33003, &CTorvaSyncDlg::OnAbout},
-    {33011, &CTorvaSyncDlg::OnAbout},
-    {33009, &CTorvaSyncDlg::OnSynchronise},
+    {ID_TRAY_HIDE, &CTorvaSyncDlg::OnHide},
+    {ID_HIDE, &CTorvaSyncDlg::OnHide},
+    {ID_SHOW, &CTorvaSyncDlg::OnShow},
+    {ID_ABOUT, &CTorvaSyncDlg::OnAbout},
+    {ID_TRAY_ABOUT, &CTorvaSyncDlg::OnAbout},
+    {ID_DOWNLOAD, &CTorvaSyncDlg::OnSynchronise},
     {IDC_START, &CTorvaSyncDlg::OnSynchronise},
-    {33015, &CTorvaSyncDlg::OnStartSettingsProgram},
-    {666, &CTorvaSyncDlg::OnDeviceSettings},
-    {36014, &CTorvaSyncDlg::OnSelectLanguage},
-    {667, &CTorvaSyncDlg::OnMileageManager},
-    {668, &CTorvaSyncDlg::OnWaypointManager},
-    {33020, &CTorvaSyncDlg::OnMenuExit},
-    {669, &CTorvaSyncDlg::OnToolsRegUpdate},
+    {ID_SETTINGS_PROGRAM, &CTorvaSyncDlg::OnStartSettingsProgram},
+    {ID_DEVICE_SETTINGS, &CTorvaSyncDlg::OnDeviceSettings},
+    {ID_SELECT_LANGUAGE, &CTorvaSyncDlg::OnSelectLanguage},
+    {ID_MILEAGE_MANAGER, &CTorvaSyncDlg::OnMileageManager},
+    {ID_WAYPOINT_MANAGER, &CTorvaSyncDlg::OnWaypointManager},
+    {ID_EXIT, &CTorvaSyncDlg::OnMenuExit},
+    {ID_UPDATE_REGISTRATION, &CTorvaSyncDlg::OnToolsRegUpdate},
 };
 
 BOOL CTorvaSyncDlg::OnCommand(UINT id) {

@@ -1,5 +1,6 @@
 #include "Zorelo/registration/WizEula.h"
 
+#include "Saplow/RegistrationIds.h"
 #include "Varlok/CTranslationsManager.h"
 #include "Zorelo/registration/WizardPageSupport.h"
 #include "common/ui/CDialogEx.h"
@@ -10,12 +11,10 @@
 #include <fstream>
 #include <optional>
 
+using namespace saplow::ids;
+
 namespace {
 
-constexpr int IDC_ACCEPT = 455;
-constexpr int IDC_DECLINE = 456;
-constexpr int IDC_LICENCE_TEXT = 457;
-constexpr UINT IDS_ACCEPT_LICENCE = 37012;
 constexpr int kAccepted = 0;
 constexpr int kDeclined = 1;
 
@@ -36,10 +35,10 @@ CWizEula::CWizEula() : CPropertyPage(IDD), m_licenceFolder(platform::programFold
 void CWizEula::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage::DoDataExchange(pDX);
     if (pDX->m_bSaveAndValidate) {
-        m_choice = CheckedRadio(*this, {IDC_ACCEPT, IDC_DECLINE});
+        m_choice = CheckedRadio(*this, {IDC_EULA_ACCEPT, IDC_EULA_DECLINE});
     } else {
-        CheckRadio(*this, {IDC_ACCEPT, IDC_DECLINE}, m_choice);
-        SetDlgItemText(IDC_LICENCE_TEXT, m_licenceText);
+        CheckRadio(*this, {IDC_EULA_ACCEPT, IDC_EULA_DECLINE}, m_choice);
+        SetDlgItemText(IDC_EULA_TEXT, m_licenceText);
     }
 }
 
@@ -67,7 +66,7 @@ BOOL CWizEula::OnInitDialog() {
         return TRUE;
     }
     m_licenceText = *text;
-    SetDlgItemText(IDC_LICENCE_TEXT, m_licenceText);
+    SetDlgItemText(IDC_EULA_TEXT, m_licenceText);
     return TRUE;
 }
 

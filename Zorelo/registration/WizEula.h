@@ -2,13 +2,14 @@
 // The registration wizard's licence page: shows "eula_<language>.txt" and
 // lets the owner accept or decline it; declining ends the wizard.
 
+#include "Saplow/RegistrationIds.h"
 #include "platform/ui/CPropertyPage.h"
 
 #include <string>
 
 class CWizEula : public CPropertyPage {
 public:
-    static constexpr UINT IDD = 269;
+    static constexpr UINT IDD = saplow::ids::IDD_REG_EULA;
     static constexpr std::size_t kMaxLicenceBytes = 8192;
 
     CWizEula();

@@ -1,6 +1,7 @@
 #include "Zorelo/registration/WizFinish.h"
 
 #include "Saplow/MakerTexts.h"
+#include "Saplow/RegistrationIds.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/registration/RegistrationStores.h"
 #include "Zorelo/registration/WizardPageSupport.h"
@@ -9,11 +10,9 @@
 #include "platform/ui/CPropertySheet.h"
 #include "platform/ui/ShellOpen.h"
 
-namespace {
+using namespace saplow::ids;
 
-constexpr int IDC_DIRECT_DEBIT = 398;
-constexpr int IDC_SUBSCRIPTIONS = 401;
-constexpr UINT kNotStoredText = 37200;
+namespace {
 
 std::string makerPage(std::string_view path) {
     return WebLink(std::string(saplow::kMakerWebAddress) + std::string(path));
@@ -72,7 +71,7 @@ BOOL CWizFinish::OnWizardFinish() {
     const RegistrationBuffers* buffers = WizardBuffers();
     if (!buffers || !WriteRegistrationRecord(buffers->record)) {
         // Nothing was stored: the wizard ends as not finished, so the caller says so too.
-        platform::ui::messageBox(WizardText(kNotStoredText), MB_OK | MB_ICONEXCLAMATION);
+        platform::ui::messageBox(WizardText(IDS_NOT_STORED), MB_OK | MB_ICONEXCLAMATION);
         GetParentSheet()->EndDialog(IDCANCEL);
         return FALSE;
     }

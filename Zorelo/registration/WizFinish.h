@@ -2,12 +2,13 @@
 // The registration wizard's last page: links to the maker's offers, and
 // Finish, which stores the record.
 
+#include "Saplow/RegistrationIds.h"
 #include "common/ui/CLabelCtrl.h"
 #include "platform/ui/CPropertyPage.h"
 
 class CWizFinish : public CPropertyPage {
 public:
-    static constexpr UINT IDD = 264;
+    static constexpr UINT IDD = saplow::ids::IDD_REG_FINISH;
 
     CWizFinish();
     [[nodiscard]] const char* GetRuntimeClassName() const override { return "CWizFinish"; }

@@ -1,17 +1,15 @@
 #include "Zorelo/registration/WizPersonal.h"
 
+#include "Saplow/RegistrationIds.h"
 #include "Zorelo/registration/WizardPageSupport.h"
 #include "common/ui/CDialogEx.h"
 #include "platform/ui/CPropertySheet.h"
 
 #include <QComboBox>
 
-namespace {
+using namespace saplow::ids;
 
-constexpr int IDC_TITLE_LIST = 361;
-constexpr int IDC_TITLE_TEXT = 348;
-constexpr int IDC_COUNTRY_LIST = 409;
-constexpr int IDC_EMAIL_CONFIRMATION = 447;
+namespace {
 
 // Each typed entry: its control and its field in the record.
 struct EntryControl {
@@ -22,18 +20,18 @@ struct EntryControl {
 
 constexpr EntryControl kEntryControls[] = {
     {IDC_TITLE_TEXT, &OwnerEntries::otherTitle, record_fields::TitleText},
-    {353, &OwnerEntries::firstName, record_fields::FirstName},
-    {346, &OwnerEntries::surname, record_fields::Surname},
-    {347, &OwnerEntries::address1, record_fields::Address1},
-    {349, &OwnerEntries::address2, record_fields::Address2},
-    {362, &OwnerEntries::town, record_fields::Town},
-    {410, &OwnerEntries::county, record_fields::County},
-    {360, &OwnerEntries::postcode, record_fields::Postcode},
-    {365, &OwnerEntries::dayPhone, record_fields::DayPhone},
-    {366, &OwnerEntries::evePhone, record_fields::EvePhone},
-    {321, &OwnerEntries::mobPhone, record_fields::MobPhone},
-    {367, &OwnerEntries::fax, record_fields::Fax},
-    {368, &OwnerEntries::email, record_fields::Email},
+    {IDC_FIRST_NAME, &OwnerEntries::firstName, record_fields::FirstName},
+    {IDC_SURNAME, &OwnerEntries::surname, record_fields::Surname},
+    {IDC_ADDRESS1, &OwnerEntries::address1, record_fields::Address1},
+    {IDC_ADDRESS2, &OwnerEntries::address2, record_fields::Address2},
+    {IDC_TOWN, &OwnerEntries::town, record_fields::Town},
+    {IDC_COUNTY, &OwnerEntries::county, record_fields::County},
+    {IDC_POSTCODE, &OwnerEntries::postcode, record_fields::Postcode},
+    {IDC_DAY_PHONE, &OwnerEntries::dayPhone, record_fields::DayPhone},
+    {IDC_EVENING_PHONE, &OwnerEntries::evePhone, record_fields::EvePhone},
+    {IDC_MOBILE_PHONE, &OwnerEntries::mobPhone, record_fields::MobPhone},
+    {IDC_FAX, &OwnerEntries::fax, record_fields::Fax},
+    {IDC_EMAIL, &OwnerEntries::email, record_fields::Email},
     {IDC_EMAIL_CONFIRMATION, &OwnerEntries::emailConfirmation, record_fields::Email},
 };
 

@@ -3,12 +3,13 @@
 // telephone numbers and e-mail address, checked in a fixed order when the
 // owner presses Next.
 
+#include "Saplow/RegistrationIds.h"
 #include "Zorelo/registration/OwnerEntries.h"
 #include "platform/ui/CPropertyPage.h"
 
 class CWizPersonal : public CPropertyPage {
 public:
-    static constexpr UINT IDD = 260;
+    static constexpr UINT IDD = saplow::ids::IDD_REG_PERSONAL;
 
     CWizPersonal();
     [[nodiscard]] const char* GetRuntimeClassName() const override { return "CWizPersonal"; }

@@ -1,5 +1,6 @@
 #include "Zorelo/registration/WizVehicle.h"
 
+#include "Saplow/RegistrationIds.h"
 #include "Zorelo/registration/WizardPageSupport.h"
 #include "common/ui/CDialogEx.h"
 #include "platform/ui/CPropertySheet.h"
@@ -7,9 +8,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-namespace {
+using namespace saplow::ids;
 
-constexpr int IDC_DRIVES_FOR_JOB = 334;
+namespace {
 
 struct VehicleList {
     int controlId;
@@ -17,10 +18,14 @@ struct VehicleList {
 };
 
 constexpr VehicleList kLists[] = {
-    {411, vehicle_fields::Occupation},       {412, vehicle_fields::AgeGroup},
-    {413, vehicle_fields::MaritalStatus},    {414, vehicle_fields::PrimaryVehicle},
-    {415, vehicle_fields::SecondaryVehicle}, {333, vehicle_fields::AnnualMileage},
-    {335, vehicle_fields::DaysPerWeek},      {336, vehicle_fields::HoursPerDay},
+    {IDC_OCCUPATION, vehicle_fields::Occupation},
+    {IDC_AGE_GROUP, vehicle_fields::AgeGroup},
+    {IDC_MARITAL_STATUS, vehicle_fields::MaritalStatus},
+    {IDC_PRIMARY_VEHICLE, vehicle_fields::PrimaryVehicle},
+    {IDC_SECONDARY_VEHICLE, vehicle_fields::SecondaryVehicle},
+    {IDC_ANNUAL_MILEAGE, vehicle_fields::AnnualMileage},
+    {IDC_DAYS_PER_WEEK, vehicle_fields::DaysPerWeek},
+    {IDC_HOURS_PER_DAY, vehicle_fields::HoursPerDay},
 };
 
 } // namespace

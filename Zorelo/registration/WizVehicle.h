@@ -2,11 +2,12 @@
 // The registration wizard's vehicle page. The sheet builds it but never
 // shows it: its answers would fill the record's vehicle bytes.
 
+#include "Saplow/RegistrationIds.h"
 #include "platform/ui/CPropertyPage.h"
 
 class CWizVehicle : public CPropertyPage {
 public:
-    static constexpr UINT IDD = 263;
+    static constexpr UINT IDD = saplow::ids::IDD_REG_VEHICLE;
 
     CWizVehicle();
     [[nodiscard]] const char* GetRuntimeClassName() const override { return "CWizVehicle"; }

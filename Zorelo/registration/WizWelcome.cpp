@@ -1,5 +1,7 @@
 #include "Zorelo/registration/WizWelcome.h"
 
+#include "Saplow/RegistrationIds.h"
+#include "Saplow/SharedIds.h"
 #include "Zorelo/registration/WizardPageSupport.h"
 #include "common/SerialNumberText.h"
 #include "common/Utility.h"
@@ -12,21 +14,9 @@
 #include <QDateEdit>
 #include <QDateTime>
 
-namespace {
+using namespace saplow::ids;
 
-constexpr int IDC_WEB_ADDRESS = 302;
-constexpr int IDC_MAIL_ADDRESS = 305;
-constexpr int IDC_SERIAL_LINE = 375;
-constexpr int IDC_WELCOME = 377;
-constexpr int IDC_PURCHASE_DATE = 404;
-constexpr int IDC_REGISTERED_BEFORE = 407;
-constexpr int IDC_FIRST_REGISTRATION = 408;
-constexpr int IDC_NOT_INFORMED = 463;
-constexpr int IDC_INFORMED = 464;
-constexpr UINT IDS_WELCOME = 33697;
-constexpr UINT IDS_WEB_ADDRESS = 107;
-constexpr UINT IDS_MAIL_ADDRESS = 131;
-constexpr UINT IDS_KEEP_INFORMED = 37021;
+namespace {
 
 std::string withoutFormats(std::string text) {
     for (std::size_t at; (at = text.find("%s")) != std::string::npos;)

@@ -2,6 +2,7 @@
 // The registration wizard's welcome page: the unit's serial number, the
 // purchase date, whether the owner registered before and wants news.
 
+#include "Saplow/RegistrationIds.h"
 #include "common/ui/CLabelCtrl.h"
 #include "platform/ui/CPropertyPage.h"
 
@@ -10,7 +11,7 @@
 
 class CWizWelcome : public CPropertyPage {
 public:
-    static constexpr UINT IDD = 259;
+    static constexpr UINT IDD = saplow::ids::IDD_REG_WELCOME;
 
     CWizWelcome();
     [[nodiscard]] const char* GetRuntimeClassName() const override { return "CWizWelcome"; }

@@ -1,11 +1,12 @@
 #pragma once
 // A dialog with nothing of its own beyond its template.
 
+#include "Saplow/SyncIds.h"
 #include "platform/ui/CDialog.h"
 
 class CEmptyDlg : public CDialog {
 public:
-    static constexpr UINT IDD = 268;
+    static constexpr UINT IDD = saplow::ids::IDD_EMPTY;
 
     explicit CEmptyDlg(QWidget* parent = nullptr) : CDialog(IDD, parent) {}
 };

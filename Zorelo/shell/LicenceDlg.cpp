@@ -1,21 +1,26 @@
 #include "Zorelo/shell/LicenceDlg.h"
 
+#include "Saplow/SyncIds.h"
+
 #include <QRadioButton>
 
 #include <algorithm>
 #include <iterator>
 
+using namespace saplow::ids;
+
 namespace {
 
 // The radio group in its order: accept, then decline.
-constexpr int kChoiceButtons[] = {CLicenceDlg::kAcceptChoice, 451};
-constexpr UINT kIgnoredCommands[] = {449, 450, 451, 452};
+constexpr int kChoiceButtons[] = {IDC_LICENCE_ACCEPT, IDC_LICENCE_DECLINE};
+constexpr UINT kIgnoredCommands[] = {IDC_LICENCE_ACCEPT, IDC_LICENCE_NEXT, IDC_LICENCE_DECLINE,
+                                     IDC_LICENCE_BACK};
 
 } // namespace
 
 BOOL CLicenceDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    if (QWidget* button = GetDlgItem(kContinueButton))
+    if (QWidget* button = GetDlgItem(IDC_LICENCE_NEXT))
         button->setEnabled(false);
     m_strText = "EULA";
     UpdateData(FALSE);
@@ -30,9 +35,9 @@ BOOL CLicenceDlg::OnCommand(UINT id) {
 
 void CLicenceDlg::DoDataExchange(CDataExchange* pDX) {
     if (pDX->m_bSaveAndValidate)
-        m_strText = pDX->GetControlText(kLicenceText);
+        m_strText = pDX->GetControlText(IDC_LICENCE_TEXT);
     else
-        pDX->SetControlText(kLicenceText, m_strText);
+        pDX->SetControlText(IDC_LICENCE_TEXT, m_strText);
     ExchangeChoice(pDX->m_bSaveAndValidate);
 }
 

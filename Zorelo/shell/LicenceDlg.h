@@ -1,16 +1,14 @@
 #pragma once
 // A licence text with a choice to accept it; its buttons do nothing.
 
+#include "Saplow/SyncIds.h"
 #include "platform/ui/CDialog.h"
 
 #include <string>
 
 class CLicenceDlg : public CDialog {
 public:
-    static constexpr UINT IDD = 267;
-    static constexpr int kLicenceText = 448;
-    static constexpr int kAcceptChoice = 449; // first of the radio group
-    static constexpr int kContinueButton = 450;
+    static constexpr UINT IDD = saplow::ids::IDD_LICENCE;
 
     explicit CLicenceDlg(QWidget* parent = nullptr) : CDialog(IDD, parent) {}
 

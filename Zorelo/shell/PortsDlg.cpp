@@ -10,7 +10,7 @@ BOOL CPortsDlg::OnInitDialog() {
 }
 
 void CPortsDlg::AddPort(int port) {
-    auto* list = GetDlgItemAs<QTreeWidget>(kPortList);
+    auto* list = GetDlgItemAs<QTreeWidget>(saplow::ids::IDC_PORT_LIST);
     if (!list)
         return;
     auto* row = new QTreeWidgetItem();
@@ -22,7 +22,7 @@ void CPortsDlg::AddPort(int port) {
 void CPortsDlg::ClearPorts() {
     if (m_nRows == 0)
         return;
-    if (auto* list = GetDlgItemAs<QTreeWidget>(kPortList))
+    if (auto* list = GetDlgItemAs<QTreeWidget>(saplow::ids::IDC_PORT_LIST))
         list->clear();
     m_nRows = 0;
 }

@@ -1,12 +1,12 @@
 #pragma once
 // A list of the COM ports being scanned, newest at the top.
 
+#include "Saplow/SyncIds.h"
 #include "platform/ui/CDialog.h"
 
 class CPortsDlg : public CDialog {
 public:
-    static constexpr UINT IDD = 271;
-    static constexpr int kPortList = 459;
+    static constexpr UINT IDD = saplow::ids::IDD_SCANNING_PORTS;
 
     explicit CPortsDlg(QWidget* parent = nullptr) : CDialog(IDD, parent) {}
 

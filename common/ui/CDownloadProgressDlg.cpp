@@ -56,7 +56,7 @@ BOOL CDownloadProgressDlg::DestroyWindow() {
 // The bar shows the percentage, as the label does, whatever the bounds.
 BOOL CDownloadProgressDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    m_progress = GetDlgItemAs<QProgressBar>(kProgressBar);
+    m_progress = GetDlgItemAs<QProgressBar>(saplow::ids::IDC_PROGRESS_BAR);
     if (m_progress) {
         m_progress->setRange(0, kPercentMaximum);
         m_progress->setValue(0);
@@ -79,8 +79,8 @@ void CDownloadProgressDlg::SetPos(int position) {
     if (m_progress)
         m_progress->setValue(shown);
     const std::string text = platform::formatString("%d%c", shown, '%');
-    if (GetDlgItemText(kPercentage) != text)
-        SetDlgItemText(kPercentage, text);
+    if (GetDlgItemText(saplow::ids::IDC_PROGRESS_PERCENTAGE) != text)
+        SetDlgItemText(saplow::ids::IDC_PROGRESS_PERCENTAGE, text);
 }
 
 void CDownloadProgressDlg::SetPos(int position, BOOL pumpMessages) {
@@ -90,7 +90,7 @@ void CDownloadProgressDlg::SetPos(int position, BOOL pumpMessages) {
 }
 
 void CDownloadProgressDlg::SetStatus(const std::string& text) {
-    SetDlgItemText(kStatusLine, text);
+    SetDlgItemText(saplow::ids::IDC_PROGRESS_STATUS, text);
 }
 
 void CDownloadProgressDlg::SetFileName(const std::string& path) {

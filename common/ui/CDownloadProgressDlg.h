@@ -3,6 +3,7 @@
 // thread: it keeps its owner disabled while it is shown, and the caller
 // updates it, pumps the thread's messages and polls for Cancel.
 
+#include "Saplow/SyncIds.h"
 #include "platform/ui/CDialog.h"
 
 #include <QPointer>
@@ -12,10 +13,7 @@
 
 class CDownloadProgressDlg : public CDialog {
 public:
-    static constexpr UINT IDD = 109;
-    static constexpr int kStatusLine = 381;
-    static constexpr int kPercentage = 379;
-    static constexpr int kProgressBar = 382;
+    static constexpr UINT IDD = saplow::ids::IDD_DOWNLOAD_PROGRESS;
 
     CDownloadProgressDlg();
     ~CDownloadProgressDlg() override;

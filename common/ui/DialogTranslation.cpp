@@ -1,5 +1,7 @@
 // Translating a dialog's caption and controls through the dialog map.
 
+#include "Saplow/RegistrationIds.h"
+#include "Saplow/SyncIds.h"
 #include "Varlok/CDlgMap.h"
 #include "Varlok/CTranslationsManager.h"
 #include "common/Utility.h"
@@ -33,7 +35,7 @@ constexpr ClassTreatment kTreatments[] = {
 };
 
 // Controls whose missing text is expected: the main window's picture and the wizard's banner.
-constexpr int kNoTextNeeded[] = {383, 34300};
+constexpr int kNoTextNeeded[] = {saplow::ids::IDC_PICTURE, saplow::ids::IDC_BANNER};
 
 std::string translate(CTranslationsManager& translations, DWORD id, bool& fromCurrent) {
     std::string text;

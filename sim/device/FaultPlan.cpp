@@ -23,6 +23,10 @@ std::optional<Countdown> parseCountdown(std::string_view text) {
     return Countdown(static_cast<int>(*count));
 }
 
+Bytes defaultGarbage() {
+    return {0x13, 0x37, 0x42};
+}
+
 Bytes applyAnswerFaults(FaultPlan& plan, Reply reply) {
     if (reply.silent())
         return {};

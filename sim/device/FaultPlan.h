@@ -30,6 +30,9 @@ private:
 // "all", or a count of requests.
 [[nodiscard]] std::optional<Countdown> parseCountdown(std::string_view text);
 
+// The bytes the garbage fault sends unless told others.
+[[nodiscard]] Bytes defaultGarbage();
+
 struct FaultPlan {
     Countdown silence;          // the request is ignored
     Countdown refuseResend;     // answered FD FF
@@ -37,7 +40,7 @@ struct FaultPlan {
     Countdown badChecksum;      // a checked answer goes out with a wrong checksum
     Countdown garbage;          // garbageBytes go out before the answer
     Countdown leadingErrorChar; // 0xFC goes out before the answer
-    Bytes garbageBytes{0x13, 0x37, 0x42};
+    Bytes garbageBytes = defaultGarbage();
     std::chrono::milliseconds byteDelay{0}; // slow line: pause between bytes sent
 };
 

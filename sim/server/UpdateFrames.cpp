@@ -17,8 +17,11 @@ bool uclReady() {
 }
 
 Bytes framed(std::uint8_t code, std::span<const std::uint8_t> body) {
-    Bytes frame{code, code, code, static_cast<std::uint8_t>(body.size()),
-                static_cast<std::uint8_t>(body.size() >> 8)};
+    Bytes frame;
+    frame.reserve(body.size() + 7);
+    frame.assign(3, code);
+    frame.push_back(static_cast<std::uint8_t>(body.size()));
+    frame.push_back(static_cast<std::uint8_t>(body.size() >> 8));
     frame.insert(frame.end(), body.begin(), body.end());
     frame.push_back(0xFF);
     frame.push_back(0xFF);

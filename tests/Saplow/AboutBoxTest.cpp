@@ -1,6 +1,7 @@
 #include "Saplow/CAboutGeneric.h"
 #include "Saplow/MakerTexts.h"
 #include "Saplow/SaplowResources.h"
+#include "Saplow/SharedIds.h"
 #include "tests/Varlok/LanguageTables.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 
 namespace {
 
+using namespace saplow::ids;
+
 using testing_support::LanguageTables;
 
 const std::string kDesignedInEnglish = "Designed, developed and\nManufactured in the UK.";
@@ -23,7 +26,9 @@ std::map<int, std::string> shownTexts(CTranslationsManager& translations) {
     CAboutGeneric about("Corvantis Sync", "1.2.3.4", &translations);
     std::map<int, std::string> texts;
     QTimer::singleShot(0, &about, [&] {
-        for (int id : {13006, 13007, 13008, 13009, 13010, 13011, 13012, 13013})
+        for (int id :
+             {IDC_GENERIC_APPLICATION_NAME, IDC_GENERIC_ORIGIN, IDC_GENERIC_MAIL_ADDRESS, IDC_GENERIC_COMPANY,
+              IDC_GENERIC_WEB_ADDRESS, IDC_GENERIC_NOTICE, IDC_GENERIC_VERSION_LABEL, IDC_GENERIC_VERSION})
             texts[id] = about.GetDlgItemText(id);
         about.GetDlgItemAs<QPushButton>(IDOK)->click();
     });
@@ -39,27 +44,28 @@ protected:
 TEST_F(AboutBox, FillsTheProgramsNameVersionMakerTextsAndTranslatedLine) {
     LanguageTables tables;
     auto texts = shownTexts(tables.manager());
-    EXPECT_EQ(texts[13006], "Corvantis Sync");
-    EXPECT_EQ(texts[13012], "Version:");
-    EXPECT_EQ(texts[13013], "1.2.3.4");
-    EXPECT_EQ(texts[13011], std::string(saplow::kMakerNotice));
-    EXPECT_EQ(texts[13010], std::string(saplow::kMakerWebAddress));
-    EXPECT_EQ(texts[13009], std::string(saplow::kMakerCompany));
-    EXPECT_EQ(texts[13008], std::string(saplow::kMakerMailAddress));
-    EXPECT_EQ(texts[13007], kDesignedInEnglish);
+    EXPECT_EQ(texts[IDC_GENERIC_APPLICATION_NAME], "Corvantis Sync");
+    EXPECT_EQ(texts[IDC_GENERIC_VERSION_LABEL], "Version:");
+    EXPECT_EQ(texts[IDC_GENERIC_VERSION], "1.2.3.4");
+    EXPECT_EQ(texts[IDC_GENERIC_NOTICE], std::string(saplow::kMakerNotice));
+    EXPECT_EQ(texts[IDC_GENERIC_WEB_ADDRESS], std::string(saplow::kMakerWebAddress));
+    EXPECT_EQ(texts[IDC_GENERIC_COMPANY], std::string(saplow::kMakerCompany));
+    EXPECT_EQ(texts[IDC_GENERIC_MAIL_ADDRESS], std::string(saplow::kMakerMailAddress));
+    EXPECT_EQ(texts[IDC_GENERIC_ORIGIN], kDesignedInEnglish);
 }
 
 TEST_F(AboutBox, ALanguageWithoutTheLineShowsTheMarkedEnglishText) {
     LanguageTables tables(std::map<std::string, std::string>{{"nld", "36013\tNederlands\n"}});
     ASSERT_TRUE(tables.manager().SetCurrentLanguage("test", eLangDutch));
-    EXPECT_EQ(shownTexts(tables.manager())[13007], kNotSign + kDesignedInEnglish);
+    EXPECT_EQ(shownTexts(tables.manager())[IDC_GENERIC_ORIGIN], kNotSign + kDesignedInEnglish);
 }
 
 TEST_F(AboutBox, TheLineComesInTheCurrentLanguage) {
     LanguageTables tables(std::map<std::string, std::string>{
         {"nld", "33690\tOntworpen en gemaakt\\nin het Verenigd Koninkrijk.\n"}});
     ASSERT_TRUE(tables.manager().SetCurrentLanguage("test", eLangDutch));
-    EXPECT_EQ(shownTexts(tables.manager())[13007], "Ontworpen en gemaakt\nin het Verenigd Koninkrijk.");
+    EXPECT_EQ(shownTexts(tables.manager())[IDC_GENERIC_ORIGIN],
+              "Ontworpen en gemaakt\nin het Verenigd Koninkrijk.");
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // beside or above the control it names, everything inside the client area.
 // Checked at the English texts and at texts as long as translations run.
 
+#include "Saplow/RegistrationIds.h"
 #include "Saplow/SaplowResources.h"
+#include "Saplow/SyncIds.h"
 #include "Varlok/CDlgMap.h"
 #include "platform/fs/FindFiles.h"
 #include "platform/fs/Folders.h"
@@ -33,6 +35,8 @@
 using namespace platform::ui;
 
 namespace {
+
+using namespace saplow::ids;
 
 // The most room a translation takes: German words run about 30% longer than
 // English ones; numbers and the maker's addresses stay as they are. The added
@@ -265,15 +269,36 @@ const GroupContent kGroups[] = {
     {134, "Journey types", {833, 834, 835, 847}},
     {139, "Columns", {839, 840, 841, 842, 843, 844}},
     {140, "Columns", {847, 848, 849, 850, 851, 852, 853, 854, 855, 856, 844, 858, 859, 857}},
-    {255, "Devices", {388, 390, 389, 391, 392}},
-    {259, "", {405, 404, 407, 408}},
-    {259, "Data Protection Act", {37017, 463, 464}},
-    {262, "Magazines", {416, 417, 445, 418, 428, 419, 420, 446, 421, 429}},
-    {262, "Newspapers", {422, 423, 424, 432, 425, 426, 427, 433, 434, 435}},
-    {262, "Exhibitions", {436, 437, 438, 442, 439, 440, 441, 443, 444}},
-    {263, "About You", {411, 37031, 412, 37032, 413, 37033, 334}},
-    {263, "Vehicles at Your Household", {414, 37028, 415, 37034, 333, 332, 335, 350, 336, 351}},
-    {269, "Select", {455, 456}},
+    {IDD_SYNC_SETTINGS, "Devices", {IDC_USB, IDC_USB_DEVICE, IDC_SERIAL_PORT, IDC_PORT, IDC_PORT_DEVICE}},
+    {IDD_REG_WELCOME,
+     "",
+     {IDC_PURCHASE_PROMPT, IDC_PURCHASE_DATE, IDC_REGISTERED_BEFORE, IDC_FIRST_REGISTRATION}},
+    {IDD_REG_WELCOME, "Data Protection Act", {IDC_DATA_PROTECTION_TEXT, IDC_NOT_INFORMED, IDC_INFORMED}},
+    {IDD_REG_PURCHASE,
+     "Magazines",
+     {IDC_MAGAZINE_AUTOCAR, IDC_MAGAZINE_AUTO_EXPRESS, IDC_MAGAZINE_CAR, IDC_MAGAZINE_EVO,
+      IDC_MAGAZINE_MAX_POWER, IDC_MAGAZINE_TEST_DRIVE, IDC_MAGAZINE_TOP_GEAR, IDC_MAGAZINE_TOP_MARQUE,
+      IDC_MAGAZINE_WHAT_CAR, IDC_MAGAZINE_SPECIALIST_OTHER}},
+    {IDD_REG_PURCHASE,
+     "Newspapers",
+     {IDC_NEWSPAPER_DAILY_MAIL, IDC_NEWSPAPER_DAILY_MIRROR, IDC_NEWSPAPER_GUARDIAN, IDC_NEWSPAPER_OBSERVER,
+      IDC_NEWSPAPER_TELEGRAPH, IDC_NEWSPAPER_INDEPENDENT, IDC_NEWSPAPER_TIMES, IDC_NEWSPAPER_SUNDAY_TIMES,
+      IDC_NEWSPAPER_SUN, IDC_NEWSPAPER_REGIONAL_OTHER}},
+    {IDD_REG_PURCHASE,
+     "Exhibitions",
+     {IDC_EXHIBITION_AUTOSPORT, IDC_EXHIBITION_GOODWOOD_FEST_OF_SPEED, IDC_EXHIBITION_GOODWOOD_REVIVAL,
+      IDC_EXHIBITION_MAX_POWER, IDC_EXHIBITION_MOTOR_SHOW_EXCEL, IDC_EXHIBITION_MOTOR_SHOW_NEC,
+      IDC_EXHIBITION_MPH, IDC_EXHIBITION_SUPERBIKE, IDC_EXHIBITION_OTHER}},
+    {IDD_REG_VEHICLE,
+     "About You",
+     {IDC_OCCUPATION, IDC_OCCUPATION_LABEL, IDC_AGE_GROUP, IDC_AGE_GROUP_LABEL, IDC_MARITAL_STATUS,
+      IDC_MARITAL_STATUS_LABEL, IDC_DRIVES_FOR_JOB}},
+    {IDD_REG_VEHICLE,
+     "Vehicles at Your Household",
+     {IDC_PRIMARY_VEHICLE, IDC_PRIMARY_VEHICLE_LABEL, IDC_SECONDARY_VEHICLE, IDC_SECONDARY_VEHICLE_LABEL,
+      IDC_ANNUAL_MILEAGE, IDC_ANNUAL_MILEAGE_LABEL, IDC_DAYS_PER_WEEK, IDC_DAYS_PER_WEEK_LABEL,
+      IDC_HOURS_PER_DAY, IDC_HOURS_PER_DAY_LABEL}},
+    {IDD_REG_EULA, "Select", {IDC_EULA_ACCEPT, IDC_EULA_DECLINE}},
     {274, "Flags", {1014, 1027, 1028, 5135, 5136, 5137, 5138, 5139}},
     {274, "Debug flags", {1015, 1030, 1031, 5140, 34284, 5142, 5143, 5144}},
     {274, "", {5161, 5165}},

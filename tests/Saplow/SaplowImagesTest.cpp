@@ -1,11 +1,15 @@
 #include "Saplow/Pictures.h"
 #include "Saplow/SaplowResources.h"
+#include "Saplow/SharedIds.h"
+#include "Saplow/SyncIds.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 namespace {
+
+using namespace saplow::ids;
 
 struct Expected {
     int width;
@@ -29,11 +33,11 @@ constexpr int kSixteen = 17;
 constexpr int kTwoFiftySix = 256;
 
 constexpr BitmapCase kBitmaps[] = {
-    {130, {260, 175, 24, 0}},
+    {IDB_DEVICE, {260, 175, 24, 0}},
     {142, {450, 255, 24, 0}},
-    {13003, {413, 70, 24, 0}},
+    {IDB_BANNER, {413, 70, 24, 0}},
     {13008, {48, 48, 8, kSixteen}},
-    {273, {32, 15, 8, kTwoFiftySix}},
+    {IDR_SYNC_TOOLBAR, {32, 15, 8, kTwoFiftySix}},
     // The journey program's toolbar strip, tree and list images.
     {110, {7 * 16, 15, 8, kTwoFiftySix}},
     {131, {6 * 16, 16, 8, kTwoFiftySix}},
@@ -62,7 +66,7 @@ TEST(SaplowImages, IconGroupsHoldTheirImagesInOrder) {
     ASSERT_EQ(settings.size(), 2u);
     EXPECT_TRUE(matches(settings[0], {32, 32, 8, kSixteen}));
     EXPECT_TRUE(matches(settings[1], {16, 16, 8, kSixteen}));
-    EXPECT_FALSE(SaplowResources().findIconGroup(37019).isNull());
+    EXPECT_FALSE(SaplowResources().findIconGroup(IDR_MAINFRAME_ZORELO).isNull());
     EXPECT_FALSE(SaplowResources().findIconGroup(37020).isNull());
     EXPECT_TRUE(SaplowResources().findIconGroup(128).isNull()) << "the library holds no icon 128";
     for (UINT journeyIcon : {110u, 148u, 149u})

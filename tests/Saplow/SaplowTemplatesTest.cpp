@@ -1,4 +1,7 @@
+#include "Saplow/RegistrationIds.h"
 #include "Saplow/SaplowResources.h"
+#include "Saplow/SharedIds.h"
+#include "Saplow/SyncIds.h"
 #include "Varlok/CDlgMap.h"
 #include "Varlok/MenuMapTable.h"
 #include "Varlok/ui/VarlokResources.h"
@@ -22,6 +25,8 @@
 using namespace platform::ui;
 
 namespace {
+
+using namespace saplow::ids;
 
 class SaplowTemplates : public testing::Test {
 protected:
@@ -61,7 +66,8 @@ TEST_F(SaplowTemplates, LabelsNameTheFieldsTheirTemplateGives) {
         int field;
     };
     for (const Case& c : {Case{111, "Radar &stealth speed:", 1013}, Case{111, "Laser warning time:", 1020},
-                          Case{260, "Title: *", 361}, Case{263, "What is your age group?", 412}}) {
+                          Case{IDD_REG_PERSONAL, "Title: *", IDC_TITLE_LIST},
+                          Case{IDD_REG_VEHICLE, "What is your age group?", IDC_AGE_GROUP}}) {
         CDialog dialog(c.dialog);
         ASSERT_TRUE(dialog.Create());
         const std::vector<QWidget*> windows = childWindows(&dialog);
@@ -96,12 +102,12 @@ TEST_F(SaplowTemplates, AListShowsAHeaderOnlyForTheColumnsItIsGiven) {
 }
 
 TEST_F(SaplowTemplates, PicturesShowTheLibrarysImagesAndTheMainWindowHasItsMenu) {
-    CDialog main(103);
+    CDialog main(IDD_TORVASYNC);
     ASSERT_TRUE(main.Create());
     ASSERT_NE(main.GetMenu(), nullptr);
     EXPECT_EQ(main.GetMenu()->actions().size(), 3);
-    EXPECT_FALSE(main.GetDlgItemAs<QLabel>(383)->pixmap().isNull());
-    CDialog about(276);
+    EXPECT_FALSE(main.GetDlgItemAs<QLabel>(IDC_PICTURE)->pixmap().isNull());
+    CDialog about(IDD_ABOUT_GENERIC);
     ASSERT_TRUE(about.Create());
     // One list for the whole search: each call makes a list of its own.
     const std::vector<QWidget*> aboutWindows = childWindows(&about);
@@ -168,18 +174,19 @@ TEST_F(SaplowTemplates, EveryMenuItemTheMenuMapListsExistsWithItsEnglishText) {
 }
 
 TEST_F(SaplowTemplates, TheChainSearchesTheProgramThenSaplowThenVarlok) {
-    static constexpr DialogTemplate ownAbout{276, "The program's own", 100, 50, TemplateForm::Plain, {}};
+    static constexpr DialogTemplate ownAbout{
+        IDD_ABOUT_GENERIC, "The program's own", 100, 50, TemplateForm::Plain, {}};
     static constexpr const DialogTemplate* ownDialogs[] = {&ownAbout};
     static constexpr ResourceModule program("Program", {ownDialogs});
     const ResourceLookup chain;
-    EXPECT_EQ(chain.findDialog(276)->caption, "About Corvantis Synchronization");
+    EXPECT_EQ(chain.findDialog(IDD_ABOUT_GENERIC)->caption, "About Corvantis Synchronization");
     EXPECT_EQ(chain.findDialog(4005), nullptr) << "the language chooser is the utilities library's";
     auto varlok = AttachVarlok();
     ASSERT_NE(chain.findDialog(4005), nullptr);
     EXPECT_EQ(SaplowResources().findDialog(4005), nullptr);
     auto own = ResourceAttachment::attach(program, ModuleRank::Program);
-    EXPECT_EQ(chain.findDialog(276)->caption, "The program's own");
-    EXPECT_EQ(chain.findDialog(103)->caption, "Corvantis Sync");
+    EXPECT_EQ(chain.findDialog(IDD_ABOUT_GENERIC)->caption, "The program's own");
+    EXPECT_EQ(chain.findDialog(IDD_TORVASYNC)->caption, "Corvantis Sync");
 }
 
 } // namespace

@@ -1,8 +1,13 @@
+#include "Saplow/RegistrationIds.h"
+#include "Saplow/SharedIds.h"
+#include "Saplow/SyncIds.h"
 #include "Varlok/CDlgMap.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace saplow::ids;
 
 struct Lookup {
     int dialog;
@@ -18,15 +23,15 @@ constexpr Lookup kLookups[] = {
     {115, 1122, 34233, "a control sharing a string with others"},
     {115, 5125, 5125, "a control that is its own string"},
     {0, 105, 33675, "the first caption row wins over the later block's 113"},
-    {103, 386, 386, "the first row wins over the later 522"},
-    {103, 385, 254, ""},
-    {0, 103, 36015, ""},
-    {0, 109, kNone, "a caption without text"},
+    {IDD_TORVASYNC, IDC_VERSION, 386, "the first row wins over the later 522"},
+    {IDD_TORVASYNC, IDC_SERIAL, 254, ""},
+    {0, IDD_TORVASYNC, IDS_AUTO_CORVANTIS_SYNC, ""},
+    {0, IDD_DOWNLOAD_PROGRESS, kNone, "a caption without text"},
     {135, 837, kNone, "a listed control without text"},
     {113, -1, 266, "statics without an id match the first row of their dialog only"},
     {131, 65535, kNone, "the plain form's statics match no row"},
-    {276, 13006, kNone, "the About box fills its own texts"},
-    {259, 37015, 489, "a control of a later block"},
+    {IDD_ABOUT_GENERIC, IDC_GENERIC_APPLICATION_NAME, kNone, "the About box fills its own texts"},
+    {IDD_REG_WELCOME, IDC_MANDATORY_NOTE, 489, "a control of a later block"},
     {111, 5160, 5160, "a later block of a dialog without a caption row"},
     {273, 37056, 354, ""},
     {999, 1, kNone, "an unknown dialog"},

@@ -1,6 +1,8 @@
 // The English table is the design language and the fallback of every other:
 // it must hold each text that a map or the windows ask for.
 
+#include "Saplow/SharedIds.h"
+#include "Saplow/SyncIds.h"
 #include "Varlok/DlgMapTable.h"
 #include "Varlok/MenuMapTable.h"
 #include "platform/fs/Folders.h"
@@ -13,12 +15,17 @@
 
 namespace {
 
-// Asked for by the windows themselves: the About box's line, the language
-// chooser's prompt and names, the idle prompt, the indicators, the bar
-// commands, and the prompts of the sync program's menu and toolbar; then
-// the server session's failed connection and silent server.
-constexpr DWORD kAskedByTheWindows[] = {33690, 36012, 36013, 57345, 59137, 59138, 59139, 59392, 59393, 33009,
-                                        33008, 33019, 33020, 669,   33003, 301,   231,   232,   233,   33669};
+using namespace saplow::ids;
+
+// Asked for by the windows themselves.
+constexpr DWORD kAskedByTheWindows[] = {
+    // The About box's line, the language chooser's prompt and names, the idle
+    // prompt, the indicators and the bar commands.
+    IDS_ABOUT_ORIGIN, 36012, 36013, 57345, 59137, 59138, 59139, 59392, 59393,
+    // The prompts of the sync program's menu and toolbar.
+    ID_DOWNLOAD, ID_SHOW, ID_HIDE, ID_EXIT, ID_UPDATE_REGISTRATION, ID_ABOUT, IDC_START,
+    // The server session's failed connection and silent server.
+    231, 232, 233, 33669};
 
 platform::StringTable englishTable() {
     auto loaded = platform::loadStringTable(platform::joinPath(platform::programFolder(), "KTRESeng.str"));

@@ -1,3 +1,4 @@
+#include "Saplow/SyncIds.h"
 #include "Varlok/CMenuMap.h"
 #include "Varlok/MenuMapTable.h"
 #include "tests/Varlok/LanguageTables.h"
@@ -8,6 +9,8 @@
 
 namespace {
 
+using namespace saplow::ids;
+
 struct Lookup {
     UINT menu;
     UINT command;
@@ -17,8 +20,8 @@ struct Lookup {
 constexpr Lookup kLookups[] = {
     {226, 32770, 525},
     {226, 32772, 523},
-    {113, 33009, 552},
-    {113, 33003, 554},
+    {IDR_SYNC_MENU, ID_DOWNLOAD, IDS_MENU_DOWNLOAD},
+    {IDR_SYNC_MENU, ID_ABOUT, IDS_MENU_ABOUT},
     {137, 32783, 544},
     {110, 59393, 529},
     {145, 32800, 34265},
@@ -43,7 +46,7 @@ TEST(MenuMap, FindIDSLooksOnlyWithinTheMenusBlock) {
 TEST(MenuMap, FindIDSAsksForTheTranslationOfWhatItFinds) {
     testing_support::LanguageTables tables;
     const CMenuMap map;
-    EXPECT_EQ(map.FindIDS(0, 0, 33020, &tables.manager(), 113), 549u);
+    EXPECT_EQ(map.FindIDS(0, 0, ID_EXIT, &tables.manager(), IDR_SYNC_MENU), IDS_MENU_EXIT_SYNC);
 }
 
 TEST(MenuMap, TheTableHasSeventyOneRowsAndItsEndRow) {

@@ -1,4 +1,5 @@
 #include "Saplow/SaplowResources.h"
+#include "Saplow/SyncIds.h"
 #include "Varlok/CUtilitiesException.h"
 #include "Varlok/ui/VarlokResources.h"
 #include "common/Utility.h"
@@ -25,6 +26,8 @@ using testing::Not;
 
 namespace {
 
+using namespace saplow::ids;
+
 using testing_support::LanguageTables;
 using testing_support::TestApplication;
 
@@ -44,7 +47,7 @@ const char* const kDutch = "115\tLodrun-instellingen\n"
 // The sync program's main window as far as its base is concerned.
 class TestDialog : public CDialogEx {
 public:
-    explicit TestDialog(UINT templateId = 103) : CDialogEx(templateId) {}
+    explicit TestDialog(UINT templateId = IDD_TORVASYNC) : CDialogEx(templateId) {}
 
     std::function<BOOL()> initialise;
     std::function<void(UINT)> onTimer;
@@ -128,7 +131,7 @@ TEST_F(DialogEx, TranslatesCaptionAndControlsAndMarksTheEnglishFallback) {
 TEST_F(DialogEx, AComboBoxsEditFieldIsAWindowOfItsOwnAndItsMissingTextIsReported) {
     static constexpr platform::ui::ControlTemplate controls[] = {
         {platform::ui::ControlKind::ComboBox, 1002},
-        {platform::ui::ControlKind::Picture, 383},
+        {platform::ui::ControlKind::Picture, IDC_PICTURE},
     };
     static constexpr platform::ui::DialogTemplate combo{
         9115, "Combo", 100, 40, platform::ui::TemplateForm::Extended, controls};
@@ -204,7 +207,7 @@ TEST_F(DialogEx, BarsWithAMissingToolbarLeaveItEmptyMoveTheControlsDownAndGrowTh
     TestDialog dialog;
     ASSERT_TRUE(dialog.Create());
     const QSize before = dialog.size();
-    const QPoint start = dialog.GetDlgItem(301)->pos();
+    const QPoint start = dialog.GetDlgItem(IDC_START)->pos();
     ASSERT_TRUE(dialog.CreateBars(TRUE, TRUE, nullptr, 0, 9999, 0x50402834));
     ASSERT_NE(dialog.GetToolBar(), nullptr);
     ASSERT_NE(dialog.GetStatusBar(), nullptr);
@@ -212,7 +215,7 @@ TEST_F(DialogEx, BarsWithAMissingToolbarLeaveItEmptyMoveTheControlsDownAndGrowTh
     const int toolbar = dialog.GetToolBar()->height();
     const int status = dialog.GetStatusBar()->height();
     EXPECT_GT(toolbar, 0);
-    EXPECT_EQ(dialog.GetDlgItem(301)->pos(), start + QPoint(0, toolbar));
+    EXPECT_EQ(dialog.GetDlgItem(IDC_START)->pos(), start + QPoint(0, toolbar));
     EXPECT_EQ(dialog.size(), before + QSize(0, toolbar + status));
     EXPECT_EQ(dialog.GetStatusBar()->GetCount(), 4);
     EXPECT_EQ(dialog.GetStatusBar()->GetPaneText(0), "Ready");
@@ -222,21 +225,21 @@ TEST_F(DialogEx, BarsWithAMissingToolbarLeaveItEmptyMoveTheControlsDownAndGrowTh
 TEST_F(DialogEx, TheSyncProgramsToolbarHasItsButtonsAndTheBarsCanBeHiddenAndShown) {
     TestDialog dialog;
     ASSERT_TRUE(dialog.Create());
-    ASSERT_TRUE(dialog.CreateBars(TRUE, TRUE, nullptr, 0, 273, 0x50402834));
-    EXPECT_NE(dialog.GetToolBar()->ButtonOf(33009), nullptr);
-    EXPECT_NE(dialog.GetToolBar()->ButtonOf(33003), nullptr);
+    ASSERT_TRUE(dialog.CreateBars(TRUE, TRUE, nullptr, 0, IDR_SYNC_TOOLBAR, 0x50402834));
+    EXPECT_NE(dialog.GetToolBar()->ButtonOf(ID_DOWNLOAD), nullptr);
+    EXPECT_NE(dialog.GetToolBar()->ButtonOf(ID_ABOUT), nullptr);
     const QSize withBars = dialog.size();
-    const QPoint start = dialog.GetDlgItem(301)->pos();
+    const QPoint start = dialog.GetDlgItem(IDC_START)->pos();
     const int toolbar = dialog.GetToolBar()->height();
     dialog.OnCommand(ID_VIEW_TOOLBAR);
     EXPECT_TRUE(dialog.GetToolBar()->isHidden());
-    EXPECT_EQ(dialog.GetDlgItem(301)->pos(), start - QPoint(0, toolbar));
+    EXPECT_EQ(dialog.GetDlgItem(IDC_START)->pos(), start - QPoint(0, toolbar));
     dialog.OnCommand(ID_VIEW_STATUS_BAR);
     EXPECT_EQ(dialog.size(), withBars - QSize(0, toolbar + dialog.GetStatusBar()->sizeHint().height()));
     dialog.OnCommand(ID_VIEW_TOOLBAR);
     dialog.OnCommand(ID_VIEW_STATUS_BAR);
     EXPECT_EQ(dialog.size(), withBars);
-    EXPECT_EQ(dialog.GetDlgItem(301)->pos(), start);
+    EXPECT_EQ(dialog.GetDlgItem(IDC_START)->pos(), start);
 
     CCmdUI state(ID_VIEW_TOOLBAR);
     EXPECT_TRUE(dialog.UpdateCommandUI(state));
@@ -246,14 +249,14 @@ TEST_F(DialogEx, TheSyncProgramsToolbarHasItsButtonsAndTheBarsCanBeHiddenAndShow
 TEST_F(DialogEx, AForcedToolbarStateStopsTheDialogDrivingTheButtons) {
     TestDialog dialog;
     ASSERT_TRUE(dialog.Create());
-    ASSERT_TRUE(dialog.CreateBars(FALSE, FALSE, nullptr, 0, 273, 0));
+    ASSERT_TRUE(dialog.CreateBars(FALSE, FALSE, nullptr, 0, IDR_SYNC_TOOLBAR, 0));
     dialog.show();
-    dialog.GetToolBar()->EnableButton(33009, FALSE);
+    dialog.GetToolBar()->EnableButton(ID_DOWNLOAD, FALSE);
     dialog.TriggerKickIdle();
-    EXPECT_FALSE(dialog.GetToolBar()->ButtonOf(33009)->isEnabled());
-    dialog.GetToolBar()->EnableButton(33009, TRUE);
+    EXPECT_FALSE(dialog.GetToolBar()->ButtonOf(ID_DOWNLOAD)->isEnabled());
+    dialog.GetToolBar()->EnableButton(ID_DOWNLOAD, TRUE);
     dialog.TriggerKickIdle();
-    EXPECT_TRUE(dialog.GetToolBar()->ButtonOf(33009)->isEnabled());
+    EXPECT_TRUE(dialog.GetToolBar()->ButtonOf(ID_DOWNLOAD)->isEnabled());
 }
 
 TEST_F(DialogEx, MenuPromptsAndTheIdlePromptShareTheStatusPane) {
@@ -262,7 +265,7 @@ TEST_F(DialogEx, MenuPromptsAndTheIdlePromptShareTheStatusPane) {
     ASSERT_TRUE(dialog.CreateBars(TRUE, TRUE, nullptr, 0, 0, 0));
     CDialogExStatusBar& status = *dialog.GetStatusBar();
 
-    dialog.OnMenuSelect(33009, 0);
+    dialog.OnMenuSelect(ID_DOWNLOAD, 0);
     EXPECT_EQ(dialog.TrackedId(), 33009u);
     dialog.OnSetMessageString(dialog.TrackedId());
     EXPECT_EQ(status.GetPaneText(0), "Download the latest data to the device");
@@ -270,29 +273,29 @@ TEST_F(DialogEx, MenuPromptsAndTheIdlePromptShareTheStatusPane) {
     dialog.OnMenuSelect(0, 0xFFFF);
     EXPECT_EQ(status.GetPaneText(0), "Ready") << "the menu closed: the idle prompt";
     EXPECT_TRUE(dialog.SetStatusText("Connected to device 00123456"));
-    dialog.OnMenuSelect(33009, 0);
+    dialog.OnMenuSelect(ID_DOWNLOAD, 0);
     dialog.OnSetMessageString(dialog.TrackedId());
     dialog.OnMenuSelect(0, 0xFFFF);
     EXPECT_EQ(status.GetPaneText(0), "Connected to device 00123456") << "the status text, when there is one";
 
     dialog.OnMenuSelect(0xF060, 0);
     EXPECT_EQ(dialog.TrackedId(), 0xEF00u + 6) << "system commands have prompts of their own";
-    dialog.OnMenuSelect(33009, 0x0010);
+    dialog.OnMenuSelect(ID_DOWNLOAD, 0x0010);
     EXPECT_EQ(dialog.TrackedId(), 0u) << "a popup has no prompt";
 }
 
 TEST_F(DialogEx, TooltipsShowTheTextAfterTheNewlineAndThePromptBeforeIt) {
     TestDialog dialog;
     ASSERT_TRUE(dialog.Create());
-    ASSERT_TRUE(dialog.CreateBars(TRUE, TRUE, nullptr, 0, 273, 0));
+    ASSERT_TRUE(dialog.CreateBars(TRUE, TRUE, nullptr, 0, IDR_SYNC_TOOLBAR, 0));
     CDialogExStatusBar& status = *dialog.GetStatusBar();
-    EXPECT_EQ(dialog.OnToolTipText(301), "Start download");
+    EXPECT_EQ(dialog.OnToolTipText(IDC_START), "Start download");
     EXPECT_EQ(status.GetPaneText(0), "Download the latest data to the device");
     EXPECT_EQ(dialog.ToolTipPromptState(), 1);
     dialog.OnSetMessageString(AFX_IDS_IDLEMESSAGE);
-    EXPECT_EQ(dialog.OnToolTipText(385), "") << "a text without a newline has no tooltip";
+    EXPECT_EQ(dialog.OnToolTipText(IDC_SERIAL), "") << "a text without a newline has no tooltip";
     EXPECT_EQ(status.GetPaneText(0), "Ready") << "and leaves the pane alone";
-    EXPECT_EQ(dialog.OnToolTipText(33009), "Download");
+    EXPECT_EQ(dialog.OnToolTipText(ID_DOWNLOAD), "Download");
     EXPECT_EQ(dialog.ToolTipPromptState(), 2) << "a toolbar command is no control of the dialog";
 }
 
@@ -300,7 +303,7 @@ TEST_F(DialogEx, ModalDialogsHaveNoIdleTimerAndEndAsTheBaseDoes) {
     TestDialog dialog;
     UINT timer = 1;
     dialog.initialise = [&] {
-        dialog.CreateBars(TRUE, TRUE, nullptr, 0, 273, 0);
+        dialog.CreateBars(TRUE, TRUE, nullptr, 0, IDR_SYNC_TOOLBAR, 0);
         timer = dialog.IdleTimer();
         return TRUE;
     };
@@ -322,7 +325,7 @@ TEST_F(DialogEx, AModelessDialogDestroysItsWindowOnOkAndCancel) {
 }
 
 TEST_F(DialogEx, TheBaseMenuSetupOnlyLogs) {
-    CDialogEx dialog(103);
+    CDialogEx dialog(IDD_TORVASYNC);
     StoreTraceLevel(TRACE_DEBUG1);
     dialog.SetupMenu();
     EXPECT_THAT(newLog(), HasSubstr("CDialogEx::SetupMenu: empty base implementation"));
@@ -343,7 +346,7 @@ TEST_F(DialogEx, ChangingTheLanguageTranslatesAgainAndShowsTheStatusTextInTheNew
     EXPECT_TRUE(dialog.ChangeLanguage("Select language for Corvantis Software Suite"));
     EXPECT_EQ(m_tables.manager().GetCurrentLanguage(), eLangDutch);
     EXPECT_EQ(dialog.GetWindowText(), "Corvantis Synchronisatie");
-    EXPECT_EQ(dialog.GetDlgItemText(301), "&Beginnen");
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_START), "&Beginnen");
     EXPECT_EQ(dialog.menuSetups, 1);
     EXPECT_EQ(dialog.GetStatusBar()->GetPaneText(0), "Verbonden");
 }
@@ -354,13 +357,13 @@ TEST_F(DialogEx, MenuHelpersEmptyReadFindAndDump) {
     QWidget* menu = dialog.GetMenu();
     std::string text;
     QMenu* synchronisation = dialog.GetMenu()->actions().front()->menu();
-    EXPECT_EQ(GetMenuItemText(synchronisation, 33020, text, MF_BYCOMMAND), 5);
+    EXPECT_EQ(GetMenuItemText(synchronisation, ID_EXIT, text, MF_BYCOMMAND), 5);
     EXPECT_EQ(text, "&Exit");
     EXPECT_EQ(GetMenuItemText(synchronisation, 1, text, MF_BYPOSITION), 0) << "a separator";
     EXPECT_EQ(text, "");
     QMenu* holder = nullptr;
     int position = -1;
-    EXPECT_TRUE(dialog.FindMenuItem(menu, 33003, holder, position));
+    EXPECT_TRUE(dialog.FindMenuItem(menu, ID_ABOUT, holder, position));
     EXPECT_EQ(holder, dialog.GetMenu()->actions()[2]->menu());
     EXPECT_EQ(position, 0);
     EXPECT_FALSE(dialog.FindMenuItem(menu, 4242, holder, position));

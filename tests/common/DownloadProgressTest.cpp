@@ -1,4 +1,5 @@
 #include "Saplow/SaplowResources.h"
+#include "Saplow/SyncIds.h"
 #include "common/ui/CDownloadProgressDlg.h"
 #include "platform/messages/SystemMessages.h"
 #include "platform/messages/ThreadMessages.h"
@@ -14,14 +15,16 @@
 
 namespace {
 
+using namespace saplow::ids;
+
 class DownloadProgress : public testing::Test {
 protected:
     std::optional<platform::ui::ResourceAttachment> m_saplow = AttachSaplow();
     QWidget m_owner;
     CDownloadProgressDlg m_dialog;
 
-    [[nodiscard]] int bar() const { return m_dialog.GetDlgItemAs<QProgressBar>(382)->value(); }
-    [[nodiscard]] std::string label() const { return m_dialog.GetDlgItemText(379); }
+    [[nodiscard]] int bar() const { return m_dialog.GetDlgItemAs<QProgressBar>(IDC_PROGRESS_BAR)->value(); }
+    [[nodiscard]] std::string label() const { return m_dialog.GetDlgItemText(IDC_PROGRESS_PERCENTAGE); }
 };
 
 TEST_F(DownloadProgress, KeepsItsOwnerDisabledWhileItIsShown) {
@@ -90,7 +93,7 @@ TEST_F(DownloadProgress, TheCaptionNamesTheFile) {
         EXPECT_EQ(m_dialog.GetWindowText(), caption);
     }
     m_dialog.SetStatus("Reading the database");
-    EXPECT_EQ(m_dialog.GetDlgItemText(381), "Reading the database");
+    EXPECT_EQ(m_dialog.GetDlgItemText(IDC_PROGRESS_STATUS), "Reading the database");
 }
 
 TEST_F(DownloadProgress, CancelOnlyRaisesAFlagThatCheckCancelReadsOnce) {

@@ -1,4 +1,5 @@
 #include "Saplow/SaplowResources.h"
+#include "Saplow/SyncIds.h"
 #include "common/ui/CLabelCtrl.h"
 #include "platform/ui/CDialog.h"
 
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace saplow::ids;
 
 // Stands in for the desktop's handlers of web and mail links.
 class LinkRecorder : public QObject {
@@ -25,7 +28,7 @@ protected:
         for (const char* scheme : kSchemes)
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_links, "open");
         EXPECT_TRUE(m_dialog.Create());
-        EXPECT_TRUE(m_label.SubclassDlgItem(kSerialLabel, &m_dialog));
+        EXPECT_TRUE(m_label.SubclassDlgItem(IDC_SERIAL, &m_dialog));
         m_dialog.show();
     }
     ~LabelCtrl() override {
@@ -36,11 +39,10 @@ protected:
     void click() { QTest::mouseClick(m_label.Label(), Qt::LeftButton); }
     QColor backgroundShown() { return m_label.Label()->grab().toImage().pixelColor(1, 1); }
 
-    static constexpr int kSerialLabel = 385;
     static constexpr const char* kSchemes[] = {"http", "https", "mailto", "file"};
     std::optional<platform::ui::ResourceAttachment> m_saplow = AttachSaplow();
     LinkRecorder m_links;
-    CDialog m_dialog{103};
+    CDialog m_dialog{IDD_TORVASYNC};
     CLabelCtrl m_label;
 };
 

@@ -4,6 +4,7 @@
 #include "tests/platform/ui/Screenshots.h"
 #include "Saplow/CAboutGeneric.h"
 #include "Saplow/SaplowResources.h"
+#include "Saplow/SyncIds.h"
 #include "Varlok/ui/CDynSelLangDlg.h"
 #include "Varlok/ui/VarlokResources.h"
 #include "common/ui/CDialogEx.h"
@@ -22,26 +23,28 @@
 
 namespace {
 
+using namespace saplow::ids;
+
 using testing_support::LanguageTables;
 using testing_support::saveScreenshot;
 
 // The sync program's main window, set up as the program sets it up.
 class MainWindowPreview : public CDialogEx {
 public:
-    MainWindowPreview() : CDialogEx(103) {}
+    MainWindowPreview() : CDialogEx(IDD_TORVASYNC) {}
 
 protected:
     BOOL OnInitDialog() override {
         CDialogEx::OnInitDialog();
-        CreateBars(TRUE, TRUE, nullptr, 0, 273, 0x50402834);
+        CreateBars(TRUE, TRUE, nullptr, 0, IDR_SYNC_TOOLBAR, 0x50402834);
         TranslateDialog(this, GetTemplateId());
-        setWindowIcon(Resources().findIconGroup(37019));
-        m_serialNumber.SubclassDlgItem(385, this);
+        setWindowIcon(Resources().findIconGroup(IDR_MAINFRAME_ZORELO));
+        m_serialNumber.SubclassDlgItem(IDC_SERIAL, this);
         m_serialNumber.SetTextColor(RGB(20, 20, 20)).SetFontBold(TRUE).SetFontSize(16).SetFontName("");
         m_serialNumber.SetBkColor(RGB(128, 128, 192)).SetText("00123456");
-        SetDlgItemText(386, "CorvantisSync Version 1.0.0.0");
-        SetDlgItemText(384, "Device connected.\nDatabase of 14 March.\nReady to download.");
-        GetDlgItemAs<QProgressBar>(396)->setValue(40);
+        SetDlgItemText(IDC_VERSION, "CorvantisSync Version 1.0.0.0");
+        SetDlgItemText(IDC_STATUS_LOG, "Device connected.\nDatabase of 14 March.\nReady to download.");
+        GetDlgItemAs<QProgressBar>(IDC_PROGRESS)->setValue(40);
         SetStatusText("Connected to the device");
         return TRUE;
     }

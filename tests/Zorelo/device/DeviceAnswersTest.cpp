@@ -57,8 +57,9 @@ TEST_F(AnswerReadTest, TwoByteAnswers) {
         EXPECT_EQ(read(1), c.result) << c.name;
         EXPECT_EQ(buffer[0], c.first) << c.name;
         EXPECT_EQ(buffer[1], c.second) << c.name;
-        if (c.result == READ_OK)
+        if (c.result == READ_OK) {
             EXPECT_EQ(bytesRead, 1u) << c.name;
+        }
     }
 }
 

@@ -126,8 +126,9 @@ TEST_P(MessageOrderTest, TheMessageIsServedOrDroppedAndTheTimerReleasedAsTheStat
     EXPECT_EQ(log().find("BackgroundThread:TimerLock <unlock>") != std::string::npos, c.timerReleased);
     EXPECT_NE(log().find(platform::formatString("[BGTd] Background thread finished (0x%x)", c.counted)),
               std::string::npos);
-    if (c.logged)
+    if (c.logged) {
         EXPECT_NE(log().find(c.logged), std::string::npos) << c.logged;
+    }
     CommandDataBlock after{};
     DWORD length = kCommandDataSize;
     ASSERT_TRUE(memory.GetValue(kCommandDataValue, after.data(), length));

@@ -103,18 +103,19 @@ TEST_F(SettingsCodecTest, MalformedAnswersLeaveTheRecordAsItWas) {
         const char* name;
         std::vector<BYTE> answer;
     };
-    std::vector<BYTE> endsFE(realAnswer.begin(), realAnswer.end());
+    SettingsAnswer endsFE = realAnswer;
     endsFE.back() = 0xFE;
-    std::vector<BYTE> startsWith4(realAnswer.begin(), realAnswer.end());
+    SettingsAnswer startsWith4 = realAnswer;
     startsWith4.front() = 4;
-    std::vector<BYTE> oneShort(realAnswer.begin(), realAnswer.end() - 1);
-    oneShort.back() = 0xFF;
+    // Cut one byte short, it still ends in 0xFF.
+    SettingsAnswer endsEarly = realAnswer;
+    endsEarly[endsEarly.size() - 2] = 0xFF;
     std::vector<BYTE> oneLong(realAnswer.begin(), realAnswer.end());
     oneLong.push_back(0xFF);
     const Case cases[] = {
-        {"last byte 0xFE", endsFE},
-        {"first byte 4", startsWith4},
-        {"1027 bytes", oneShort},
+        {"last byte 0xFE", {endsFE.begin(), endsFE.end()}},
+        {"first byte 4", {startsWith4.begin(), startsWith4.end()}},
+        {"1027 bytes", {endsEarly.begin(), endsEarly.end() - 1}},
         {"1029 bytes", oneLong},
         {"nothing", {}},
     };

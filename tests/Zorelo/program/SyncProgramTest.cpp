@@ -3,6 +3,7 @@
 // named by CORVANTIS_PORTS, the simulated server on loopback. Commands come
 // in as other programs send them: WM_COMMAND posted to the main window.
 
+#include "Saplow/SyncIds.h"
 #include "Varlok/CRegKey.h"
 #include "Varlok/CUtilities.h"
 #include "Zorelo/device/DeviceSessionState.h"
@@ -42,14 +43,12 @@
 
 namespace {
 
+using namespace saplow::ids;
 using namespace std::chrono_literals;
 using testing::HasSubstr;
 using testing_support::readFile;
 
 constexpr DWORD kSyncMemorySize = 8120;
-constexpr UINT kDownload = 33009;
-constexpr UINT kDeviceSettings = 666;
-constexpr UINT kMileage = 667;
 constexpr const char* kSettingsProgramKey = "Software\\Corvantis\\Quorlan";
 constexpr const char* kJourneyProgramKey = "Software\\Corvantis\\Lodrun";
 constexpr auto kPatience = 60s;
@@ -220,7 +219,7 @@ protected:
 
     void connectAndDownload() {
         ASSERT_TRUE(waitForLog("Connected: ")) << log();
-        post(kDownload);
+        post(ID_DOWNLOAD);
     }
 
     testing_support::TempFolder m_root;
@@ -240,7 +239,7 @@ TEST_F(SyncProgramTest, ADownloadUpdatesTheDeviceAndRefusesASecondSession) {
     startServer();
     startProgram();
     connectAndDownload();
-    post(kDownload);
+    post(ID_DOWNLOAD);
 
     ASSERT_TRUE(waitForLog("nSynchronised = ")) << log();
     EXPECT_EQ(sessionResults(), std::vector<int>{1});
@@ -308,8 +307,8 @@ TEST_F(SyncProgramTest, TheServersWizardRequestRestartsTheDownloadOnceAfterTheWi
     startServer("LOC\nSER\nWIZ\n");
     startProgram();
     const WizardOwner owner([this] {
-        post(kDownload);
-        post(kMileage);
+        post(ID_DOWNLOAD);
+        post(ID_MILEAGE_MANAGER);
         postMessage(WM_GET_MILEAGE);
     });
     connectAndDownload();
@@ -348,7 +347,7 @@ TEST_F(SyncProgramTest, ARestartedSessionThatEndsWellClearsTheWizardRequest) {
 
     // The device comes back once the session's end is handled.
     ASSERT_TRUE(waitForLog("Connected: ", count("Connected: ") + 1)) << log();
-    post(kDownload);
+    post(ID_DOWNLOAD);
     ASSERT_TRUE(waitForLog("nSynchronised = ", 3)) << log();
     EXPECT_EQ(sessionResults(), (std::vector<int>{2, 1, 1}));
     EXPECT_EQ(owner.wizards(), 1);
@@ -393,31 +392,40 @@ TEST_F(SyncProgramTest, TheMenusFollowTheDeviceAndTheJourneyProgram) {
         {"no device",
          0xFFFFFFFF,
          true,
-         {{kDownload, false},
-          {669, false},
-          {kDeviceSettings, false},
-          {kMileage, false},
-          {33020, true},
-          {36014, true},
-          {33003, true},
-          {33008, true},
-          {33019, false}},
-         {{kDownload, false}, {33008, true}, {33019, false}, {33020, true}}},
+         {{ID_DOWNLOAD, false},
+          {ID_UPDATE_REGISTRATION, false},
+          {ID_DEVICE_SETTINGS, false},
+          {ID_MILEAGE_MANAGER, false},
+          {ID_EXIT, true},
+          {ID_SELECT_LANGUAGE, true},
+          {ID_ABOUT, true},
+          {ID_SHOW, true},
+          {ID_HIDE, false}},
+         {{ID_DOWNLOAD, false}, {ID_SHOW, true}, {ID_HIDE, false}, {ID_EXIT, true}}},
         {"type 6",
          6,
          true,
-         {{kDownload, true}, {669, true}, {kDeviceSettings, false}, {kMileage, false}},
-         {{kDownload, true}}},
+         {{ID_DOWNLOAD, true},
+          {ID_UPDATE_REGISTRATION, true},
+          {ID_DEVICE_SETTINGS, false},
+          {ID_MILEAGE_MANAGER, false}},
+         {{ID_DOWNLOAD, true}}},
         {"type 0 without the journey program",
          0,
          false,
-         {{kDownload, true}, {669, true}, {kDeviceSettings, true}, {kMileage, false}},
-         {{kDownload, true}}},
+         {{ID_DOWNLOAD, true},
+          {ID_UPDATE_REGISTRATION, true},
+          {ID_DEVICE_SETTINGS, true},
+          {ID_MILEAGE_MANAGER, false}},
+         {{ID_DOWNLOAD, true}}},
         {"type 0 with the journey program",
          0,
          true,
-         {{kDownload, true}, {669, true}, {kDeviceSettings, true}, {kMileage, true}},
-         {{kDownload, true}}},
+         {{ID_DOWNLOAD, true},
+          {ID_UPDATE_REGISTRATION, true},
+          {ID_DEVICE_SETTINGS, true},
+          {ID_MILEAGE_MANAGER, true}},
+         {{ID_DOWNLOAD, true}}},
     };
     CSharedMemory block("SyncMemory", kSyncMemorySize);
     for (const MenuCase& c : cases) {
@@ -430,8 +438,9 @@ TEST_F(SyncProgramTest, TheMenusFollowTheDeviceAndTheJourneyProgram) {
         const std::string handled = connected ? "Connected: " : "Disconnecting";
         const int before = count(handled);
         if (connected) {
-            if (!block.SetDwordValue("DEVICE", c.device))
+            if (!block.SetDwordValue("DEVICE", c.device)) {
                 ASSERT_TRUE(block.AddDwordValue("DEVICE", c.device));
+            }
             postMessage(WM_ENABLE_INTERFACE);
         } else {
             postMessage(WM_DISABLE_INTERFACE);
@@ -456,7 +465,7 @@ TEST_F(SyncProgramTest, ASettingsProgramStartedAfterALanguageChangeGetsTheNewLan
     startProgram();
     ASSERT_TRUE(waitForLog("Connected: ")) << log();
     ASSERT_TRUE(m_program->GetConfig()->SetLanguage(eLangGerman));
-    post(kDeviceSettings);
+    post(ID_DEVICE_SETTINGS);
     EXPECT_TRUE(ran(settingsProgram)) << log();
     EXPECT_EQ(languageOf(kSettingsProgramKey), "deu");
     EXPECT_THAT(log(), HasSubstr("changing Quorlan lang from eng to deu"));
@@ -492,16 +501,16 @@ TEST_F(SyncProgramTest, AMileageDownloadThatCannotBeStoredEndsInOrderAndKeepsThe
     startProgram();
     ASSERT_TRUE(waitForLog("Connected: ")) << log();
     ASSERT_TRUE(m_program->GetConfig()->SetLanguage(eLangGerman));
-    post(kMileage);
+    post(ID_MILEAGE_MANAGER);
 
     ASSERT_TRUE(waitForLog("LODRUN lang")) << log();
     EXPECT_TRUE(ran(journeyProgram));
     EXPECT_EQ(languageOf(kJourneyProgramKey), "deu") << "the configuration's language";
     EXPECT_THAT(m_boxes, testing::Contains(HasSubstr("database is locked")));
     CTorvaSyncDlg* dialog = m_program->GetMainDialog();
-    EXPECT_FALSE(dialog->GetDlgItem(396)->isVisible()) << "progress bar";
-    EXPECT_TRUE(dialog->GetDlgItem(301)->isEnabled()) << "Download button";
-    EXPECT_TRUE(commandStates(dialog->GetMenu()).at(kDownload)) << "no mileage read pending";
+    EXPECT_FALSE(dialog->GetDlgItem(IDC_PROGRESS)->isVisible()) << "progress bar";
+    EXPECT_TRUE(dialog->GetDlgItem(IDC_START)->isEnabled()) << "Download button";
+    EXPECT_TRUE(commandStates(dialog->GetMenu()).at(ID_DOWNLOAD)) << "no mileage read pending";
     ASSERT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_EQ(rows(), 1);
     sqlite3_close(holder);

@@ -2,7 +2,9 @@
 // what each page asks, where it lets the owner go, what Finish stores, and
 // that the server session uploads exactly that record.
 
+#include "Saplow/RegistrationIds.h"
 #include "Saplow/SaplowResources.h"
+#include "Saplow/SharedIds.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/registration/RegSheet2.h"
 #include "Zorelo/registration/RegistrationStores.h"
@@ -30,6 +32,8 @@
 #include <functional>
 
 namespace {
+
+using namespace saplow::ids;
 
 using registration_testing::RegistryFolder;
 using testing::Each;
@@ -121,28 +125,28 @@ protected:
     }
 
     static void acceptLicence(CRegSheet2& sheet) {
-        click(sheet, 455);
+        click(sheet, IDC_EULA_ACCEPT);
         press(sheet, ID_WIZNEXT);
     }
     static void answerWelcome(CRegSheet2& sheet) {
-        click(sheet, 408);
-        click(sheet, 407);
-        click(sheet, 464);
+        click(sheet, IDC_FIRST_REGISTRATION);
+        click(sheet, IDC_REGISTERED_BEFORE);
+        click(sheet, IDC_INFORMED);
         press(sheet, ID_WIZNEXT);
     }
     static void fillOwnerDetails(CRegSheet2& sheet) {
-        choose(sheet, 361, 4);
-        type(sheet, 348, "Dr");
-        type(sheet, 353, "Mary-Jo");
-        type(sheet, 346, "O'Example");
-        type(sheet, 347, "1 Nowhere Lane");
-        type(sheet, 349, "Flat £2");
-        type(sheet, 362, "Testborough");
-        type(sheet, 360, "ZZ99 9ZZ");
-        choose(sheet, 409, 0);
-        type(sheet, 365, "01632 960001");
-        type(sheet, 368, "mary@example.invalid");
-        type(sheet, 447, "mary@example.invalid");
+        choose(sheet, IDC_TITLE_LIST, 4);
+        type(sheet, IDC_TITLE_TEXT, "Dr");
+        type(sheet, IDC_FIRST_NAME, "Mary-Jo");
+        type(sheet, IDC_SURNAME, "O'Example");
+        type(sheet, IDC_ADDRESS1, "1 Nowhere Lane");
+        type(sheet, IDC_ADDRESS2, "Flat £2");
+        type(sheet, IDC_TOWN, "Testborough");
+        type(sheet, IDC_POSTCODE, "ZZ99 9ZZ");
+        choose(sheet, IDC_COUNTRY_LIST, 0);
+        type(sheet, IDC_DAY_PHONE, "01632 960001");
+        type(sheet, IDC_EMAIL, "mary@example.invalid");
+        type(sheet, IDC_EMAIL_CONFIRMATION, "mary@example.invalid");
     }
 
     // Boxes go here; each question takes the next answer.
@@ -245,9 +249,9 @@ TEST_F(RegistrationWizard, AfterBackAndNextTheListsAreFilledAnewWithNothingChose
         fillOwnerDetails(sheet);
         press(sheet, ID_WIZBACK);
         press(sheet, ID_WIZNEXT);
-        EXPECT_FALSE(control(sheet, 348)->isVisibleTo(control(sheet, 348)->window()));
-        EXPECT_EQ(qobject_cast<QComboBox*>(control(sheet, 361))->count(), 5);
-        EXPECT_EQ(qobject_cast<QComboBox*>(control(sheet, 409))->count(), 22);
+        EXPECT_FALSE(control(sheet, IDC_TITLE_TEXT)->isVisibleTo(control(sheet, IDC_TITLE_TEXT)->window()));
+        EXPECT_EQ(qobject_cast<QComboBox*>(control(sheet, IDC_TITLE_LIST))->count(), 5);
+        EXPECT_EQ(qobject_cast<QComboBox*>(control(sheet, IDC_COUNTRY_LIST))->count(), 22);
         press(sheet, ID_WIZNEXT);
         EXPECT_EQ(activePage(sheet), CWizPersonal::IDD);
     });
@@ -260,11 +264,11 @@ TEST_F(RegistrationWizard, AnEditTakesNoMoreThanItsFieldHolds) {
         acceptLicence(sheet);
         answerWelcome(sheet);
         fillOwnerDetails(sheet);
-        type(sheet, 353, std::string(60, 'n'));
-        type(sheet, 347, std::string(70, 'a'));
-        type(sheet, 360, "TOOLONGPOSTCODE");
-        EXPECT_EQ(qobject_cast<QLineEdit*>(control(sheet, 353))->text().size(), 50);
-        EXPECT_EQ(qobject_cast<QPlainTextEdit*>(control(sheet, 347))->toPlainText().size(), 64);
+        type(sheet, IDC_FIRST_NAME, std::string(60, 'n'));
+        type(sheet, IDC_ADDRESS1, std::string(70, 'a'));
+        type(sheet, IDC_POSTCODE, "TOOLONGPOSTCODE");
+        EXPECT_EQ(qobject_cast<QLineEdit*>(control(sheet, IDC_FIRST_NAME))->text().size(), 50);
+        EXPECT_EQ(qobject_cast<QPlainTextEdit*>(control(sheet, IDC_ADDRESS1))->toPlainText().size(), 64);
         press(sheet, ID_WIZNEXT);
         EXPECT_EQ(activePage(sheet), CWizFinish::IDD);
     });
@@ -279,11 +283,11 @@ TEST_F(RegistrationWizard, ATriggerNameFillsTestDataAndStays) {
     runWizard([&](CRegSheet2& sheet) {
         acceptLicence(sheet);
         answerWelcome(sheet);
-        type(sheet, 353, "kvq");
+        type(sheet, IDC_FIRST_NAME, "kvq");
         press(sheet, ID_WIZNEXT);
         EXPECT_EQ(activePage(sheet), CWizPersonal::IDD);
-        EXPECT_EQ(qobject_cast<QComboBox*>(control(sheet, 361))->currentIndex(), 0);
-        EXPECT_NE(qobject_cast<QLineEdit*>(control(sheet, 353))->text(), QStringLiteral("kvq"));
+        EXPECT_EQ(qobject_cast<QComboBox*>(control(sheet, IDC_TITLE_LIST))->currentIndex(), 0);
+        EXPECT_NE(qobject_cast<QLineEdit*>(control(sheet, IDC_FIRST_NAME))->text(), QStringLiteral("kvq"));
         press(sheet, ID_WIZNEXT);
         EXPECT_EQ(activePage(sheet), CWizFinish::IDD);
     });
@@ -328,7 +332,7 @@ TEST_P(LicenceText, IsShownUpTo8192BytesOrEndsTheWizardWhenMissing) {
         std::remove(licences.file("eula_eng.txt").c_str());
     std::string shown;
     const INT_PTR result = runWizard([&](CRegSheet2& sheet) {
-        shown = platform::ui::windowText(control(sheet, 457));
+        shown = platform::ui::windowText(control(sheet, IDC_EULA_TEXT));
         acceptLicence(sheet);
         EXPECT_EQ(activePage(sheet), CWizWelcome::IDD);
         sheet.EndDialog(IDCANCEL);
@@ -348,12 +352,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RegistrationWizard, TheWelcomePageShowsTheUnitAndOpensOnlyHttpsAndMailLinks) {
     runWizard([&](CRegSheet2& sheet) {
         acceptLicence(sheet);
-        EXPECT_EQ(platform::ui::windowText(control(sheet, 375)), "Serial Number: C00000256");
-        EXPECT_EQ(platform::ui::windowText(control(sheet, 377)), "Welcome to registration.");
-        QTest::mouseClick(control(sheet, 302), Qt::LeftButton);
-        QTest::mouseClick(control(sheet, 305), Qt::LeftButton);
+        EXPECT_EQ(platform::ui::windowText(control(sheet, IDC_SERIAL_LINE)), "Serial Number: C00000256");
+        EXPECT_EQ(platform::ui::windowText(control(sheet, IDC_WELCOME)), "Welcome to registration.");
+        QTest::mouseClick(control(sheet, IDC_WEB_ADDRESS), Qt::LeftButton);
+        QTest::mouseClick(control(sheet, IDC_MAIL_ADDRESS), Qt::LeftButton);
         // A purchase date in the future goes back to today.
-        auto* date = qobject_cast<QDateEdit*>(control(sheet, 404));
+        auto* date = qobject_cast<QDateEdit*>(control(sheet, IDC_PURCHASE_DATE));
         date->setDate(QDate::currentDate().addDays(3));
         EXPECT_EQ(date->date(), QDate::currentDate());
     });
@@ -370,8 +374,8 @@ TEST_F(RegistrationWizard, TheFinishPageOffersDirectDebitOnlyAtHome) {
             answerWelcome(sheet);
             fillOwnerDetails(sheet);
             press(sheet, ID_WIZNEXT);
-            offered = control(sheet, 398)->isVisibleTo(&sheet);
-            QTest::mouseClick(control(sheet, 401), Qt::LeftButton);
+            offered = control(sheet, IDC_DIRECT_DEBIT)->isVisibleTo(&sheet);
+            QTest::mouseClick(control(sheet, IDC_SUBSCRIPTIONS), Qt::LeftButton);
         });
         EXPECT_EQ(offered, country == 0);
     }

@@ -25,7 +25,11 @@ Bytes batchFrame(const Bytes& items, BYTE code = 0x89) {
     EXPECT_EQ(ucl_nrv2b_99_compress(checked.data(), static_cast<ucl_uint>(checked.size()), block.data(),
                                     &size, nullptr, 10, nullptr, nullptr),
               UCL_E_OK);
-    Bytes frame{code, code, code, static_cast<BYTE>(size), static_cast<BYTE>(size >> 8)};
+    Bytes frame;
+    frame.reserve(size + 7);
+    frame.assign(3, code);
+    frame.push_back(static_cast<BYTE>(size));
+    frame.push_back(static_cast<BYTE>(size >> 8));
     frame.insert(frame.end(), block.begin(), block.begin() + size);
     frame.push_back(0xFF);
     frame.push_back(0xFF);

@@ -30,8 +30,9 @@ TEST(TranslatedFormat, ATextIsTakenOnlyWithTheConversionsOfItsArguments) {
     for (const FormatCase& c : cases) {
         const std::string used = CheckedFormat(232, c.text, c.kinds, "built-in %d");
         EXPECT_EQ(used == c.text, c.taken) << c.text;
-        if (!c.taken)
+        if (!c.taken) {
             EXPECT_EQ(used, "built-in %d") << c.text;
+        }
     }
 }
 

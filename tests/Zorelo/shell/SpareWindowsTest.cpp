@@ -1,4 +1,5 @@
 #include "Saplow/SaplowResources.h"
+#include "Saplow/SyncIds.h"
 #include "Zorelo/shell/EmptyDlg.h"
 #include "Zorelo/shell/GradientBands.h"
 #include "Zorelo/shell/GradientProgressCtrl.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace saplow::ids;
 
 constexpr BandColour kRed{255, 0, 0};
 constexpr BandColour kBlue{0, 0, 255};
@@ -81,7 +84,7 @@ TEST_F(SpareDialogs, ANewPortIsListedAboveTheEarlierOnes) {
     ASSERT_TRUE(dialog.Create());
     dialog.AddPort(1);
     dialog.AddPort(3);
-    auto* list = dialog.GetDlgItemAs<QTreeWidget>(CPortsDlg::kPortList);
+    auto* list = dialog.GetDlgItemAs<QTreeWidget>(IDC_PORT_LIST);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->topLevelItemCount(), 2);
     EXPECT_EQ(list->topLevelItem(0)->text(0), "COM3");
@@ -95,8 +98,8 @@ TEST_F(SpareDialogs, ANewPortIsListedAboveTheEarlierOnes) {
 TEST_F(SpareDialogs, TheLicenceShowsItsTextWithItsButtonDisabledAndItsButtonsDoNothing) {
     CLicenceDlg licence;
     ASSERT_TRUE(licence.Create());
-    EXPECT_EQ(licence.GetDlgItemAs<QPlainTextEdit>(CLicenceDlg::kLicenceText)->toPlainText(), "EULA");
-    EXPECT_FALSE(licence.GetDlgItem(CLicenceDlg::kContinueButton)->isEnabled());
+    EXPECT_EQ(licence.GetDlgItemAs<QPlainTextEdit>(IDC_LICENCE_TEXT)->toPlainText(), "EULA");
+    EXPECT_FALSE(licence.GetDlgItem(IDC_LICENCE_NEXT)->isEnabled());
     EXPECT_EQ(licence.GetChoice(), -1);
     for (const UINT id : {449u, 450u, 451u, 452u})
         EXPECT_TRUE(licence.OnCommand(id)) << id;

@@ -126,8 +126,9 @@ TEST(Placement, OkAndCancelOnOneRowFollowTheDesktopsOrder) {
         EXPECT_EQ(rects[0].x, c.okX) << c.dialog.caption;
         EXPECT_EQ(rects[1].x, c.cancelX) << c.dialog.caption;
         EXPECT_EQ(rects[0].y, c.dialog.controls[0].rect.y);
-        if (c.dialog.controls.size() > 2)
+        if (c.dialog.controls.size() > 2) {
             EXPECT_EQ(rects[2].x, 7) << "Help stays";
+        }
     }
 }
 
