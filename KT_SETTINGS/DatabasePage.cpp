@@ -38,8 +38,6 @@ constexpr UINT IDS_UNNAMED_LOCATION_TYPE = 37199;
 constexpr UINT IDM_COUNTRY = 226;
 constexpr UINT IDM_LOCATION = 227;
 constexpr std::size_t kListedCountries = 29;
-constexpr std::size_t kListedTypeSlots = 246;
-constexpr std::size_t kReservedSlot = 2;
 constexpr std::time_t kValidityUnit = 864000; // ten days
 
 enum Control {
@@ -133,7 +131,7 @@ std::string CDatabasePage::CountryName(std::size_t code) const {
 
 std::string CDatabasePage::LocationTypeName(std::size_t slot) const {
     if (Mode() != 0 && m_pLocationTypes)
-        if (const std::string* name = quorlan::NameOfCode(*m_pLocationTypes, quorlan::TypeCodeOfSlot(slot)))
+        if (const std::string* name = quorlan::NameOfCode(*m_pLocationTypes, TypeCodeOfSlot(slot)))
             return *name;
     std::string name = Text(IDS_FIRST_LOCATION_TYPE + static_cast<UINT>(slot));
     if (name.empty())
@@ -145,11 +143,11 @@ void CDatabasePage::ListCountries() {
     const std::vector<BYTE>& flags = m_pDeviceSettings->CountryFlags;
     auto* list = GetDlgItemAs<QTreeWidget>(Countries);
     for (std::size_t code = 0; code < flags.size() && code < kListedCountries; ++code) {
-        if (!(flags[code] & quorlan::kCountryChosen))
+        if (!(flags[code] & kCountryChosen))
             continue;
         std::optional<std::string> maps;
         if (Mode() != 0)
-            maps = Text(flags[code] & quorlan::kCountryMaps ? IDS_YES : IDS_NO);
+            maps = Text(flags[code] & kCountryMaps ? IDS_YES : IDS_NO);
         addRow(list, CountryName(code), code, Text(IDS_YES), maps);
     }
 }
@@ -157,12 +155,12 @@ void CDatabasePage::ListCountries() {
 void CDatabasePage::ListLocationTypes() {
     const std::vector<BYTE>& flags = m_pDeviceSettings->LocationTypeFlags;
     auto* list = GetDlgItemAs<QTreeWidget>(LocationTypes);
-    for (std::size_t slot = 0; slot < flags.size() && slot < kListedTypeSlots; ++slot) {
-        if (!(flags[slot] & quorlan::kTypeChosen) || slot == kReservedSlot)
+    for (std::size_t slot = 0; slot < flags.size() && slot < kFirstTrailingSlot; ++slot) {
+        if (!(flags[slot] & kTypeChosen) || slot == kNoTypeSlot)
             continue;
         std::optional<std::string> warns;
         if (Mode() != 0)
-            warns = Text(flags[slot] & quorlan::kTypeWarns ? IDS_YES : IDS_NO);
+            warns = Text(flags[slot] & kTypeWarns ? IDS_YES : IDS_NO);
         addRow(list, LocationTypeName(slot), slot, Text(IDS_YES), warns);
     }
 }
@@ -275,7 +273,7 @@ void CDatabasePage::ChooseLocationType(LONG code, bool warn) {
     update.m_TypeCode = code;
     update.m_bWarn = warn ? 1 : 0;
     update.Execute();
-    const BYTE flags = warn ? quorlan::kTypeChosen | quorlan::kTypeWarns : quorlan::kTypeChosen;
+    const BYTE flags = warn ? kTypeChosen | kTypeWarns : kTypeChosen;
     if (!quorlan::SetTypeFlags(m_pDeviceSettings->LocationTypeFlags, code, flags))
         LogMessage(platform::formatString(
                        "Location type code %d has no slot in the settings: only the server has it", code),
@@ -294,7 +292,7 @@ void CDatabasePage::AddCountry() {
     if (dialog.DoModal() != IDOK || dialog.m_nCode == -1)
         return;
     const bool maps = dialog.m_nCheck != 0;
-    const BYTE flags = maps ? quorlan::kCountryChosen | quorlan::kCountryMaps : quorlan::kCountryChosen;
+    const BYTE flags = maps ? kCountryChosen | kCountryMaps : kCountryChosen;
     ChooseCountry(dialog.m_nCode, maps, flags);
 }
 
@@ -311,9 +309,9 @@ void CDatabasePage::EditCountry() {
         return;
     const bool maps = dialog.m_nCheck != 0;
     const std::vector<BYTE>& flags = m_pDeviceSettings->CountryFlags;
-    const BYTE current = row->data < flags.size() ? flags[row->data] : quorlan::kCountryChosen;
-    const auto chosen = static_cast<BYTE>(current & ~quorlan::kCountryMaps);
-    ChooseCountry(dialog.m_nCode, maps, maps ? static_cast<BYTE>(chosen | quorlan::kCountryMaps) : chosen);
+    const BYTE current = row->data < flags.size() ? flags[row->data] : kCountryChosen;
+    const auto chosen = static_cast<BYTE>(current & ~kCountryMaps);
+    ChooseCountry(dialog.m_nCode, maps, maps ? static_cast<BYTE>(chosen | kCountryMaps) : chosen);
 }
 
 void CDatabasePage::DeleteCountry() {
@@ -343,7 +341,7 @@ void CDatabasePage::EditLocationType() {
     dialog.m_nDialogMode = CDownloadChoiceDlg::Edit;
     dialog.m_dwSerialNumber = m_pDeviceSettings->SerialNumber;
     dialog.m_strName = row->text;
-    dialog.m_nCode = quorlan::TypeCodeOfSlot(row->data);
+    dialog.m_nCode = TypeCodeOfSlot(row->data);
     if (dialog.DoModal() != IDOK)
         return;
     ChooseLocationType(dialog.m_nCode, dialog.m_nCheck != 0);
@@ -353,7 +351,7 @@ void CDatabasePage::DeleteLocationType() {
     const std::optional<Row> row = SelectedRow(LocationTypes);
     if (!row || !Confirmed(IDS_CONFIRM_TYPE_DELETE, row->text))
         return;
-    const LONG code = quorlan::TypeCodeOfSlot(row->data);
+    const LONG code = TypeCodeOfSlot(row->data);
     DeleteLocationTypeToDownload(*m_pDatabase, m_pDeviceSettings->SerialNumber, code);
     quorlan::SetTypeFlags(m_pDeviceSettings->LocationTypeFlags, code, 0);
     LoadFromSettings();

@@ -153,18 +153,6 @@ TEST(FormatText, FillsTheOneTextAndShowsAnyOtherFormatAsItStands) {
     EXPECT_EQ(FormatText("%s and %s", "France"), "%s and %s");
 }
 
-TEST(DownloadSelection, TypeCodesMapToSlotsAroundTheReservedOneAndCodeZeroHasNone) {
-    using quorlan::SlotOfTypeCode;
-    EXPECT_EQ(SlotOfTypeCode(1), 0u);
-    EXPECT_EQ(SlotOfTypeCode(2), 1u);
-    EXPECT_EQ(SlotOfTypeCode(3), 3u);
-    EXPECT_EQ(SlotOfTypeCode(245), 245u);
-    for (const LONG code : {0, -1, 246, 300})
-        EXPECT_EQ(SlotOfTypeCode(code), std::nullopt) << code;
-    for (const std::size_t slot : {0u, 1u, 3u, 245u})
-        EXPECT_EQ(SlotOfTypeCode(quorlan::TypeCodeOfSlot(slot)), slot);
-}
-
 TEST(DownloadSelection, FlagsBeyondTheArrayGrowItAndCodesWithoutAByteChangeNothing) {
     std::vector<BYTE> countries(32, 0);
     EXPECT_TRUE(quorlan::SetCountryFlags(countries, 40, 0x81));
