@@ -2,6 +2,7 @@
 
 #include "KT_SETTINGS/CQuorlanApp.h"
 #include "KT_SETTINGS/SettingsTables.h"
+#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "platform/mfc/ControlExchange.h"
 #include "platform/text/StringFormat.h"
@@ -13,9 +14,10 @@
 
 #include <algorithm>
 
+using namespace saplow::ids;
+
 namespace {
 
-constexpr UINT IDD_ADVANCED = 274;
 constexpr const char* kNotInThisMode = "Program error - shouldn't be available in this mode";
 constexpr UINT kMaxValidDays = 2550;
 constexpr UINT kDaysPerIntervalUnit = 10;
@@ -24,28 +26,12 @@ constexpr UINT kMaxProtocolTimeout = 120;
 // The list offers every value the unit's mode byte can hold.
 constexpr int kModeCount = 256;
 
-enum Control {
-    Initialized = 1009,
-    RewriteDatabase = 1026,
-    IgnoreDeviceSettings = 1029,
-    ValidDays = 1037,
-    PreferredFirmware = 1039,
-    ProtocolTimeout = 1036,
-    DeviceMode = 1002,
-    BacklightColour = 1040,
-    AlarmBacklightColour = 1042,
-    FreeBytes = 1011,
-    WarningSpeed = 1038,
-    LocationsText = 5168,
-    AverageSpeedText = 5161,
-    ChipText = 5162,
-    Reserialize = 5145,
-    ResetAverageSpeed = 5165,
-};
-
 // Bits 0 to 7 of the general flags and of the debug flags.
-constexpr std::array<int, 8> kFlagBoxes{1014, 1027, 1028, 5135, 5136, 5137, 5138, 5139};
-constexpr std::array<int, 8> kDebugFlagBoxes{1015, 1030, 1031, 5140, 34284, 5142, 5143, 5144};
+constexpr std::array<int, 8> kFlagBoxes{IDC_FLAG_0, IDC_FLAG_1, IDC_FLAG_2, IDC_FLAG_3,
+                                        IDC_FLAG_4, IDC_FLAG_5, IDC_FLAG_6, IDC_FLAG_7};
+constexpr std::array<int, 8> kDebugFlagBoxes{IDC_DEBUG_FLAG_0, IDC_DEBUG_FLAG_1, IDC_DEBUG_FLAG_2,
+                                             IDC_DEBUG_FLAG_3, IDC_DEBUG_FLAG_4, IDC_DEBUG_FLAG_5,
+                                             IDC_DEBUG_FLAG_6, IDC_DEBUG_FLAG_7};
 
 // The name of the chip the unit reports.
 const char* ChipName(LONG version) {
@@ -96,7 +82,7 @@ void CAdvancedPage::UpdateControls() {
 }
 
 void CAdvancedPage::SetUpControls() {
-    CComboBox modes(GetDlgItem(DeviceMode));
+    CComboBox modes(GetDlgItem(IDC_DEVICE_MODE));
     modes.ResetContent();
     for (int mode = 0; mode < kModeCount; ++mode)
         modes.AddString(std::to_string(mode));
@@ -143,31 +129,31 @@ void CAdvancedPage::LoadFromSettings() {
 }
 
 void CAdvancedPage::ExchangeControls(CDataExchange* pDX) {
-    DDX_Check(pDX, Initialized, m_nInitialized);
-    DDX_Check(pDX, RewriteDatabase, m_nRewriteDatabase);
-    DDX_Check(pDX, IgnoreDeviceSettings, m_nIgnoreDeviceSettings);
-    DDX_Text(pDX, ValidDays, m_nValidDays);
+    DDX_Check(pDX, IDC_INITIALIZED, m_nInitialized);
+    DDX_Check(pDX, IDC_REWRITE_DATABASE, m_nRewriteDatabase);
+    DDX_Check(pDX, IDC_IGNORE_DEVICE_SETTINGS, m_nIgnoreDeviceSettings);
+    DDX_Text(pDX, IDC_VALID_DAYS, m_nValidDays);
     DDV_MinMaxUInt(pDX, m_nValidDays, 0, kMaxValidDays);
-    DDX_Text(pDX, PreferredFirmware, m_fPreferredFirmware);
+    DDX_Text(pDX, IDC_PREFERRED_FIRMWARE, m_fPreferredFirmware);
     DDV_MinMaxFloat(pDX, m_fPreferredFirmware, 0, kMaxPreferredFirmware);
-    DDX_Text(pDX, ProtocolTimeout, m_nProtocolTimeout);
+    DDX_Text(pDX, IDC_PROTOCOL_TIMEOUT, m_nProtocolTimeout);
     DDV_MinMaxUInt(pDX, m_nProtocolTimeout, 0, kMaxProtocolTimeout);
-    DDX_CBIndex(pDX, DeviceMode, m_nMode);
-    DDX_Text(pDX, BacklightColour, m_nBacklightColour);
-    DDX_Text(pDX, AlarmBacklightColour, m_nAlarmBacklightColour);
-    DDX_Text(pDX, WarningSpeed, m_nWarningSpeed);
-    DDX_Check(pDX, Reserialize, m_nReserialize);
-    DDX_Check(pDX, ResetAverageSpeed, m_nResetAverageSpeed);
+    DDX_CBIndex(pDX, IDC_DEVICE_MODE, m_nMode);
+    DDX_Text(pDX, IDC_BACKLIGHT_COLOUR, m_nBacklightColour);
+    DDX_Text(pDX, IDC_ALARM_BACKLIGHT_COLOUR, m_nAlarmBacklightColour);
+    DDX_Text(pDX, IDC_WARNING_SPEED, m_nWarningSpeed);
+    DDX_Check(pDX, IDC_RESERIALIZE, m_nReserialize);
+    DDX_Check(pDX, IDC_RESET_AVERAGE_SPEED, m_nResetAverageSpeed);
     for (std::size_t bit = 0; bit < kFlagBoxes.size(); ++bit) {
         DDX_Check(pDX, kFlagBoxes[bit], m_flags[bit]);
         DDX_Check(pDX, kDebugFlagBoxes[bit], m_debugFlags[bit]);
     }
     // Shown only: free bytes and the statistics texts.
     if (!pDX->m_bSaveAndValidate) {
-        DDX_Text(pDX, FreeBytes, m_nFreeBytes);
-        DDX_Text(pDX, LocationsText, m_strLocations);
-        DDX_Text(pDX, AverageSpeedText, m_strAverageSpeed);
-        DDX_Text(pDX, ChipText, m_strChip);
+        DDX_Text(pDX, IDC_FREE_BYTES, m_nFreeBytes);
+        DDX_Text(pDX, IDC_LOCATION_COUNT, m_strLocations);
+        DDX_Text(pDX, IDC_AVERAGE_SPEED, m_strAverageSpeed);
+        DDX_Text(pDX, IDC_CHIP_VERSION, m_strChip);
     }
 }
 
@@ -180,7 +166,7 @@ void CAdvancedPage::StoreToSettings() {
         s.AverageSpeedCount = 0;
         // The request runs once: the box clears with its member.
         m_nResetAverageSpeed = 0;
-        if (auto* box = GetDlgItemAs<QCheckBox>(ResetAverageSpeed))
+        if (auto* box = GetDlgItemAs<QCheckBox>(IDC_RESET_AVERAGE_SPEED))
             box->setChecked(false);
     }
     s.ShowDebugInfo = StoreBits(m_debugFlags, s.ShowDebugInfo);
@@ -203,39 +189,39 @@ void CAdvancedPage::OnAdvancedSettingChanged(bool isIgnoreBox) {
     if (isIgnoreBox)
         return;
     m_nIgnoreDeviceSettings = 1;
-    if (auto* box = GetDlgItemAs<QCheckBox>(IgnoreDeviceSettings))
+    if (auto* box = GetDlgItemAs<QCheckBox>(IDC_IGNORE_DEVICE_SETTINGS))
         box->setChecked(true);
 }
 
 void CAdvancedPage::OnClicked(int id) {
-    if (id == IgnoreDeviceSettings) {
+    if (id == IDC_IGNORE_DEVICE_SETTINGS) {
         OnAdvancedSettingChanged(true);
-    } else if (id == Reserialize) {
+    } else if (id == IDC_RESERIALIZE) {
         OnAdvancedSettingChanged(false);
         if (CQuorlanApp* application = GetQuorlanApp(); application && application->GetConfig())
             application->GetConfig()->SerializeUnit = m_nReserialize ? TRUE : FALSE;
-    } else if (id == Initialized || id == RewriteDatabase || id == ResetAverageSpeed ||
+    } else if (id == IDC_INITIALIZED || id == IDC_REWRITE_DATABASE || id == IDC_RESET_AVERAGE_SPEED ||
                IsOneOf(kFlagBoxes, id) || IsOneOf(kDebugFlagBoxes, id)) {
         OnAdvancedSettingChanged(false);
     }
 }
 
 void CAdvancedPage::OnSelectionChanged(int id) {
-    if (id == DeviceMode)
+    if (id == IDC_DEVICE_MODE)
         OnAdvancedSettingChanged(false);
 }
 
 void CAdvancedPage::OnEditChanged(int id) {
     switch (id) {
-    case PreferredFirmware:
+    case IDC_PREFERRED_FIRMWARE:
         OnAdvancedSettingChanged(false);
-        if (auto* edit = GetDlgItemAs<QLineEdit>(PreferredFirmware))
+        if (auto* edit = GetDlgItemAs<QLineEdit>(IDC_PREFERRED_FIRMWARE))
             edit->end(false);
         break;
-    case ProtocolTimeout:
-    case ValidDays:
-    case BacklightColour:
-    case AlarmBacklightColour:
+    case IDC_PROTOCOL_TIMEOUT:
+    case IDC_VALID_DAYS:
+    case IDC_BACKLIGHT_COLOUR:
+    case IDC_ALARM_BACKLIGHT_COLOUR:
         OnAdvancedSettingChanged(false);
         break;
     default:

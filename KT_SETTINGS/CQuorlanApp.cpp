@@ -7,6 +7,7 @@
 #include "KT_SETTINGS/QuorlanSwitches.h"
 #include "KT_SETTINGS/SeTranslator.h"
 #include "KT_SETTINGS/SettingsHandBack.h"
+#include "Saplow/SettingsIds.h"
 #include "Varlok/CTranslationsManager.h"
 #include "Varlok/CUtilities.h"
 #include "Varlok/CUtilitiesException.h"
@@ -23,15 +24,12 @@
 #include <array>
 #include <new>
 
+using namespace saplow::ids;
+
 namespace {
 
 constexpr const char* kCaller = "CQuorlanApp::InitInstance";
 constexpr const char* kAlertList = "";
-constexpr UINT IDS_CONFIG_FAILED = 34206;
-constexpr UINT IDS_NO_SYNC_PROGRAM = 34204;
-constexpr UINT IDS_SHEET_CAPTION = 113;
-constexpr UINT IDS_DATABASE_ERROR = 117;
-constexpr UINT IDS_UNEXPECTED_ERROR = 344;
 constexpr const char* kDatabaseErrorConversions = "dss";
 
 // What the start-up can say before any translation is loaded.

@@ -4,6 +4,7 @@
 #include "KT_SETTINGS/HandlerGuard.h"
 #include "KT_SETTINGS/MainWindow.h"
 #include "KT_SETTINGS/SettingsTables.h"
+#include "Saplow/SettingsIds.h"
 #include "common/Utility.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/ControlIdentity.h"
@@ -16,12 +17,9 @@
 
 #include <algorithm>
 
-namespace {
+using namespace saplow::ids;
 
-constexpr int kSerialNumberEdit = 1001;
-constexpr int kSerialNumberLabel = 1068;
-
-} // namespace
+namespace {} // namespace
 
 CQuorlanPage::CQuorlanPage(UINT templateId) : CPropertyPageEx2(templateId) {
     m_psp.dwFlags &= ~PSP_HASHELP;
@@ -112,7 +110,7 @@ void CQuorlanPage::OnSettingChanged() {
 void CQuorlanPage::EnableAllControls(bool enable) {
     for (QWidget* control : platform::ui::childWindows(this)) {
         const int id = platform::ui::controlId(control).value_or(0);
-        if (id != kSerialNumberEdit && id != kSerialNumberLabel)
+        if (id != IDC_SERIAL_NUMBER && id != IDC_SERIAL_NUMBER_LABEL)
             control->setEnabled(enable);
     }
 }
@@ -124,13 +122,13 @@ void CQuorlanPage::StandardUpdateControls() {
         EnableAllControls(DeviceLoaded());
 }
 
-void CQuorlanPage::ShowControls(std::initializer_list<int> ids, bool show) {
+void CQuorlanPage::ShowControls(std::span<const int> ids, bool show) {
     for (const int id : ids)
         if (QWidget* control = GetDlgItem(id))
             control->setVisible(show);
 }
 
-void CQuorlanPage::EnableControls(std::initializer_list<int> ids, bool enable) {
+void CQuorlanPage::EnableControls(std::span<const int> ids, bool enable) {
     for (const int id : ids)
         if (QWidget* control = GetDlgItem(id))
             control->setEnabled(enable);

@@ -58,8 +58,14 @@ protected:
     void EnableAllControls(bool enable);
     // The standard reaction to the unit's type and the mode.
     void StandardUpdateControls();
-    void ShowControls(std::initializer_list<int> ids, bool show);
-    void EnableControls(std::initializer_list<int> ids, bool enable);
+    void ShowControls(std::span<const int> ids, bool show);
+    void EnableControls(std::span<const int> ids, bool enable);
+    void ShowControls(std::initializer_list<int> ids, bool show) {
+        ShowControls(std::span(ids.begin(), ids.size()), show);
+    }
+    void EnableControls(std::initializer_list<int> ids, bool enable) {
+        EnableControls(std::span(ids.begin(), ids.size()), enable);
+    }
     // Shows the members in the controls without the handlers taking it for the user.
     void ShowValues();
     [[nodiscard]] bool WasEdited(int id) const { return m_edited.contains(id); }

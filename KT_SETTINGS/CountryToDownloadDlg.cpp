@@ -1,18 +1,16 @@
 #include "KT_SETTINGS/CountryToDownloadDlg.h"
 
+#include "Saplow/SettingsIds.h"
 #include "database/DownloadChoiceStatements.h"
 #include "database/SettingsQueries.h"
 #include "platform/text/StringFormat.h"
 
-namespace {
+using namespace saplow::ids;
 
-constexpr UINT IDD_COUNTRY = 234;
-constexpr int kCountryName = 5141;
-
-} // namespace
+namespace {} // namespace
 
 CCountryToDownloadDlg::CCountryToDownloadDlg(platform::odbc::OdbcConnection& database)
-    : CDownloadChoiceDlg(IDD_COUNTRY, kCountryName, database) {}
+    : CDownloadChoiceDlg(IDD_COUNTRY, IDC_COUNTRY_NAME, database) {}
 
 std::optional<LONG> CCountryToDownloadDlg::StoredCheck() {
     return DownloadMapsOfCountry(m_database, m_dwSerialNumber, m_nCode);

@@ -4,6 +4,7 @@
 #include "KT_SETTINGS/HandlerGuard.h"
 #include "KT_SETTINGS/LocationTypeToDownloadDlg.h"
 #include "KT_SETTINGS/SettingsTexts.h"
+#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "common/Utility.h"
 #include "database/DownloadChoiceStatements.h"
@@ -19,45 +20,12 @@
 #include <ctime>
 #include <span>
 
+using namespace saplow::ids;
+
 namespace {
 
-constexpr UINT IDD_DATABASE = 273;
-constexpr UINT IDS_NEW_LOCATIONS = 134;
-constexpr UINT IDS_COUNTRY_COLUMN = 135;
-constexpr UINT IDS_DOWNLOAD_COLUMN = 136;
-constexpr UINT IDS_MAPS_COLUMN = 138;
-constexpr UINT IDS_TYPE_COLUMN = 139;
-constexpr UINT IDS_WARN_COLUMN = 142;
-constexpr UINT IDS_YES = 336;
-constexpr UINT IDS_NO = 337;
-constexpr UINT IDS_CONFIRM_COUNTRY_DELETE = 342;
-constexpr UINT IDS_CONFIRM_TYPE_DELETE = 343;
-constexpr UINT IDS_FIRST_COUNTRY = 670;
-constexpr UINT IDS_FIRST_LOCATION_TYPE = 710;
-constexpr UINT IDS_UNNAMED_LOCATION_TYPE = 37199;
-constexpr UINT IDM_COUNTRY = 226;
-constexpr UINT IDM_LOCATION = 227;
 constexpr std::size_t kListedCountries = 29;
-constexpr std::size_t kListedTypeSlots = 246;
-constexpr std::size_t kReservedSlot = 2;
 constexpr std::time_t kValidityUnit = 864000; // ten days
-
-enum Control {
-    DatabaseDate = 1083,
-    ValidUntil = 1084,
-    Countries = 1098,
-    LocationTypes = 1099,
-    Notice = 1085,
-};
-
-enum Command {
-    AddCountryCommand = 32770,
-    DeleteCountryCommand = 32771,
-    EditCountryCommand = 32772,
-    AddLocationTypeCommand = 32773,
-    DeleteLocationTypeCommand = 32774,
-    EditLocationTypeCommand = 32775,
-};
 
 struct Column {
     UINT title;
@@ -111,8 +79,8 @@ void CDatabasePage::SetUpControls() {
             RunUserHandler("OnRightClick", [&] { OnListRightClick(listId, position); });
         });
     };
-    setUp(Countries, kCountryColumns);
-    setUp(LocationTypes, kTypeColumns);
+    setUp(IDC_COUNTRIES, kCountryColumns);
+    setUp(IDC_LOCATION_TYPES, kTypeColumns);
 }
 
 std::string CDatabasePage::FormatDate(std::time_t when) const {
@@ -133,7 +101,7 @@ std::string CDatabasePage::CountryName(std::size_t code) const {
 
 std::string CDatabasePage::LocationTypeName(std::size_t slot) const {
     if (Mode() != 0 && m_pLocationTypes)
-        if (const std::string* name = quorlan::NameOfCode(*m_pLocationTypes, quorlan::TypeCodeOfSlot(slot)))
+        if (const std::string* name = quorlan::NameOfCode(*m_pLocationTypes, TypeCodeOfSlot(slot)))
             return *name;
     std::string name = Text(IDS_FIRST_LOCATION_TYPE + static_cast<UINT>(slot));
     if (name.empty())
@@ -143,26 +111,26 @@ std::string CDatabasePage::LocationTypeName(std::size_t slot) const {
 
 void CDatabasePage::ListCountries() {
     const std::vector<BYTE>& flags = m_pDeviceSettings->CountryFlags;
-    auto* list = GetDlgItemAs<QTreeWidget>(Countries);
+    auto* list = GetDlgItemAs<QTreeWidget>(IDC_COUNTRIES);
     for (std::size_t code = 0; code < flags.size() && code < kListedCountries; ++code) {
-        if (!(flags[code] & quorlan::kCountryChosen))
+        if (!(flags[code] & kCountryChosen))
             continue;
         std::optional<std::string> maps;
         if (Mode() != 0)
-            maps = Text(flags[code] & quorlan::kCountryMaps ? IDS_YES : IDS_NO);
+            maps = Text(flags[code] & kCountryMaps ? IDS_YES : IDS_NO);
         addRow(list, CountryName(code), code, Text(IDS_YES), maps);
     }
 }
 
 void CDatabasePage::ListLocationTypes() {
     const std::vector<BYTE>& flags = m_pDeviceSettings->LocationTypeFlags;
-    auto* list = GetDlgItemAs<QTreeWidget>(LocationTypes);
-    for (std::size_t slot = 0; slot < flags.size() && slot < kListedTypeSlots; ++slot) {
-        if (!(flags[slot] & quorlan::kTypeChosen) || slot == kReservedSlot)
+    auto* list = GetDlgItemAs<QTreeWidget>(IDC_LOCATION_TYPES);
+    for (std::size_t slot = 0; slot < flags.size() && slot < kFirstTrailingSlot; ++slot) {
+        if (!(flags[slot] & kTypeChosen) || slot == kNoTypeSlot)
             continue;
         std::optional<std::string> warns;
         if (Mode() != 0)
-            warns = Text(flags[slot] & quorlan::kTypeWarns ? IDS_YES : IDS_NO);
+            warns = Text(flags[slot] & kTypeWarns ? IDS_YES : IDS_NO);
         addRow(list, LocationTypeName(slot), slot, Text(IDS_YES), warns);
     }
 }
@@ -173,7 +141,7 @@ void CDatabasePage::LoadFromSettings() {
     const TorvaIISettings& s = *m_pDeviceSettings;
     m_strDatabaseDate = FormatDate(s.DatabaseVersion);
     m_strValidUntil = FormatDate(s.DatabaseVersion + s.ForceToDownloadDataInterval * kValidityUnit);
-    for (const int id : {Countries, LocationTypes})
+    for (const int id : {IDC_COUNTRIES, IDC_LOCATION_TYPES})
         if (auto* list = GetDlgItemAs<QTreeWidget>(id))
             list->clear();
     if (Mode() == 0 && (s.SpareSettings[0] != 0 || s.SpareSettings[1] != 0 || s.SpareSettings[2] != 0))
@@ -186,9 +154,9 @@ void CDatabasePage::LoadFromSettings() {
 void CDatabasePage::ExchangeControls(CDataExchange* pDX) {
     if (pDX->m_bSaveAndValidate)
         return;
-    DDX_Text(pDX, DatabaseDate, m_strDatabaseDate);
-    DDX_Text(pDX, ValidUntil, m_strValidUntil);
-    DDX_Text(pDX, Notice, m_strNotice);
+    DDX_Text(pDX, IDC_DATABASE_DATE, m_strDatabaseDate);
+    DDX_Text(pDX, IDC_VALID_UNTIL, m_strValidUntil);
+    DDX_Text(pDX, IDC_NEW_LOCATIONS_NOTICE, m_strNotice);
 }
 
 void CDatabasePage::OnListRightClick(int listId, QPoint position) {
@@ -200,15 +168,15 @@ void CDatabasePage::OnListRightClick(int listId, QPoint position) {
     QTreeWidgetItem* row = list->itemAt(position);
     if (row)
         list->setCurrentItem(row);
-    platform::ui::ContextMenu menu =
-        platform::ui::LoadContextMenu(Resources(), listId == Countries ? IDM_COUNTRY : IDM_LOCATION, 0);
+    platform::ui::ContextMenu menu = platform::ui::LoadContextMenu(
+        Resources(), listId == IDC_COUNTRIES ? IDR_COUNTRY_MENU : IDR_LOCATION_MENU, 0);
     if (!menu.popup)
         return;
     // Delete and Edit act on a row: off the rows only Add is offered.
     if (!row)
         for (QAction* item : menu.popup->actions())
             if (platform::ui::commandId(item).value_or(0) !=
-                static_cast<UINT>(listId == Countries ? AddCountryCommand : AddLocationTypeCommand))
+                static_cast<UINT>(listId == IDC_COUNTRIES ? ID_ADD_COUNTRY : ID_ADD_LOCATION_TYPE))
                 menu.popup->removeAction(item);
     platform::ui::TrackPopupMenu(*menu.popup, list->viewport()->mapToGlobal(position),
                                  [this](UINT command) { OnCommand(command); });
@@ -227,22 +195,22 @@ void CDatabasePage::OnClicked(int id) {
     if (!ServerEditable() || !m_pDeviceSettings)
         return;
     switch (id) {
-    case AddCountryCommand:
+    case ID_ADD_COUNTRY:
         AddCountry();
         break;
-    case DeleteCountryCommand:
+    case ID_DELETE_COUNTRY:
         DeleteCountry();
         break;
-    case EditCountryCommand:
+    case ID_EDIT_COUNTRY:
         EditCountry();
         break;
-    case AddLocationTypeCommand:
+    case ID_ADD_LOCATION_TYPE:
         AddLocationType();
         break;
-    case DeleteLocationTypeCommand:
+    case ID_DELETE_LOCATION_TYPE:
         DeleteLocationType();
         break;
-    case EditLocationTypeCommand:
+    case ID_EDIT_LOCATION_TYPE:
         EditLocationType();
         break;
     default:
@@ -275,7 +243,7 @@ void CDatabasePage::ChooseLocationType(LONG code, bool warn) {
     update.m_TypeCode = code;
     update.m_bWarn = warn ? 1 : 0;
     update.Execute();
-    const BYTE flags = warn ? quorlan::kTypeChosen | quorlan::kTypeWarns : quorlan::kTypeChosen;
+    const BYTE flags = warn ? kTypeChosen | kTypeWarns : kTypeChosen;
     if (!quorlan::SetTypeFlags(m_pDeviceSettings->LocationTypeFlags, code, flags))
         LogMessage(platform::formatString(
                        "Location type code %d has no slot in the settings: only the server has it", code),
@@ -287,19 +255,19 @@ void CDatabasePage::AddCountry() {
     CCountryToDownloadDlg dialog(*m_pDatabase);
     dialog.m_nDialogMode = CDownloadChoiceDlg::Add;
     dialog.m_dwSerialNumber = m_pDeviceSettings->SerialNumber;
-    if (const std::optional<Row> row = SelectedRow(Countries)) {
+    if (const std::optional<Row> row = SelectedRow(IDC_COUNTRIES)) {
         dialog.m_strName = row->text;
         dialog.m_nCode = static_cast<LONG>(row->data);
     }
     if (dialog.DoModal() != IDOK || dialog.m_nCode == -1)
         return;
     const bool maps = dialog.m_nCheck != 0;
-    const BYTE flags = maps ? quorlan::kCountryChosen | quorlan::kCountryMaps : quorlan::kCountryChosen;
+    const BYTE flags = maps ? kCountryChosen | kCountryMaps : kCountryChosen;
     ChooseCountry(dialog.m_nCode, maps, flags);
 }
 
 void CDatabasePage::EditCountry() {
-    const std::optional<Row> row = SelectedRow(Countries);
+    const std::optional<Row> row = SelectedRow(IDC_COUNTRIES);
     if (!row)
         return;
     CCountryToDownloadDlg dialog(*m_pDatabase);
@@ -311,13 +279,13 @@ void CDatabasePage::EditCountry() {
         return;
     const bool maps = dialog.m_nCheck != 0;
     const std::vector<BYTE>& flags = m_pDeviceSettings->CountryFlags;
-    const BYTE current = row->data < flags.size() ? flags[row->data] : quorlan::kCountryChosen;
-    const auto chosen = static_cast<BYTE>(current & ~quorlan::kCountryMaps);
-    ChooseCountry(dialog.m_nCode, maps, maps ? static_cast<BYTE>(chosen | quorlan::kCountryMaps) : chosen);
+    const BYTE current = row->data < flags.size() ? flags[row->data] : kCountryChosen;
+    const auto chosen = static_cast<BYTE>(current & ~kCountryMaps);
+    ChooseCountry(dialog.m_nCode, maps, maps ? static_cast<BYTE>(chosen | kCountryMaps) : chosen);
 }
 
 void CDatabasePage::DeleteCountry() {
-    const std::optional<Row> row = SelectedRow(Countries);
+    const std::optional<Row> row = SelectedRow(IDC_COUNTRIES);
     if (!row || !Confirmed(IDS_CONFIRM_COUNTRY_DELETE, row->text))
         return;
     const auto code = static_cast<LONG>(row->data);
@@ -336,24 +304,24 @@ void CDatabasePage::AddLocationType() {
 }
 
 void CDatabasePage::EditLocationType() {
-    const std::optional<Row> row = SelectedRow(LocationTypes);
+    const std::optional<Row> row = SelectedRow(IDC_LOCATION_TYPES);
     if (!row)
         return;
     CLocationTypeToDownloadDlg dialog(*m_pDatabase);
     dialog.m_nDialogMode = CDownloadChoiceDlg::Edit;
     dialog.m_dwSerialNumber = m_pDeviceSettings->SerialNumber;
     dialog.m_strName = row->text;
-    dialog.m_nCode = quorlan::TypeCodeOfSlot(row->data);
+    dialog.m_nCode = TypeCodeOfSlot(row->data);
     if (dialog.DoModal() != IDOK)
         return;
     ChooseLocationType(dialog.m_nCode, dialog.m_nCheck != 0);
 }
 
 void CDatabasePage::DeleteLocationType() {
-    const std::optional<Row> row = SelectedRow(LocationTypes);
+    const std::optional<Row> row = SelectedRow(IDC_LOCATION_TYPES);
     if (!row || !Confirmed(IDS_CONFIRM_TYPE_DELETE, row->text))
         return;
-    const LONG code = quorlan::TypeCodeOfSlot(row->data);
+    const LONG code = TypeCodeOfSlot(row->data);
     DeleteLocationTypeToDownload(*m_pDatabase, m_pDeviceSettings->SerialNumber, code);
     quorlan::SetTypeFlags(m_pDeviceSettings->LocationTypeFlags, code, 0);
     LoadFromSettings();

@@ -3,54 +3,37 @@
 #include "KT_SETTINGS/MainWindow.h"
 #include "KT_SETTINGS/SettingsTables.h"
 #include "KT_SETTINGS/SettingsTexts.h"
+#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "platform/mfc/ControlExchange.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CSliderCtrl.h"
 #include "platform/ui/MessageBoxes.h"
 
+using namespace saplow::ids;
+
 namespace {
 
-constexpr UINT IDD_DEVICE = 105;
-constexpr UINT IDS_MILES = 37059;
-constexpr UINT IDS_KILOMETRES = 37060;
-constexpr UINT IDS_SECOND_SOUND_TYPE = 339;
-constexpr UINT IDS_BAD_LANGUAGE = 5128;
-// The list items the page is given: time zones, speedometer types, languages, the first sound type.
-constexpr UINT IDS_FIRST_TIME_ZONE = 37100;
-constexpr UINT IDS_FIRST_SPEEDO_TYPE = 37180;
+// How many speedometer types and languages the lists hold.
 constexpr int kSpeedoTypeCount = 2;
-constexpr UINT IDS_FIRST_LANGUAGE = 37190;
 constexpr int kLanguageCount = 6;
-constexpr UINT IDS_FIRST_SOUND_TYPE = 37196;
 constexpr BYTE kSecondSoundTypeBits = 0x03;
 
-enum Control {
-    Volume = 1057,
-    Contrast = 1058,
-    Backlight = 1059,
-    NightOnly = 1063,
-    FlashWhenAlarming = 1064,
-    SoundGroup = 1065,
-    SoundTypeLabel = 1066,
-    SoundType = 1031,
-    BacklightGroup = 1069,
-    DaylightSaving = 1067,
-    TimeZone = 1010,
-    Units = 1003,
-    SpeedoTypeLabel = 1105,
-    SpeedoType = 1007,
-    Language = 1004,
-};
-constexpr std::array<int, 3> kSliders{Volume, Contrast, Backlight};
-constexpr std::array<int, 3> kPercentLabels{1060, 1061, 1062};
+constexpr std::array<int, 3> kSliders{IDC_VOLUME, IDC_CONTRAST, IDC_BACKLIGHT};
+constexpr std::array<int, 3> kPercentLabels{IDC_VOLUME_PERCENT, IDC_CONTRAST_PERCENT, IDC_BACKLIGHT_PERCENT};
+// Type 0 has a sound type and a speedometer type; type 3 a backlight instead.
+constexpr std::array<int, 5> kSoundAndSpeedoControls{IDC_SOUND_TYPE, IDC_SOUND_TYPE_LABEL, IDC_SOUND_GROUP,
+                                                     IDC_SPEEDO_TYPE_LABEL, IDC_SPEEDO_TYPE};
+constexpr std::array<int, 5> kBacklightControls{IDC_BACKLIGHT_PERCENT, IDC_BACKLIGHT_GROUP,
+                                                IDC_BACKLIGHT_FLASH_WHEN_ALARMING, IDC_BACKLIGHT_NIGHT_ONLY,
+                                                IDC_BACKLIGHT};
 
 } // namespace
 
 CDevicePage::CDevicePage() : CQuorlanPage(IDD_DEVICE) {}
 
 void CDevicePage::SetUpControls() {
-    CComboBox units(GetDlgItem(Units));
+    CComboBox units(GetDlgItem(IDC_UNITS));
     units.ResetContent();
     if (m_pTranslations) {
         units.AddString(Text(IDS_MILES));
@@ -73,22 +56,22 @@ void CDevicePage::FillLists() {
         for (int i = 0; i < count; ++i)
             list.AddString(Text(first + static_cast<UINT>(i)));
     };
-    fill(TimeZone, IDS_FIRST_TIME_ZONE, static_cast<int>(quorlan::kTimeZoneOffsets.size()));
-    fill(SpeedoType, IDS_FIRST_SPEEDO_TYPE, kSpeedoTypeCount);
-    fill(Language, IDS_FIRST_LANGUAGE, kLanguageCount);
-    fill(SoundType, IDS_FIRST_SOUND_TYPE, 1);
+    fill(IDC_TIME_ZONE, IDS_FIRST_TIME_ZONE, static_cast<int>(quorlan::kTimeZoneOffsets.size()));
+    fill(IDC_SPEEDO_TYPE, IDS_FIRST_SPEEDO_TYPE, kSpeedoTypeCount);
+    fill(IDC_LANGUAGE, IDS_FIRST_LANGUAGE, kLanguageCount);
+    fill(IDC_SOUND_TYPE, IDS_FIRST_SOUND_TYPE, 1);
 }
 
 void CDevicePage::UpdateControls() {
     switch (DeviceType()) {
     case 0:
-        ShowControls({SoundType, SoundTypeLabel, SoundGroup, SpeedoTypeLabel, SpeedoType}, true);
-        ShowControls({1062, BacklightGroup, FlashWhenAlarming, NightOnly, Backlight}, false);
+        ShowControls(kSoundAndSpeedoControls, true);
+        ShowControls(kBacklightControls, false);
         MoveSoundGroup();
         break;
     case 3:
-        ShowControls({SoundType, SoundTypeLabel, SoundGroup, SpeedoTypeLabel, SpeedoType}, false);
-        ShowControls({1062, BacklightGroup, FlashWhenAlarming, NightOnly, Backlight}, true);
+        ShowControls(kSoundAndSpeedoControls, false);
+        ShowControls(kBacklightControls, true);
         break;
     default:
         EnableAllControls(false);
@@ -99,12 +82,12 @@ void CDevicePage::UpdateControls() {
 }
 
 void CDevicePage::MoveSoundGroup() {
-    QWidget* group = GetDlgItem(SoundGroup);
-    const QWidget* backlight = GetDlgItem(BacklightGroup);
+    QWidget* group = GetDlgItem(IDC_SOUND_GROUP);
+    const QWidget* backlight = GetDlgItem(IDC_BACKLIGHT_GROUP);
     if (!group || !backlight)
         return;
     const QPoint offset = backlight->pos() - group->pos();
-    for (const int id : {SoundGroup, SoundTypeLabel, SoundType})
+    for (const int id : {IDC_SOUND_GROUP, IDC_SOUND_TYPE_LABEL, IDC_SOUND_TYPE})
         if (QWidget* control = GetDlgItem(id))
             control->move(control->pos() + offset);
 }
@@ -114,7 +97,7 @@ void CDevicePage::LoadFromSettings() {
         return;
     const TorvaIISettings& s = *m_pDeviceSettings;
     m_positions = {100 - s.Volume, 100 - s.ContrastAdjust, 100 - s.BacklightBrightness};
-    CComboBox sounds(GetDlgItem(SoundType));
+    CComboBox sounds(GetDlgItem(IDC_SOUND_TYPE));
     if ((s.SoundFlags & kSecondSoundTypeBits) == 0)
         sounds.DeleteString(1);
     else if (sounds.GetCount() == 1)
@@ -146,14 +129,14 @@ void CDevicePage::ExchangeControls(CDataExchange* pDX) {
         DDX_Slider(pDX, kSliders[i], m_positions[i]);
         DDX_Text(pDX, kPercentLabels[i], m_percentages[i]);
     }
-    DDX_Check(pDX, NightOnly, m_nNightOnly);
-    DDX_Check(pDX, FlashWhenAlarming, m_nFlashWhenAlarming);
-    DDX_CBIndex(pDX, SoundType, m_nSoundType);
-    DDX_Check(pDX, DaylightSaving, m_nDaylightSaving);
-    DDX_CBIndex(pDX, TimeZone, m_nTimeZone);
-    DDX_CBIndex(pDX, Units, m_nUnits);
-    DDX_CBIndex(pDX, SpeedoType, m_nSpeedoType);
-    DDX_CBIndex(pDX, Language, m_nLanguage);
+    DDX_Check(pDX, IDC_BACKLIGHT_NIGHT_ONLY, m_nNightOnly);
+    DDX_Check(pDX, IDC_BACKLIGHT_FLASH_WHEN_ALARMING, m_nFlashWhenAlarming);
+    DDX_CBIndex(pDX, IDC_SOUND_TYPE, m_nSoundType);
+    DDX_Check(pDX, IDC_DAYLIGHT_SAVING, m_nDaylightSaving);
+    DDX_CBIndex(pDX, IDC_TIME_ZONE, m_nTimeZone);
+    DDX_CBIndex(pDX, IDC_UNITS, m_nUnits);
+    DDX_CBIndex(pDX, IDC_SPEEDO_TYPE, m_nSpeedoType);
+    DDX_CBIndex(pDX, IDC_LANGUAGE, m_nLanguage);
 }
 
 void CDevicePage::StoreToSettings() {
@@ -192,7 +175,7 @@ void CDevicePage::OnScrolled(int id) {
 
 void CDevicePage::OnSelectionChanged(int id) {
     switch (id) {
-    case Language:
+    case IDC_LANGUAGE:
         UpdateData(TRUE);
         if (const auto code = quorlan::LanguageIndexToCode(m_nLanguage))
             m_nLanguageCode = *code;
@@ -200,16 +183,16 @@ void CDevicePage::OnSelectionChanged(int id) {
             platform::ui::messageBox(Text(IDS_BAD_LANGUAGE), MB_OK);
         OnSettingChanged();
         break;
-    case Units:
+    case IDC_UNITS:
         OnSettingChanged();
         // The record holds the new units before every page reloads in them.
         StoreToSettings();
         if (CMainWindow* sheet = Sheet())
             sheet->PostToPages(WM_SETTINGS_RELOAD);
         break;
-    case SoundType:
-    case SpeedoType:
-    case TimeZone:
+    case IDC_SOUND_TYPE:
+    case IDC_SPEEDO_TYPE:
+    case IDC_TIME_ZONE:
         OnSettingChanged();
         break;
     default:
@@ -218,6 +201,7 @@ void CDevicePage::OnSelectionChanged(int id) {
 }
 
 void CDevicePage::OnClicked(int id) {
-    if (id == NightOnly || id == FlashWhenAlarming || id == DaylightSaving)
+    if (id == IDC_BACKLIGHT_NIGHT_ONLY || id == IDC_BACKLIGHT_FLASH_WHEN_ALARMING ||
+        id == IDC_DAYLIGHT_SAVING)
         OnSettingChanged();
 }

@@ -1,20 +1,15 @@
 #include "KT_SETTINGS/DownloadChoiceDlg.h"
 
 #include "KT_SETTINGS/CQuorlanApp.h"
+#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "common/ui/CDialogEx.h"
 #include "platform/mfc/ControlExchange.h"
 #include "platform/ui/CComboBox.h"
 
+using namespace saplow::ids;
+
 namespace {
-
-constexpr UINT IDS_ADD_TITLE = 340;
-constexpr UINT IDS_EDIT_TITLE = 341;
-
-enum Control {
-    Choices = 1002,
-    Check = 1009,
-};
 
 std::string Text(UINT id) {
     const CQuorlanApp* application = GetQuorlanApp();
@@ -45,7 +40,7 @@ BOOL CDownloadChoiceDlg::OnInitDialog() {
 }
 
 void CDownloadChoiceDlg::StartEdit() {
-    if (QWidget* list = GetDlgItem(Choices))
+    if (QWidget* list = GetDlgItem(IDC_CHOICES))
         list->hide();
     SetWindowText(GetWindowText() + " - " + Text(IDS_EDIT_TITLE));
     if (const std::optional<LONG> stored = StoredCheck())
@@ -56,7 +51,7 @@ void CDownloadChoiceDlg::StartAdd() {
     if (QWidget* name = GetDlgItem(m_nameStatic))
         name->hide();
     SetWindowText(GetWindowText() + " - " + Text(IDS_ADD_TITLE));
-    CComboBox list(GetDlgItem(Choices));
+    CComboBox list(GetDlgItem(IDC_CHOICES));
     list.ResetContent();
     for (const quorlan::CodeName& choice : OpenChoices())
         list.SetItemData(list.AddString(choice.name), static_cast<DWORD_PTR>(choice.code));
@@ -66,16 +61,16 @@ void CDownloadChoiceDlg::StartAdd() {
 
 void CDownloadChoiceDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, m_nameStatic, m_strName);
-    DDX_Check(pDX, Check, m_nCheck);
+    DDX_Check(pDX, IDC_CHOICE_CHECK, m_nCheck);
     if (m_nDialogMode == Add)
-        DDX_CBIndex(pDX, Choices, m_nSelected);
+        DDX_CBIndex(pDX, IDC_CHOICES, m_nSelected);
 }
 
 void CDownloadChoiceDlg::OnOK() {
     if (!UpdateData(TRUE))
         return;
     if (m_nDialogMode == Add) {
-        CComboBox list(GetDlgItem(Choices));
+        CComboBox list(GetDlgItem(IDC_CHOICES));
         m_nCode = m_nSelected >= 0 && m_nSelected < list.GetCount()
                       ? static_cast<LONG>(list.GetItemData(m_nSelected))
                       : -1;

@@ -6,9 +6,6 @@ namespace quorlan {
 
 namespace {
 
-constexpr LONG kLastCountryCode = 255;
-constexpr LONG kLastTypeCode = 245;
-
 void SetByte(std::vector<BYTE>& bytes, std::size_t index, BYTE value) {
     if (index >= bytes.size())
         bytes.resize(index + 1, 0);
@@ -21,16 +18,6 @@ const std::string* NameOfCode(const CodeNames& list, LONG code) {
     const auto entry =
         std::find_if(list.begin(), list.end(), [code](const CodeName& e) { return e.code == code; });
     return entry == list.end() ? nullptr : &entry->name;
-}
-
-std::optional<std::size_t> SlotOfTypeCode(LONG code) {
-    if (code < 1 || code > kLastTypeCode)
-        return std::nullopt;
-    return static_cast<std::size_t>(code <= 2 ? code - 1 : code);
-}
-
-LONG TypeCodeOfSlot(std::size_t slot) {
-    return static_cast<LONG>(slot < 2 ? slot + 1 : slot);
 }
 
 bool SetCountryFlags(std::vector<BYTE>& countries, LONG code, BYTE value) {

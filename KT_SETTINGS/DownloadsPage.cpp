@@ -1,25 +1,17 @@
 #include "KT_SETTINGS/DownloadsPage.h"
 
+#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "platform/mfc/ControlExchange.h"
 #include "platform/ui/MessageBoxes.h"
 
+using namespace saplow::ids;
+
 namespace {
 
-constexpr UINT IDD_DOWNLOADS = 119;
-constexpr UINT IDS_PREFIX_NOT_A_DIGIT = 334;
 constexpr int kPrefixLength = 1;
 constexpr int kInternationalDialCodeLength = 5;
 constexpr int kHomeCountryDialCodeLength = 4;
-
-enum Control {
-    Prefix = 1112,
-    UseInternationalDial = 1115,
-    InternationalDialCode = 1113,
-    HomeCountryDialCode = 1114,
-    Statistics = 5131,
-    LastUpdate = 5132,
-};
 
 bool StartsWithDigit(const std::string& text) {
     return text.front() >= '0' && text.front() <= '9';
@@ -41,15 +33,15 @@ void CDownloadsPage::LoadFromSettings() {
 }
 
 void CDownloadsPage::ExchangeControls(CDataExchange* pDX) {
-    DDX_Text(pDX, Prefix, m_strPrefix);
+    DDX_Text(pDX, IDC_DIALUP_PREFIX, m_strPrefix);
     DDV_MaxChars(pDX, m_strPrefix, kPrefixLength);
-    DDX_Check(pDX, UseInternationalDial, m_nUseInternationalDial);
-    DDX_Text(pDX, InternationalDialCode, m_strInternationalDialCode);
+    DDX_Check(pDX, IDC_USE_INTERNATIONAL_DIAL, m_nUseInternationalDial);
+    DDX_Text(pDX, IDC_INTERNATIONAL_DIAL_CODE, m_strInternationalDialCode);
     DDV_MaxChars(pDX, m_strInternationalDialCode, kInternationalDialCodeLength);
-    DDX_Text(pDX, HomeCountryDialCode, m_strHomeCountryDialCode);
+    DDX_Text(pDX, IDC_HOME_DIAL_CODE, m_strHomeCountryDialCode);
     DDV_MaxChars(pDX, m_strHomeCountryDialCode, kHomeCountryDialCodeLength);
-    DDX_Text(pDX, Statistics, m_strStatistics);
-    DDX_Text(pDX, LastUpdate, m_strLastUpdate);
+    DDX_Text(pDX, IDC_DOWNLOAD_STATISTICS, m_strStatistics);
+    DDX_Text(pDX, IDC_LAST_SETTINGS_UPDATE, m_strLastUpdate);
 }
 
 void CDownloadsPage::StoreToSettings() {
@@ -64,7 +56,7 @@ void CDownloadsPage::StoreToSettings() {
 
 void CDownloadsPage::OnPrefixChanged() {
     // Checked before anything is taken, so that a refused prefix never reaches the record.
-    const std::string typed = GetDlgItemText(Prefix);
+    const std::string typed = GetDlgItemText(IDC_DIALUP_PREFIX);
     if (!typed.empty() && !StartsWithDigit(typed)) {
         platform::ui::messageBox(Text(IDS_PREFIX_NOT_A_DIGIT), MB_OK | MB_ICONSTOP);
         ShowValues();
@@ -74,13 +66,13 @@ void CDownloadsPage::OnPrefixChanged() {
 }
 
 void CDownloadsPage::OnClicked(int id) {
-    if (id == UseInternationalDial)
+    if (id == IDC_USE_INTERNATIONAL_DIAL)
         OnSettingChanged();
 }
 
 void CDownloadsPage::OnEditChanged(int id) {
-    if (id == Prefix)
+    if (id == IDC_DIALUP_PREFIX)
         OnPrefixChanged();
-    else if (id == InternationalDialCode || id == HomeCountryDialCode)
+    else if (id == IDC_INTERNATIONAL_DIAL_CODE || id == IDC_HOME_DIAL_CODE)
         OnSettingChanged();
 }

@@ -3,36 +3,26 @@
 #include "KT_SETTINGS/CQuorlanApp.h"
 #include "KT_SETTINGS/SettingsTexts.h"
 #include "KT_SETTINGS/UnitNote.h"
+#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "platform/mfc/ControlExchange.h"
 #include "platform/text/StringFormat.h"
 
 #include <QLineEdit>
 
+using namespace saplow::ids;
+
 namespace {
 
-constexpr UINT IDD_FACTORY = 272;
 constexpr int kDialupNumberLength = 31;
 constexpr std::size_t kDialupNumberField = 32;
-
-enum Control {
-    Stolen = 1014,
-    ResetOdometer = 1028,
-    ResetToDefaults = 1027,
-    DialupNumber = 1015,
-    ResetTtff = 1009,
-    Notes = 1038,
-    Firmware = 5133,
-    LastUpdate = 5134,
-    Ttff = 5163,
-};
 
 } // namespace
 
 CFactoryPage::CFactoryPage() : CQuorlanPage(IDD_FACTORY) {}
 
 void CFactoryPage::SetUpControls() {
-    if (auto* dialup = GetDlgItemAs<QLineEdit>(DialupNumber))
+    if (auto* dialup = GetDlgItemAs<QLineEdit>(IDC_DIALUP_NUMBER))
         dialup->setMaxLength(kDialupNumberLength);
 }
 
@@ -58,15 +48,15 @@ void CFactoryPage::LoadFromSettings() {
 }
 
 void CFactoryPage::ExchangeControls(CDataExchange* pDX) {
-    DDX_Check(pDX, Stolen, m_nStolen);
-    DDX_Check(pDX, ResetOdometer, m_nResetOdometer);
-    DDX_Check(pDX, ResetToDefaults, m_nResetToDefaults);
-    DDX_Check(pDX, ResetTtff, m_nResetTtff);
-    DDX_Text(pDX, DialupNumber, m_strDialupNumber);
-    DDX_Text(pDX, Notes, m_strNotes);
-    DDX_Text(pDX, Firmware, m_strFirmware);
-    DDX_Text(pDX, LastUpdate, m_strLastUpdate);
-    DDX_Text(pDX, Ttff, m_strTtff);
+    DDX_Check(pDX, IDC_STOLEN, m_nStolen);
+    DDX_Check(pDX, IDC_RESET_ODOMETER, m_nResetOdometer);
+    DDX_Check(pDX, IDC_RESET_TO_DEFAULTS, m_nResetToDefaults);
+    DDX_Check(pDX, IDC_RESET_TTFF, m_nResetTtff);
+    DDX_Text(pDX, IDC_DIALUP_NUMBER, m_strDialupNumber);
+    DDX_Text(pDX, IDC_NOTES, m_strNotes);
+    DDX_Text(pDX, IDC_FIRMWARE, m_strFirmware);
+    DDX_Text(pDX, IDC_LAST_UPDATE, m_strLastUpdate);
+    DDX_Text(pDX, IDC_TTFF, m_strTtff);
 }
 
 void CFactoryPage::StoreToSettings() {
@@ -88,16 +78,16 @@ void CFactoryPage::StoreToSettings() {
 }
 
 void CFactoryPage::OnClicked(int id) {
-    if (id == Stolen || id == ResetOdometer || id == ResetToDefaults || id == ResetTtff)
+    if (id == IDC_STOLEN || id == IDC_RESET_ODOMETER || id == IDC_RESET_TO_DEFAULTS || id == IDC_RESET_TTFF)
         OnSettingChanged();
 }
 
 void CFactoryPage::OnEditChanged(int id) {
-    if (id == Notes) {
+    if (id == IDC_NOTES) {
         if (CQuorlanApp* application = GetQuorlanApp())
             application->GetConfig()->NoteChanged = TRUE;
         OnSettingChanged();
-    } else if (id == DialupNumber) {
+    } else if (id == IDC_DIALUP_NUMBER) {
         OnSettingChanged();
     }
 }

@@ -4,6 +4,7 @@
 #include "KT_SETTINGS/HandlerGuard.h"
 #include "KT_SETTINGS/MainWindow.h"
 #include "KT_SETTINGS/SettingsTables.h"
+#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "common/SerialNumberText.h"
 #include "platform/mfc/ControlExchange.h"
@@ -12,41 +13,16 @@
 
 #include <cmath>
 
+using namespace saplow::ids;
 using namespace quorlan;
 
 namespace {
 
-constexpr UINT IDD_GENERAL = 104;
 constexpr int kCountryCount = 29;
-constexpr UINT IDS_FIRST_COUNTRY = 670;
-constexpr UINT IDS_FIRST_DISPLAY = 500;
 constexpr int kDisplayCount = 5;
-constexpr UINT IDS_ODOMETER_MILES = 118;
-constexpr UINT IDS_ODOMETER_KM = 120;
-constexpr UINT IDS_FEET_INCHES_FORMAT = 329;
-constexpr UINT IDS_FEET_INCHES_RANGE = 330;
 constexpr float kMaxOdometer = 999999.9f;
 constexpr float kMaxVehicleHeight = 10.0f;
 constexpr UINT kSerialNumberLength = 9;
-constexpr UINT IDS_SERIAL_NOT_KNOWN = 37211;
-constexpr UINT IDS_NO_SETTINGS_ROW = 37212;
-constexpr UINT IDS_READ_FAILED = 37213;
-
-enum Control {
-    SerialEdit = 1001,
-    HomeCountry = 1044,
-    CurrentCountry = 1045,
-    TopSpeedLog = 1046,
-    TopSpeed = 1047,
-    OnlineDisplay = 1048,
-    OfflineDisplay = 1049,
-    Sticky = 1050,
-    Odometer = 1051,
-    VehicleProfile = 1005,
-    VehicleHeight = 1073,
-    SerialLabel = 1095,
-    OdometerCaption = 1096,
-};
 
 void fillList(CComboBox list, UINT firstText, int count, const std::function<std::string(UINT)>& text) {
     list.ResetContent();
@@ -60,11 +36,11 @@ CGeneralPage::CGeneralPage() : CQuorlanPage(IDD_GENERAL) {}
 
 void CGeneralPage::SetUpControls() {
     const auto text = [this](UINT id) { return Text(id); };
-    fillList(CComboBox(GetDlgItem(HomeCountry)), IDS_FIRST_COUNTRY, kCountryCount, text);
-    fillList(CComboBox(GetDlgItem(CurrentCountry)), IDS_FIRST_COUNTRY, kCountryCount, text);
-    fillList(CComboBox(GetDlgItem(OfflineDisplay)), IDS_FIRST_DISPLAY, kDisplayCount, text);
-    fillList(CComboBox(GetDlgItem(OnlineDisplay)), IDS_FIRST_DISPLAY, kDisplayCount, text);
-    if (m_serialLabel.SubclassDlgItem(SerialLabel, this))
+    fillList(CComboBox(GetDlgItem(IDC_HOME_COUNTRY)), IDS_FIRST_COUNTRY, kCountryCount, text);
+    fillList(CComboBox(GetDlgItem(IDC_CURRENT_COUNTRY)), IDS_FIRST_COUNTRY, kCountryCount, text);
+    fillList(CComboBox(GetDlgItem(IDC_OFFLINE_DISPLAY)), IDS_FIRST_DISPLAY, kDisplayCount, text);
+    fillList(CComboBox(GetDlgItem(IDC_ONLINE_DISPLAY)), IDS_FIRST_DISPLAY, kDisplayCount, text);
+    if (m_serialLabel.SubclassDlgItem(IDC_SERIAL_NUMBER_TEXT, this))
         m_serialLabel.SetFontBold(TRUE).SetFontSize(16);
 }
 
@@ -72,16 +48,19 @@ void CGeneralPage::UpdateControls() {
     const bool databaseMode = Mode() != 0;
     if (databaseMode)
         EnableAllControls(DeviceLoaded());
-    ShowControls({SerialEdit}, databaseMode);
-    EnableControls({SerialEdit}, databaseMode);
+    ShowControls({IDC_SERIAL_NUMBER}, databaseMode);
+    EnableControls({IDC_SERIAL_NUMBER}, databaseMode);
     if (Mode() != 2)
-        ShowControls({1052, 1053, TopSpeed, TopSpeedLog, Sticky, OfflineDisplay, OnlineDisplay, 1054, 1056,
-                      1055, 1071, 1070, 1072, VehicleHeight, VehicleProfile, 1074, 1094},
+        ShowControls({IDC_TOP_SPEED_GROUP, IDC_DISPLAY_GROUP, IDC_TOP_SPEED, IDC_TOP_SPEED_LOG,
+                      IDC_STICKY_SELECTION, IDC_OFFLINE_DISPLAY, IDC_ONLINE_DISPLAY, IDC_TOP_SPEED_LABEL,
+                      IDC_OFFLINE_DISPLAY_LABEL, IDC_ONLINE_DISPLAY_LABEL, IDC_VEHICLE_PROFILE_LABEL,
+                      IDC_VEHICLE_GROUP, IDC_VEHICLE_HEIGHT_LABEL, IDC_VEHICLE_HEIGHT, IDC_VEHICLE_PROFILE,
+                      IDC_VEHICLE_HEIGHT_UNIT, IDC_TOP_SPEED_UNIT},
                      false);
-    ShowControls({SerialLabel}, !databaseMode);
+    ShowControls({IDC_SERIAL_NUMBER_TEXT}, !databaseMode);
     if (databaseMode)
-        EnableControls({Odometer, TopSpeed}, false);
-    EnableControls({HomeCountry}, false);
+        EnableControls({IDC_ODOMETER, IDC_TOP_SPEED}, false);
+    EnableControls({IDC_HOME_COUNTRY}, false);
 }
 
 void CGeneralPage::LoadFromSettings() {
@@ -117,27 +96,27 @@ void CGeneralPage::LoadFromSettings() {
 }
 
 void CGeneralPage::ExchangeControls(CDataExchange* pDX) {
-    DDX_CBIndex(pDX, HomeCountry, m_nHomeCountry);
-    DDX_CBIndex(pDX, CurrentCountry, m_nCurrentCountry);
-    DDX_CBIndex(pDX, VehicleProfile, m_nVehicleProfile);
-    DDX_CBIndex(pDX, OfflineDisplay, m_nOfflineDisplay);
-    DDX_CBIndex(pDX, OnlineDisplay, m_nOnlineDisplay);
-    DDX_Check(pDX, TopSpeedLog, m_nTopSpeedLog);
-    DDX_Check(pDX, Sticky, m_nSticky);
-    DDX_Text(pDX, SerialLabel, m_strSerialLabel);
-    DDX_Text(pDX, OdometerCaption, m_strOdometerCaption);
-    DDX_TextDecimals(pDX, TopSpeed, m_fTopSpeed, 1);
-    DDX_TextDecimals(pDX, Odometer, m_fOdometer, 1);
+    DDX_CBIndex(pDX, IDC_HOME_COUNTRY, m_nHomeCountry);
+    DDX_CBIndex(pDX, IDC_CURRENT_COUNTRY, m_nCurrentCountry);
+    DDX_CBIndex(pDX, IDC_VEHICLE_PROFILE, m_nVehicleProfile);
+    DDX_CBIndex(pDX, IDC_OFFLINE_DISPLAY, m_nOfflineDisplay);
+    DDX_CBIndex(pDX, IDC_ONLINE_DISPLAY, m_nOnlineDisplay);
+    DDX_Check(pDX, IDC_TOP_SPEED_LOG, m_nTopSpeedLog);
+    DDX_Check(pDX, IDC_STICKY_SELECTION, m_nSticky);
+    DDX_Text(pDX, IDC_SERIAL_NUMBER_TEXT, m_strSerialLabel);
+    DDX_Text(pDX, IDC_ODOMETER_LABEL, m_strOdometerCaption);
+    DDX_TextDecimals(pDX, IDC_TOP_SPEED, m_fTopSpeed, 1);
+    DDX_TextDecimals(pDX, IDC_ODOMETER, m_fOdometer, 1);
     DDV_MinMaxFloat(pDX, m_fOdometer, 0, kMaxOdometer);
     if (ShownInMiles()) {
-        DDX_FeetInches(pDX, VehicleHeight, m_fHeight, IDS_FEET_INCHES_FORMAT);
+        DDX_FeetInches(pDX, IDC_VEHICLE_HEIGHT, m_fHeight, IDS_FEET_INCHES_FORMAT);
         DDV_FeetInches(pDX, m_fHeight, 0, kMaxVehicleHeight, IDS_FEET_INCHES_RANGE);
     } else {
-        DDX_TextDecimals(pDX, VehicleHeight, m_fHeight, 1);
+        DDX_TextDecimals(pDX, IDC_VEHICLE_HEIGHT, m_fHeight, 1);
         DDV_MinMaxFloat(pDX, m_fHeight, 0, kMaxVehicleHeight);
     }
     if (Mode() != 0) {
-        DDX_Text(pDX, SerialEdit, m_strSerialNumber);
+        DDX_Text(pDX, IDC_SERIAL_NUMBER, m_strSerialNumber);
         if (pDX->m_bSaveAndValidate && m_strSerialNumber.size() > kSerialNumberLength)
             m_strSerialNumber.resize(kSerialNumberLength);
     }
@@ -161,29 +140,29 @@ void CGeneralPage::StoreToSettings() {
             s.CountryCode = m_nHomeCountry;
     }
     // A shown odometer is rounded: it goes back only when the user typed one.
-    if (WasEdited(Odometer))
+    if (WasEdited(IDC_ODOMETER))
         s.Odometer = ShownInMiles() ? m_fOdometer * kMilesToKm : m_fOdometer;
     if (m_nCurrentCountry >= 0)
         s.UserSelectedCountry = m_nCurrentCountry;
 }
 
 void CGeneralPage::OnClicked(int id) {
-    if (id == TopSpeedLog || id == Sticky)
+    if (id == IDC_TOP_SPEED_LOG || id == IDC_STICKY_SELECTION)
         OnSettingChanged();
 }
 
 void CGeneralPage::OnSelectionChanged(int id) {
-    if (id == HomeCountry || id == CurrentCountry || id == OnlineDisplay || id == OfflineDisplay ||
-        id == VehicleProfile)
+    if (id == IDC_HOME_COUNTRY || id == IDC_CURRENT_COUNTRY || id == IDC_ONLINE_DISPLAY ||
+        id == IDC_OFFLINE_DISPLAY || id == IDC_VEHICLE_PROFILE)
         OnSettingChanged();
 }
 
 void CGeneralPage::OnEditChanged(int id) {
-    if (id == SerialEdit) {
+    if (id == IDC_SERIAL_NUMBER) {
         OnSerialNumberChange();
-    } else if (id == VehicleHeight) {
+    } else if (id == IDC_VEHICLE_HEIGHT) {
         OnSettingChanged();
-    } else if (id == Odometer) {
+    } else if (id == IDC_ODOMETER) {
         OnSettingChanged();
         if (CQuorlanApp* application = GetQuorlanApp())
             application->m_bOdometerChanged = TRUE;
@@ -202,7 +181,7 @@ void CGeneralPage::OnSerialNumberChange() {
     if (!application || !m_pDeviceSettings || Mode() == 0)
         return;
     // Only the serial number is taken back: the other values may not fit a cleared record.
-    m_strSerialNumber = GetDlgItemText(SerialEdit).substr(0, kSerialNumberLength);
+    m_strSerialNumber = GetDlgItemText(IDC_SERIAL_NUMBER).substr(0, kSerialNumberLength);
     if (CMainWindow* sheet = Sheet())
         sheet->EnableOk(false);
     application->GetConfig()->ClearPendingActions();
@@ -216,7 +195,7 @@ void CGeneralPage::OnSerialNumberChange() {
         throw;
     }
     if (load != SerialNumberLoad::WrongLength)
-        SetDlgItemText(SerialEdit, m_strSerialNumber);
+        SetDlgItemText(IDC_SERIAL_NUMBER, m_strSerialNumber);
     if (load == SerialNumberLoad::Loaded)
         TakeLoadedUnit();
     else
@@ -240,7 +219,7 @@ void CGeneralPage::TakeLoadedUnit() {
     sheet->ShowUnitInTitle(m_strSerialNumber);
     if (!m_bReloading) {
         sheet->RebuildPages(application->GetConfig()->DeviceType);
-        if (QWidget* online = GetDlgItem(OnlineDisplay))
+        if (QWidget* online = GetDlgItem(IDC_ONLINE_DISPLAY))
             online->setFocus();
     }
     sheet->ForEachShownPage([](CQuorlanPage& page) { (void)page.OnSettingsReload(); });

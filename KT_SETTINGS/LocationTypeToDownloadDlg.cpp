@@ -1,18 +1,16 @@
 #include "KT_SETTINGS/LocationTypeToDownloadDlg.h"
 
+#include "Saplow/SettingsIds.h"
 #include "database/DownloadChoiceStatements.h"
 #include "database/SettingsQueries.h"
 #include "platform/text/StringFormat.h"
 
-namespace {
+using namespace saplow::ids;
 
-constexpr UINT IDD_LOCATION = 235;
-constexpr int kTypeName = 34285;
-
-} // namespace
+namespace {} // namespace
 
 CLocationTypeToDownloadDlg::CLocationTypeToDownloadDlg(platform::odbc::OdbcConnection& database)
-    : CDownloadChoiceDlg(IDD_LOCATION, kTypeName, database) {}
+    : CDownloadChoiceDlg(IDD_LOCATION, IDC_LOCATION_TYPE_NAME, database) {}
 
 std::optional<LONG> CLocationTypeToDownloadDlg::StoredCheck() {
     return WarnOfLocationType(m_database, m_dwSerialNumber, m_nCode);

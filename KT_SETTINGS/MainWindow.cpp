@@ -13,6 +13,7 @@
 #include "KT_SETTINGS/SettingsHandBack.h"
 #include "KT_SETTINGS/TrackWaypointsPage.h"
 #include "KT_SETTINGS/WarningsPage.h"
+#include "Saplow/SettingsIds.h"
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
@@ -26,13 +27,10 @@
 
 #include <cstring>
 
+using namespace saplow::ids;
+
 namespace {
 
-constexpr UINT IDS_OK_BUTTON = 332;
-constexpr UINT IDS_WRITE_FAILED = 116;
-// The Part's 333 is the export dialogs' "File:".
-constexpr UINT IDS_CLOSE_BUTTON = 37210;
-constexpr UINT IDR_MAINFRAME_QUORLAN = 37020;
 constexpr const char* kModifiedMark = " *";
 constexpr const char* kUnitSeparator = " - ";
 constexpr const char* kWriteFailedPrefix = "Write settings failed: ";
@@ -279,7 +277,7 @@ void CMainWindow::ApplyDatabaseMode() {
         LogMessage(kWriteFailedPrefix + result.errorText, TRACE_ERROR);
         if (!result.errorText.empty())
             platform::ui::messageBox(kWriteFailedPrefix + result.errorText, MB_OK);
-        platform::ui::messageBox(application->Text(IDS_WRITE_FAILED), MB_ICONSTOP);
+        platform::ui::messageBox(application->Text(IDS_SETTINGS_NOT_WRITTEN), MB_ICONSTOP);
         return;
     case DatabaseApplyResult::Written:
         ClearSheetModified();

@@ -1,25 +1,28 @@
 #include "KT_SETTINGS/MileagePage.h"
 
 #include "KT_SETTINGS/SettingsTables.h"
+#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "platform/mfc/ControlExchange.h"
 
+using namespace saplow::ids;
+
 namespace {
 
-constexpr UINT IDD_MILEAGE = 115;
-constexpr UINT IDS_MILES_WORD = 305;
-constexpr UINT IDS_KM_WORD = 306;
 constexpr float kMaxTotal = 999999.875f;
-constexpr int kLogging = 1116;
-constexpr std::array<int, 3> kTotalEdits{1012, 1117, 1118};
-constexpr std::array<int, 3> kUnitLabels{1120, 1121, 1122};
+constexpr std::array<int, 3> kTotalEdits{IDC_BUSINESS_DISTANCE, IDC_COMMUTE_DISTANCE, IDC_PRIVATE_DISTANCE};
+constexpr std::array<int, 3> kUnitLabels{IDC_BUSINESS_DISTANCE_UNIT, IDC_COMMUTE_DISTANCE_UNIT,
+                                         IDC_PRIVATE_DISTANCE_UNIT};
 
 } // namespace
 
 CMileagePage::CMileagePage() : CQuorlanPage(IDD_MILEAGE) {}
 
 void CMileagePage::EnableTotals() {
-    EnableControls({1012, 1117, 1118, 1119, 1120, 1121, 1122, 1123, 1124, 5125}, m_nLogging != 0);
+    EnableControls({IDC_BUSINESS_DISTANCE, IDC_COMMUTE_DISTANCE, IDC_PRIVATE_DISTANCE, IDC_DISTANCES_GROUP,
+                    IDC_BUSINESS_DISTANCE_UNIT, IDC_COMMUTE_DISTANCE_UNIT, IDC_PRIVATE_DISTANCE_UNIT,
+                    IDC_BUSINESS_DISTANCE_LABEL, IDC_COMMUTE_DISTANCE_LABEL, IDC_PRIVATE_DISTANCE_LABEL},
+                   m_nLogging != 0);
 }
 
 void CMileagePage::LoadFromSettings() {
@@ -38,7 +41,7 @@ void CMileagePage::LoadFromSettings() {
 }
 
 void CMileagePage::ExchangeControls(CDataExchange* pDX) {
-    DDX_Check(pDX, kLogging, m_nLogging);
+    DDX_Check(pDX, IDC_MILEAGE_LOGGING, m_nLogging);
     for (std::size_t i = 0; i < kTotalEdits.size(); ++i) {
         // A total the user did not type keeps its unrounded value.
         float shown = m_totals[i];
@@ -61,7 +64,7 @@ void CMileagePage::StoreToSettings() {
 }
 
 void CMileagePage::OnClicked(int id) {
-    if (id != kLogging)
+    if (id != IDC_MILEAGE_LOGGING)
         return;
     OnSettingChanged();
     EnableTotals();

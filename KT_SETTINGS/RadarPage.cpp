@@ -2,6 +2,7 @@
 
 #include "KT_SETTINGS/SettingsTables.h"
 #include "KT_SETTINGS/SettingsTexts.h"
+#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "common/SmallHelpers.h"
 #include "platform/mfc/ControlExchange.h"
@@ -11,37 +12,52 @@
 
 #include <cstdlib>
 
+using namespace saplow::ids;
+
 namespace {
 
-constexpr UINT IDD_RADAR = 111;
-constexpr UINT IDS_SPEED_KMH_WORD = 335;
-constexpr UINT IDS_SPEED_MPH_WORD = 312;
 constexpr int kMaxWarningTime = 9;
 
-enum Control {
-    RadarEnable = 1100,
-    LaserEnable = 1014,
-    NoGpsWarning = 1101,
-    RadarStealth = 1013,
-    RadarMute = 1006,
-    LaserStealth = 1002,
-    LaserMute = 1008,
-    WarningTime = 1020,
-};
-constexpr std::array<int, 3> kSliders{1025, 1023, 1087};
-constexpr std::array<int, 3> kPercentLabels{1091, 1090, 1089};
-constexpr std::array<int, 4> kSpeedLists{RadarStealth, RadarMute, LaserStealth, LaserMute};
-constexpr std::array<int, 7> kLaserFlagBoxes{1026, 1027, 1028, 1029, 5135, 5136, 5137};
-constexpr std::array<int, 4> kSpeedUnitLabels{5129, 5130, 5131, 5132};
+constexpr std::array<int, 3> kSliders{IDC_KA_BAND, IDC_K_BAND, IDC_X_BAND};
+constexpr std::array<int, 3> kPercentLabels{IDC_KA_BAND_PERCENT, IDC_K_BAND_PERCENT, IDC_X_BAND_PERCENT};
+constexpr std::array<int, 4> kSpeedLists{IDC_RADAR_STEALTH_SPEED, IDC_RADAR_MUTE_SPEED,
+                                         IDC_LASER_STEALTH_SPEED, IDC_LASER_MUTE_SPEED};
+constexpr std::array<int, 7> kLaserFlagBoxes{IDC_LASER_ALERT_WITHOUT_GPS,
+                                             IDC_LASER_FLAG_2,
+                                             IDC_LASER_FLAG_3,
+                                             IDC_LASER_FLAG_4,
+                                             IDC_LASER_FLAG_5,
+                                             IDC_LASER_FLAG_6,
+                                             IDC_LASER_FLAG_7};
+constexpr std::array<int, 4> kSpeedUnitLabels{IDC_RADAR_STEALTH_SPEED_UNIT, IDC_RADAR_MUTE_SPEED_UNIT,
+                                              IDC_LASER_STEALTH_SPEED_UNIT, IDC_LASER_MUTE_SPEED_UNIT};
 
-constexpr std::initializer_list<int> kRadarSet{5152, 5153, 5154, 5155, 1087, 1023, 1025, 1089, 1090,
-                                               1091, 5157, 5158, 1013, 1006, 5129, 5130, 1101};
-constexpr std::initializer_list<int> kLaserSet{1002, 1008, 1020, 5148, 5149, 5150, 5151, 5131,
-                                               5132, 1026, 1027, 1028, 1029, 5135, 5136, 5137};
+constexpr std::initializer_list<int> kRadarSet{IDC_SENSITIVITY_GROUP,
+                                               IDC_X_BAND_GROUP,
+                                               IDC_K_BAND_GROUP,
+                                               IDC_KA_BAND_GROUP,
+                                               IDC_X_BAND,
+                                               IDC_K_BAND,
+                                               IDC_KA_BAND,
+                                               IDC_X_BAND_PERCENT,
+                                               IDC_K_BAND_PERCENT,
+                                               IDC_KA_BAND_PERCENT,
+                                               IDC_RADAR_STEALTH_SPEED_LABEL,
+                                               IDC_RADAR_MUTE_SPEED_LABEL,
+                                               IDC_RADAR_STEALTH_SPEED,
+                                               IDC_RADAR_MUTE_SPEED,
+                                               IDC_RADAR_STEALTH_SPEED_UNIT,
+                                               IDC_RADAR_MUTE_SPEED_UNIT,
+                                               IDC_WARN_WITHOUT_GPS};
+// With the flag boxes, what the laser switch enables.
+constexpr std::array<int, 9> kLaserSet{
+    IDC_LASER_STEALTH_SPEED,       IDC_LASER_MUTE_SPEED,         IDC_LASER_WARNING_TIME,
+    IDC_LASER_STEALTH_SPEED_LABEL, IDC_LASER_MUTE_SPEED_LABEL,   IDC_LASER_WARNING_TIME_LABEL,
+    IDC_LASER_WARNING_TIME_UNIT,   IDC_LASER_STEALTH_SPEED_UNIT, IDC_LASER_MUTE_SPEED_UNIT};
 
 // The steps of a speed list in the units shown.
 std::span<const unsigned> stepsOf(int list, bool miles) {
-    const bool sevenSteps = list == RadarMute || list == LaserMute;
+    const bool sevenSteps = list == IDC_RADAR_MUTE_SPEED || list == IDC_LASER_MUTE_SPEED;
     if (sevenSteps)
         return miles ? std::span<const unsigned>(quorlan::kMuteSpeedsMph) : quorlan::kMuteSpeedsKmh;
     return miles ? std::span<const unsigned>(quorlan::kStealthSpeedsMph) : quorlan::kStealthSpeedsKmh;
@@ -71,7 +87,7 @@ void CRadarPage::SetUpControls() {
             m_percentLabels[i].SetFontBold(TRUE);
     }
     FillSpeedLists();
-    CComboBox times(GetDlgItem(WarningTime));
+    CComboBox times(GetDlgItem(IDC_LASER_WARNING_TIME));
     for (int seconds = 1; seconds <= kMaxWarningTime; ++seconds)
         times.AddString(std::to_string(seconds));
 }
@@ -93,16 +109,22 @@ void CRadarPage::ApplyRadarSet() {
 
 void CRadarPage::ApplyLaserSet() {
     EnableControls(kLaserSet, m_nLaserEnable != 0);
+    EnableControls(kLaserFlagBoxes, m_nLaserEnable != 0);
 }
 
 void CRadarPage::UpdateControls() {
     ApplyRadarSet();
     ApplyLaserSet();
     ShowValues();
-    ShowControls({1014, 5148, 1002, 5131, 5149, 1008, 5132, 5150, 1020, 5151, 1014, 1026}, true);
-    ShowControls({1027, 1028, 1029, 5135, 5136, 5137}, Mode() == 2);
+    ShowControls({IDC_LASER_ENABLE, IDC_LASER_STEALTH_SPEED_LABEL, IDC_LASER_STEALTH_SPEED,
+                  IDC_LASER_STEALTH_SPEED_UNIT, IDC_LASER_MUTE_SPEED_LABEL, IDC_LASER_MUTE_SPEED,
+                  IDC_LASER_MUTE_SPEED_UNIT, IDC_LASER_WARNING_TIME_LABEL, IDC_LASER_WARNING_TIME,
+                  IDC_LASER_WARNING_TIME_UNIT, IDC_LASER_ENABLE, IDC_LASER_ALERT_WITHOUT_GPS},
+                 true);
+    // The boxes after the alert without GPS are for mode 2 only.
+    ShowControls(std::span(kLaserFlagBoxes).subspan(1), Mode() == 2);
     // The sync program's unit is not the place to switch a detector on or off.
-    EnableControls({RadarEnable, LaserEnable}, Mode() != 0 && DeviceLoaded());
+    EnableControls({IDC_RADAR_ENABLE, IDC_LASER_ENABLE}, Mode() != 0 && DeviceLoaded());
 }
 
 void CRadarPage::ShowPercentages() {
@@ -130,7 +152,7 @@ void CRadarPage::LoadFromSettings() {
         SetDlgItemText(label, unit);
     m_nLaserWarningTime = s.LaserWarningTime;
     // A time outside 1..9 selects nothing.
-    CComboBox(GetDlgItem(WarningTime))
+    CComboBox(GetDlgItem(IDC_LASER_WARNING_TIME))
         .SetCurSel(m_nLaserWarningTime >= 1 && m_nLaserWarningTime <= kMaxWarningTime
                        ? m_nLaserWarningTime - 1
                        : -1);
@@ -149,9 +171,9 @@ void CRadarPage::LoadFromSettings() {
 }
 
 void CRadarPage::ExchangeControls(CDataExchange* pDX) {
-    DDX_Check(pDX, RadarEnable, m_nRadarEnable);
-    DDX_Check(pDX, LaserEnable, m_nLaserEnable);
-    DDX_Check(pDX, NoGpsWarning, m_nNoGpsWarning);
+    DDX_Check(pDX, IDC_RADAR_ENABLE, m_nRadarEnable);
+    DDX_Check(pDX, IDC_LASER_ENABLE, m_nLaserEnable);
+    DDX_Check(pDX, IDC_WARN_WITHOUT_GPS, m_nNoGpsWarning);
     for (std::size_t i = 0; i < kSliders.size(); ++i) {
         DDX_Slider(pDX, kSliders[i], m_positions[i]);
         DDX_Text(pDX, kPercentLabels[i], m_percentages[i]);
@@ -170,9 +192,10 @@ void CRadarPage::StoreToSettings() {
                                      static_cast<unsigned>(m_speeds[i] * quorlan::kMilesToKm),
                                      stepsOf(kSpeedLists[i], false)))
                                : m_speeds[i];
-    const int selected = CComboBox(GetDlgItem(WarningTime)).GetCurSel();
+    const int selected = CComboBox(GetDlgItem(IDC_LASER_WARNING_TIME)).GetCurSel();
     if (selected >= 0) {
-        m_nLaserWarningTime = std::atoi(CComboBox(GetDlgItem(WarningTime)).GetLBText(selected).c_str());
+        m_nLaserWarningTime =
+            std::atoi(CComboBox(GetDlgItem(IDC_LASER_WARNING_TIME)).GetLBText(selected).c_str());
         s.LaserWarningTime = m_nLaserWarningTime;
     }
     // The enable boxes change only on a loaded unit of the database.
@@ -188,17 +211,17 @@ void CRadarPage::StoreToSettings() {
 }
 
 void CRadarPage::OnClicked(int id) {
-    if (id == RadarEnable || id == LaserEnable) {
+    if (id == IDC_RADAR_ENABLE || id == IDC_LASER_ENABLE) {
         // Only a loaded unit of the database may change; elsewhere the box keeps its state.
         if (!DeviceLoaded()) {
             ShowValues();
             return;
         }
         OnSettingChanged();
-        id == RadarEnable ? ApplyRadarSet() : ApplyLaserSet();
+        id == IDC_RADAR_ENABLE ? ApplyRadarSet() : ApplyLaserSet();
         return;
     }
-    if (id == NoGpsWarning ||
+    if (id == IDC_WARN_WITHOUT_GPS ||
         std::find(kLaserFlagBoxes.begin(), kLaserFlagBoxes.end(), id) != kLaserFlagBoxes.end())
         OnSettingChanged();
 }
@@ -223,7 +246,7 @@ void CRadarPage::OnSelectionChanged(int id) {
                                      stepsOf(id, InMiles())));
         ShowValues();
         OnSettingChanged();
-    } else if (id == WarningTime) {
+    } else if (id == IDC_LASER_WARNING_TIME) {
         OnSettingChanged();
     }
 }

@@ -1,11 +1,14 @@
 #include "KT_SETTINGS/SettingsHandBack.h"
 
+#include "Saplow/SettingsIds.h"
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/SettingsCodec.h"
 #include "common/SharedMemory.h"
 #include "platform/clock/Clock.h"
 
 #include <cstring>
+
+using namespace saplow::ids;
 
 namespace {
 

@@ -18,9 +18,6 @@ namespace platform {
 class Clock;
 }
 
-inline constexpr UINT IDS_NO_UNIT_SETTINGS = 109;
-inline constexpr UINT IDS_ODOMETER_NOT_WRITTEN = 114;
-inline constexpr UINT IDS_SETTINGS_NOT_WRITTEN = 116;
 inline constexpr LONG kHandBackProtocolTimeout = 20;
 inline constexpr DWORD kReplyTimeoutMs = 5000;
 inline constexpr auto kHandBackPause = std::chrono::milliseconds(250);
@@ -38,7 +35,7 @@ struct HandBackRequest {
 };
 
 // Runs the hand-back on the store; the text ids to show, in order. Writes
-// nothing (and gives 109) when no unit is connected any more or another
+// nothing (and gives IDS_NO_UNIT_SETTINGS) when no unit is connected any more or another
 // unit, by serial number or type, is connected now.
 [[nodiscard]] std::vector<UINT> HandBackSettings(CSharedMemory& memory, platform::Clock& clock,
                                                  TorvaIISettings& settings, const HandBackRequest& request);

@@ -1,11 +1,14 @@
 #include "KT_SETTINGS/SettingsTexts.h"
 
 #include "KT_SETTINGS/SettingsTables.h"
+#include "Saplow/SettingsIds.h"
 #include "platform/text/StringFormat.h"
 
 #include <cmath>
 #include <cstring>
 #include <optional>
+
+using namespace saplow::ids;
 
 namespace quorlan {
 namespace {
@@ -124,10 +127,10 @@ std::string FormatDuration(int interval, const TextSource& text) {
     const long total = static_cast<long>(interval) * kTrackPoints;
     const long days = total / 86400;
     const Part parts[] = {
-        {days, 313, 314},
-        {total / 3600 - days * 24, 315, 316},
-        {total / 60 - (total / 3600) * 60, 317, 318},
-        {total % 60, 319, 320},
+        {days, IDS_ONE_DAY, IDS_DAYS},
+        {total / 3600 - days * 24, IDS_ONE_HOUR, IDS_HOURS},
+        {total / 60 - (total / 3600) * 60, IDS_ONE_MINUTE, IDS_MINUTES},
+        {total % 60, IDS_ONE_SECOND, IDS_SECONDS},
     };
     std::string out;
     for (const Part& part : parts) {
@@ -142,25 +145,23 @@ std::string FormatDuration(int interval, const TextSource& text) {
 
 std::string FormatTrackInterval(int interval, const TextSource& text) {
     if (interval < 60)
-        return FormatNumber(text(interval == 1 ? 309 : 308), interval);
-    return FormatNumber(text(interval == 60 ? 311 : 310), interval / 60);
+        return FormatNumber(text(interval == 1 ? IDS_INTERVAL_ONE_SECOND : IDS_INTERVAL_SECONDS), interval);
+    return FormatNumber(text(interval == 60 ? IDS_INTERVAL_ONE_MINUTE : IDS_INTERVAL_MINUTES), interval / 60);
 }
 
 std::string FormatTrackScale(int scale, LONG units, const TextSource& text) {
     if (units != 0)
-        return FormatNumber(text(322), 10 - TrackScaleIndex(scale));
+        return FormatNumber(text(IDS_SCALE_KM), 10 - TrackScaleIndex(scale));
     if (scale == 32)
-        return text(125);
-    return FormatNumber(text(321), std::ceil((scale / 10) * static_cast<double>(kKmToMiles)) * 0.5);
+        return text(IDS_ONE_MILE);
+    return FormatNumber(text(IDS_SCALE_MILES),
+                        std::ceil((scale / 10) * static_cast<double>(kKmToMiles)) * 0.5);
 }
 
 std::string FormatSettingsDate(std::time_t when, LONG countryCode, const TextSource& text) {
-    constexpr UINT kFormatOfCountry0 = 126;
-    constexpr UINT kFormatOfCountry1 = 127;
-    constexpr UINT kFormatOfOthers = 128;
-    const UINT formatId = countryCode == 0   ? kFormatOfCountry0
-                          : countryCode == 1 ? kFormatOfCountry1
-                                             : kFormatOfOthers;
+    const UINT formatId = countryCode == 0   ? IDS_DATE_FORMAT_COUNTRY0
+                          : countryCode == 1 ? IDS_DATE_FORMAT_COUNTRY1
+                                             : IDS_DATE_FORMAT_OTHERS;
     std::tm local{};
     const std::string format = text(formatId);
     char shown[128] = "";

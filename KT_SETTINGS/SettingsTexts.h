@@ -32,8 +32,8 @@ using TextSource = std::function<std::string(UINT id)>;
 // The display scale in kilometres, or in miles when units is 0.
 [[nodiscard]] std::string FormatTrackScale(int scale, LONG units, const TextSource& text);
 
-// A date of the record in the format of the home country: text 126 for
-// country 0, 127 for country 1, 128 for every other; empty when it cannot be shown.
+// A date of the record in the format of the home country (IDS_DATE_FORMAT_*);
+// empty when it cannot be shown.
 [[nodiscard]] std::string FormatSettingsDate(std::time_t when, LONG countryCode, const TextSource& text);
 
 } // namespace quorlan

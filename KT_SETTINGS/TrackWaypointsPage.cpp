@@ -2,39 +2,27 @@
 
 #include "KT_SETTINGS/SettingsTables.h"
 #include "KT_SETTINGS/SettingsTexts.h"
+#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "platform/mfc/ControlExchange.h"
 #include "platform/ui/CSliderCtrl.h"
 #include "platform/ui/ControlIdentity.h"
 
-namespace {
+using namespace saplow::ids;
 
-constexpr UINT IDD_TRACK = 117;
-constexpr UINT IDS_WAYPOINTS_STORED = 307;
-
-enum Control {
-    UseTrack = 5126,
-    Interval = 1017,
-    IntervalLabel = 1092,
-    Duration = 5127,
-    Scale = 1019,
-    ScaleLabel = 1093,
-    Waypoints = 5128,
-};
-
-} // namespace
+namespace {} // namespace
 
 CTrackWaypointsPage::CTrackWaypointsPage() : CQuorlanPage(IDD_TRACK) {}
 
 void CTrackWaypointsPage::SetUpControls() {
-    if (m_scaleLabel.SubclassDlgItem(ScaleLabel, this))
+    if (m_scaleLabel.SubclassDlgItem(IDC_TRACK_SCALE_TEXT, this))
         m_scaleLabel.SetFontBold(TRUE);
-    if (m_intervalLabel.SubclassDlgItem(IntervalLabel, this))
+    if (m_intervalLabel.SubclassDlgItem(IDC_TRACK_INTERVAL_TEXT, this))
         m_intervalLabel.SetFontBold(TRUE);
-    CSliderCtrl scale(GetDlgItem(Scale));
+    CSliderCtrl scale(GetDlgItem(IDC_TRACK_SCALE));
     scale.SetRange(0, 9);
     scale.SetTicFreq(1);
-    CSliderCtrl interval(GetDlgItem(Interval));
+    CSliderCtrl interval(GetDlgItem(IDC_TRACK_INTERVAL));
     interval.SetRange(0, 8);
     interval.SetTicFreq(1);
 }
@@ -50,7 +38,7 @@ void CTrackWaypointsPage::ShowTexts() {
 void CTrackWaypointsPage::EnableTrackControls() {
     for (QWidget* control : platform::ui::childWindows(this)) {
         const int id = platform::ui::controlId(control).value_or(0);
-        if (id != 1001 && id != 1068 && id != UseTrack)
+        if (id != IDC_SERIAL_NUMBER && id != IDC_SERIAL_NUMBER_LABEL && id != IDC_USE_TRACK)
             control->setEnabled(m_nUseTrack != 0);
     }
 }
@@ -70,13 +58,13 @@ void CTrackWaypointsPage::LoadFromSettings() {
 }
 
 void CTrackWaypointsPage::ExchangeControls(CDataExchange* pDX) {
-    DDX_Check(pDX, UseTrack, m_nUseTrack);
-    DDX_Slider(pDX, Interval, m_nIntervalPosition);
-    DDX_Slider(pDX, Scale, m_nScalePosition);
-    DDX_Text(pDX, IntervalLabel, m_strInterval);
-    DDX_Text(pDX, Duration, m_strDuration);
-    DDX_Text(pDX, ScaleLabel, m_strScale);
-    DDX_Text(pDX, Waypoints, m_strWaypoints);
+    DDX_Check(pDX, IDC_USE_TRACK, m_nUseTrack);
+    DDX_Slider(pDX, IDC_TRACK_INTERVAL, m_nIntervalPosition);
+    DDX_Slider(pDX, IDC_TRACK_SCALE, m_nScalePosition);
+    DDX_Text(pDX, IDC_TRACK_INTERVAL_TEXT, m_strInterval);
+    DDX_Text(pDX, IDC_TRACK_DURATION, m_strDuration);
+    DDX_Text(pDX, IDC_TRACK_SCALE_TEXT, m_strScale);
+    DDX_Text(pDX, IDC_WAYPOINTS_STORED, m_strWaypoints);
 }
 
 void CTrackWaypointsPage::StoreToSettings() {
@@ -91,7 +79,7 @@ void CTrackWaypointsPage::StoreToSettings() {
 }
 
 void CTrackWaypointsPage::OnScrolled(int id) {
-    if ((id != Interval && id != Scale) || !m_pDeviceSettings)
+    if ((id != IDC_TRACK_INTERVAL && id != IDC_TRACK_SCALE) || !m_pDeviceSettings)
         return;
     UpdateData(TRUE);
     m_pDeviceSettings->TrackInterval = quorlan::TrackIntervalAt(m_nIntervalPosition);
@@ -102,7 +90,7 @@ void CTrackWaypointsPage::OnScrolled(int id) {
 }
 
 void CTrackWaypointsPage::OnClicked(int id) {
-    if (id != UseTrack)
+    if (id != IDC_USE_TRACK)
         return;
     OnSettingChanged();
     EnableTrackControls();

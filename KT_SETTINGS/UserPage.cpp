@@ -1,12 +1,13 @@
 #include "KT_SETTINGS/UserPage.h"
 
+#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 
 #include <algorithm>
 
-namespace {
+using namespace saplow::ids;
 
-constexpr UINT IDD_USER = 113;
+namespace {
 
 // Each owner field with its edit and the characters it holds.
 struct OwnerField {
@@ -15,14 +16,14 @@ struct OwnerField {
     int maxChars;
 };
 constexpr std::array<OwnerField, 8> kOwnerFields{{
-    {1106, &TorvaIISettings::FirstName, 19},
-    {5107, &TorvaIISettings::Surname, 19},
-    {5108, &TorvaIISettings::Address, 99},
-    {5109, &TorvaIISettings::Postcode, 9},
-    {1110, &TorvaIISettings::DayPhone, 14},
-    {1111, &TorvaIISettings::EvePhone, 14},
-    {1041, &TorvaIISettings::MobPhone, 14},
-    {5043, &TorvaIISettings::Email, 39},
+    {IDC_USER_FIRST_NAME, &TorvaIISettings::FirstName, 19},
+    {IDC_USER_SURNAME, &TorvaIISettings::Surname, 19},
+    {IDC_USER_ADDRESS, &TorvaIISettings::Address, 99},
+    {IDC_USER_POSTCODE, &TorvaIISettings::Postcode, 9},
+    {IDC_USER_DAY_PHONE, &TorvaIISettings::DayPhone, 14},
+    {IDC_USER_EVENING_PHONE, &TorvaIISettings::EvePhone, 14},
+    {IDC_USER_MOBILE_PHONE, &TorvaIISettings::MobPhone, 14},
+    {IDC_USER_EMAIL, &TorvaIISettings::Email, 39},
 }};
 
 } // namespace

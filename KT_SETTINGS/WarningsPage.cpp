@@ -2,6 +2,7 @@
 
 #include "KT_SETTINGS/SettingsTables.h"
 #include "KT_SETTINGS/SettingsTexts.h"
+#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "common/SmallHelpers.h"
 #include "platform/mfc/ControlExchange.h"
@@ -11,35 +12,12 @@
 
 #include <cmath>
 
+using namespace saplow::ids;
+
 namespace {
 
-constexpr UINT IDD_WARNINGS = 107;
-constexpr UINT IDS_RANGE_MILES = 122;
-constexpr UINT IDS_RANGE_KM = 124;
-constexpr UINT IDS_ONE_MILE = 125;
-constexpr UINT IDS_WARN_OFF_HEADING = 328;
-constexpr UINT IDS_WARN_ON_HEADING = 304;
-constexpr UINT IDS_SPEED_MPH = 34247;
-constexpr UINT IDS_SPEED_KMH = 34248;
 constexpr int kRangeBase = 350;
 constexpr int kHeadingBoxStep = 12;
-
-enum Control {
-    AutoRange = 1077,
-    Range = 1075,
-    RangeLabel = 1076,
-    WarnOffHeading = 1082,
-    ShowOffHeading = 1081,
-    EarlyWarning = 1078,
-    EarlySpeedSensitive = 1079,
-    SpeedSensitive = 1080,
-    LocationGroup = 5147,
-    ShowLocationType = 1097,
-    RadarGroup = 5146,
-    MuteRadarCameras = 1009,
-    SpeedUnit = 7009,
-    LimitSpeed = 7010,
-};
 
 int setBit(int field, int bit, bool on) {
     return on ? field | (1 << bit) : field & ~(1 << bit);
@@ -54,15 +32,15 @@ int rangePosition(float range) {
 CWarningsPage::CWarningsPage() : CQuorlanPage(IDD_WARNINGS) {}
 
 void CWarningsPage::SetUpControls() {
-    if (m_rangeLabel.SubclassDlgItem(RangeLabel, this))
+    if (m_rangeLabel.SubclassDlgItem(IDC_RANGE_DISTANCE_TEXT, this))
         m_rangeLabel.SetFontBold(TRUE);
-    CSliderCtrl slider(GetDlgItem(Range));
+    CSliderCtrl slider(GetDlgItem(IDC_RANGE_DISTANCE));
     slider.SetRange(30, 320);
     slider.SetTicFreq(20);
 }
 
 void CWarningsPage::PlaceHeadingBox(bool lower) {
-    QWidget* box = GetDlgItem(WarnOffHeading);
+    QWidget* box = GetDlgItem(IDC_WARN_OFF_HEADING);
     if (!box)
         return;
     if (!m_headingBoxTop)
@@ -73,16 +51,16 @@ void CWarningsPage::PlaceHeadingBox(bool lower) {
 void CWarningsPage::UpdateControls() {
     switch (DeviceType()) {
     case 0:
-        ShowControls({ShowOffHeading}, true);
-        SetDlgItemText(WarnOffHeading, Text(IDS_WARN_OFF_HEADING));
+        ShowControls({IDC_SHOW_OFF_HEADING}, true);
+        SetDlgItemText(IDC_WARN_OFF_HEADING, Text(IDS_WARN_OFF_HEADING));
         PlaceHeadingBox(false);
-        ShowControls({LocationGroup, ShowLocationType}, true);
+        ShowControls({IDC_LOCATION_WARNINGS_GROUP, IDC_SHOW_LOCATION_TYPE}, true);
         break;
     case 3:
-        ShowControls({ShowOffHeading}, false);
-        SetDlgItemText(WarnOffHeading, Text(IDS_WARN_ON_HEADING));
+        ShowControls({IDC_SHOW_OFF_HEADING}, false);
+        SetDlgItemText(IDC_WARN_OFF_HEADING, Text(IDS_WARN_ON_HEADING));
         PlaceHeadingBox(true);
-        ShowControls({LocationGroup, ShowLocationType}, false);
+        ShowControls({IDC_LOCATION_WARNINGS_GROUP, IDC_SHOW_LOCATION_TYPE}, false);
         break;
     default:
         PlaceHeadingBox(false);
@@ -108,7 +86,7 @@ void CWarningsPage::LoadFromSettings() {
     if (!m_pDeviceSettings)
         return;
     const TorvaIISettings& s = *m_pDeviceSettings;
-    CComboBox speeds(GetDlgItem(LimitSpeed));
+    CComboBox speeds(GetDlgItem(IDC_LIMIT_WARNING_SPEED));
     speeds.ResetContent();
     const auto fill = [&](std::span<const unsigned> steps) {
         for (const unsigned step : steps)
@@ -118,11 +96,11 @@ void CWarningsPage::LoadFromSettings() {
         m_nLimitSpeed = static_cast<int>(quorlan::SnapToTable(
             static_cast<unsigned>(RoundTo(s.VariableSpeedLimitWarningSpeed * quorlan::kKmToMiles, 0)),
             quorlan::kWarningSpeedsMph));
-        SetDlgItemText(SpeedUnit, Text(IDS_SPEED_MPH));
+        SetDlgItemText(IDC_LIMIT_WARNING_SPEED_UNIT, Text(IDS_SPEED_MPH));
         fill(quorlan::kWarningSpeedsMph);
     } else {
         m_nLimitSpeed = s.VariableSpeedLimitWarningSpeed;
-        SetDlgItemText(SpeedUnit, Text(IDS_SPEED_KMH));
+        SetDlgItemText(IDC_LIMIT_WARNING_SPEED_UNIT, Text(IDS_SPEED_KMH));
         fill(quorlan::kWarningSpeedsKmh);
     }
     speeds.SetCurSel(-1);
@@ -144,22 +122,22 @@ void CWarningsPage::LoadFromSettings() {
         m_nWarnOffHeading = (s.HeadingSensitive & 1) ? 0 : 1;
     m_nShowLocationType = s.Flags & 1;
     m_nMuteRadarCameras = (s.Flags >> 2) & 1;
-    EnableControls({EarlySpeedSensitive}, m_nEarlyWarning != 0);
-    ShowControls({MuteRadarCameras, RadarGroup}, (s.Flags & 2) != 0);
+    EnableControls({IDC_EARLY_WARNING_SPEED_SENSITIVE}, m_nEarlyWarning != 0);
+    ShowControls({IDC_MUTE_RADAR_CAMERAS, IDC_RADAR_WARNINGS_GROUP}, (s.Flags & 2) != 0);
     ShowValues();
 }
 
 void CWarningsPage::ExchangeControls(CDataExchange* pDX) {
-    DDX_Slider(pDX, Range, m_nRangePosition);
-    DDX_Text(pDX, RangeLabel, m_strRange);
-    DDX_Check(pDX, AutoRange, m_nAutoRange);
-    DDX_Check(pDX, EarlyWarning, m_nEarlyWarning);
-    DDX_Check(pDX, EarlySpeedSensitive, m_nEarlySpeedSensitive);
-    DDX_Check(pDX, SpeedSensitive, m_nSpeedSensitive);
-    DDX_Check(pDX, ShowOffHeading, m_nShowOffHeading);
-    DDX_Check(pDX, WarnOffHeading, m_nWarnOffHeading);
-    DDX_Check(pDX, ShowLocationType, m_nShowLocationType);
-    DDX_Check(pDX, MuteRadarCameras, m_nMuteRadarCameras);
+    DDX_Slider(pDX, IDC_RANGE_DISTANCE, m_nRangePosition);
+    DDX_Text(pDX, IDC_RANGE_DISTANCE_TEXT, m_strRange);
+    DDX_Check(pDX, IDC_AUTO_RANGE, m_nAutoRange);
+    DDX_Check(pDX, IDC_EARLY_WARNING, m_nEarlyWarning);
+    DDX_Check(pDX, IDC_EARLY_WARNING_SPEED_SENSITIVE, m_nEarlySpeedSensitive);
+    DDX_Check(pDX, IDC_SPEED_SENSITIVE_WARNINGS, m_nSpeedSensitive);
+    DDX_Check(pDX, IDC_SHOW_OFF_HEADING, m_nShowOffHeading);
+    DDX_Check(pDX, IDC_WARN_OFF_HEADING, m_nWarnOffHeading);
+    DDX_Check(pDX, IDC_SHOW_LOCATION_TYPE, m_nShowLocationType);
+    DDX_Check(pDX, IDC_MUTE_RADAR_CAMERAS, m_nMuteRadarCameras);
 }
 
 void CWarningsPage::StoreToSettings() {
@@ -184,7 +162,7 @@ void CWarningsPage::StoreToSettings() {
 }
 
 void CWarningsPage::OnScrolled(int id) {
-    if (id != Range || !m_pDeviceSettings)
+    if (id != IDC_RANGE_DISTANCE || !m_pDeviceSettings)
         return;
     UpdateData(TRUE);
     TorvaIISettings& s = *m_pDeviceSettings;
@@ -198,17 +176,17 @@ void CWarningsPage::OnScrolled(int id) {
 
 void CWarningsPage::OnClicked(int id) {
     switch (id) {
-    case EarlyWarning:
+    case IDC_EARLY_WARNING:
         OnSettingChanged();
-        EnableControls({EarlySpeedSensitive}, m_nEarlyWarning != 0);
+        EnableControls({IDC_EARLY_WARNING_SPEED_SENSITIVE}, m_nEarlyWarning != 0);
         break;
-    case AutoRange:
-    case EarlySpeedSensitive:
-    case SpeedSensitive:
-    case ShowOffHeading:
-    case WarnOffHeading:
-    case ShowLocationType:
-    case MuteRadarCameras:
+    case IDC_AUTO_RANGE:
+    case IDC_EARLY_WARNING_SPEED_SENSITIVE:
+    case IDC_SPEED_SENSITIVE_WARNINGS:
+    case IDC_SHOW_OFF_HEADING:
+    case IDC_WARN_OFF_HEADING:
+    case IDC_SHOW_LOCATION_TYPE:
+    case IDC_MUTE_RADAR_CAMERAS:
         OnSettingChanged();
         break;
     default:
@@ -217,10 +195,10 @@ void CWarningsPage::OnClicked(int id) {
 }
 
 void CWarningsPage::OnSelectionChanged(int id) {
-    if (id != LimitSpeed)
+    if (id != IDC_LIMIT_WARNING_SPEED)
         return;
     UpdateData(TRUE);
-    CComboBox speeds(GetDlgItem(LimitSpeed));
+    CComboBox speeds(GetDlgItem(IDC_LIMIT_WARNING_SPEED));
     if (const int selected = speeds.GetCurSel(); selected >= 0)
         m_nLimitSpeed = static_cast<int>(speeds.GetItemData(selected));
     ShowValues();

@@ -26,7 +26,7 @@ protected:
     void OnScrolled(int id) override;
 
 private:
-    // Check box 1082 in one of its two places: the lower one for type 3.
+    // The off-heading warning box in one of its two places: the lower one for type 3.
     void PlaceHeadingBox(bool lower);
     void ShowRange();
 

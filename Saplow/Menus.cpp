@@ -1,5 +1,6 @@
 // The menus of the three windowed programs, and the sync program's toolbar.
 
+#include "Saplow/SettingsIds.h"
 #include "Saplow/SyncIds.h"
 #include "Saplow/Templates.h"
 
@@ -76,9 +77,12 @@ constexpr MenuItemTemplate kContext150[] = {{"Show", 32811}};
 constexpr MenuItemTemplate kPopups150[] = {{"Context", 0, kItemNormal, kContext150}};
 
 // Settings program: the country and location lists.
-constexpr MenuItemTemplate kCountry226[] = {{"&Add", 32770}, {"&Delete", 32771}, {"&Edit", 32772}};
+constexpr MenuItemTemplate kCountry226[] = {
+    {"&Add", ids::ID_ADD_COUNTRY}, {"&Delete", ids::ID_DELETE_COUNTRY}, {"&Edit", ids::ID_EDIT_COUNTRY}};
 constexpr MenuItemTemplate kPopups226[] = {{"Country", 0, kItemNormal, kCountry226}};
-constexpr MenuItemTemplate kLocation227[] = {{"&Add", 32773}, {"&Delete", 32774}, {"&Edit", 32775}};
+constexpr MenuItemTemplate kLocation227[] = {{"&Add", ids::ID_ADD_LOCATION_TYPE},
+                                             {"&Delete", ids::ID_DELETE_LOCATION_TYPE},
+                                             {"&Edit", ids::ID_EDIT_LOCATION_TYPE}};
 constexpr MenuItemTemplate kPopups227[] = {{"Location", 0, kItemNormal, kLocation227}};
 
 // Download, then About.
@@ -92,8 +96,8 @@ extern const MenuTemplate kMenu137 = {137, kPopups137};
 extern const MenuTemplate kMenu145 = {145, kPopups145};
 extern const MenuTemplate kMenu146 = {146, kPopups146};
 extern const MenuTemplate kMenu150 = {150, kPopups150};
-extern const MenuTemplate kMenu226 = {226, kPopups226};
-extern const MenuTemplate kMenu227 = {227, kPopups227};
+extern const MenuTemplate kMenu226 = {ids::IDR_COUNTRY_MENU, kPopups226};
+extern const MenuTemplate kMenu227 = {ids::IDR_LOCATION_MENU, kPopups227};
 
 extern const ToolbarTemplate kToolbar273 = {ids::IDR_SYNC_TOOLBAR, ids::IDR_SYNC_TOOLBAR, 16, 15,
                                             kCommands273};

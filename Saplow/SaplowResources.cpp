@@ -2,6 +2,7 @@
 
 #include "Saplow/JourneyResources.h"
 #include "Saplow/Pictures.h"
+#include "Saplow/SettingsIds.h"
 #include "Saplow/SharedIds.h"
 #include "Saplow/SyncIds.h"
 #include "Saplow/Templates.h"
@@ -39,9 +40,11 @@ constexpr BitmapResource kBitmaps[] = {
 };
 
 constexpr IconGroupResource kIconGroups[] = {
-    {110, drawJourneyProgramIcon},    {148, drawSortAscendingIcon},
-    {149, drawSortDescendingIcon},    {ids::IDR_MAINFRAME_ZORELO, drawSyncProgramIcon},
-    {37020, drawSettingsProgramIcon},
+    {110, drawJourneyProgramIcon},
+    {148, drawSortAscendingIcon},
+    {149, drawSortDescendingIcon},
+    {ids::IDR_MAINFRAME_ZORELO, drawSyncProgramIcon},
+    {ids::IDR_MAINFRAME_QUORLAN, drawSettingsProgramIcon},
 };
 
 constexpr ResourceModule kSaplow("Saplow", {kDialogs, kMenus, kToolbars, kBitmaps, kIconGroups});

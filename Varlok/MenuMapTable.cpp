@@ -1,5 +1,6 @@
 #include "Varlok/MenuMapTable.h"
 
+#include "Saplow/SettingsIds.h"
 #include "Saplow/SharedIds.h"
 #include "Saplow/SyncIds.h"
 
@@ -9,17 +10,17 @@ using namespace saplow::ids;
 
 constexpr MenuMapRow kRows[] = {
     // menu 226
-    {0, 0, 0, 0, 1, -1, 226, 0},
+    {0, 0, 0, 0, 1, -1, IDR_COUNTRY_MENU, 0},
     {1, 0, 1, 3, 0, 161, -1, 1},
-    {1, -1, 3, 2, 0, 523, 32772, 2},
-    {1, -1, 3, 1, 0, 524, 32771, 3},
-    {1, -1, 3, 0, 0, 525, 32770, 4},
+    {1, -1, 3, 2, 0, 523, ID_EDIT_COUNTRY, 2},
+    {1, -1, 3, 1, 0, 524, ID_DELETE_COUNTRY, 3},
+    {1, -1, 3, 0, 0, 525, ID_ADD_COUNTRY, 4},
     // menu 227
-    {0, 0, 0, 0, 1, -1, 227, 0},
+    {0, 0, 0, 0, 1, -1, IDR_LOCATION_MENU, 0},
     {1, 0, 1, 3, 0, 348, -1, 1},
-    {1, -1, 3, 2, 0, 523, 32775, 2},
-    {1, -1, 3, 1, 0, 524, 32774, 3},
-    {1, -1, 3, 0, 0, 525, 32773, 4},
+    {1, -1, 3, 2, 0, 523, ID_EDIT_LOCATION_TYPE, 2},
+    {1, -1, 3, 1, 0, 524, ID_DELETE_LOCATION_TYPE, 3},
+    {1, -1, 3, 0, 0, 525, ID_ADD_LOCATION_TYPE, 4},
     // menu 110
     {0, 0, 0, 0, 1, -1, 110, 0},
     {1, 0, 1, 1, 1, 526, -1, 1},

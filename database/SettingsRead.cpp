@@ -1,6 +1,7 @@
 #include "database/SettingsRead.h"
 
 #include "common/Utility.h"
+#include "database/DownloadSlots.h"
 #include "database/SettingsRowExchange.h"
 #include "database/SettingsRowFields.h"
 #include "database/SettingsText.h"
@@ -16,13 +17,8 @@ namespace {
 // Slots and codes of the download selections. Codes outside these ranges
 // are ignored: they would index outside the arrays or over their fixed slots.
 constexpr std::size_t kCountrySlots = 32;
-constexpr LONG kLastCountryCode = 255;
 constexpr std::size_t kLocationTypeSlots = 256;
-constexpr LONG kLastTypeCode = 245;
-constexpr std::size_t kNoTypeSlot = 2;
-constexpr std::size_t kFirstTrailingSlot = 246;
 constexpr BYTE kFixedSlotValue = 3;
-constexpr BYTE kCountryChosen = 0x80;
 
 // What each step adds to the error text when the database fails it.
 constexpr const char kSettingsFailure[] = "\nCouldn't get device settings from db - ";
@@ -78,11 +74,6 @@ void TakeCountryText(std::string& field, const std::string& column, std::size_t 
     if (field.empty()) {
         field = FirstCharacters(TrimBlanks(column), length);
     }
-}
-
-// The slot of a type code: codes 1 and 2 one below, the rest their own.
-std::size_t SlotOfTypeCode(LONG code) {
-    return static_cast<std::size_t>(code <= 2 ? code - 1 : code);
 }
 
 } // namespace
@@ -249,11 +240,9 @@ private:
             },
             kLocationTypesFailure,
             [&](const CSelectLocaTypesFlagsToDownload& row) {
-                // Code 0 has no slot.
-                if (row.m_Type_code < 1 || row.m_Type_code > kLastTypeCode) {
-                    return;
+                if (const std::optional<std::size_t> slot = SlotOfTypeCode(row.m_Type_code)) {
+                    types[*slot] = row.m_Warn != 0 ? 3 : 1;
                 }
-                types[SlotOfTypeCode(row.m_Type_code)] = row.m_Warn != 0 ? 3 : 1;
             });
         if (read) {
             types[kNoTypeSlot] = kFixedSlotValue;

@@ -1,6 +1,7 @@
 #include "database/SettingsWrite.h"
 
 #include "database/DownloadProcedures.h"
+#include "database/DownloadSlots.h"
 #include "database/SettingsProcedures.h"
 #include "database/SettingsRowExchange.h"
 #include "database/WriteTorvaIISettings.h"
@@ -10,11 +11,6 @@ using platform::odbc::OdbcConnection;
 
 namespace {
 
-constexpr BYTE kCountryChosen = 0x80;
-constexpr BYTE kCountryMaps = 0x01;
-constexpr BYTE kTypeChosen = 0x01;
-constexpr BYTE kTypeWarns = 0x02;
-constexpr std::size_t kNoTypeSlot = 2;
 constexpr std::size_t kUnsentTrailingSlots = 10;
 
 // Runs one write; a failure is described in errorText as "\nCouldn't <what> - ...".
@@ -33,11 +29,6 @@ BOOL WriteStep(const char* databaseFailure, const char* otherFailure, std::strin
 
 std::string SerialText(DWORD serialNumber) {
     return platform::formatString("%u", serialNumber);
-}
-
-// The type code of a location-type slot: slots 0 and 1 hold codes 1 and 2.
-LONG TypeCodeOfSlot(std::size_t slot) {
-    return static_cast<LONG>(slot <= 1 ? slot + 1 : slot);
 }
 
 // A write step run again once when it fails, with "... Retrying" between.

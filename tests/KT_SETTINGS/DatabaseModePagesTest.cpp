@@ -5,6 +5,7 @@
 #include "KT_SETTINGS/AdvancedPage.h"
 #include "KT_SETTINGS/DownloadsPage.h"
 #include "KT_SETTINGS/UserPage.h"
+#include "Saplow/SettingsIds.h"
 #include "tests/KT_SETTINGS/PageHarness.h"
 #include "tests/platform/ui/Screenshots.h"
 
@@ -16,6 +17,8 @@
 #include <QTest>
 
 namespace {
+
+using namespace saplow::ids;
 
 class DatabaseModePages : public testing::Test, public PageHarness {
 protected:
@@ -42,28 +45,26 @@ protected:
     static std::string shown(CPropertyPage& page, int id) { return page.GetDlgItemText(id); }
 };
 
-constexpr int kIgnoreDeviceSettings = 1029;
-
 TEST_F(DatabaseModePages, TheAdvancedPageStoresTheValidTimeInTensOfDaysAndChecksIgnoreOnAnyOtherChange) {
     start(2);
     record->ForceToDownloadDataInterval = 3;
     CAdvancedPage page;
     show(page, [&] {
-        EXPECT_EQ(shown(page, 1037), "30");
-        EXPECT_FALSE(control<QCheckBox>(page, kIgnoreDeviceSettings)->isChecked());
-        type(page, 1037, "25");
-        EXPECT_TRUE(control<QCheckBox>(page, kIgnoreDeviceSettings)->isChecked());
+        EXPECT_EQ(shown(page, IDC_VALID_DAYS), "30");
+        EXPECT_FALSE(control<QCheckBox>(page, IDC_IGNORE_DEVICE_SETTINGS)->isChecked());
+        type(page, IDC_VALID_DAYS, "25");
+        EXPECT_TRUE(control<QCheckBox>(page, IDC_IGNORE_DEVICE_SETTINGS)->isChecked());
         ASSERT_TRUE(page.UpdateData(TRUE));
         EXPECT_EQ(record->ForceToDownloadDataInterval, 2);
         EXPECT_EQ(record->IgnoreDeviceSettingsUpdate, 1);
         page.LoadFromSettings();
-        EXPECT_EQ(shown(page, 1037), "20");
+        EXPECT_EQ(shown(page, IDC_VALID_DAYS), "20");
 
-        type(page, 1037, "2550");
+        type(page, IDC_VALID_DAYS, "2550");
         ASSERT_TRUE(page.UpdateData(TRUE));
         EXPECT_EQ(record->ForceToDownloadDataInterval, 255);
         EXPECT_TRUE(boxes.empty());
-        put(page, 1037, "2551");
+        put(page, IDC_VALID_DAYS, "2551");
         EXPECT_FALSE(page.UpdateData(TRUE));
         EXPECT_EQ(record->ForceToDownloadDataInterval, 255) << "a value out of range is not taken";
         EXPECT_FALSE(boxes.empty()) << "the range prompt shows";
@@ -75,11 +76,11 @@ TEST_F(DatabaseModePages, ClickingIgnoreItselfLeavesItAsTheUserSetIt) {
     record->IgnoreDeviceSettingsUpdate = 1;
     CAdvancedPage page;
     show(page, [&] {
-        click(page, kIgnoreDeviceSettings);
-        EXPECT_FALSE(control<QCheckBox>(page, kIgnoreDeviceSettings)->isChecked());
-        click(page, 5136); // Flag 4
-        EXPECT_TRUE(control<QCheckBox>(page, kIgnoreDeviceSettings)->isChecked());
-        click(page, kIgnoreDeviceSettings);
+        click(page, IDC_IGNORE_DEVICE_SETTINGS);
+        EXPECT_FALSE(control<QCheckBox>(page, IDC_IGNORE_DEVICE_SETTINGS)->isChecked());
+        click(page, IDC_FLAG_4); // Flag 4
+        EXPECT_TRUE(control<QCheckBox>(page, IDC_IGNORE_DEVICE_SETTINGS)->isChecked());
+        click(page, IDC_IGNORE_DEVICE_SETTINGS);
         ASSERT_TRUE(page.UpdateData(TRUE));
         EXPECT_EQ(record->IgnoreDeviceSettingsUpdate, 0);
         EXPECT_EQ(record->Flags, 1 << 4);
@@ -103,10 +104,10 @@ TEST_F(DatabaseModePages, EveryFlagAndFieldComesBackAsItWasLoaded) {
     const TorvaIISettings before = s;
     CAdvancedPage page;
     show(page, [&] {
-        EXPECT_EQ(shown(page, 1039), "2.6");
-        EXPECT_EQ(shown(page, 1011), "123456");
-        click(page, 1009);
-        click(page, 1009); // changed twice: the page is marked, the value is not
+        EXPECT_EQ(shown(page, IDC_PREFERRED_FIRMWARE), "2.6");
+        EXPECT_EQ(shown(page, IDC_FREE_BYTES), "123456");
+        click(page, IDC_INITIALIZED);
+        click(page, IDC_INITIALIZED); // changed twice: the page is marked, the value is not
         ASSERT_TRUE(page.UpdateData(TRUE));
         TorvaIISettings expected = before;
         expected.IgnoreDeviceSettingsUpdate = 1;
@@ -133,8 +134,8 @@ TEST_F(DatabaseModePages, AModeTheListCannotShowKeepsItsField) {
     record->Mode = 300;
     CAdvancedPage page;
     show(page, [&] {
-        EXPECT_EQ(qobject_cast<QComboBox*>(page.GetDlgItem(1002))->currentIndex(), -1);
-        click(page, 1026);
+        EXPECT_EQ(qobject_cast<QComboBox*>(page.GetDlgItem(IDC_DEVICE_MODE))->currentIndex(), -1);
+        click(page, IDC_REWRITE_DATABASE);
         ASSERT_TRUE(page.UpdateData(TRUE));
         EXPECT_EQ(record->Mode, 300);
         EXPECT_EQ(record->ForceToDeleteDatabase, 1);
@@ -163,9 +164,9 @@ TEST_F(DatabaseModePages, TheStatisticsNameTheChipAndShowTheAverageSpeedInTheUni
         record->LocationsNum = 4200;
         CAdvancedPage page;
         show(page, [&] {
-            EXPECT_EQ(shown(page, 5162), c.chipText);
-            EXPECT_EQ(shown(page, 5161), c.speedText);
-            EXPECT_EQ(shown(page, 5168), "Locations: 4200");
+            EXPECT_EQ(shown(page, IDC_CHIP_VERSION), c.chipText);
+            EXPECT_EQ(shown(page, IDC_AVERAGE_SPEED), c.speedText);
+            EXPECT_EQ(shown(page, IDC_LOCATION_COUNT), "Locations: 4200");
         });
     }
 }
@@ -176,7 +177,7 @@ TEST_F(DatabaseModePages, ResettingTheAverageSpeedClearsItAndItsCountOnce) {
     record->AverageSpeedCount = 12;
     CAdvancedPage page;
     show(page, [&] {
-        click(page, 5165);
+        click(page, IDC_RESET_AVERAGE_SPEED);
         ASSERT_TRUE(page.UpdateData(TRUE));
         EXPECT_EQ(record->AverageSpeed, 0);
         EXPECT_EQ(record->AverageSpeedCount, 0u);
@@ -190,11 +191,11 @@ TEST_F(DatabaseModePages, ReserialisingIsAPendingRequestOfTheProgram) {
     start(2);
     CAdvancedPage page;
     show(page, [&] {
-        click(page, 5145);
-        EXPECT_TRUE(control<QCheckBox>(page, 5145)->isChecked());
+        click(page, IDC_RESERIALIZE);
+        EXPECT_TRUE(control<QCheckBox>(page, IDC_RESERIALIZE)->isChecked());
         EXPECT_EQ(boxes, std::vector<std::string>{});
         EXPECT_TRUE(application.GetConfig()->SerializeUnit);
-        click(page, 5145);
+        click(page, IDC_RESERIALIZE);
         EXPECT_FALSE(application.GetConfig()->SerializeUnit);
     });
 }
@@ -204,7 +205,7 @@ TEST_F(DatabaseModePages, AtAccessLevelOneTheAdvancedPageShowsItsValuesWithEvery
     record->ForceToDownloadDataInterval = 3;
     CAdvancedPage page;
     show(page, [&] {
-        EXPECT_EQ(shown(page, 1037), "30");
+        EXPECT_EQ(shown(page, IDC_VALID_DAYS), "30");
         for (QWidget* child : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             EXPECT_FALSE(child->isEnabled()) << child->metaObject()->className();
     });
@@ -218,28 +219,28 @@ TEST_F(DatabaseModePages, TheDownloadsPageRefusesAPrefixThatIsNoDigitAndStoresAn
     record->HomeCountryDialCode = "44";
     CDownloadsPage page;
     show(page, [&] {
-        EXPECT_EQ(shown(page, 1112), "9");
-        EXPECT_TRUE(control<QCheckBox>(page, 1115)->isChecked());
-        EXPECT_EQ(shown(page, 1113), "00");
-        EXPECT_EQ(shown(page, 1114), "44");
-        EXPECT_EQ(shown(page, 5131), "") << "nothing sets the statistics";
+        EXPECT_EQ(shown(page, IDC_DIALUP_PREFIX), "9");
+        EXPECT_TRUE(control<QCheckBox>(page, IDC_USE_INTERNATIONAL_DIAL)->isChecked());
+        EXPECT_EQ(shown(page, IDC_INTERNATIONAL_DIAL_CODE), "00");
+        EXPECT_EQ(shown(page, IDC_HOME_DIAL_CODE), "44");
+        EXPECT_EQ(shown(page, IDC_DOWNLOAD_STATISTICS), "") << "nothing sets the statistics";
         testing_support::saveScreenshot(page, "quorlan-downloads-page");
 
-        type(page, 1112, "a");
+        type(page, IDC_DIALUP_PREFIX, "a");
         EXPECT_EQ(boxes, std::vector<std::string>{"The dial-up prefix must be a digit."});
-        EXPECT_EQ(shown(page, 1112), "9") << "the prefix before the letter";
-        type(page, 1113, "001");
+        EXPECT_EQ(shown(page, IDC_DIALUP_PREFIX), "9") << "the prefix before the letter";
+        type(page, IDC_INTERNATIONAL_DIAL_CODE, "001");
         ASSERT_TRUE(page.UpdateData(TRUE));
         EXPECT_EQ(record->DialUpPrefix, '9') << "a refused prefix never reaches the record";
-        control<QLineEdit>(page, 1112)->selectAll();
-        QTest::keyClick(control<QLineEdit>(page, 1112), Qt::Key_Backspace);
+        control<QLineEdit>(page, IDC_DIALUP_PREFIX)->selectAll();
+        QTest::keyClick(control<QLineEdit>(page, IDC_DIALUP_PREFIX), Qt::Key_Backspace);
         ASSERT_TRUE(page.UpdateData(TRUE));
         EXPECT_EQ(record->DialUpPrefix, 0);
         EXPECT_EQ(record->InternationalDialCode, "001");
-        type(page, 1112, "7");
+        type(page, IDC_DIALUP_PREFIX, "7");
         ASSERT_TRUE(page.UpdateData(TRUE));
         EXPECT_EQ(record->DialUpPrefix, '7');
-        put(page, 1114, "44444");
+        put(page, IDC_HOME_DIAL_CODE, "44444");
         EXPECT_FALSE(page.UpdateData(TRUE)) << "four characters at most";
         EXPECT_EQ(record->HomeCountryDialCode, "44");
     });
@@ -257,28 +258,29 @@ TEST_F(DatabaseModePages, TheUserPageShowsAndStoresEveryOwnerFieldInTheTemplates
     record->Email = "ann@example.org";
     CUserPage page;
     show(page, [&] {
-        EXPECT_EQ(shown(page, 1106), "Ann");
-        EXPECT_EQ(shown(page, 5107), "Owner");
-        EXPECT_EQ(control<QPlainTextEdit>(page, 5108)->toPlainText().toStdString(), "1 High Street");
-        EXPECT_EQ(shown(page, 5109), "AB1 2CD");
-        EXPECT_EQ(shown(page, 1110), "0123 456");
-        EXPECT_EQ(shown(page, 1111), "0123 789");
-        EXPECT_EQ(shown(page, 1041), "07700 900");
-        EXPECT_EQ(shown(page, 5043), "ann@example.org");
+        EXPECT_EQ(shown(page, IDC_USER_FIRST_NAME), "Ann");
+        EXPECT_EQ(shown(page, IDC_USER_SURNAME), "Owner");
+        EXPECT_EQ(control<QPlainTextEdit>(page, IDC_USER_ADDRESS)->toPlainText().toStdString(),
+                  "1 High Street");
+        EXPECT_EQ(shown(page, IDC_USER_POSTCODE), "AB1 2CD");
+        EXPECT_EQ(shown(page, IDC_USER_DAY_PHONE), "0123 456");
+        EXPECT_EQ(shown(page, IDC_USER_EVENING_PHONE), "0123 789");
+        EXPECT_EQ(shown(page, IDC_USER_MOBILE_PHONE), "07700 900");
+        EXPECT_EQ(shown(page, IDC_USER_EMAIL), "ann@example.org");
         testing_support::saveScreenshot(page, "quorlan-user-page");
-        QPlainTextEdit* address = control<QPlainTextEdit>(page, 5108);
+        QPlainTextEdit* address = control<QPlainTextEdit>(page, IDC_USER_ADDRESS);
         address->setFocus();
         address->selectAll();
         QTest::keyClicks(address, "2 Low Road");
         ASSERT_TRUE(page.UpdateData(TRUE));
         EXPECT_EQ(record->Address, "2 Low Road") << "a change of the multi-line address alone is taken";
-        type(page, 5107, "Newowner");
-        type(page, 5043, "new@example.org");
+        type(page, IDC_USER_SURNAME, "Newowner");
+        type(page, IDC_USER_EMAIL, "new@example.org");
         ASSERT_TRUE(page.UpdateData(TRUE));
         EXPECT_EQ(record->Surname, "Newowner");
         EXPECT_EQ(record->Email, "new@example.org");
         EXPECT_EQ(record->FirstName, "Ann");
-        put(page, 1106, "Twenty characters ab");
+        put(page, IDC_USER_FIRST_NAME, "Twenty characters ab");
         EXPECT_FALSE(page.UpdateData(TRUE)) << "nineteen characters at most";
         EXPECT_EQ(record->FirstName, "Ann");
     });

@@ -8,6 +8,7 @@
 #include "KT_SETTINGS/DatabaseAccessLevel.h"
 #include "KT_SETTINGS/MainWindow.h"
 #include "Saplow/SaplowResources.h"
+#include "Saplow/SettingsIds.h"
 #include "Varlok/CRegKey.h"
 #include "common/ui/DialogExBars.h"
 #include "platform/errors/Win32Errors.h"
@@ -32,6 +33,8 @@
 #include <functional>
 
 namespace {
+
+using namespace saplow::ids;
 
 using testing::ElementsAre;
 
@@ -115,7 +118,7 @@ protected:
     }
     void typeSerialNumber(const std::string& text) {
         (void)sheet->SetActivePage(0);
-        auto* edit = control<QLineEdit>("CGeneralPage", 1001);
+        auto* edit = control<QLineEdit>("CGeneralPage", IDC_SERIAL_NUMBER);
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
@@ -159,9 +162,9 @@ TEST_F(DatabaseModeSheet, BeforeAnyUnitEveryPageIsThereAndNothingCanBeChanged) {
         visitEveryPage();
         EXPECT_FALSE(okEnabled());
         EXPECT_EQ(sheet->GetSheetButton(IDCANCEL)->text().toStdString(), "Close");
-        EXPECT_TRUE(control<QLineEdit>("CGeneralPage", 1001)->isEnabled());
-        EXPECT_FALSE(enabled("CGeneralPage", 1045));
-        EXPECT_FALSE(enabled("CFactoryPage", 1014));
+        EXPECT_TRUE(control<QLineEdit>("CGeneralPage", IDC_SERIAL_NUMBER)->isEnabled());
+        EXPECT_FALSE(enabled("CGeneralPage", IDC_CURRENT_COUNTRY));
+        EXPECT_FALSE(enabled("CFactoryPage", IDC_STOLEN));
         (void)testing_support::saveScreenshot(*sheet, "quorlan-database-no-unit");
     });
     application.GetConfig()->Mode = 1;
@@ -175,15 +178,15 @@ TEST_F(DatabaseModeSheet, EachUnitGetsThePagesOfItsTypeAndAUnitThatDoesNotLoadLe
     run([&] {
         QPointer<CPropertyPage> mileage = page("CMileagePage");
         typeSerialNumber("m00712330");
-        EXPECT_EQ(text("CGeneralPage", 1001), "M00712330");
+        EXPECT_EQ(text("CGeneralPage", IDC_SERIAL_NUMBER), "M00712330");
         EXPECT_EQ(pages(), kPagesOfType3);
         EXPECT_TRUE(mileage.isNull()) << "a removed page is deleted";
         EXPECT_EQ(title(), " - M00712330");
         EXPECT_TRUE(application.m_bDeviceLoaded);
         EXPECT_EQ(application.GetConfig()->DeviceType, 3);
         visitEveryPage();
-        EXPECT_TRUE(enabled("CGeneralPage", 1045));
-        EXPECT_TRUE(enabled("CFactoryPage", 1014));
+        EXPECT_TRUE(enabled("CGeneralPage", IDC_CURRENT_COUNTRY));
+        EXPECT_TRUE(enabled("CFactoryPage", IDC_STOLEN));
 
         QPointer<CPropertyPage> factory = page("CFactoryPage");
         typeSerialNumber("R00100002");
@@ -214,8 +217,8 @@ TEST_F(DatabaseModeSheet, EachUnitGetsThePagesOfItsTypeAndAUnitThatDoesNotLoadLe
             EXPECT_EQ(title(), "") << unit.typed;
             EXPECT_EQ(pages(), kPagesOfType6After0) << "the last unit's pages stay, disabled";
             EXPECT_FALSE(okEnabled()) << unit.typed;
-            EXPECT_FALSE(enabled("CGeneralPage", 1045)) << unit.typed;
-            EXPECT_FALSE(enabled("CFactoryPage", 1014)) << unit.typed;
+            EXPECT_FALSE(enabled("CGeneralPage", IDC_CURRENT_COUNTRY)) << unit.typed;
+            EXPECT_FALSE(enabled("CFactoryPage", IDC_STOLEN)) << unit.typed;
             // Even a forced OK writes nothing without a unit.
             (void)sheet->OnCommand(IDOK);
         }
@@ -233,7 +236,7 @@ TEST_F(DatabaseModeSheet, AFailedCheckOrReadLeavesNoUnitLoaded) {
         InjectFailure("isvalidserialnumber", 1, 1);
         typeSerialNumber("R00100002");
         EXPECT_FALSE(application.m_bDeviceLoaded);
-        EXPECT_FALSE(enabled("CGeneralPage", 1045));
+        EXPECT_FALSE(enabled("CGeneralPage", IDC_CURRENT_COUNTRY));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_THAT(boxes[0], testing::HasSubstr("injected failure in isvalidserialnumber"));
 
@@ -254,19 +257,19 @@ TEST_F(DatabaseModeSheet, TheFactoryPageShowsTheUnitsServiceDataAndItsNote) {
     run([&] {
         typeSerialNumber("M00712330");
         ASSERT_TRUE(sheet->SetActivePage(indexOf("CFactoryPage")));
-        EXPECT_EQ(text("CFactoryPage", 5133), "2.5");
-        EXPECT_EQ(text("CFactoryPage", 5134), "2022-02-03 04:05:06");
-        EXPECT_EQ(text("CFactoryPage", 5163), "Last TTFF: 152 \tAverageTTFF: 153 (154)");
-        EXPECT_EQ(text("CFactoryPage", 1015), "0845 1234567");
-        EXPECT_EQ(text("CFactoryPage", 1038), "Returned once for a new aerial");
-        EXPECT_TRUE(control<QCheckBox>("CFactoryPage", 1014)->isChecked());
-        EXPECT_FALSE(control<QCheckBox>("CFactoryPage", 1027)->isChecked());
+        EXPECT_EQ(text("CFactoryPage", IDC_FIRMWARE), "2.5");
+        EXPECT_EQ(text("CFactoryPage", IDC_LAST_UPDATE), "2022-02-03 04:05:06");
+        EXPECT_EQ(text("CFactoryPage", IDC_TTFF), "Last TTFF: 152 \tAverageTTFF: 153 (154)");
+        EXPECT_EQ(text("CFactoryPage", IDC_DIALUP_NUMBER), "0845 1234567");
+        EXPECT_EQ(text("CFactoryPage", IDC_NOTES), "Returned once for a new aerial");
+        EXPECT_TRUE(control<QCheckBox>("CFactoryPage", IDC_STOLEN)->isChecked());
+        EXPECT_FALSE(control<QCheckBox>("CFactoryPage", IDC_RESET_TO_DEFAULTS)->isChecked());
         (void)testing_support::saveScreenshot(*sheet, "quorlan-database-factory");
 
         typeSerialNumber("R00100002");
         ASSERT_TRUE(sheet->SetActivePage(indexOf("CFactoryPage")));
-        EXPECT_EQ(text("CFactoryPage", 1038), "") << "a unit without a row in SN_CU";
-        EXPECT_FALSE(control<QCheckBox>("CFactoryPage", 1014)->isChecked());
+        EXPECT_EQ(text("CFactoryPage", IDC_NOTES), "") << "a unit without a row in SN_CU";
+        EXPECT_FALSE(control<QCheckBox>("CFactoryPage", IDC_STOLEN)->isChecked());
     });
 }
 
@@ -274,14 +277,14 @@ TEST_F(DatabaseModeSheet, OkWritesTheChangedUnitAndReadsItBack) {
     start(2);
     run([&] {
         typeSerialNumber("M00712330");
-        typeInto("CFactoryPage", 1015, " 9");
-        click("CFactoryPage", 1009); // the fix-time statistics reset
+        typeInto("CFactoryPage", IDC_DIALUP_NUMBER, " 9");
+        click("CFactoryPage", IDC_RESET_TTFF); // the fix-time statistics reset
         EXPECT_EQ(title(), " - M00712330 *");
         pressOk();
         EXPECT_EQ(title(), " - M00712330");
         EXPECT_FALSE(okEnabled());
-        EXPECT_EQ(text("CFactoryPage", 5163), "Last TTFF: 152 \tAverageTTFF: 0 (0)") << "read back";
-        EXPECT_FALSE(control<QCheckBox>("CFactoryPage", 1009)->isChecked());
+        EXPECT_EQ(text("CFactoryPage", IDC_TTFF), "Last TTFF: 152 \tAverageTTFF: 0 (0)") << "read back";
+        EXPECT_FALSE(control<QCheckBox>("CFactoryPage", IDC_RESET_TTFF)->isChecked());
     });
     EXPECT_EQ(boxes, std::vector<std::string>{});
     EXPECT_EQ(Value(std::string("SELECT dialupnumber ") + kUnitRow), "0845 1234567 9");
@@ -296,7 +299,7 @@ TEST_F(DatabaseModeSheet, AWriteThatFailsTwiceIsToldAndKeepsTheMarker) {
     start(2);
     run([&] {
         typeSerialNumber("M00712330");
-        typeInto("CFactoryPage", 1015, "9");
+        typeInto("CFactoryPage", IDC_DIALUP_NUMBER, "9");
         InjectFailure("writetorvaiisettings2", 1, 2);
         pressOk();
         EXPECT_EQ(title(), " - M00712330 *");
@@ -317,16 +320,16 @@ TEST_F(DatabaseModeSheet, ANoteIsWrittenOnceAndAResetTakesThePlaceOfTheRecordWri
     run([&] {
         typeSerialNumber("M00712330");
         ASSERT_TRUE(sheet->SetActivePage(indexOf("CFactoryPage")));
-        auto* notes = control<QPlainTextEdit>("CFactoryPage", 1038);
+        auto* notes = control<QPlainTextEdit>("CFactoryPage", IDC_NOTES);
         ASSERT_TRUE(notes);
         notes->setFocus();
         notes->moveCursor(QTextCursor::End);
         QTest::keyClicks(notes, ", then its display");
         pressOk();
-        EXPECT_EQ(text("CFactoryPage", 1038), "Returned once for a new aerial, then its display");
+        EXPECT_EQ(text("CFactoryPage", IDC_NOTES), "Returned once for a new aerial, then its display");
 
-        click("CFactoryPage", 1014);
-        click("CFactoryPage", 1027);
+        click("CFactoryPage", IDC_STOLEN);
+        click("CFactoryPage", IDC_RESET_TO_DEFAULTS);
         ASSERT_TRUE(application.GetConfig()->ResetToDefaults);
         pressOk();
         EXPECT_EQ(sheet->GetActiveIndex(), 0);
@@ -335,7 +338,7 @@ TEST_F(DatabaseModeSheet, ANoteIsWrittenOnceAndAResetTakesThePlaceOfTheRecordWri
         EXPECT_FALSE(application.GetConfig()->ResetToDefaults) << "cleared once it ran";
         EXPECT_EQ(application.GetConfig()->pSettings->Volume, 50) << "the defaults read back";
         ASSERT_TRUE(sheet->SetActivePage(indexOf("CFactoryPage")));
-        EXPECT_FALSE(control<QCheckBox>("CFactoryPage", 1027)->isChecked());
+        EXPECT_FALSE(control<QCheckBox>("CFactoryPage", IDC_RESET_TO_DEFAULTS)->isChecked());
     });
     EXPECT_EQ(boxes, std::vector<std::string>{});
     EXPECT_EQ(Value("SELECT note FROM dbo.sn_cu"), "Returned once for a new aerial, then its display");
@@ -351,8 +354,8 @@ TEST_F(DatabaseModeSheet, NoRequestCarriesOverToTheNextUnit) {
     start(2);
     run([&] {
         typeSerialNumber("M00712330");
-        typeInto("CFactoryPage", 1038, "x");
-        click("CFactoryPage", 1027);
+        typeInto("CFactoryPage", IDC_NOTES, "x");
+        click("CFactoryPage", IDC_RESET_TO_DEFAULTS);
         (void)sheet->SetActivePage(0); // the page's values are taken back
         ASSERT_TRUE(application.GetConfig()->NoteChanged);
         ASSERT_TRUE(application.GetConfig()->ResetToDefaults);
@@ -360,7 +363,7 @@ TEST_F(DatabaseModeSheet, NoRequestCarriesOverToTheNextUnit) {
         EXPECT_FALSE(application.GetConfig()->NoteChanged);
         EXPECT_FALSE(application.GetConfig()->ResetToDefaults);
         EXPECT_EQ(application.GetConfig()->Note, "");
-        click("CFactoryPage", 1014);
+        click("CFactoryPage", IDC_STOLEN);
         pressOk();
     });
     EXPECT_EQ(calls("updatenoteinsncu"), 0);

@@ -6,6 +6,7 @@
 
 #include "KT_SETTINGS/DatabasePage.h"
 #include "KT_SETTINGS/SerialNumberLoad.h"
+#include "Saplow/SettingsIds.h"
 #include "tests/KT_SETTINGS/PageHarness.h"
 #include "tests/database/ServerFixture.h"
 #include "tests/platform/ui/Screenshots.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-constexpr int kCountries = 1098;
-constexpr int kLocationTypes = 1099;
+using namespace saplow::ids;
+
 constexpr const char* kUnit =
     "id_device = (SELECT id_device FROM dbo.devices WHERE serialnumber = '1292316714')";
 
@@ -109,13 +110,13 @@ protected:
         whenShown<CDialog>([templateId] { return runningDialog(templateId); },
                            [=](CDialog& dialog) {
                                seen->title = dialog.GetWindowText();
-                               auto* combo = dialog.GetDlgItemAs<QComboBox>(1002);
+                               auto* combo = dialog.GetDlgItemAs<QComboBox>(IDC_CHOICES);
                                seen->listShown = combo->isVisible();
                                for (int i = 0; i < combo->count(); ++i)
                                    seen->choices.push_back(combo->itemText(i).toStdString());
                                seen->nameShown = dialog.GetDlgItem(nameStatic)->isVisible();
                                seen->name = dialog.GetDlgItemText(nameStatic);
-                               auto* box = dialog.GetDlgItemAs<QAbstractButton>(1009);
+                               auto* box = dialog.GetDlgItemAs<QAbstractButton>(IDC_CHOICE_CHECK);
                                seen->checked = box->isChecked();
                                testing_support::saveScreenshot(dialog, "quorlan-dialog-" + seen->title);
                                if (!choice.empty())
@@ -126,10 +127,10 @@ protected:
         return seen;
     }
     static std::shared_ptr<DialogSeen> answerCountryDialog(const std::string& choice, bool maps) {
-        return answerDialog(234, 5141, choice, maps);
+        return answerDialog(IDD_COUNTRY, IDC_COUNTRY_NAME, choice, maps);
     }
     static std::shared_ptr<DialogSeen> answerTypeDialog(const std::string& choice, bool warn) {
-        return answerDialog(235, 34285, choice, warn);
+        return answerDialog(IDD_LOCATION, IDC_LOCATION_TYPE_NAME, choice, warn);
     }
     std::string countryMaps(int countryId) {
         return Value("SELECT COALESCE(MAX(downloadmaps)::text, 'none') FROM dbo.db2download WHERE " +
@@ -145,9 +146,9 @@ TEST_F(DatabasePageOnServer, TheListsNameEachChoiceByItsCodeWithItsDownloadAndMa
     loadUnit(2);
     CDatabasePage page;
     show(page, [&] {
-        EXPECT_EQ(rows(page, kCountries), (std::vector<std::string>{"France | Yes | Yes"}))
+        EXPECT_EQ(rows(page, IDC_COUNTRIES), (std::vector<std::string>{"France | Yes | Yes"}))
             << "code 40 is beyond the listed countries";
-        EXPECT_EQ(rows(page, kLocationTypes),
+        EXPECT_EQ(rows(page, IDC_LOCATION_TYPES),
                   (std::vector<std::string>{"Speed camera | Yes | Yes", "Red light | Yes | No"}))
             << "type code 0 has no slot";
         testing_support::saveScreenshot(page, "quorlan-database-page-mode-2");
@@ -162,12 +163,12 @@ TEST_F(DatabasePageOnServer, DeleteAndEditAreOfferedOnARowAndMenusOnlyAtAccessLe
         std::vector<std::string> offered;
     };
     const Case cases[] = {
-        {2, kCountries, 0, {"Add", "Delete", "Edit"}},
-        {2, kCountries, -1, {"Add"}},
-        {2, kLocationTypes, 1, {"Add", "Delete", "Edit"}},
-        {2, kLocationTypes, -1, {"Add"}},
-        {1, kCountries, 0, {}},
-        {1, kLocationTypes, -1, {}},
+        {2, IDC_COUNTRIES, 0, {"Add", "Delete", "Edit"}},
+        {2, IDC_COUNTRIES, -1, {"Add"}},
+        {2, IDC_LOCATION_TYPES, 1, {"Add", "Delete", "Edit"}},
+        {2, IDC_LOCATION_TYPES, -1, {"Add"}},
+        {1, IDC_COUNTRIES, 0, {}},
+        {1, IDC_LOCATION_TYPES, -1, {}},
     };
     for (const Case& c : cases) {
         loadUnit(c.mode);
@@ -184,34 +185,34 @@ TEST_F(DatabasePageOnServer, ACountryIsAddedEditedAndDeletedInTheServerAndTheRec
     CDatabasePage page;
     show(page, [&] {
         auto added = answerCountryDialog("Ireland", true);
-        rightClick(page, kCountries, -1, "Add");
+        rightClick(page, IDC_COUNTRIES, -1, "Add");
         EXPECT_EQ(added->title, "Country - Add");
         EXPECT_EQ(added->choices, (std::vector<std::string>{"Home", "Ireland", "North"}));
         EXPECT_FALSE(added->nameShown);
         EXPECT_EQ(countryMaps(11), "1");
         EXPECT_EQ(record->CountryFlags[1], 0x81);
-        EXPECT_EQ(rows(page, kCountries),
+        EXPECT_EQ(rows(page, IDC_COUNTRIES),
                   (std::vector<std::string>{"Ireland | Yes | Yes", "France | Yes | Yes"}));
 
         auto edited = answerCountryDialog({}, false);
-        rightClick(page, kCountries, 1, "Edit");
+        rightClick(page, IDC_COUNTRIES, 1, "Edit");
         EXPECT_EQ(edited->title, "Country - Edit");
         EXPECT_FALSE(edited->listShown);
         EXPECT_EQ(edited->name, "France");
         EXPECT_TRUE(edited->checked) << "the server's maps value";
         EXPECT_EQ(countryMaps(13), "0");
         EXPECT_EQ(record->CountryFlags[3], 0x80);
-        EXPECT_EQ(rows(page, kCountries)[1], "France | Yes | No");
+        EXPECT_EQ(rows(page, IDC_COUNTRIES)[1], "France | Yes | No");
 
         boxAnswer = IDNO;
-        rightClick(page, kCountries, 1, "Delete");
+        rightClick(page, IDC_COUNTRIES, 1, "Delete");
         EXPECT_EQ(boxes, std::vector<std::string>{"Remove France from the countries to download?"});
         EXPECT_EQ(countryMaps(13), "0") << "not removed without a yes";
         boxAnswer = IDYES;
-        rightClick(page, kCountries, 1, "Delete");
+        rightClick(page, IDC_COUNTRIES, 1, "Delete");
         EXPECT_EQ(countryMaps(13), "none");
         EXPECT_EQ(record->CountryFlags[3], 0);
-        EXPECT_EQ(rows(page, kCountries), (std::vector<std::string>{"Ireland | Yes | Yes"}));
+        EXPECT_EQ(rows(page, IDC_COUNTRIES), (std::vector<std::string>{"Ireland | Yes | Yes"}));
         EXPECT_EQ(Value("SELECT count(*) FROM dbo.db2download d JOIN dbo.devices v USING (id_device) "
                         "WHERE v.serialnumber = '1375797250' AND d.id_country = 13"),
                   "1")
@@ -224,7 +225,7 @@ TEST_F(DatabasePageOnServer, ALocationTypeIsAddedEditedAndDeletedInTheServerAndT
     CDatabasePage page;
     show(page, [&] {
         auto added = answerTypeDialog("Type 3", true);
-        rightClick(page, kLocationTypes, -1, "Add");
+        rightClick(page, IDC_LOCATION_TYPES, -1, "Add");
         EXPECT_EQ(added->title, "Location - Add");
         ASSERT_GE(added->choices.size(), 2u);
         EXPECT_EQ(added->choices[0], "Type 2") << "types 0, 1 and 5 are chosen";
@@ -233,18 +234,18 @@ TEST_F(DatabasePageOnServer, ALocationTypeIsAddedEditedAndDeletedInTheServerAndT
         EXPECT_EQ(record->LocationTypeFlags[3], 3);
 
         auto edited = answerTypeDialog({}, true);
-        rightClick(page, kLocationTypes, 2, "Edit"); // Red light, type code 5
+        rightClick(page, IDC_LOCATION_TYPES, 2, "Edit"); // Red light, type code 5
         EXPECT_EQ(edited->name, "Red light");
         EXPECT_FALSE(edited->checked) << "the server's warn value";
         EXPECT_EQ(typeWarn(5), "1");
         EXPECT_EQ(record->LocationTypeFlags[5], 3);
 
-        rightClick(page, kLocationTypes, 0, "Delete"); // slot 0 is type code 1
+        rightClick(page, IDC_LOCATION_TYPES, 0, "Delete"); // slot 0 is type code 1
         EXPECT_EQ(boxes,
                   std::vector<std::string>{"Remove Speed camera from the location types to download?"});
         EXPECT_EQ(typeWarn(1), "none");
         EXPECT_EQ(record->LocationTypeFlags[0], 0);
-        EXPECT_EQ(rows(page, kLocationTypes),
+        EXPECT_EQ(rows(page, IDC_LOCATION_TYPES),
                   (std::vector<std::string>{"Mobile | Yes | Yes", "Red light | Yes | Yes"}));
     });
 }
@@ -257,7 +258,7 @@ TEST_F(DatabasePageOnServer, WithEveryCountryChosenTheAddDialogOffersNoneAndItsO
     CDatabasePage page;
     show(page, [&] {
         auto added = answerCountryDialog({}, true);
-        rightClick(page, kCountries, -1, "Add");
+        rightClick(page, IDC_COUNTRIES, -1, "Add");
         EXPECT_EQ(added->choices, std::vector<std::string>{});
         EXPECT_EQ(record->CountryFlags, before);
         EXPECT_EQ(Value("SELECT count(*) FROM dbo.db2download"), "5");
@@ -271,11 +272,11 @@ TEST_F(DatabasePageOnServer, AFailedServerCallIsShownAndLeavesTheRecordAndTheLis
     CDatabasePage page;
     show(page, [&] {
         answerCountryDialog("Ireland", true);
-        rightClick(page, kCountries, -1, "Add");
+        rightClick(page, IDC_COUNTRIES, -1, "Add");
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find(InjectedError("updatedb2download", 1)), std::string::npos) << boxes[0];
         EXPECT_EQ(record->CountryFlags, before);
-        EXPECT_EQ(rows(page, kCountries), (std::vector<std::string>{"France | Yes | Yes"}));
+        EXPECT_EQ(rows(page, IDC_COUNTRIES), (std::vector<std::string>{"France | Yes | Yes"}));
         EXPECT_EQ(countryMaps(11), "none");
     });
 }
@@ -289,14 +290,14 @@ TEST_F(DatabasePageOnServer, CodesTheRecordCannotHoldReachTheServerAndLeaveTheAr
     CDatabasePage page;
     show(page, [&] {
         answerCountryDialog("Far", false);
-        rightClick(page, kCountries, -1, "Add");
+        rightClick(page, IDC_COUNTRIES, -1, "Add");
         EXPECT_EQ(countryMaps(50), "0");
         ASSERT_EQ(record->CountryFlags.size(), 41u) << "grown to hold code 40";
         EXPECT_EQ(record->CountryFlags[40], 0x80);
 
         for (const char* type : {"Type 0", "Type 250"}) {
             answerTypeDialog(type, true);
-            rightClick(page, kLocationTypes, -1, "Add");
+            rightClick(page, IDC_LOCATION_TYPES, -1, "Add");
             EXPECT_EQ(record->LocationTypeFlags, typeSlots) << type << " has no slot";
         }
         EXPECT_EQ(typeWarn(0), "1");

@@ -6,6 +6,7 @@
 #include "KT_SETTINGS/CQuorlanApp.h"
 #include "KT_SETTINGS/MainWindow.h"
 #include "Saplow/SaplowResources.h"
+#include "Saplow/SettingsIds.h"
 #include "Varlok/CRegKey.h"
 #include "Zorelo/device/SettingsCodec.h"
 #include "Zorelo/shell/ConfigSyncReg.h"
@@ -34,6 +35,8 @@
 #include <thread>
 
 namespace {
+
+using namespace saplow::ids;
 
 using namespace std::chrono_literals;
 
@@ -124,13 +127,13 @@ TEST_F(HandBackEndToEnd, TheUnitGetsTheEditedOdometerAndVolumeAndNothingElse) {
 
     CMainWindow sheet("Device settings");
     QTimer::singleShot(0, &sheet, [&] {
-        auto* odometer = qobject_cast<QLineEdit*>(sheet.GetPage(0)->GetDlgItem(1051));
+        auto* odometer = qobject_cast<QLineEdit*>(sheet.GetPage(0)->GetDlgItem(IDC_ODOMETER));
         odometer->setFocus();
         odometer->selectAll();
         QTest::keyClicks(odometer, "1234.5");
         QTabBar* tabs = sheet.GetTabControl()->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-        qobject_cast<QSlider*>(sheet.GetPage(1)->GetDlgItem(1057))->setValue(30);
+        qobject_cast<QSlider*>(sheet.GetPage(1)->GetDlgItem(IDC_VOLUME))->setValue(30);
         QTest::mouseClick(sheet.GetSheetButton(IDOK), Qt::LeftButton);
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);

@@ -2,6 +2,7 @@
 // played by a second object of the store and time driven by the test.
 
 #include "KT_SETTINGS/SettingsHandBack.h"
+#include "Saplow/SettingsIds.h"
 #include "Zorelo/device/SettingsCodec.h"
 #include "common/SharedMemory.h"
 #include "platform/clock/Clock.h"
@@ -12,6 +13,8 @@
 
 #include <cstring>
 #include <functional>
+
+using namespace saplow::ids;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "KT_SETTINGS/CQuorlanPage.h"
 #include "KT_SETTINGS/MainWindow.h"
 #include "Saplow/SaplowResources.h"
+#include "Saplow/SettingsIds.h"
 #include "Zorelo/device/SettingsCodec.h"
 #include "Zorelo/device/SyncMemoryValues.h"
 #include "common/SharedMemory.h"
@@ -35,6 +36,8 @@
 #include <future>
 
 namespace {
+
+using namespace saplow::ids;
 
 constexpr DWORD kSerial = 0x43000123;
 
@@ -170,13 +173,17 @@ class RoundTrip : public SettingsSheet, public testing::WithParamInterface<BYTE>
 TEST_P(RoundTrip, EveryPageStoresWhatItLoaded) {
     start(GetParam());
     EXPECT_EQ(run([&] {
-                  const int checks[][2] = {{1, 1067}, {2, 1077}, {4, 1101}, {5, 1116}, {6, 5126}};
+                  const int checks[][2] = {{1, IDC_DAYLIGHT_SAVING},
+                                           {2, IDC_AUTO_RANGE},
+                                           {4, IDC_WARN_WITHOUT_GPS},
+                                           {5, IDC_MILEAGE_LOGGING},
+                                           {6, IDC_USE_TRACK}};
                   for (int page = 0; page < sheet->GetPageCount(); ++page) {
                       clickTab(page);
                       testing_support::saveScreenshot(*sheet, "quorlan-page-" + std::to_string(page) +
                                                                   "-units-" + std::to_string(GetParam()));
                   }
-                  auto* country = control<QComboBox>(0, 1045);
+                  auto* country = control<QComboBox>(0, IDC_CURRENT_COUNTRY);
                   clickTab(0);
                   country->setFocus();
                   QTest::keyClick(country, Qt::Key_Down);
@@ -204,9 +211,9 @@ TEST_F(SettingsSheet, APercentageSliderSnapsToTensAndShowsTheStoredPercentage) {
     start(1);
     run([&] {
         clickTab(1);
-        control<QSlider>(1, 1057)->setValue(25);
-        EXPECT_EQ(control<QSlider>(1, 1057)->value(), 30);
-        EXPECT_EQ(text(1, 1060), "70 %");
+        control<QSlider>(1, IDC_VOLUME)->setValue(25);
+        EXPECT_EQ(control<QSlider>(1, IDC_VOLUME)->value(), 30);
+        EXPECT_EQ(text(1, IDC_VOLUME_PERCENT), "70 %");
         pressOk();
     });
     EXPECT_EQ(handedBack()[1 + 12], 70);
@@ -216,9 +223,9 @@ TEST_F(SettingsSheet, TheWarningRangeSettlesOnATenthOfAKilometre) {
     start(0);
     run([&] {
         clickTab(2);
-        control<QSlider>(2, 1075)->setValue(189);
-        EXPECT_EQ(control<QSlider>(2, 1075)->value(), 190);
-        EXPECT_EQ(text(2, 1076), "0.99 miles");
+        control<QSlider>(2, IDC_RANGE_DISTANCE)->setValue(189);
+        EXPECT_EQ(control<QSlider>(2, IDC_RANGE_DISTANCE)->value(), 190);
+        EXPECT_EQ(text(2, IDC_RANGE_DISTANCE_TEXT), "0.99 miles");
         pressOk();
     });
     EXPECT_EQ(handedBack()[1 + 10], 32);
@@ -229,18 +236,18 @@ TEST_F(SettingsSheet, AUnitsChangeReloadsEveryPageInTheNewUnits) {
     run([&] {
         for (int page = 0; page < sheet->GetPageCount(); ++page)
             clickTab(page);
-        EXPECT_EQ(text(0, 1051), "1000.0");
-        EXPECT_EQ(text(2, 7009), "km/h");
+        EXPECT_EQ(text(0, IDC_ODOMETER), "1000.0");
+        EXPECT_EQ(text(2, IDC_LIMIT_WARNING_SPEED_UNIT), "km/h");
         clickTab(1);
-        auto* units = control<QComboBox>(1, 1003);
+        auto* units = control<QComboBox>(1, IDC_UNITS);
         units->setFocus();
         QTest::keyClick(units, Qt::Key_Up);
         QTest::qWait(10);
-        EXPECT_EQ(text(0, 1096), "&Odometer (miles):");
-        EXPECT_EQ(text(0, 1051), "621.0");
-        EXPECT_EQ(text(2, 7009), "mph");
-        EXPECT_EQ(text(4, 5129), "mph");
-        EXPECT_EQ(text(5, 1120), "miles");
+        EXPECT_EQ(text(0, IDC_ODOMETER_LABEL), "&Odometer (miles):");
+        EXPECT_EQ(text(0, IDC_ODOMETER), "621.0");
+        EXPECT_EQ(text(2, IDC_LIMIT_WARNING_SPEED_UNIT), "mph");
+        EXPECT_EQ(text(4, IDC_RADAR_STEALTH_SPEED_UNIT), "mph");
+        EXPECT_EQ(text(5, IDC_BUSINESS_DISTANCE_UNIT), "miles");
         pressOk();
     });
     const SettingsAnswer block = handedBack();
@@ -254,11 +261,11 @@ TEST_F(SettingsSheet, SwitchingTheTrackOnTakesTheSlidersInterval) {
     start(1, 0, [](SettingsMessage& m) { m[23] = 0; });
     run([&] {
         clickTab(6);
-        EXPECT_FALSE(control<QSlider>(6, 1017)->isEnabled());
-        auto* box = control<QCheckBox>(6, 5126);
+        EXPECT_FALSE(control<QSlider>(6, IDC_TRACK_INTERVAL)->isEnabled());
+        auto* box = control<QCheckBox>(6, IDC_USE_TRACK);
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Space);
-        EXPECT_TRUE(control<QSlider>(6, 1017)->isEnabled());
+        EXPECT_TRUE(control<QSlider>(6, IDC_TRACK_INTERVAL)->isEnabled());
         pressOk();
     });
     EXPECT_EQ(handedBack()[1 + 23], 240);
@@ -278,7 +285,7 @@ TEST_F(SettingsSheet, ATypedOdometerGoesFirstAsItsOwnCommand) {
         return command;
     });
     run([&] {
-        auto* edit = control<QLineEdit>(0, 1051);
+        auto* edit = control<QLineEdit>(0, IDC_ODOMETER);
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, "1234.5");
@@ -300,17 +307,17 @@ TEST_F(SettingsSheet, TheOffHeadingBoxHasTwoPlacesHoweverOftenThePageIsUpdated) 
     run([&] {
         clickTab(2);
         auto* page = dynamic_cast<CQuorlanPage*>(sheet->GetPage(2));
-        const int lower = control<QCheckBox>(2, 1082)->y();
+        const int lower = control<QCheckBox>(2, IDC_WARN_OFF_HEADING)->y();
         for (int i = 0; i < 3; ++i)
             page->UpdateControls();
-        EXPECT_EQ(control<QCheckBox>(2, 1082)->y(), lower);
+        EXPECT_EQ(control<QCheckBox>(2, IDC_WARN_OFF_HEADING)->y(), lower);
         application.GetConfig()->DeviceType = 0;
         page->UpdateControls();
-        const int upper = control<QCheckBox>(2, 1082)->y();
+        const int upper = control<QCheckBox>(2, IDC_WARN_OFF_HEADING)->y();
         page->UpdateControls();
-        EXPECT_EQ(control<QCheckBox>(2, 1082)->y(), upper);
+        EXPECT_EQ(control<QCheckBox>(2, IDC_WARN_OFF_HEADING)->y(), upper);
         EXPECT_EQ(lower - upper, 12);
-        EXPECT_EQ(text(2, 1082), "Warn about off &heading locations");
+        EXPECT_EQ(text(2, IDC_WARN_OFF_HEADING), "Warn about off &heading locations");
     });
 }
 
@@ -325,11 +332,11 @@ TEST_F(SettingsSheet, TheDevicePageTellsOfALanguageItCannotShowAndKeepsIt) {
         EXPECT_EQ(boxes,
                   std::vector<std::string>{"The device's display language is not one this program knows; the "
                                            "language is left as it is."});
-        EXPECT_EQ(control<QComboBox>(1, 1010)->currentIndex(), 26);
-        EXPECT_EQ(control<QComboBox>(1, 1031)->count(), 1);
-        EXPECT_EQ(control<QComboBox>(1, 1004)->currentIndex(), -1);
+        EXPECT_EQ(control<QComboBox>(1, IDC_TIME_ZONE)->currentIndex(), 26);
+        EXPECT_EQ(control<QComboBox>(1, IDC_SOUND_TYPE)->count(), 1);
+        EXPECT_EQ(control<QComboBox>(1, IDC_LANGUAGE)->currentIndex(), -1);
         boxes.clear();
-        toggleTwice(1, 1067);
+        toggleTwice(1, IDC_DAYLIGHT_SAVING);
         pressOk();
     });
     EXPECT_EQ(handedBack()[1 + 28], 2);
@@ -353,9 +360,9 @@ TEST_F(SettingsSheet, TheDatabasePageListsWhatTheUnitDownloads) {
                 texts.push_back(list->topLevelItem(i)->text(0).toStdString());
             return texts;
         };
-        EXPECT_EQ(rows(1098), (std::vector<std::string>{"United Kingdom", "France"}));
-        EXPECT_EQ(rows(1099), (std::vector<std::string>{"Location type 0", "Location type 3"}));
-        EXPECT_EQ(text(3, 1085), "The device has information about new locations.\n");
+        EXPECT_EQ(rows(IDC_COUNTRIES), (std::vector<std::string>{"United Kingdom", "France"}));
+        EXPECT_EQ(rows(IDC_LOCATION_TYPES), (std::vector<std::string>{"Location type 0", "Location type 3"}));
+        EXPECT_EQ(text(3, IDC_NEW_LOCATIONS_NOTICE), "The device has information about new locations.\n");
     });
 }
 
@@ -363,9 +370,9 @@ TEST_F(SettingsSheet, TheEnableBoxesOfTheDetectorsCannotChangeInUserMode) {
     start(1);
     run([&] {
         clickTab(4);
-        EXPECT_FALSE(control<QCheckBox>(4, 1100)->isEnabled());
-        EXPECT_TRUE(control<QCheckBox>(4, 1100)->isChecked());
-        toggleTwice(4, 1101);
+        EXPECT_FALSE(control<QCheckBox>(4, IDC_RADAR_ENABLE)->isEnabled());
+        EXPECT_TRUE(control<QCheckBox>(4, IDC_RADAR_ENABLE)->isChecked());
+        toggleTwice(4, IDC_WARN_WITHOUT_GPS);
         pressOk();
     });
     EXPECT_EQ(handedBack()[1 + 401], 1);

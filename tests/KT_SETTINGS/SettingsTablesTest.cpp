@@ -4,10 +4,13 @@
 #include "KT_SETTINGS/DownloadSelection.h"
 #include "KT_SETTINGS/SettingsTexts.h"
 #include "KT_SETTINGS/SheetPrompt.h"
+#include "Saplow/SettingsIds.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace saplow::ids;
 
 using namespace quorlan;
 
@@ -84,35 +87,35 @@ TEST(TrackSteps, PositionsOfValuesNotInTheTableAreZero) {
 // Texts as a translation of the suite would word them.
 std::string englishText(UINT id) {
     switch (id) {
-    case 125:
+    case IDS_ONE_MILE:
         return "1 mile";
-    case 308:
+    case IDS_INTERVAL_SECONDS:
         return "%d seconds";
-    case 309:
+    case IDS_INTERVAL_ONE_SECOND:
         return "%d second";
-    case 310:
+    case IDS_INTERVAL_MINUTES:
         return "%d minutes";
-    case 311:
+    case IDS_INTERVAL_ONE_MINUTE:
         return "%d minute";
-    case 313:
+    case IDS_ONE_DAY:
         return "1 day";
-    case 314:
+    case IDS_DAYS:
         return "%d days";
-    case 315:
+    case IDS_ONE_HOUR:
         return "1 hour";
-    case 316:
+    case IDS_HOURS:
         return "%d hours";
-    case 317:
+    case IDS_ONE_MINUTE:
         return "1 minute";
-    case 318:
+    case IDS_MINUTES:
         return "%d minutes";
-    case 319:
+    case IDS_ONE_SECOND:
         return "1 second";
-    case 320:
+    case IDS_SECONDS:
         return "%d seconds";
-    case 321:
+    case IDS_SCALE_MILES:
         return "%.1f miles";
-    case 322:
+    case IDS_SCALE_KM:
         return "%.0f km";
     default:
         return "?";
@@ -151,18 +154,6 @@ TEST(FormatText, FillsTheOneTextAndShowsAnyOtherFormatAsItStands) {
     EXPECT_EQ(FormatText("%s at 100 %%", "%d"), "%d at 100 %");
     EXPECT_EQ(FormatText("%d countries", "France"), "%d countries");
     EXPECT_EQ(FormatText("%s and %s", "France"), "%s and %s");
-}
-
-TEST(DownloadSelection, TypeCodesMapToSlotsAroundTheReservedOneAndCodeZeroHasNone) {
-    using quorlan::SlotOfTypeCode;
-    EXPECT_EQ(SlotOfTypeCode(1), 0u);
-    EXPECT_EQ(SlotOfTypeCode(2), 1u);
-    EXPECT_EQ(SlotOfTypeCode(3), 3u);
-    EXPECT_EQ(SlotOfTypeCode(245), 245u);
-    for (const LONG code : {0, -1, 246, 300})
-        EXPECT_EQ(SlotOfTypeCode(code), std::nullopt) << code;
-    for (const std::size_t slot : {0u, 1u, 3u, 245u})
-        EXPECT_EQ(SlotOfTypeCode(quorlan::TypeCodeOfSlot(slot)), slot);
 }
 
 TEST(DownloadSelection, FlagsBeyondTheArrayGrowItAndCodesWithoutAByteChangeNothing) {
