@@ -4,6 +4,7 @@
 
 #include "LODRUN/JourneyRecords.h"
 #include "LODRUN/JourneySettings.h"
+#include "Saplow/JourneyIds.h"
 
 #include <array>
 #include <string>
@@ -23,8 +24,8 @@ struct TotalsTexts {
 
 // Translation ids of the unit labels.
 [[nodiscard]] constexpr DWORD MileageUnitTextId(DWORD units) {
-    return units == 0 ? 34233 : 34232;
+    return units == 0 ? saplow::ids::IDS_MILES : saplow::ids::IDS_KILOMETRES;
 }
 [[nodiscard]] constexpr DWORD SpeedUnitTextId(DWORD units) {
-    return units == 0 ? 34247 : 34248;
+    return units == 0 ? saplow::ids::IDS_TOTALS_MILES_PER_HOUR : saplow::ids::IDS_TOTALS_KILOMETRES_PER_HOUR;
 }

@@ -1,5 +1,6 @@
 #include "Saplow/SaplowResources.h"
 
+#include "Saplow/JourneyIds.h"
 #include "Saplow/JourneyResources.h"
 #include "Saplow/Pictures.h"
 #include "Saplow/Templates.h"
@@ -26,14 +27,22 @@ constexpr const MenuTemplate* kMenus[] = {
 constexpr const ToolbarTemplate* kToolbars[] = {&kToolbar110, &kToolbar273};
 
 constexpr BitmapResource kBitmaps[] = {
-    {110, drawJourneyToolbar}, {130, drawDevicePicture}, {131, drawJourneySmallImages},
-    {142, drawJourneyPicture}, {273, drawSyncToolbar},   {274, drawJourneyLargeImages},
-    {13003, drawBanner},       {13008, drawEnvelope},
+    {ids::IDR_LODRUN_MAINFRAME, drawJourneyToolbar},
+    {130, drawDevicePicture},
+    {ids::IDB_JOURNEY_SMALL_IMAGES, drawJourneySmallImages},
+    {ids::IDB_SPLASH, drawJourneyPicture},
+    {273, drawSyncToolbar},
+    {ids::IDB_JOURNEY_LARGE_IMAGES, drawJourneyLargeImages},
+    {13003, drawBanner},
+    {13008, drawEnvelope},
 };
 
 constexpr IconGroupResource kIconGroups[] = {
-    {110, drawJourneyProgramIcon}, {148, drawSortAscendingIcon},     {149, drawSortDescendingIcon},
-    {37019, drawSyncProgramIcon},  {37020, drawSettingsProgramIcon},
+    {ids::IDR_LODRUN_MAINFRAME, drawJourneyProgramIcon},
+    {ids::IDI_SORT_ASCENDING, drawSortAscendingIcon},
+    {ids::IDI_SORT_DESCENDING, drawSortDescendingIcon},
+    {37019, drawSyncProgramIcon},
+    {37020, drawSettingsProgramIcon},
 };
 
 constexpr ResourceModule kSaplow("Saplow", {kDialogs, kMenus, kToolbars, kBitmaps, kIconGroups});
