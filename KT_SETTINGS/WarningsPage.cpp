@@ -3,6 +3,7 @@
 #include "KT_SETTINGS/SettingsTables.h"
 #include "KT_SETTINGS/SettingsTexts.h"
 #include "Saplow/SettingsIds.h"
+#include "Saplow/SharedIds.h"
 #include "common/DataExchange.h"
 #include "common/SmallHelpers.h"
 #include "platform/mfc/ControlExchange.h"

@@ -4,23 +4,19 @@
 #include "LODRUN/JourneyContext.h"
 #include "LODRUN/JourneyEdit.h"
 #include "LODRUN/JourneyTimeText.h"
+#include "Saplow/JourneyIds.h"
 #include "common/DataExchange.h"
 
 using platform::localdb::DbStatus;
 
 namespace {
 
-constexpr UINT kDateTimeFormatText = 34212;
-constexpr int kStartAddressEdit = 838;
-constexpr int kEndAddressEdit = 839;
-constexpr int kStartDateText = 863;
-constexpr int kEndDateText = 864;
-constexpr int kNoteEdit = 845;
+using namespace saplow::ids;
 
 } // namespace
 
 CEditJourneyDlg::CEditJourneyDlg(JourneyContext& program, QWidget* parent)
-    : CDialog(IDD, parent), m_program(program), m_dateTimeFormat(program.Translation(kDateTimeFormatText)) {}
+    : CDialog(IDD, parent), m_program(program), m_dateTimeFormat(program.Translation(IDS_DATE_TIME_FORMAT)) {}
 
 BOOL CEditJourneyDlg::OnInitDialog() {
     m_strStartAddress = m_journey.startAddress;
@@ -29,19 +25,19 @@ BOOL CEditJourneyDlg::OnInitDialog() {
     m_strEndDate = FormatJourneyTime(m_journey.endTime, m_dateTimeFormat);
     m_strNote = EditedNote(m_journey.note);
     CDialog::OnInitDialog();
-    LimitCharacters(GetDlgItem(kStartAddressEdit), kMostEditedCharacters);
-    LimitCharacters(GetDlgItem(kEndAddressEdit), kMostEditedCharacters);
-    LimitCharacters(GetDlgItem(kNoteEdit), kMostEditedCharacters, StoredNote);
+    LimitCharacters(GetDlgItem(IDC_START_ADDRESS), kMostEditedCharacters);
+    LimitCharacters(GetDlgItem(IDC_END_ADDRESS), kMostEditedCharacters);
+    LimitCharacters(GetDlgItem(IDC_NOTE), kMostEditedCharacters, StoredNote);
     return TRUE;
 }
 
 void CEditJourneyDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, kStartAddressEdit, m_strStartAddress);
-    DDX_Text(pDX, kEndAddressEdit, m_strEndAddress);
-    DDX_Text(pDX, kStartDateText, m_strStartDate);
-    DDX_Text(pDX, kEndDateText, m_strEndDate);
-    DDX_Text(pDX, kNoteEdit, m_strNote);
+    DDX_Text(pDX, IDC_START_ADDRESS, m_strStartAddress);
+    DDX_Text(pDX, IDC_END_ADDRESS, m_strEndAddress);
+    DDX_Text(pDX, IDC_START_DATE, m_strStartDate);
+    DDX_Text(pDX, IDC_END_DATE, m_strEndDate);
+    DDX_Text(pDX, IDC_NOTE, m_strNote);
 }
 
 void CEditJourneyDlg::OnOK() {

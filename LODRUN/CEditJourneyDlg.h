@@ -1,8 +1,9 @@
 #pragma once
-// Edit (template 138): both addresses and the note of one journey, stored
-// at once in "Data.mdb" by OK; the dialog stays open when that fails.
+// Edit: both addresses and the note of one journey, stored at once in
+// "Data.mdb" by OK; the dialog stays open when that fails.
 
 #include "LODRUN/JourneyRecords.h"
+#include "Saplow/JourneyIds.h"
 #include "platform/ui/CDialog.h"
 
 #include <string>
@@ -11,7 +12,7 @@ class JourneyContext;
 
 class CEditJourneyDlg : public CDialog {
 public:
-    static constexpr UINT IDD = 138;
+    static constexpr UINT IDD = saplow::ids::IDD_EDIT_JOURNEY;
 
     explicit CEditJourneyDlg(JourneyContext& program, QWidget* parent = nullptr);
 

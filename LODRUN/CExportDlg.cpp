@@ -1,5 +1,6 @@
 #include "LODRUN/CExportDlg.h"
 
+#include "Saplow/JourneyIds.h"
 #include "Varlok/CTranslationsManager.h"
 #include "common/DataExchange.h"
 #include "platform/mfc/ControlExchange.h"
@@ -12,14 +13,9 @@
 
 namespace {
 
-constexpr UINT kBrowseButton = 846;
+using namespace saplow::ids;
+
 constexpr int kMostFileNameCharacters = 255;
-constexpr DWORD kInitialNameText = 163;
-constexpr DWORD kNoFileNameText = 34255;
-constexpr DWORD kDefaultExtensionText = 34256;
-constexpr DWORD kBrowseTitleText = 34257;
-constexpr DWORD kFileFilterText = 34259;
-constexpr DWORD kNoColumnText = 34262;
 
 } // namespace
 
@@ -57,7 +53,7 @@ void CExportDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CExportDlg::OnCommand(UINT id) {
-    if (id != kBrowseButton)
+    if (id != IDC_EXPORT_BROWSE)
         return CDialog::OnCommand(id);
     OnBrowse();
     return TRUE;
@@ -66,9 +62,9 @@ BOOL CExportDlg::OnCommand(UINT id) {
 void CExportDlg::OnBrowse() {
     if (!UpdateData(TRUE))
         return;
-    const platform::ui::SaveFileRequest request{Translation(kBrowseTitleText),
-                                                Translation(kDefaultExtensionText),
-                                                Translation(kInitialNameText), Translation(kFileFilterText)};
+    const platform::ui::SaveFileRequest request{
+        Translation(IDS_EXPORT_BROWSE_TITLE), Translation(IDS_EXPORT_EXTENSION),
+        Translation(IDS_EXPORT_INITIAL_NAME), Translation(IDS_EXPORT_FILE_FILTER)};
     if (const std::optional<std::string> chosen = platform::ui::ChooseSaveFile(this, request)) {
         m_fileName = *chosen;
         UpdateData(FALSE);
@@ -79,10 +75,10 @@ void CExportDlg::OnOK() {
     if (!UpdateData(TRUE))
         return;
     if (m_fileName.empty())
-        return Warn(kNoFileNameText);
+        return Warn(IDS_EXPORT_NO_FILE_NAME);
     const std::span<DWORD> columns = Columns();
     if (std::none_of(columns.begin(), columns.end(), [](DWORD chosen) { return chosen != 0; }))
-        return Warn(kNoColumnText);
+        return Warn(IDS_EXPORT_NO_COLUMN);
     if (WriteFile())
         EndDialog(IDOK);
 }

@@ -1,19 +1,25 @@
 #include "LODRUN/CExportJourneysDlg.h"
 
 #include "LODRUN/CLodrunDoc.h"
+#include "Saplow/JourneyIds.h"
 
 namespace {
 
-constexpr int kFileNameEdit = 860;
+using namespace saplow::ids;
+
 // In the order of JCE.
-constexpr int kCheckBoxes[kJourneyColumnCount] = {856, 849, 859, 848, 854, 855, 851,
-                                                  844, 858, 847, 852, 853, 850, 857};
+constexpr int kCheckBoxes[kJourneyColumnCount] = {
+    IDC_EXPORT_DISTANCE,      IDC_EXPORT_DRIVING_TIME,  IDC_EXPORT_END_ADDRESS,    IDC_EXPORT_END_TIME,
+    IDC_EXPORT_END_LATITUDE,  IDC_EXPORT_END_LONGITUDE, IDC_EXPORT_END_MILEAGE,    IDC_EXPORT_SPEED,
+    IDC_EXPORT_START_ADDRESS, IDC_EXPORT_START_TIME,    IDC_EXPORT_START_LATITUDE, IDC_EXPORT_START_LONGITUDE,
+    IDC_EXPORT_START_MILEAGE, IDC_EXPORT_NOTE};
 
 } // namespace
 
 CExportJourneysDlg::CExportJourneysDlg(const CLodrunDoc& document, const JourneySettings& settings,
                                        CTranslationsManager* translations, QWidget* parent)
-    : CExportDlg(IDD, kFileNameEdit, kCheckBoxes, settings, translations, parent), m_document(document) {
+    : CExportDlg(IDD, IDC_EXPORT_JOURNEYS_FILE, kCheckBoxes, settings, translations, parent),
+      m_document(document) {
     m_columns.fill(1);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Export current journeys (template 140): the journeys of the document, in
-// the columns chosen; the flags in the order of the settings value JCE.
+// Export current journeys: the journeys of the document, in the columns
+// chosen; the flags in the order of the settings value JCE.
 
 #include "LODRUN/CExportDlg.h"
+#include "Saplow/JourneyIds.h"
 
 #include <array>
 
@@ -10,7 +11,7 @@ class CLodrunDoc;
 
 class CExportJourneysDlg : public CExportDlg {
 public:
-    static constexpr UINT IDD = 140;
+    static constexpr UINT IDD = saplow::ids::IDD_EXPORT_JOURNEYS;
 
     CExportJourneysDlg(const CLodrunDoc& document, const JourneySettings& settings,
                        CTranslationsManager* translations, QWidget* parent = nullptr);

@@ -1,18 +1,23 @@
 #include "LODRUN/CExportPointsDlg.h"
 
 #include "LODRUN/CLodrunDoc.h"
+#include "Saplow/JourneyIds.h"
 
 namespace {
 
-constexpr int kFileNameEdit = 845;
+using namespace saplow::ids;
+
 // In the order of PCE.
-constexpr int kCheckBoxes[kPointColumnCount] = {842, 843, 839, 840, 841, 844};
+constexpr int kCheckBoxes[kPointColumnCount] = {IDC_EXPORT_POINT_DISTANCE,  IDC_EXPORT_POINT_CUMULATIVE,
+                                                IDC_EXPORT_POINT_TIME,      IDC_EXPORT_POINT_LATITUDE,
+                                                IDC_EXPORT_POINT_LONGITUDE, IDC_EXPORT_SPEED};
 
 } // namespace
 
 CExportPointsDlg::CExportPointsDlg(const CLodrunDoc& document, const JourneySettings& settings,
                                    CTranslationsManager* translations, QWidget* parent)
-    : CExportDlg(IDD, kFileNameEdit, kCheckBoxes, settings, translations, parent), m_document(document) {
+    : CExportDlg(IDD, IDC_EXPORT_POINTS_FILE, kCheckBoxes, settings, translations, parent),
+      m_document(document) {
     m_columns.fill(1);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Export points (template 139): the points the document loaded last, in
-// the columns chosen; the flags in the order of the settings value PCE.
+// Export points: the points the document loaded last, in the columns chosen;
+// the flags in the order of the settings value PCE.
 
 #include "LODRUN/CExportDlg.h"
+#include "Saplow/JourneyIds.h"
 
 #include <array>
 
@@ -10,7 +11,7 @@ class CLodrunDoc;
 
 class CExportPointsDlg : public CExportDlg {
 public:
-    static constexpr UINT IDD = 139;
+    static constexpr UINT IDD = saplow::ids::IDD_EXPORT_POINTS;
 
     CExportPointsDlg(const CLodrunDoc& document, const JourneySettings& settings,
                      CTranslationsManager* translations, QWidget* parent = nullptr);

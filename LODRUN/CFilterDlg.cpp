@@ -1,20 +1,12 @@
 #include "LODRUN/CFilterDlg.h"
 
+#include "Saplow/JourneyIds.h"
 #include "platform/mfc/ControlExchange.h"
 #include "platform/ui/DateTimeExchange.h"
 
 namespace {
 
-constexpr int kFromCheck = 831;
-constexpr int kToCheck = 832;
-constexpr int kBusinessCheck = 833;
-constexpr int kPersonalCheck = 834;
-constexpr int kCommuteCheck = 835;
-constexpr int kUncategorizedCheck = 847;
-constexpr int kFromDatePicker = 825;
-constexpr int kToDatePicker = 826;
-constexpr int kFromTimePicker = 829;
-constexpr int kToTimePicker = 830;
+using namespace saplow::ids;
 
 } // namespace
 
@@ -28,20 +20,20 @@ BOOL CFilterDlg::OnInitDialog() {
 
 void CFilterDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Check(pDX, kBusinessCheck, m_bBusiness);
-    DDX_Check(pDX, kCommuteCheck, m_bCommute);
-    DDX_Check(pDX, kPersonalCheck, m_bPersonal);
-    DDX_Check(pDX, kUncategorizedCheck, m_bUncategorized);
-    DDX_Check(pDX, kFromCheck, m_bFrom);
-    DDX_Check(pDX, kToCheck, m_bTo);
-    DDX_DateTimeCtrl(pDX, kFromDatePicker, m_fromDate);
-    DDX_TimeOfDay(pDX, kFromTimePicker, m_fromTime);
-    DDX_DateTimeCtrl(pDX, kToDatePicker, m_toDate);
-    DDX_TimeOfDay(pDX, kToTimePicker, m_toTime);
+    DDX_Check(pDX, IDC_FILTER_BUSINESS, m_bBusiness);
+    DDX_Check(pDX, IDC_FILTER_COMMUTE, m_bCommute);
+    DDX_Check(pDX, IDC_FILTER_PERSONAL, m_bPersonal);
+    DDX_Check(pDX, IDC_FILTER_UNCATEGORIZED, m_bUncategorized);
+    DDX_Check(pDX, IDC_FILTER_FROM, m_bFrom);
+    DDX_Check(pDX, IDC_FILTER_TO, m_bTo);
+    DDX_DateTimeCtrl(pDX, IDC_FROM_DATE, m_fromDate);
+    DDX_TimeOfDay(pDX, IDC_FROM_TIME, m_fromTime);
+    DDX_DateTimeCtrl(pDX, IDC_TO_DATE, m_toDate);
+    DDX_TimeOfDay(pDX, IDC_TO_TIME, m_toTime);
 }
 
 BOOL CFilterDlg::OnCommand(UINT id) {
-    if (id != kFromCheck && id != kToCheck)
+    if (id != IDC_FILTER_FROM && id != IDC_FILTER_TO)
         return CDialog::OnCommand(id);
     OnBoundClicked();
     return TRUE;
@@ -53,8 +45,8 @@ void CFilterDlg::OnBoundClicked() {
 }
 
 void CFilterDlg::EnablePickers() {
-    for (const auto& [picker, on] : {std::pair{kFromDatePicker, m_bFrom}, std::pair{kFromTimePicker, m_bFrom},
-                                     std::pair{kToDatePicker, m_bTo}, std::pair{kToTimePicker, m_bTo}})
+    for (const auto& [picker, on] : {std::pair{IDC_FROM_DATE, m_bFrom}, std::pair{IDC_FROM_TIME, m_bFrom},
+                                     std::pair{IDC_TO_DATE, m_bTo}, std::pair{IDC_TO_TIME, m_bTo}})
         if (QWidget* control = GetDlgItem(picker))
             control->setEnabled(on != 0);
 }

@@ -1,15 +1,16 @@
 #pragma once
-// Filter (template 134): the journey types shown and an optional lower and
-// upper bound of date and time. Each bound's pickers are usable only while
-// its check box is ticked.
+// Filter: the journey types shown and an optional lower and upper bound of
+// date and time. Each bound's pickers are usable only while its check box is
+// ticked.
 
+#include "Saplow/JourneyIds.h"
 #include "platform/ui/CDialog.h"
 
 #include <ctime>
 
 class CFilterDlg : public CDialog {
 public:
-    static constexpr UINT IDD = 134;
+    static constexpr UINT IDD = saplow::ids::IDD_FILTER;
 
     explicit CFilterDlg(QWidget* parent = nullptr);
 

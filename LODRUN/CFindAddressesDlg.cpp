@@ -2,6 +2,7 @@
 
 #include "LODRUN/JourneyAddresses.h"
 #include "LODRUN/JourneyDatabase.h"
+#include "Saplow/JourneyIds.h"
 #include "Varlok/CTranslationsManager.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -11,11 +12,7 @@ using platform::localdb::DbStatus;
 
 namespace {
 
-constexpr UINT kStartButton = 834;
-constexpr int kProgressBar = 835;
-constexpr int kStatusText = 837;
-constexpr DWORD kLookingUpText = 34251;
-constexpr DWORD kStoringText = 34252;
+using namespace saplow::ids;
 
 } // namespace
 
@@ -33,9 +30,9 @@ std::string CFindAddressesDlg::Translation(DWORD id) const {
 
 BOOL CFindAddressesDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    if (QWidget* start = GetDlgItem(kStartButton))
+    if (QWidget* start = GetDlgItem(IDC_FIND_START))
         start->setEnabled(m_probe != nullptr);
-    if (auto* progress = GetDlgItemAs<QProgressBar>(kProgressBar)) {
+    if (auto* progress = GetDlgItemAs<QProgressBar>(IDC_FIND_PROGRESS)) {
         progress->hide();
         progress->setRange(0, 100);
         progress->setValue(0);
@@ -44,27 +41,27 @@ BOOL CFindAddressesDlg::OnInitDialog() {
 }
 
 BOOL CFindAddressesDlg::OnCommand(UINT id) {
-    if (id != kStartButton)
+    if (id != IDC_FIND_START)
         return CDialog::OnCommand(id);
     OnStart();
     return TRUE;
 }
 
 void CFindAddressesDlg::EnableButtons(bool enabled) {
-    for (int id : {static_cast<int>(kStartButton), IDCANCEL})
+    for (int id : {static_cast<int>(IDC_FIND_START), IDCANCEL})
         if (QWidget* button = GetDlgItem(id))
             button->setEnabled(enabled);
 }
 
 void CFindAddressesDlg::ShowProgress(int percent) {
-    if (auto* progress = GetDlgItemAs<QProgressBar>(kProgressBar))
+    if (auto* progress = GetDlgItemAs<QProgressBar>(IDC_FIND_PROGRESS))
         progress->setValue(percent);
 }
 
 void CFindAddressesDlg::OnStart() {
     if (!m_probe)
         return;
-    if (auto* progress = GetDlgItemAs<QProgressBar>(kProgressBar))
+    if (auto* progress = GetDlgItemAs<QProgressBar>(IDC_FIND_PROGRESS))
         progress->show();
     EnableButtons(false);
     const DbStatus run = Run();
@@ -78,7 +75,7 @@ void CFindAddressesDlg::OnStart() {
 DbStatus CFindAddressesDlg::Run() {
     const platform::ui::WaitCursor wait;
     const ProgressSink progress = [this](int percent) { ShowProgress(percent); };
-    SetDlgItemText(kStatusText, Translation(kLookingUpText));
+    SetDlgItemText(IDC_FIND_STATUS, Translation(IDS_LOOKING_UP_ADDRESSES));
     if (DbStatus followed = m_database.FollowReplacedFile(); !followed.ok())
         return followed;
     std::vector<JourneyRecord> journeys;
@@ -86,6 +83,6 @@ DbStatus CFindAddressesDlg::Run() {
         return loaded;
     if (DbStatus resolved = ResolveJourneyAddresses(journeys, *m_probe, progress); !resolved.ok())
         return resolved;
-    SetDlgItemText(kStatusText, Translation(kStoringText));
+    SetDlgItemText(IDC_FIND_STATUS, Translation(IDS_STORING_ADDRESSES));
     return WriteAddresses(m_database.Connection(), journeys, progress);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Find addresses (template 135): both ends of every journey of the device
-// that lacks an address are looked up and stored. Without an address
-// probe the Start button stays disabled.
+// Find addresses: both ends of every journey of the device that lacks an
+// address are looked up and stored. Without an address probe the Start button
+// stays disabled.
 
+#include "Saplow/JourneyIds.h"
 #include "platform/ui/CDialog.h"
 
 #include <string>
@@ -16,7 +17,7 @@ struct DbStatus;
 
 class CFindAddressesDlg : public CDialog {
 public:
-    static constexpr UINT IDD = 135;
+    static constexpr UINT IDD = saplow::ids::IDD_FIND_ADDRESSES;
 
     CFindAddressesDlg(JourneyDatabase& database, std::string serial, AddressProbe* probe,
                       CTranslationsManager* translations, QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #include "LODRUN/CLeftView.h"
 
 #include "LODRUN/JourneyTimeText.h"
+#include "Saplow/JourneyIds.h"
 #include "platform/ui/ContextMenu.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -8,12 +9,10 @@
 
 namespace {
 
-constexpr UINT kRootText = 34211;
-constexpr UINT kDateTimeFormatText = 34212;
-constexpr UINT kSmallImages = 131;
+using namespace saplow::ids;
+
 constexpr int kImageSize = 16;
 constexpr int kJourneyImage = 4;
-constexpr UINT kJourneyMenu = 137;
 
 // The tree's type code of a type name's text id.
 DWORD typeCodeOfText(DWORD textId) {
@@ -24,9 +23,9 @@ DWORD typeCodeOfText(DWORD textId) {
 
 CLeftView::CLeftView(CLodrunDoc& document, JourneyContext& program, CFrameWnd& frame, QWidget* parent)
     : CTreeCtrl(parent), m_document(document), m_program(program), m_frame(frame),
-      m_dateTimeFormat(program.Translation(kDateTimeFormatText)) {
+      m_dateTimeFormat(program.Translation(IDS_DATE_TIME_FORMAT)) {
     setObjectName(QStringLiteral("journeyTree"));
-    SetImageList(platform::ui::ResourceLookup().findBitmap(kSmallImages), kImageSize);
+    SetImageList(platform::ui::ResourceLookup().findBitmap(IDB_JOURNEY_SMALL_IMAGES), kImageSize);
     SetDocument(&document);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { OnSelChanged(item); });
@@ -34,7 +33,7 @@ CLeftView::CLeftView(CLodrunDoc& document, JourneyContext& program, CFrameWnd& f
 
 std::string CLeftView::LabelOf(DWORD selection) const {
     if (selection == 0)
-        return m_program.Translation(kRootText);
+        return m_program.Translation(IDS_ROOT_JOURNEYS);
     if (selection == kTypeUncategorized)
         return m_program.Translation(kFirstTypeNameId);
     if (!IsJourneyKey(selection))
@@ -51,7 +50,7 @@ std::map<DWORD, bool> CLeftView::ExpandedTypeNodes() const {
 
 void CLeftView::Rebuild() {
     DeleteAllItems();
-    HTREEITEM root = InsertItem(m_program.Translation(kRootText), 0);
+    HTREEITEM root = InsertItem(m_program.Translation(IDS_ROOT_JOURNEYS), 0);
     SetItemData(root, 0);
     int position = 0;
     for (const std::string& name : m_document.m_typeNames) {
@@ -141,7 +140,7 @@ void CLeftView::mousePressEvent(QMouseEvent* event) {
 void CLeftView::ShowContextMenu(HTREEITEM item, QPoint screenPosition) {
     SelectItem(item);
     platform::ui::ContextMenu menu =
-        platform::ui::LoadContextMenu(platform::ui::ResourceLookup(), kJourneyMenu, 0);
+        platform::ui::LoadContextMenu(platform::ui::ResourceLookup(), IDR_JOURNEY_MENU, 0);
     if (!menu.popup)
         return;
     // The tree shows a journey's points through its selection: no "Open" here.

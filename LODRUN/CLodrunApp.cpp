@@ -7,6 +7,7 @@
 #include "LODRUN/SqliteAddressProbe.h"
 #include "LODRUN/SyncMemoryValues.h"
 #include "Saplow/CAboutGeneric.h"
+#include "Saplow/JourneyIds.h"
 #include "Varlok/CTranslationsManager.h"
 #include "Varlok/CUtilities.h"
 #include "Varlok/CUtilitiesException.h"
@@ -28,9 +29,9 @@
 
 namespace {
 
+using namespace saplow::ids;
+
 constexpr const char* kCaller = "CLodrunApp::InitInstance";
-constexpr UINT kTitleText = 37057;
-constexpr UINT kSplashTemplate = 141;
 constexpr UINT kSplashPeriodMs = 5000;
 constexpr const char* kDesignLanguage = "eng";
 
@@ -94,7 +95,7 @@ BOOL CLodrunApp::InitInstance() {
     if (!LoadTranslations())
         return FALSE;
     LoadResources();
-    m_strTitle = Translation(kTitleText);
+    m_strTitle = Translation(IDS_JOURNEY_TITLE);
     QCoreApplication::setApplicationName(QString::fromStdString(m_strTitle));
     if (!OpenDatabase())
         return FALSE;
@@ -177,7 +178,7 @@ BOOL CLodrunApp::ChooseSerial() {
 
 // Qt draws on one thread only: the splash is a window of the GUI thread.
 void CLodrunApp::ShowSplash() {
-    m_pSplash = std::make_unique<CSplashWnd>(kSplashTemplate, kSplashPeriodMs);
+    m_pSplash = std::make_unique<CSplashWnd>(IDD_SPLASH, kSplashPeriodMs);
     if (!m_pSplash->Show())
         m_pSplash.reset();
 }

@@ -1,6 +1,7 @@
 #include "LODRUN/CLodrunView.h"
 
 #include "LODRUN/SortMarkHeader.h"
+#include "Saplow/JourneyIds.h"
 #include "platform/ui/ContextMenu.h"
 #include "platform/ui/ImageStrip.h"
 #include "platform/ui/ResourceChain.h"
@@ -15,17 +16,8 @@
 
 namespace {
 
-constexpr UINT kDateTimeFormatText = 34212;
-constexpr UINT kTypesTitle = 34224;
-constexpr UINT kSmallImages = 131;
-constexpr UINT kAscendingMark = 148;
-constexpr UINT kDescendingMark = 149;
-constexpr UINT kJourneyMenu = 137;
-constexpr UINT kJourneyColumnsMenu = 145;
-constexpr UINT kPointColumnsMenu = 146;
-constexpr UINT kPointMenu = 150;
-constexpr UINT ID_OPEN = 32808;
-constexpr UINT ID_WEB_MAP = 32811;
+using namespace saplow::ids;
+
 constexpr int kImageSize = 16;
 constexpr DWORD kNoRow = 0xFFFFFFFF;
 constexpr std::size_t kNoField = kJourneyColumnCount;
@@ -82,12 +74,13 @@ std::optional<std::size_t> columnOfTitle(const std::array<ListColumn, Count>& ta
 
 CLodrunView::CLodrunView(CLodrunDoc& document, JourneyContext& program, CFrameWnd& frame, QWidget* parent)
     : QTreeView(parent), m_document(document), m_program(program), m_frame(frame),
-      m_dateTimeFormat(program.Translation(kDateTimeFormatText)),
+      m_dateTimeFormat(program.Translation(IDS_DATE_TIME_FORMAT)),
       m_model(new JourneyListModel(
-          platform::ui::cutImageStrip(platform::ui::ResourceLookup().findBitmap(kSmallImages), kImageSize),
+          platform::ui::cutImageStrip(platform::ui::ResourceLookup().findBitmap(IDB_JOURNEY_SMALL_IMAGES),
+                                      kImageSize),
           this)),
-      m_sortMarks{platform::ui::ResourceLookup().findIconGroup(kAscendingMark),
-                  platform::ui::ResourceLookup().findIconGroup(kDescendingMark)} {
+      m_sortMarks{platform::ui::ResourceLookup().findIconGroup(IDI_SORT_ASCENDING),
+                  platform::ui::ResourceLookup().findIconGroup(IDI_SORT_DESCENDING)} {
     setObjectName(QStringLiteral("journeyList"));
     setHeader(new SortMarkHeader(this));
     setModel(m_model);
@@ -164,7 +157,7 @@ void CLodrunView::FillTypes() {
                                 RecordTypeOf(static_cast<std::int64_t>(textId - kFirstTypeNameId))});
     std::vector<JourneyListModel::Column> columns;
     if (!rows.empty())
-        columns.push_back({0, m_program.Translation(kTypesTitle)});
+        columns.push_back({0, m_program.Translation(IDS_TYPES_TITLE)});
     const DWORD width = m_program.Settings().RW;
     ShowRows(std::move(columns), std::move(rows), std::span(&width, 1));
 }
@@ -231,7 +224,7 @@ void CLodrunView::OnHeaderContextMenu(QPoint position) {
     const JourneySettings& settings = m_program.Settings();
     const bool journeys = m_level == Level::Journeys;
     const std::span<const DWORD> flags = journeys ? std::span<const DWORD>(settings.JC) : settings.PC;
-    TrackMenu(journeys ? kJourneyColumnsMenu : kPointColumnsMenu, header()->mapToGlobal(position),
+    TrackMenu(journeys ? IDR_JOURNEY_COLUMNS_MENU : IDR_POINT_COLUMNS_MENU, header()->mapToGlobal(position),
               [flags](QMenu& popup) {
                   const QList<QAction*> items = popup.actions();
                   for (qsizetype item = 0; item < items.size(); ++item)
@@ -317,10 +310,11 @@ void CLodrunView::OnRButtonDown(QPoint position, QPoint screenPosition) {
     m_document.m_contextItem = hit.isValid() ? GetItemData(hit.row()) : kNoRow;
     if (!hit.isValid() || GetSelectionMark() < 0 || m_level == Level::Types)
         return;
-    TrackMenu(m_level == Level::Journeys ? kJourneyMenu : kPointMenu, screenPosition, [](QMenu& popup) {
-        if (!popup.actions().isEmpty())
-            popup.setDefaultAction(popup.actions().front());
-    });
+    TrackMenu(m_level == Level::Journeys ? IDR_JOURNEY_MENU : IDR_POINT_MENU, screenPosition,
+              [](QMenu& popup) {
+                  if (!popup.actions().isEmpty())
+                      popup.setDefaultAction(popup.actions().front());
+              });
 }
 
 void CLodrunView::TrackMenu(UINT menuId, QPoint screenPosition, const std::function<void(QMenu&)>& prepare) {

@@ -20,6 +20,9 @@
 #include "LODRUN/TimedMessageBox.h"
 #include "LODRUN/UnitConversions.h"
 #include "LODRUN/WebMapAddress.h"
+#include "Saplow/JourneyIds.h"
+#include "Saplow/SharedIds.h"
+#include "Saplow/SyncIds.h"
 #include "common/LoggedPosts.h"
 #include "common/SmallHelpers.h"
 #include "common/Utility.h"
@@ -40,51 +43,17 @@
 
 namespace {
 
-constexpr UINT kFrameResource = 110;
-constexpr UINT kDateTimeFormatText = 34212;
-constexpr UINT kAllShownText = 34249;
-constexpr UINT kFilteredText = 34250;
-constexpr UINT kOdometerPane = 34234;
-constexpr UINT kSpeedPane = 34235;
-constexpr UINT kOdometerText = 34236;
-constexpr UINT kKilometresText = 34232;
-constexpr UINT kMilesText = 34233;
-constexpr UINT kMilesPerHourText = 34237;
-constexpr UINT kDeleteQuestionText = 34253;
-constexpr UINT kNothingToExportText = 34254;
-constexpr UINT kCannotEditText = 34263;
-constexpr UINT kHandOverText = 34267;
-constexpr UINT kFilterOnText = 34269;
-constexpr UINT kTitleText = 37057;
-constexpr UINT kBadWebMapHostText = 37270;
-constexpr std::array<UINT, 4> kPanes = {ID_SEPARATOR, kAllShownText, kOdometerPane, kSpeedPane};
+using namespace saplow::ids;
 
-constexpr UINT ID_FILE_NEW = 57600;
-constexpr UINT ID_APP_ABOUT = 57664;
-constexpr UINT ID_APP_EXIT = 57665;
-constexpr UINT ID_SELECT_SERIAL = 666;
-constexpr UINT ID_EXPORT_JOURNEYS = 34275;
-constexpr UINT ID_OPTIONS = 34276;
-constexpr UINT ID_FIND_ADDRESSES = 34277;
-constexpr UINT ID_FILTER = 34278;
-constexpr UINT ID_TOTALS = 34279;
-constexpr UINT ID_DELETE_JOURNEY = 32777;
-constexpr UINT ID_EDIT_JOURNEY = 32778;
-constexpr UINT ID_EXPORT_POINTS = 32779;
-constexpr UINT ID_TYPE_UNCATEGORIZED = 32780;
-constexpr UINT ID_TYPE_BUSINESS = 32781;
-constexpr UINT ID_TYPE_PERSONAL = 32782;
-constexpr UINT ID_TYPE_COMMUTE = 32783;
-constexpr UINT ID_DOWNLOAD = 32810;
-constexpr UINT ID_WEB_MAP = 32811;
-constexpr UINT kSyncMileageCommand = 667;
+constexpr std::array<UINT, 4> kPanes = {ID_SEPARATOR, IDS_ALL_SHOWN, IDS_ODOMETER_PANE, IDS_SPEED_PANE};
+
 constexpr UINT kHandOverTimeoutMs = 5000;
 constexpr LPARAM kJourneyEditedHint = 1;
 
 constexpr UINT kHandledCommands[] = {
-    ID_FILE_NEW,      ID_APP_ABOUT,      ID_APP_EXIT,    ID_SELECT_SERIAL, ID_EXPORT_JOURNEYS,
-    ID_OPTIONS,       ID_FIND_ADDRESSES, ID_FILTER,      ID_TOTALS,        ID_DELETE_JOURNEY,
-    ID_EDIT_JOURNEY,  ID_EXPORT_POINTS,  ID_DOWNLOAD,    ID_WEB_MAP,       ID_TYPE_UNCATEGORIZED,
+    ID_FILE_NEW,      ID_APP_ABOUT,      ID_APP_EXIT,         ID_SELECT_SERIAL, ID_EXPORT_JOURNEYS,
+    ID_OPTIONS,       ID_FIND_ADDRESSES, ID_FILTER,           ID_TOTALS,        ID_DELETE_JOURNEY,
+    ID_EDIT_JOURNEY,  ID_EXPORT_POINTS,  ID_DOWNLOAD_MILEAGE, ID_WEB_MAP,       ID_TYPE_UNCATEGORIZED,
     ID_TYPE_BUSINESS, ID_TYPE_PERSONAL,  ID_TYPE_COMMUTE};
 
 // The prompt before the first line feed, the tool tip after it.
@@ -98,9 +67,9 @@ std::pair<std::string, std::string> promptAndTip(const std::string& text) {
 
 CMainFrame::CMainFrame(CLodrunApp& application, CLodrunDoc& document)
     : m_app(application), m_document(document),
-      m_dateTimeFormat(application.Translation(kDateTimeFormatText)) {
+      m_dateTimeFormat(application.Translation(IDS_DATE_TIME_FORMAT)) {
     setObjectName(QStringLiteral("mainFrame"));
-    setWindowIcon(Resources().findIconGroup(kFrameResource));
+    setWindowIcon(Resources().findIconGroup(IDR_LODRUN_MAINFRAME));
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -110,7 +79,7 @@ std::string CMainFrame::Text(UINT id) const {
 }
 
 BOOL CMainFrame::Create() {
-    if (!LoadFrame(kFrameResource))
+    if (!LoadFrame(IDR_LODRUN_MAINFRAME))
         return FALSE;
     SetIndicators(kPanes);
     SetToolTips();
@@ -184,7 +153,7 @@ BOOL CMainFrame::OnCommand(UINT id) {
     case ID_WEB_MAP:
         OnWebMap();
         return TRUE;
-    case ID_DOWNLOAD:
+    case ID_DOWNLOAD_MILEAGE:
         OnDownload();
         return TRUE;
     default:
@@ -214,7 +183,7 @@ void CMainFrame::OnFirstActivation() {
     }
     SetUnitPanes();
     if (!m_app.Settings().ShowsEverything())
-        platform::ui::messageBox(Text(kFilterOnText), MB_ICONINFORMATION);
+        platform::ui::messageBox(Text(IDS_FILTER_ON), MB_ICONINFORMATION);
     SetFilterPane();
     if (!m_app.MapControl())
         if (QAction* button = GetToolBarButton(ID_FIND_ADDRESSES))
@@ -222,20 +191,20 @@ void CMainFrame::OnFirstActivation() {
 }
 
 void CMainFrame::SetFilterPane() {
-    SetPaneText(CommandToIndex(kAllShownText),
-                Text(m_app.Settings().ShowsEverything() ? kAllShownText : kFilteredText));
+    SetPaneText(CommandToIndex(IDS_ALL_SHOWN),
+                Text(m_app.Settings().ShowsEverything() ? IDS_ALL_SHOWN : IDS_FILTERED));
 }
 
 void CMainFrame::SetUnitPanes() {
     const JourneySettings& settings = m_app.Settings();
     const auto offset =
         static_cast<long long>(RoundTo(ConvertDistance(settings.OdoOffset, false, settings.Units), 0));
-    const std::string distanceUnit = Text(settings.Units == 0 ? kMilesText : kKilometresText);
-    SetPaneText(CommandToIndex(kOdometerPane),
-                FillPlaceholder(FillPlaceholder(Text(kOdometerText), "%d", std::to_string(offset)), "%s",
-                                distanceUnit));
-    SetPaneText(CommandToIndex(kSpeedPane),
-                Text(settings.Units == 0 ? kMilesPerHourText : kMilesPerHourText + 1));
+    const std::string distanceUnit = Text(settings.Units == 0 ? IDS_DISTANCE_MILES : IDS_DISTANCE_KM);
+    SetPaneText(CommandToIndex(IDS_ODOMETER_PANE),
+                FillPlaceholder(FillPlaceholder(Text(IDS_ODOMETER_OFFSET), "%d", std::to_string(offset)),
+                                "%s", distanceUnit));
+    SetPaneText(CommandToIndex(IDS_SPEED_PANE),
+                Text(settings.Units == 0 ? IDS_MILES_PER_HOUR : IDS_MILES_PER_HOUR + 1));
 }
 
 void CMainFrame::OnInitMenu() {
@@ -332,7 +301,7 @@ void CMainFrame::OnTotals() {
 
 void CMainFrame::OnExportJourneys() {
     if (m_document.m_journeys.empty()) {
-        platform::ui::messageBox(Text(kNothingToExportText), MB_ICONEXCLAMATION);
+        platform::ui::messageBox(Text(IDS_NOTHING_TO_EXPORT), MB_ICONEXCLAMATION);
         return;
     }
     JourneySettings& settings = m_app.Settings();
@@ -364,7 +333,7 @@ void CMainFrame::OnEditJourney() {
     dialog.m_journey = *journey;
     const INT_PTR result = dialog.DoModal();
     if (result == -1) {
-        platform::ui::messageBox(Text(kCannotEditText), MB_ICONSTOP);
+        platform::ui::messageBox(Text(IDS_CANNOT_EDIT), MB_ICONSTOP);
         return;
     }
     // Found again: a rebuild may have run while the dialog was open.
@@ -402,7 +371,7 @@ void CMainFrame::OnDeleteJourney() {
     const JourneyRecord* journey = m_document.FindJourney(m_document.m_contextItem);
     if (!journey)
         return;
-    const std::string question = FillPlaceholder(Text(kDeleteQuestionText), "%s",
+    const std::string question = FillPlaceholder(Text(IDS_DELETE_QUESTION), "%s",
                                                  FormatJourneyTime(journey->startTime, m_dateTimeFormat));
     if (platform::ui::messageBox(question, MB_ICONQUESTION | MB_YESNO) != IDYES)
         return;
@@ -452,7 +421,7 @@ void CMainFrame::OnWebMap() {
     const std::optional<std::string> address = WebMapAddress(host, point->latitude, point->longitude);
     if (!address) {
         LogMessage("OnWebMap: the web map host is no host name: " + host, TRACE_ERROR);
-        platform::ui::messageBox(FillPlaceholder(Text(kBadWebMapHostText), "%s", host), MB_ICONSTOP);
+        platform::ui::messageBox(FillPlaceholder(Text(IDS_BAD_WEB_MAP_HOST), "%s", host), MB_ICONSTOP);
         return;
     }
     if (!platform::ui::openLink(*address))
@@ -471,7 +440,7 @@ void CMainFrame::OnDownload() {
     }
     m_app.Database().Close();
     m_app.InstanceLock().Release();
-    if (!PostMessageLogged("OnDownload", syncWindow, platform::WM_COMMAND, kSyncMileageCommand, 0)) {
+    if (!PostMessageLogged("OnDownload", syncWindow, platform::WM_COMMAND, ID_MILEAGE_MANAGER, 0)) {
         // Nobody took the request: carry on as before.
         LogMessage("OnDownload: the sync program did not receive the request", TRACE_ERROR);
         if (platform::localdb::DbStatus reopened = m_app.Database().Open(m_app.Database().Path());
@@ -482,7 +451,7 @@ void CMainFrame::OnDownload() {
         platform::ui::messageBox(Text(RefusalTextId(HandOverCheck::NoSyncWindow)), MB_ICONINFORMATION);
         return;
     }
-    TimedMessageBox(MB_ICONINFORMATION, Text(kHandOverText), Text(kTitleText), kHandOverTimeoutMs, 0, {},
-                    this);
+    TimedMessageBox(MB_ICONINFORMATION, Text(IDS_HAND_OVER), Text(IDS_JOURNEY_TITLE), kHandOverTimeoutMs, 0,
+                    {}, this);
     close();
 }

@@ -2,6 +2,7 @@
 
 #include "LODRUN/OptionsOffset.h"
 #include "LODRUN/TextFill.h"
+#include "Saplow/JourneyIds.h"
 #include "Varlok/CTranslationsManager.h"
 
 #include <QComboBox>
@@ -9,12 +10,7 @@
 
 namespace {
 
-constexpr int kOffsetEdit = 802;
-constexpr int kUnitsList = 803;
-constexpr int kUnitLabel = 804;
-constexpr UINT kKilometresText = 34232;
-constexpr UINT kMilesText = 34233;
-constexpr UINT kWholeNumberText = 34271;
+using namespace saplow::ids;
 
 } // namespace
 
@@ -24,14 +20,14 @@ COptionsDlg::COptionsDlg(CTranslationsManager* translations, QWidget* parent)
 std::string COptionsDlg::UnitName(int units) const {
     std::string text;
     if (m_pTranslations)
-        m_pTranslations->GetTranslation(units == kUnitsMiles ? kMilesText : kKilometresText, text,
+        m_pTranslations->GetTranslation(units == kUnitsMiles ? IDS_DISTANCE_MILES : IDS_DISTANCE_KM, text,
                                         eLangCurrent, false, false);
     return text;
 }
 
 BOOL COptionsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    auto* units = GetDlgItemAs<QComboBox>(kUnitsList);
+    auto* units = GetDlgItemAs<QComboBox>(IDC_OPTIONS_UNITS);
     if (units) {
         units->addItem(QString::fromStdString(UnitName(kUnitsMiles)));
         units->addItem(QString::fromStdString(UnitName(1)));
@@ -40,15 +36,15 @@ BOOL COptionsDlg::OnInitDialog() {
     m_shownUnits = m_units == kUnitsMiles ? kUnitsMiles : 1;
     m_shownOffset = ShownOffset(m_offset, m_shownUnits);
     m_unitLabel = UnitName(m_shownUnits);
-    SetDlgItemText(kOffsetEdit, std::to_string(m_shownOffset));
+    SetDlgItemText(IDC_ODOMETER_OFFSET, std::to_string(m_shownOffset));
     ShowValues();
     return TRUE;
 }
 
 void COptionsDlg::ShowValues() {
-    if (auto* units = GetDlgItemAs<QComboBox>(kUnitsList))
+    if (auto* units = GetDlgItemAs<QComboBox>(IDC_OPTIONS_UNITS))
         units->setCurrentIndex(m_units < 0 ? -1 : m_units);
-    SetDlgItemText(kUnitLabel, m_unitLabel);
+    SetDlgItemText(IDC_OFFSET_UNIT, m_unitLabel);
 }
 
 void COptionsDlg::OnUnitsChosen(int units) {
@@ -57,21 +53,21 @@ void COptionsDlg::OnUnitsChosen(int units) {
     m_units = units;
     m_unitLabel = UnitName(units);
     if (typed && units != previous)
-        SetDlgItemText(kOffsetEdit, std::to_string(ConvertShownOffset(*typed, previous, units)));
+        SetDlgItemText(IDC_ODOMETER_OFFSET, std::to_string(ConvertShownOffset(*typed, previous, units)));
     ShowValues();
 }
 
 std::optional<DWORD> COptionsDlg::TypedOffset() {
-    const std::optional<DWORD> typed = ParseWholeNumber(GetDlgItemText(kOffsetEdit));
+    const std::optional<DWORD> typed = ParseWholeNumber(GetDlgItemText(IDC_ODOMETER_OFFSET));
     const int units = m_units == kUnitsMiles ? kUnitsMiles : 1;
     if (typed && *typed <= LargestShownOffset(units))
         return typed;
     std::string format = "Please enter a whole number from 0 to %u.";
     if (m_pTranslations)
-        m_pTranslations->GetTranslation(kWholeNumberText, format, eLangCurrent, false, false);
+        m_pTranslations->GetTranslation(IDS_WHOLE_NUMBER, format, eLangCurrent, false, false);
     platform::ui::messageBox(FillPlaceholder(format, "%u", std::to_string(LargestShownOffset(units))),
                              MB_ICONEXCLAMATION);
-    if (QWidget* edit = GetDlgItem(kOffsetEdit))
+    if (QWidget* edit = GetDlgItem(IDC_ODOMETER_OFFSET))
         edit->setFocus();
     return std::nullopt;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Options (template 131): the odometer offset of the device shown, in whole
-// kilometres or miles, and the units. The caller gives and takes the offset
-// in whole metres.
+// Options: the odometer offset of the device shown, in whole kilometres or
+// miles, and the units. The caller gives and takes the offset in whole
+// metres.
 
+#include "Saplow/JourneyIds.h"
 #include "platform/ui/CDialog.h"
 
 #include <string>
@@ -11,7 +12,7 @@ class CTranslationsManager;
 
 class COptionsDlg : public CDialog {
 public:
-    static constexpr UINT IDD = 131;
+    static constexpr UINT IDD = saplow::ids::IDD_OPTIONS;
 
     explicit COptionsDlg(CTranslationsManager* translations, QWidget* parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "LODRUN/JourneyDatabase.h"
 #include "LODRUN/PointQueries.h"
 #include "LODRUN/SerialKeyName.h"
+#include "Saplow/JourneyIds.h"
 #include "Varlok/CRegKey.h"
 #include "Varlok/CTranslationsManager.h"
 #include "common/Utility.h"
@@ -11,8 +12,7 @@
 
 namespace {
 
-constexpr int kSerialList = 862;
-constexpr UINT kNoSerialText = 34266;
+using namespace saplow::ids;
 
 // The serial shown when the program last ended.
 std::string lastSerial() {
@@ -42,7 +42,7 @@ INT_PTR CSelectSerialDlg::DoModal() {
 
 BOOL CSelectSerialDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    auto* list = GetDlgItemAs<QComboBox>(kSerialList);
+    auto* list = GetDlgItemAs<QComboBox>(IDC_SERIAL_LIST);
     if (!list)
         return TRUE;
     for (const std::string& serial : m_serials)
@@ -55,11 +55,11 @@ BOOL CSelectSerialDlg::OnInitDialog() {
 }
 
 void CSelectSerialDlg::OnOK() {
-    m_strSerial = GetDlgItemText(kSerialList);
+    m_strSerial = GetDlgItemText(IDC_SERIAL_LIST);
     if (m_strSerial.empty()) {
         std::string text;
         if (m_pTranslations)
-            m_pTranslations->GetTranslation(kNoSerialText, text, eLangCurrent, false, false);
+            m_pTranslations->GetTranslation(IDS_NO_SERIAL_CHOSEN, text, eLangCurrent, false, false);
         platform::ui::messageBox(text, MB_ICONSTOP);
         return;
     }

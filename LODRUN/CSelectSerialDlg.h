@@ -1,7 +1,8 @@
 #pragma once
-// Select serial number (template 143): the device whose journeys are shown,
-// from the devices of "Data.mdb". With one device it chooses by itself.
+// Select serial number: the device whose journeys are shown, from the devices
+// of "Data.mdb". With one device it chooses by itself.
 
+#include "Saplow/JourneyIds.h"
 #include "platform/ui/CDialog.h"
 
 #include <string>
@@ -12,7 +13,7 @@ class JourneyDatabase;
 
 class CSelectSerialDlg : public CDialog {
 public:
-    static constexpr UINT IDD = 143;
+    static constexpr UINT IDD = saplow::ids::IDD_SELECT_SERIAL;
 
     CSelectSerialDlg(JourneyDatabase& database, CTranslationsManager* translations,
                      QWidget* parent = nullptr);

@@ -2,18 +2,28 @@
 
 #include "LODRUN/CLodrunDoc.h"
 #include "LODRUN/JourneyTotals.h"
+#include "Saplow/JourneyIds.h"
 #include "Varlok/CTranslationsManager.h"
 #include "platform/ui/WaitCursor.h"
 
 namespace {
+
+using namespace saplow::ids;
 
 // Controls by row (business, personal, commute, uncategorized, total).
 struct TotalsRowControls {
     int mileage, mileageUnit, averageSpeed, speedUnit, drivingTime;
 };
 constexpr TotalsRowControls kRowControls[kTotalsRowCount] = {
-    {805, 817, 809, 821, 813}, {806, 818, 810, 822, 814}, {807, 819, 811, 823, 815},
-    {861, 825, 826, 827, 828}, {808, 820, 812, 824, 816},
+    {IDC_BUSINESS_MILEAGE, IDC_BUSINESS_MILEAGE_UNIT, IDC_BUSINESS_SPEED, IDC_BUSINESS_SPEED_UNIT,
+     IDC_BUSINESS_TIME},
+    {IDC_PERSONAL_MILEAGE, IDC_PERSONAL_MILEAGE_UNIT, IDC_PERSONAL_SPEED, IDC_PERSONAL_SPEED_UNIT,
+     IDC_PERSONAL_TIME},
+    {IDC_COMMUTE_MILEAGE, IDC_COMMUTE_MILEAGE_UNIT, IDC_COMMUTE_SPEED, IDC_COMMUTE_SPEED_UNIT,
+     IDC_COMMUTE_TIME},
+    {IDC_UNCATEGORIZED_MILEAGE, IDC_UNCATEGORIZED_MILEAGE_UNIT, IDC_UNCATEGORIZED_SPEED,
+     IDC_UNCATEGORIZED_SPEED_UNIT, IDC_UNCATEGORIZED_TIME},
+    {IDC_TOTAL_MILEAGE, IDC_TOTAL_MILEAGE_UNIT, IDC_TOTAL_SPEED, IDC_TOTAL_SPEED_UNIT, IDC_TOTAL_TIME},
 };
 
 } // namespace

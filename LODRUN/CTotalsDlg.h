@@ -1,7 +1,8 @@
 #pragma once
-// Totals (template 133): mileage, average speed and driving time of the
-// journeys the document holds, by type and in total. Shows only.
+// Totals: mileage, average speed and driving time of the journeys the
+// document holds, by type and in total. Shows only.
 
+#include "Saplow/JourneyIds.h"
 #include "platform/ui/CDialog.h"
 
 class CLodrunDoc;
@@ -10,7 +11,7 @@ class JourneySettings;
 
 class CTotalsDlg : public CDialog {
 public:
-    static constexpr UINT IDD = 133;
+    static constexpr UINT IDD = saplow::ids::IDD_TOTALS;
 
     CTotalsDlg(const JourneySettings& settings, CTranslationsManager* translations,
                QWidget* parent = nullptr);

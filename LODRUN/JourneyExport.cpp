@@ -4,15 +4,14 @@
 #include "LODRUN/JourneyTimeText.h"
 #include "LODRUN/TextFill.h"
 #include "LODRUN/UnitConversions.h"
+#include "Saplow/JourneyIds.h"
 
 #include <cstdio>
 #include <exception>
 
 namespace {
 
-constexpr DWORD kTypeTitle = 34264;
-constexpr DWORD kFileErrorText = 34260;
-constexpr DWORD kOtherFailureText = 34261;
+using namespace saplow::ids;
 
 std::string Number(const char* pattern, double value, const ExportFormat& format) {
     char text[64];
@@ -43,45 +42,53 @@ template <class Record> struct ExportColumn {
 
 using JourneyColumn = ExportColumn<JourneyRecord>;
 constexpr JourneyColumn kJourneyColumns[] = {
-    {9, 34213, 34213, [](const JourneyRecord& j, const ExportFormat& f) { return Time(j.startTime, f); }},
-    {3, 34214, 34214, [](const JourneyRecord& j, const ExportFormat& f) { return Time(j.endTime, f); }},
-    {1, 34231, 34231,
+    {9, IDS_COLUMN_START_DATE, IDS_COLUMN_START_DATE,
+     [](const JourneyRecord& j, const ExportFormat& f) { return Time(j.startTime, f); }},
+    {3, IDS_COLUMN_END_DATE, IDS_COLUMN_END_DATE,
+     [](const JourneyRecord& j, const ExportFormat& f) { return Time(j.endTime, f); }},
+    {1, IDS_COLUMN_DRIVING_TIME, IDS_COLUMN_DRIVING_TIME,
      [](const JourneyRecord& j, const ExportFormat&) { return FormatDrivingTime(j.endTime - j.startTime); }},
-    {12, 34215, 34239,
+    {12, IDS_COLUMN_START_MILEAGE_MILES, IDS_COLUMN_START_MILEAGE_KM,
      [](const JourneyRecord& j, const ExportFormat& f) { return Distance(j.startMileage, f); }},
-    {6, 34216, 34240,
+    {6, IDS_COLUMN_END_MILEAGE_MILES, IDS_COLUMN_END_MILEAGE_KM,
      [](const JourneyRecord& j, const ExportFormat& f) { return Distance(j.endMileage, f); }},
-    {10, 34217, 34217,
+    {10, IDS_COLUMN_START_LATITUDE, IDS_COLUMN_START_LATITUDE,
      [](const JourneyRecord& j, const ExportFormat& f) { return Coordinate(j.startLatitude, f); }},
-    {11, 34218, 34218,
+    {11, IDS_COLUMN_START_LONGITUDE, IDS_COLUMN_START_LONGITUDE,
      [](const JourneyRecord& j, const ExportFormat& f) { return Coordinate(j.startLongitude, f); }},
-    {4, 34219, 34219,
+    {4, IDS_COLUMN_END_LATITUDE, IDS_COLUMN_END_LATITUDE,
      [](const JourneyRecord& j, const ExportFormat& f) { return Coordinate(j.endLatitude, f); }},
-    {5, 34220, 34220,
+    {5, IDS_COLUMN_END_LONGITUDE, IDS_COLUMN_END_LONGITUDE,
      [](const JourneyRecord& j, const ExportFormat& f) { return Coordinate(j.endLongitude, f); }},
-    {0, 34221, 34241, [](const JourneyRecord& j, const ExportFormat& f) { return Distance(j.distance, f); }},
-    {7, 34228, 34242, [](const JourneyRecord& j, const ExportFormat& f) { return Speed(j.averageSpeed, f); }},
-    {8, 34222, 34222,
+    {0, IDS_COLUMN_DISTANCE_MILES, IDS_COLUMN_DISTANCE_KM,
+     [](const JourneyRecord& j, const ExportFormat& f) { return Distance(j.distance, f); }},
+    {7, IDS_COLUMN_SPEED_MPH, IDS_COLUMN_SPEED_KMH,
+     [](const JourneyRecord& j, const ExportFormat& f) { return Speed(j.averageSpeed, f); }},
+    {8, IDS_COLUMN_START_ADDRESS, IDS_COLUMN_START_ADDRESS,
      [](const JourneyRecord& j, const ExportFormat&) { return WithFileLineBreaks(j.startAddress); }},
-    {2, 34223, 34223,
+    {2, IDS_COLUMN_END_ADDRESS, IDS_COLUMN_END_ADDRESS,
      [](const JourneyRecord& j, const ExportFormat&) { return WithFileLineBreaks(j.endAddress); }},
-    {13, 34265, 34265,
+    {13, IDS_COLUMN_NOTE, IDS_COLUMN_NOTE,
      [](const JourneyRecord& j, const ExportFormat&) { return WithFileLineBreaks(j.note); }},
 };
 
 // A point's own distance is kept in metres, or in thousandths of a mile.
 using PointColumn = ExportColumn<PointRecord>;
 constexpr PointColumn kPointColumns[] = {
-    {2, 34225, 34225, [](const PointRecord& p, const ExportFormat& f) { return Time(p.time, f); }},
-    {3, 34226, 34226, [](const PointRecord& p, const ExportFormat& f) { return Coordinate(p.latitude, f); }},
-    {4, 34227, 34227, [](const PointRecord& p, const ExportFormat& f) { return Coordinate(p.longitude, f); }},
-    {0, 34243, 34244,
+    {2, IDS_POINT_COLUMN_TIME, IDS_POINT_COLUMN_TIME,
+     [](const PointRecord& p, const ExportFormat& f) { return Time(p.time, f); }},
+    {3, IDS_POINT_COLUMN_LATITUDE, IDS_POINT_COLUMN_LATITUDE,
+     [](const PointRecord& p, const ExportFormat& f) { return Coordinate(p.latitude, f); }},
+    {4, IDS_POINT_COLUMN_LONGITUDE, IDS_POINT_COLUMN_LONGITUDE,
+     [](const PointRecord& p, const ExportFormat& f) { return Coordinate(p.longitude, f); }},
+    {0, IDS_POINT_COLUMN_DISTANCE_MILES, IDS_POINT_COLUMN_DISTANCE_METRES,
      [](const PointRecord& p, const ExportFormat& f) {
          return Number("%.1f", ConvertDistance(p.distance, true, f.settings.Units), f);
      }},
-    {1, 34229, 34245,
+    {1, IDS_POINT_COLUMN_CUMULATIVE_MILES, IDS_POINT_COLUMN_CUMULATIVE_KM,
      [](const PointRecord& p, const ExportFormat& f) { return Distance(p.cumulativeDistance, f); }},
-    {5, 34230, 34246, [](const PointRecord& p, const ExportFormat& f) { return Speed(p.speed, f); }},
+    {5, IDS_POINT_COLUMN_SPEED_MPH, IDS_POINT_COLUMN_SPEED_KMH,
+     [](const PointRecord& p, const ExportFormat& f) { return Speed(p.speed, f); }},
 };
 
 std::string TypeName(const JourneyRecord& journey, const ExportFormat& format) {
@@ -146,7 +153,7 @@ ExportResult WriteTable(const std::string& path, const std::vector<Record>& reco
 // The journeys file begins with the type.
 struct TypeLead {
     const ExportFormat& format;
-    void Title(std::vector<std::string>& line) const { line.push_back(format.translation(kTypeTitle)); }
+    void Title(std::vector<std::string>& line) const { line.push_back(format.translation(IDS_COLUMN_TYPE)); }
     void Text(const JourneyRecord& journey, std::vector<std::string>& line) const {
         line.push_back(TypeName(journey, format));
     }
@@ -185,9 +192,9 @@ ExportResult WritePointsFile(const std::string& path, const std::vector<PointRec
 std::string ExportFailureMessage(const ExportResult& result, const std::string& path,
                                  const TranslationOf& translation) {
     if (result.outcome != ExportResult::Outcome::FileError)
-        return translation(kOtherFailureText);
+        return translation(IDS_EXPORT_FAILED);
     // The number first, so that a file name holding "%d" stays as it is.
-    std::string text =
-        FillPlaceholder(translation(kFileErrorText), "%d", std::to_string(static_cast<int>(result.cause)));
+    std::string text = FillPlaceholder(translation(IDS_EXPORT_FILE_ERROR), "%d",
+                                       std::to_string(static_cast<int>(result.cause)));
     return FillPlaceholder(std::move(text), "%s", path);
 }

@@ -5,9 +5,12 @@
 
 #include "LODRUN/JourneyRecords.h"
 #include "LODRUN/JourneySettings.h"
+#include "Saplow/JourneyIds.h"
 
 #include <array>
 #include <string>
+
+namespace ids = saplow::ids;
 
 struct ListColumn {
     UINT command;        // shows or hides the column
@@ -16,29 +19,39 @@ struct ListColumn {
 };
 
 inline constexpr std::array<ListColumn, kJourneyColumnCount> kJourneyColumns = {{
-    {32787, 34213, 34213}, // start date
-    {32788, 34214, 34214}, // end date
-    {32789, 34231, 34231}, // driving time
-    {32790, 34215, 34239}, // start mileage
-    {32791, 34216, 34240}, // end mileage
-    {32792, 34217, 34217}, // start latitude
-    {32793, 34218, 34218}, // start longitude
-    {32794, 34219, 34219}, // end latitude
-    {32795, 34220, 34220}, // end longitude
-    {32796, 34221, 34241}, // distance
-    {32797, 34228, 34242}, // speed
-    {32798, 34222, 34222}, // start address
-    {32799, 34223, 34223}, // end address
-    {32800, 34265, 34265}, // note
+    {ids::ID_COLUMN_START_DATE, ids::IDS_COLUMN_START_DATE, ids::IDS_COLUMN_START_DATE},       // start date
+    {ids::ID_COLUMN_END_DATE, ids::IDS_COLUMN_END_DATE, ids::IDS_COLUMN_END_DATE},             // end date
+    {ids::ID_COLUMN_DRIVING_TIME, ids::IDS_COLUMN_DRIVING_TIME, ids::IDS_COLUMN_DRIVING_TIME}, // driving time
+    {ids::ID_COLUMN_START_MILEAGE, ids::IDS_COLUMN_START_MILEAGE_MILES,
+     ids::IDS_COLUMN_START_MILEAGE_KM}, // start mileage
+    {ids::ID_COLUMN_END_MILEAGE, ids::IDS_COLUMN_END_MILEAGE_MILES,
+     ids::IDS_COLUMN_END_MILEAGE_KM}, // end mileage
+    {ids::ID_COLUMN_START_LATITUDE, ids::IDS_COLUMN_START_LATITUDE,
+     ids::IDS_COLUMN_START_LATITUDE}, // start latitude
+    {ids::ID_COLUMN_START_LONGITUDE, ids::IDS_COLUMN_START_LONGITUDE,
+     ids::IDS_COLUMN_START_LONGITUDE}, // start longitude
+    {ids::ID_COLUMN_END_LATITUDE, ids::IDS_COLUMN_END_LATITUDE, ids::IDS_COLUMN_END_LATITUDE}, // end latitude
+    {ids::ID_COLUMN_END_LONGITUDE, ids::IDS_COLUMN_END_LONGITUDE,
+     ids::IDS_COLUMN_END_LONGITUDE},                                                        // end longitude
+    {ids::ID_COLUMN_DISTANCE, ids::IDS_COLUMN_DISTANCE_MILES, ids::IDS_COLUMN_DISTANCE_KM}, // distance
+    {ids::ID_COLUMN_SPEED, ids::IDS_COLUMN_SPEED_MPH, ids::IDS_COLUMN_SPEED_KMH},           // speed
+    {ids::ID_COLUMN_START_ADDRESS, ids::IDS_COLUMN_START_ADDRESS,
+     ids::IDS_COLUMN_START_ADDRESS},                                                        // start address
+    {ids::ID_COLUMN_END_ADDRESS, ids::IDS_COLUMN_END_ADDRESS, ids::IDS_COLUMN_END_ADDRESS}, // end address
+    {ids::ID_COLUMN_NOTE, ids::IDS_COLUMN_NOTE, ids::IDS_COLUMN_NOTE},                      // note
 }};
 
 inline constexpr std::array<ListColumn, kPointColumnCount> kPointColumns = {{
-    {32801, 34225, 34225}, // date and time
-    {32802, 34226, 34226}, // latitude
-    {32803, 34227, 34227}, // longitude
-    {32809, 34243, 34244}, // distance from the previous point
-    {32805, 34229, 34245}, // cumulative distance
-    {32807, 34230, 34246}, // speed
+    {ids::ID_POINT_COLUMN_TIME, ids::IDS_POINT_COLUMN_TIME, ids::IDS_POINT_COLUMN_TIME}, // date and time
+    {ids::ID_POINT_COLUMN_LATITUDE, ids::IDS_POINT_COLUMN_LATITUDE,
+     ids::IDS_POINT_COLUMN_LATITUDE}, // latitude
+    {ids::ID_POINT_COLUMN_LONGITUDE, ids::IDS_POINT_COLUMN_LONGITUDE,
+     ids::IDS_POINT_COLUMN_LONGITUDE}, // longitude
+    {ids::ID_POINT_COLUMN_DISTANCE, ids::IDS_POINT_COLUMN_DISTANCE_MILES,
+     ids::IDS_POINT_COLUMN_DISTANCE_METRES}, // distance from the previous point
+    {ids::ID_POINT_COLUMN_CUMULATIVE, ids::IDS_POINT_COLUMN_CUMULATIVE_MILES,
+     ids::IDS_POINT_COLUMN_CUMULATIVE_KM}, // cumulative distance
+    {ids::ID_POINT_COLUMN_SPEED, ids::IDS_POINT_COLUMN_SPEED_MPH, ids::IDS_POINT_COLUMN_SPEED_KMH}, // speed
 }};
 
 [[nodiscard]] constexpr UINT TitleOf(const ListColumn& column, DWORD units) {

@@ -2,6 +2,7 @@
 // A journey and a recorded point as the journey program holds them, and
 // the value that names a journey in the views' item data.
 
+#include "Saplow/JourneyIds.h"
 #include "platform/WinTypes.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ inline constexpr DWORD kTypePersonal = 2;
 inline constexpr DWORD kTypeCommute = 3;
 inline constexpr DWORD kTypeUncategorized = 4;
 // The translated name of a database type is this text plus the type.
-inline constexpr DWORD kFirstTypeNameId = 34207;
+inline constexpr DWORD kFirstTypeNameId = saplow::ids::IDS_TYPE_UNCATEGORIZED;
 
 [[nodiscard]] constexpr DWORD RecordTypeOf(std::int64_t databaseType) {
     const auto type = static_cast<DWORD>(databaseType & 0xFFFF);

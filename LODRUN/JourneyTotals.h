@@ -4,6 +4,8 @@
 
 #include "LODRUN/JourneyRecords.h"
 #include "LODRUN/JourneySettings.h"
+#include "Saplow/JourneyIds.h"
+#include "Saplow/SharedIds.h"
 
 #include <array>
 #include <string>
@@ -23,8 +25,8 @@ struct TotalsTexts {
 
 // Translation ids of the unit labels.
 [[nodiscard]] constexpr DWORD MileageUnitTextId(DWORD units) {
-    return units == 0 ? 34233 : 34232;
+    return units == 0 ? saplow::ids::IDS_DISTANCE_MILES : saplow::ids::IDS_DISTANCE_KM;
 }
 [[nodiscard]] constexpr DWORD SpeedUnitTextId(DWORD units) {
-    return units == 0 ? 34247 : 34248;
+    return units == 0 ? saplow::ids::IDS_SPEED_MPH : saplow::ids::IDS_SPEED_KMH;
 }

@@ -1,5 +1,6 @@
 #include "LODRUN/SyncMemoryValues.h"
 
+#include "Saplow/JourneyIds.h"
 #include "Zorelo/device/SettingsCodec.h"
 #include "common/SerialNumberText.h"
 #include "common/SharedMemory.h"
@@ -30,7 +31,8 @@ std::optional<std::string> ConnectedSerial(CSharedMemory& block) {
 }
 
 UINT RefusalTextId(HandOverCheck check) {
-    return check == HandOverCheck::Downloading ? 34270 : 34268;
+    return check == HandOverCheck::Downloading ? saplow::ids::IDS_SYNC_DOWNLOADING
+                                               : saplow::ids::IDS_SYNC_NO_DEVICE;
 }
 
 HandOverCheck CheckHandOver(CSharedMemory& block, HWND& syncWindow) {

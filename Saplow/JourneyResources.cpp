@@ -2,6 +2,7 @@
 
 #include "Saplow/JourneyResources.h"
 
+#include "Saplow/JourneyIds.h"
 #include "Saplow/Painting.h"
 #include "platform/ui/ColourDepth.h"
 
@@ -18,9 +19,15 @@ using platform::ui::withColourDepth;
 constexpr int kButtonWidth = 16;
 constexpr int kButtonHeight = 15;
 // Filter, totals, export, options, find addresses, download, about.
-constexpr UINT kCommands110[] = {
-    34278, 34279, 34275, platform::ui::kToolbarSeparator, 34276, 34277, platform::ui::kToolbarSeparator,
-    32810, 57664};
+constexpr UINT kCommands110[] = {ids::ID_FILTER,
+                                 ids::ID_TOTALS,
+                                 ids::ID_EXPORT_JOURNEYS,
+                                 platform::ui::kToolbarSeparator,
+                                 ids::ID_OPTIONS,
+                                 ids::ID_FIND_ADDRESSES,
+                                 platform::ui::kToolbarSeparator,
+                                 ids::ID_DOWNLOAD_MILEAGE,
+                                 ids::ID_APP_ABOUT};
 constexpr int kToolbarButtons = 7;
 
 using Paint = void (*)(QPainter&);
@@ -161,8 +168,8 @@ QIcon sortMark(bool ascending) {
 
 } // namespace
 
-extern const platform::ui::ToolbarTemplate kToolbar110 = {110, 110, kButtonWidth, kButtonHeight,
-                                                          kCommands110};
+extern const platform::ui::ToolbarTemplate kToolbar110 = {
+    ids::IDR_LODRUN_MAINFRAME, ids::IDR_LODRUN_MAINFRAME, kButtonWidth, kButtonHeight, kCommands110};
 
 QImage drawJourneyToolbar() {
     return withColourDepth(strip(kToolbarImages, kToolbarButtons, kButtonWidth, kButtonHeight),

@@ -1,7 +1,7 @@
 #pragma once
-// The journey program's toolbar and images: toolbar 110 with its strip,
-// the images of its tree and list (bitmaps 131 and 274), the sort marks of
-// its list header (icons 148 and 149) and its program icon (110).
+// The journey program's toolbar and images: the main window's toolbar with
+// its strip, the images of its tree and list, the sort marks of its list
+// header and its program icon (ids in Saplow/JourneyIds.h).
 
 #include "platform/ui/MenuTemplate.h"
 
@@ -12,12 +12,12 @@ namespace saplow {
 
 extern const platform::ui::ToolbarTemplate kToolbar110;
 
-[[nodiscard]] QImage drawJourneyToolbar();     // bitmap 110
-[[nodiscard]] QImage drawJourneySmallImages(); // bitmap 131: 16-pixel images
-[[nodiscard]] QImage drawJourneyLargeImages(); // bitmap 274: 32-pixel images
-[[nodiscard]] QIcon drawSortAscendingIcon();   // icon group 148
-[[nodiscard]] QIcon drawSortDescendingIcon();  // icon group 149
-[[nodiscard]] QIcon drawJourneyProgramIcon();  // icon group 110
+[[nodiscard]] QImage drawJourneyToolbar();     // IDR_LODRUN_MAINFRAME
+[[nodiscard]] QImage drawJourneySmallImages(); // IDB_JOURNEY_SMALL_IMAGES: 16-pixel images
+[[nodiscard]] QImage drawJourneyLargeImages(); // IDB_JOURNEY_LARGE_IMAGES: 32-pixel images
+[[nodiscard]] QIcon drawSortAscendingIcon();   // IDI_SORT_ASCENDING
+[[nodiscard]] QIcon drawSortDescendingIcon();  // IDI_SORT_DESCENDING
+[[nodiscard]] QIcon drawJourneyProgramIcon();  // IDR_LODRUN_MAINFRAME
 
 // Images of the strips: four for the rows of the types (the root shares the
 // first), then a journey and a point.

@@ -1,8 +1,10 @@
 // The menus of the three windowed programs, and the sync program's toolbar.
 
+#include "Saplow/JourneyIds.h"
 #include "Saplow/SettingsIds.h"
 #include "Saplow/SyncIds.h"
 #include "Saplow/Templates.h"
+#include "platform/ui/CFrameWnd.h"
 
 namespace saplow {
 
@@ -13,14 +15,14 @@ namespace {
 constexpr MenuItemTemplate kSeparator{};
 
 // Journey program: the main window's menu.
-constexpr MenuItemTemplate kFile110[] = {{"E&xit", 57665}};
-constexpr MenuItemTemplate kView110[] = {{"&Toolbar", 59392}, {"&Status Bar", 59393}};
-constexpr MenuItemTemplate kTools110[] = {{"&Filter", 34278},
-                                          {"&Totals", 34279},
-                                          {"&Export", 34275},
-                                          {"&Options", 34276},
-                                          {"Find &addresses", 34277}};
-constexpr MenuItemTemplate kHelp110[] = {{"&About Lodrun...", 57664}};
+constexpr MenuItemTemplate kFile110[] = {{"E&xit", ids::ID_APP_EXIT}};
+constexpr MenuItemTemplate kView110[] = {{"&Toolbar", ID_VIEW_TOOLBAR}, {"&Status Bar", ID_VIEW_STATUS_BAR}};
+constexpr MenuItemTemplate kTools110[] = {{"&Filter", ids::ID_FILTER},
+                                          {"&Totals", ids::ID_TOTALS},
+                                          {"&Export", ids::ID_EXPORT_JOURNEYS},
+                                          {"&Options", ids::ID_OPTIONS},
+                                          {"Find &addresses", ids::ID_FIND_ADDRESSES}};
+constexpr MenuItemTemplate kHelp110[] = {{"&About Lodrun...", ids::ID_APP_ABOUT}};
 constexpr MenuItemTemplate kPopups110[] = {
     {"&File", 0, kItemNormal, kFile110},
     {"&View", 0, kItemNormal, kView110},
@@ -42,38 +44,50 @@ constexpr MenuItemTemplate kPopups113[] = {
 };
 
 // Journey program: a journey's context menu.
-constexpr MenuItemTemplate kChangeType137[] = {
-    {"&Uncategorized", 32780}, {"&Business", 32781}, {"&Personal", 32782}, {"&Commute", 32783}};
+constexpr MenuItemTemplate kChangeType137[] = {{"&Uncategorized", ids::ID_TYPE_UNCATEGORIZED},
+                                               {"&Business", ids::ID_TYPE_BUSINESS},
+                                               {"&Personal", ids::ID_TYPE_PERSONAL},
+                                               {"&Commute", ids::ID_TYPE_COMMUTE}};
 constexpr MenuItemTemplate kContext137[] = {
-    {"&Open", 32808},
-    {"&Edit", 32778},
-    {"E&xport points", 32779},
-    {"&Delete journey", 32777},
+    {"&Open", ids::ID_OPEN},
+    {"&Edit", ids::ID_EDIT_JOURNEY},
+    {"E&xport points", ids::ID_EXPORT_POINTS},
+    {"&Delete journey", ids::ID_DELETE_JOURNEY},
     {"&Change type to", 0, kItemNormal, kChangeType137},
 };
 constexpr MenuItemTemplate kPopups137[] = {{"Context", 0, kItemNormal, kContext137}};
 
 // Journey program: the columns of the journey list.
 constexpr MenuItemTemplate kContext145[] = {
-    {"Start date", 32787, kItemChecked},      {"End date", 32788, kItemChecked},
-    {"Driving time", 32789, kItemChecked},    {"Start mileage", 32790, kItemChecked},
-    {"End mileage", 32791, kItemChecked},     {"Start latitude", 32792, kItemChecked},
-    {"Start longitude", 32793, kItemChecked}, {"End latitude", 32794, kItemChecked},
-    {"End longitude", 32795, kItemChecked},   {"Distance", 32796, kItemChecked},
-    {"Speed", 32797, kItemChecked},           {"Start address", 32798, kItemChecked},
-    {"End address", 32799, kItemChecked},     {"Note", 32800, kItemChecked},
+    {"Start date", ids::ID_COLUMN_START_DATE, kItemChecked},
+    {"End date", ids::ID_COLUMN_END_DATE, kItemChecked},
+    {"Driving time", ids::ID_COLUMN_DRIVING_TIME, kItemChecked},
+    {"Start mileage", ids::ID_COLUMN_START_MILEAGE, kItemChecked},
+    {"End mileage", ids::ID_COLUMN_END_MILEAGE, kItemChecked},
+    {"Start latitude", ids::ID_COLUMN_START_LATITUDE, kItemChecked},
+    {"Start longitude", ids::ID_COLUMN_START_LONGITUDE, kItemChecked},
+    {"End latitude", ids::ID_COLUMN_END_LATITUDE, kItemChecked},
+    {"End longitude", ids::ID_COLUMN_END_LONGITUDE, kItemChecked},
+    {"Distance", ids::ID_COLUMN_DISTANCE, kItemChecked},
+    {"Speed", ids::ID_COLUMN_SPEED, kItemChecked},
+    {"Start address", ids::ID_COLUMN_START_ADDRESS, kItemChecked},
+    {"End address", ids::ID_COLUMN_END_ADDRESS, kItemChecked},
+    {"Note", ids::ID_COLUMN_NOTE, kItemChecked},
 };
 constexpr MenuItemTemplate kPopups145[] = {{"Context", 0, kItemNormal, kContext145}};
 
 // Journey program: the columns of the point list.
 constexpr MenuItemTemplate kContext146[] = {
-    {"Date and time", 32801, kItemChecked},       {"Latitude", 32802, kItemChecked},
-    {"Longitude", 32803, kItemChecked},           {"Distance", 32809, kItemChecked},
-    {"Cumulative distance", 32805, kItemChecked}, {"Speed", 32807, kItemChecked},
+    {"Date and time", ids::ID_POINT_COLUMN_TIME, kItemChecked},
+    {"Latitude", ids::ID_POINT_COLUMN_LATITUDE, kItemChecked},
+    {"Longitude", ids::ID_POINT_COLUMN_LONGITUDE, kItemChecked},
+    {"Distance", ids::ID_POINT_COLUMN_DISTANCE, kItemChecked},
+    {"Cumulative distance", ids::ID_POINT_COLUMN_CUMULATIVE, kItemChecked},
+    {"Speed", ids::ID_POINT_COLUMN_SPEED, kItemChecked},
 };
 constexpr MenuItemTemplate kPopups146[] = {{"Context", 0, kItemNormal, kContext146}};
 
-constexpr MenuItemTemplate kContext150[] = {{"Show", 32811}};
+constexpr MenuItemTemplate kContext150[] = {{"Show", ids::ID_WEB_MAP}};
 constexpr MenuItemTemplate kPopups150[] = {{"Context", 0, kItemNormal, kContext150}};
 
 // Settings program: the country and location lists.
@@ -90,12 +104,12 @@ constexpr UINT kCommands273[] = {ids::ID_DOWNLOAD, kToolbarSeparator, ids::ID_AB
 
 } // namespace
 
-extern const MenuTemplate kMenu110 = {110, kPopups110};
+extern const MenuTemplate kMenu110 = {ids::IDR_LODRUN_MAINFRAME, kPopups110};
 extern const MenuTemplate kMenu113 = {ids::IDR_SYNC_MENU, kPopups113};
-extern const MenuTemplate kMenu137 = {137, kPopups137};
-extern const MenuTemplate kMenu145 = {145, kPopups145};
-extern const MenuTemplate kMenu146 = {146, kPopups146};
-extern const MenuTemplate kMenu150 = {150, kPopups150};
+extern const MenuTemplate kMenu137 = {ids::IDR_JOURNEY_MENU, kPopups137};
+extern const MenuTemplate kMenu145 = {ids::IDR_JOURNEY_COLUMNS_MENU, kPopups145};
+extern const MenuTemplate kMenu146 = {ids::IDR_POINT_COLUMNS_MENU, kPopups146};
+extern const MenuTemplate kMenu150 = {ids::IDR_POINT_MENU, kPopups150};
 extern const MenuTemplate kMenu226 = {ids::IDR_COUNTRY_MENU, kPopups226};
 extern const MenuTemplate kMenu227 = {ids::IDR_LOCATION_MENU, kPopups227};
 

@@ -1,5 +1,6 @@
 #include "Saplow/SaplowResources.h"
 
+#include "Saplow/JourneyIds.h"
 #include "Saplow/JourneyResources.h"
 #include "Saplow/Pictures.h"
 #include "Saplow/SettingsIds.h"
@@ -29,21 +30,19 @@ constexpr const MenuTemplate* kMenus[] = {
 constexpr const ToolbarTemplate* kToolbars[] = {&kToolbar110, &kToolbar273};
 
 constexpr BitmapResource kBitmaps[] = {
-    {110, drawJourneyToolbar},
+    {ids::IDR_LODRUN_MAINFRAME, drawJourneyToolbar},
     {ids::IDB_DEVICE, drawDevicePicture},
-    {131, drawJourneySmallImages},
-    {142, drawJourneyPicture},
+    {ids::IDB_JOURNEY_SMALL_IMAGES, drawJourneySmallImages},
+    {ids::IDB_SPLASH, drawJourneyPicture},
     {ids::IDR_SYNC_TOOLBAR, drawSyncToolbar},
-    {274, drawJourneyLargeImages},
+    {ids::IDB_JOURNEY_LARGE_IMAGES, drawJourneyLargeImages},
     {ids::IDB_BANNER, drawBanner},
     {13008, drawEnvelope},
 };
 
 constexpr IconGroupResource kIconGroups[] = {
-    {110, drawJourneyProgramIcon},
-    {148, drawSortAscendingIcon},
-    {149, drawSortDescendingIcon},
-    {ids::IDR_MAINFRAME_ZORELO, drawSyncProgramIcon},
+    {ids::IDR_LODRUN_MAINFRAME, drawJourneyProgramIcon},   {ids::IDI_SORT_ASCENDING, drawSortAscendingIcon},
+    {ids::IDI_SORT_DESCENDING, drawSortDescendingIcon},    {ids::IDR_MAINFRAME_ZORELO, drawSyncProgramIcon},
     {ids::IDR_MAINFRAME_QUORLAN, drawSettingsProgramIcon},
 };
 

@@ -309,8 +309,6 @@ inline constexpr UINT IDS_SPEED_MPH_WORD = 312;
 inline constexpr UINT IDS_FEET_INCHES_FORMAT = 329;
 inline constexpr UINT IDS_FEET_INCHES_RANGE = 330;
 inline constexpr UINT IDS_SPEED_KMH_WORD = 335;
-inline constexpr UINT IDS_SPEED_MPH = 34247; // the journey program's totals use it too
-inline constexpr UINT IDS_SPEED_KMH = 34248; // the journey program's totals use it too
 inline constexpr UINT IDS_MILES = 37059;
 inline constexpr UINT IDS_KILOMETRES = 37060;
 

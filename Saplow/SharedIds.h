@@ -42,4 +42,8 @@ inline constexpr UINT IDS_MENU_TOOLS = 531;
 inline constexpr UINT IDS_MENU_HELP = 537;
 inline constexpr UINT IDS_MENU_SHOW = 540;
 
+// Speed units, the settings program's warnings page and the journey program's totals.
+inline constexpr UINT IDS_SPEED_MPH = 34247;
+inline constexpr UINT IDS_SPEED_KMH = 34248;
+
 } // namespace saplow::ids

@@ -2,6 +2,7 @@
 #include "LODRUN/CLodrunDoc.h"
 #include "LODRUN/CMainFrame.h"
 #include "LODRUN/JourneyEdit.h"
+#include "Saplow/JourneyIds.h"
 #include "platform/strings/Utf8Text.h"
 #include "tests/LODRUN/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
@@ -15,6 +16,8 @@
 
 using namespace journey_testing;
 using testing::ElementsAre;
+
+using namespace saplow::ids;
 
 namespace {
 
@@ -64,7 +67,7 @@ protected:
             dialog.GetDlgItemAs<QPlainTextEdit>(id)->insertPlainText(text);
     }
     static QString noteShown(CDialog& dialog) {
-        return dialog.GetDlgItemAs<QPlainTextEdit>(845)->toPlainText();
+        return dialog.GetDlgItemAs<QPlainTextEdit>(IDC_NOTE)->toPlainText();
     }
 };
 
@@ -75,14 +78,14 @@ TEST_F(EditJourneyDialogTest, OkStoresAQuoteTheNoteWithCrLfAndAtMost254Character
     std::string shownStart;
     whenModalShows([&](QWidget*) {
         shownNote = noteShown(dialog);
-        shownStart = dialog.GetDlgItemText(863);
+        shownStart = dialog.GetDlgItemText(IDC_START_DATE);
         testing_support::saveScreenshot(dialog, "lodrun-edit-journey");
-        retype(dialog, 838, QStringLiteral("12 \"Quoted\" Road"));
-        retype(dialog, 839, {});
-        paste(dialog, 839, QString(300, QChar(0xE9))); // é: two bytes a character
-        retype(dialog, 845, QString(251, 'x'));
-        QTest::keyClick(dialog.GetDlgItem(845), Qt::Key_Return);
-        QTest::keyClicks(dialog.GetDlgItem(845), QStringLiteral("yz")); // the CR LF counts two
+        retype(dialog, IDC_START_ADDRESS, QStringLiteral("12 \"Quoted\" Road"));
+        retype(dialog, IDC_END_ADDRESS, {});
+        paste(dialog, IDC_END_ADDRESS, QString(300, QChar(0xE9))); // é: two bytes a character
+        retype(dialog, IDC_NOTE, QString(251, 'x'));
+        QTest::keyClick(dialog.GetDlgItem(IDC_NOTE), Qt::Key_Return);
+        QTest::keyClicks(dialog.GetDlgItem(IDC_NOTE), QStringLiteral("yz")); // the CR LF counts two
         QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -105,8 +108,8 @@ TEST_F(EditJourneyDialogTest, AJourneyOfOnePointKeepsTheEndAddressAndOkWithoutAC
     CEditJourneyDlg one(*m_app);
     one.m_journey = journeyFrom(3);
     whenModalShows([&](QWidget*) {
-        retype(one, 838, QStringLiteral("Start"));
-        retype(one, 839, QStringLiteral("End"));
+        retype(one, IDC_START_ADDRESS, QStringLiteral("Start"));
+        retype(one, IDC_END_ADDRESS, QStringLiteral("End"));
         QTest::mouseClick(one.GetDlgItem(IDOK), Qt::LeftButton);
     });
     EXPECT_EQ(one.DoModal(), IDOK);
@@ -129,7 +132,7 @@ TEST_F(EditJourneyDialogTest, AFailingSecondStatementKeepsTheDialogOpenAndStores
             boxes.push_back(text);
             return IDOK;
         });
-        retype(dialog, 838, QStringLiteral("New start"));
+        retype(dialog, IDC_START_ADDRESS, QStringLiteral("New start"));
         QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
         openAfterTheError = dialog.isVisible();
         QTest::mouseClick(dialog.GetDlgItem(IDCANCEL), Qt::LeftButton);
@@ -146,19 +149,19 @@ TEST_F(EditJourneyDialogTest, TheFrameReplacesTheRecordAfterOkAndKeepsItAfterCan
     document.m_contextItem = JourneyKeyOf(1);
     whenModalShows([](QWidget* modal) {
         auto& dialog = dynamic_cast<CEditJourneyDlg&>(*modal);
-        retype(dialog, 845, QStringLiteral("Typed"));
+        retype(dialog, IDC_NOTE, QStringLiteral("Typed"));
         QTest::mouseClick(dialog.GetDlgItem(IDCANCEL), Qt::LeftButton);
     });
-    m_app->GetMainFrame()->OnCommand(32778);
+    m_app->GetMainFrame()->OnCommand(ID_EDIT_JOURNEY);
     EXPECT_EQ(document.FindJourney(JourneyKeyOf(1))->note, "Old\r\nnote");
     EXPECT_THAT(texts(), ElementsAre("1|Old start|Old\r\nnote", "2|Old end|", "3||"));
 
     whenModalShows([](QWidget* modal) {
         auto& dialog = dynamic_cast<CEditJourneyDlg&>(*modal);
-        retype(dialog, 845, QStringLiteral("Typed"));
+        retype(dialog, IDC_NOTE, QStringLiteral("Typed"));
         QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
     });
-    m_app->GetMainFrame()->OnCommand(32778);
+    m_app->GetMainFrame()->OnCommand(ID_EDIT_JOURNEY);
     EXPECT_EQ(document.FindJourney(JourneyKeyOf(1))->note, "Typed");
     EXPECT_EQ(document.m_journeyMap.at(JourneyKeyOf(1)).note, "Typed");
     EXPECT_THAT(texts(), ElementsAre("1|Old start|Typed", "2|Old end|", "3||"));

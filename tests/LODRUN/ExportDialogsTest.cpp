@@ -1,6 +1,7 @@
 #include "LODRUN/CExportJourneysDlg.h"
 #include "LODRUN/CExportPointsDlg.h"
 #include "LODRUN/CLodrunDoc.h"
+#include "Saplow/JourneyIds.h"
 #include "tests/LODRUN/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 #include "tests/support/TempFolder.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 using namespace journey_testing;
+
+using namespace saplow::ids;
 
 namespace {
 
@@ -56,10 +59,10 @@ TEST_F(ExportDialogsTest, JourneysAskForANameFirstThenAColumnThenWriteAndClose) 
         testing_support::saveScreenshot(dialog, "lodrun-export-journeys");
         boxes = boxesDuring([&] {
             click(dialog, IDOK);
-            type(dialog, 860, path);
+            type(dialog, IDC_EXPORT_JOURNEYS_FILE, path);
             click(dialog, IDOK);
             openAfterRefusals = dialog.isVisible();
-            tick(dialog, 857);
+            tick(dialog, IDC_EXPORT_NOTE);
             click(dialog, IDOK);
         });
         if (dialog.isVisible())
@@ -81,8 +84,8 @@ TEST_F(ExportDialogsTest, AFileThatCannotBeMadeKeepsThePointsDialogOpen) {
     std::vector<std::string> boxes;
     bool checked = false;
     whenModalShows([&](QWidget*) {
-        checked = dialog.GetDlgItemAs<QCheckBox>(843)->isChecked();
-        type(dialog, 845, path);
+        checked = dialog.GetDlgItemAs<QCheckBox>(IDC_EXPORT_POINT_CUMULATIVE)->isChecked();
+        type(dialog, IDC_EXPORT_POINTS_FILE, path);
         testing_support::saveScreenshot(dialog, "lodrun-export-points");
         boxes = boxesDuring([&] { click(dialog, IDOK); });
         click(dialog, IDCANCEL);

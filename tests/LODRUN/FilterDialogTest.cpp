@@ -1,6 +1,7 @@
 #include "LODRUN/CFilterDlg.h"
 #include "LODRUN/CLodrunDoc.h"
 #include "LODRUN/CMainFrame.h"
+#include "Saplow/JourneyIds.h"
 #include "tests/LODRUN/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 using namespace journey_testing;
+
+using namespace saplow::ids;
 
 namespace {
 
@@ -70,22 +73,22 @@ TEST_F(FilterDialogTest, TheBoundsPickersFollowTheirBoxesAndDatesCrossBothClockC
     whenModalShows([&](QWidget* modal) {
         auto& dialog = dynamic_cast<CFilterDlg&>(*modal);
         const auto pickers = [&] {
-            return Shown{enabled(dialog, 825), enabled(dialog, 829), enabled(dialog, 826),
-                         enabled(dialog, 830)};
+            return Shown{enabled(dialog, IDC_FROM_DATE), enabled(dialog, IDC_FROM_TIME),
+                         enabled(dialog, IDC_TO_DATE), enabled(dialog, IDC_TO_TIME)};
         };
         atStart = pickers();
-        fromShown = dialog.GetDlgItemAs<QDateEdit>(825)->date();
-        fromTimeShown = dialog.GetDlgItemAs<QTimeEdit>(829)->time();
-        toShown = dialog.GetDlgItemAs<QDateEdit>(826)->date(); // its midnight is in summer time
-        tick(dialog, 832);
+        fromShown = dialog.GetDlgItemAs<QDateEdit>(IDC_FROM_DATE)->date();
+        fromTimeShown = dialog.GetDlgItemAs<QTimeEdit>(IDC_FROM_TIME)->time();
+        toShown = dialog.GetDlgItemAs<QDateEdit>(IDC_TO_DATE)->date(); // its midnight is in summer time
+        tick(dialog, IDC_FILTER_TO);
         afterTick = pickers();
         testing_support::saveScreenshot(dialog, "lodrun-filter");
-        stepUp(dialog, 825, QDateTimeEdit::DaySection); // the 31st of March, summer time
-        stepUp(dialog, 826, QDateTimeEdit::DaySection); // the 27th of October, winter time
-        tick(dialog, 834);                              // personal journeys off
+        stepUp(dialog, IDC_FROM_DATE, QDateTimeEdit::DaySection); // the 31st of March, summer time
+        stepUp(dialog, IDC_TO_DATE, QDateTimeEdit::DaySection);   // the 27th of October, winter time
+        tick(dialog, IDC_FILTER_PERSONAL);                        // personal journeys off
         QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
     });
-    frame().OnCommand(34278);
+    frame().OnCommand(ID_FILTER);
     EXPECT_TRUE(atStart.fromDate && atStart.fromTime);
     EXPECT_FALSE(atStart.toDate || atStart.toTime);
     EXPECT_TRUE(afterTick.toDate && afterTick.toTime);
@@ -100,36 +103,37 @@ TEST_F(FilterDialogTest, TheBoundsPickersFollowTheirBoxesAndDatesCrossBothClockC
     EXPECT_EQ(std::vector<DWORD>({settings.B, settings.C, settings.P, settings.U, settings.F, settings.T}),
               std::vector<DWORD>({1, 1, 0, 1, 1, 1}));
     QApplication::processEvents(); // the rebuild posted
-    EXPECT_EQ(frame().PaneText(34249), "Filtered");
+    EXPECT_EQ(frame().PaneText(IDS_ALL_SHOWN), "Filtered");
     ASSERT_EQ(m_app->GetDocument()->m_journeys.size(), 1u);
     EXPECT_EQ(m_app->GetDocument()->m_journeys.front().type, kTypeCommute);
 }
 
 TEST_F(FilterDialogTest, CancelChangesNothingAndEveryTypeClearedLeavesNoJourney) {
     const JourneySettings before = m_app->Settings();
-    const std::string pane = frame().PaneText(34249);
+    const std::string pane = frame().PaneText(IDS_ALL_SHOWN);
     whenModalShows([](QWidget* modal) {
         auto& dialog = dynamic_cast<CFilterDlg&>(*modal);
-        tick(dialog, 831);
-        tick(dialog, 833);
+        tick(dialog, IDC_FILTER_FROM);
+        tick(dialog, IDC_FILTER_BUSINESS);
         QTest::mouseClick(dialog.GetDlgItem(IDCANCEL), Qt::LeftButton);
     });
-    frame().OnCommand(34278);
+    frame().OnCommand(ID_FILTER);
     EXPECT_EQ(m_app->Settings().F, before.F);
     EXPECT_EQ(m_app->Settings().B, before.B);
     EXPECT_EQ(m_app->Settings().TF, before.TF);
-    EXPECT_EQ(frame().PaneText(34249), pane);
+    EXPECT_EQ(frame().PaneText(IDS_ALL_SHOWN), pane);
 
     whenModalShows([](QWidget* modal) {
         auto& dialog = dynamic_cast<CFilterDlg&>(*modal);
-        for (int type : {833, 834, 835, 847, 831})
+        for (int type : {IDC_FILTER_BUSINESS, IDC_FILTER_PERSONAL, IDC_FILTER_COMMUTE,
+                         IDC_FILTER_UNCATEGORIZED, IDC_FILTER_FROM})
             tick(dialog, type);
         QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
     });
-    frame().OnCommand(34278);
+    frame().OnCommand(ID_FILTER);
     QApplication::processEvents();
     EXPECT_TRUE(m_app->GetDocument()->m_journeys.empty());
-    EXPECT_EQ(frame().PaneText(34249), "Filtered");
+    EXPECT_EQ(frame().PaneText(IDS_ALL_SHOWN), "Filtered");
 }
 
 } // namespace

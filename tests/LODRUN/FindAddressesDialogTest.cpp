@@ -1,5 +1,6 @@
 #include "LODRUN/CFindAddressesDlg.h"
 #include "LODRUN/JourneyAddresses.h"
+#include "Saplow/JourneyIds.h"
 #include "tests/LODRUN/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 using namespace journey_testing;
+
+using namespace saplow::ids;
 
 namespace {
 
@@ -44,7 +47,7 @@ TEST_F(FindAddressesDialogTest, StartStoresBothEndsAndEndsTheDialog) {
     CFindAddressesDlg find(m_app->Database(), m_app->Serial(), &m_probe, m_app->GetTranslationsManager());
     whenModalShows([&](QWidget*) {
         testing_support::saveScreenshot(find, "lodrun-find-addresses");
-        QTest::mouseClick(find.GetDlgItem(834), Qt::LeftButton);
+        QTest::mouseClick(find.GetDlgItem(IDC_FIND_START), Qt::LeftButton);
     });
     EXPECT_EQ(find.DoModal(), IDOK);
     EXPECT_EQ(journeysLackingAnAddress(), 0u);
@@ -61,8 +64,8 @@ TEST_F(FindAddressesDialogTest, AFailedRunWritesNothingAndLeavesBothButtonsUsabl
             boxes.push_back(text);
             return IDOK;
         });
-        QTest::mouseClick(find.GetDlgItem(834), Qt::LeftButton);
-        startUsable = enabled(find, 834);
+        QTest::mouseClick(find.GetDlgItem(IDC_FIND_START), Qt::LeftButton);
+        startUsable = enabled(find, IDC_FIND_START);
         cancelUsable = enabled(find, IDCANCEL);
         QTest::mouseClick(find.GetDlgItem(IDCANCEL), Qt::LeftButton);
     });
@@ -77,7 +80,7 @@ TEST_F(FindAddressesDialogTest, WithoutAProbeOnlyCancelIsOffered) {
     CFindAddressesDlg find(m_app->Database(), m_app->Serial(), nullptr, m_app->GetTranslationsManager());
     bool startUsable = true;
     whenModalShows([&](QWidget*) {
-        startUsable = enabled(find, 834);
+        startUsable = enabled(find, IDC_FIND_START);
         QTest::mouseClick(find.GetDlgItem(IDCANCEL), Qt::LeftButton);
     });
     EXPECT_EQ(find.DoModal(), IDCANCEL);

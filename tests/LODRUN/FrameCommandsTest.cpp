@@ -4,6 +4,7 @@
 #include "LODRUN/SerialKeyName.h"
 #include "LODRUN/SqliteAddressProbe.h"
 #include "LODRUN/WebMapAddress.h"
+#include "Saplow/JourneyIds.h"
 #include "Varlok/CRegKey.h"
 #include "platform/ui/CDialog.h"
 #include "tests/LODRUN/ProgramFixture.h"
@@ -22,6 +23,8 @@
 
 using namespace journey_testing;
 using testing::ElementsAre;
+
+using namespace saplow::ids;
 
 namespace {
 
@@ -72,9 +75,12 @@ TEST_F(FrameCommandsTest, EachCommandOpensItsDialog) {
         UINT dialog;
         const char* picture;
     };
-    constexpr Case kCases[] = {{34278, 134, nullptr}, {34279, 133, nullptr},
-                               {34275, 140, nullptr}, {34277, 135, "lodrun-find-addresses-text"},
-                               {32778, 138, nullptr}, {32779, 139, nullptr}};
+    constexpr Case kCases[] = {{ID_FILTER, IDD_FILTER, nullptr},
+                               {ID_TOTALS, IDD_TOTALS, nullptr},
+                               {ID_EXPORT_JOURNEYS, IDD_EXPORT_JOURNEYS, nullptr},
+                               {ID_FIND_ADDRESSES, IDD_FIND_ADDRESSES, "lodrun-find-addresses-text"},
+                               {ID_EDIT_JOURNEY, IDD_EDIT_JOURNEY, nullptr},
+                               {ID_EXPORT_POINTS, IDD_EXPORT_POINTS, nullptr}};
     for (const Case& c : kCases) {
         m_app->GetDocument()->m_contextItem = JourneyKeyOf(1);
         UINT shown = 0;
@@ -98,7 +104,7 @@ TEST_F(FrameCommandsTest, ExportingWithoutJourneysSaysSoInsteadOfOpeningTheDialo
     ASSERT_NE(start(), nullptr);
     m_app->GetDocument()->m_journeys.clear(); // as a filter that lets none through leaves it
     recordBoxes();
-    frame().OnCommand(34275);
+    frame().OnCommand(ID_EXPORT_JOURNEYS);
     EXPECT_THAT(m_boxTexts, ElementsAre("There are no journeys to export."));
 }
 
@@ -116,7 +122,7 @@ TEST_F(FrameCommandsTest, ExportingAJourneysPointsLeavesThePointsTheListShows) {
         exported = document.m_points.size();
         QTest::keyClick(modal, Qt::Key_Escape);
     });
-    frame().OnCommand(32779);
+    frame().OnCommand(ID_EXPORT_POINTS);
     EXPECT_EQ(exported, 2u);
     ASSERT_EQ(document.m_points.size(), 1u);
     EXPECT_EQ(document.m_points.front().pointId, 77u);
@@ -138,13 +144,13 @@ TEST_F(FrameCommandsTest, FindAddressesIsOfferedWithAnAddressFile) {
     setProgramValue(kAddressFileValue, path);
     ASSERT_NE(start(), nullptr);
     QTest::qWait(50);
-    EXPECT_TRUE(frame().GetToolBarButton(34277)->isVisible());
+    EXPECT_TRUE(frame().GetToolBarButton(ID_FIND_ADDRESSES)->isVisible());
     bool startUsable = false;
     whenModalShows([&](QWidget* modal) {
-        startUsable = dynamic_cast<CDialog&>(*modal).GetDlgItem(834)->isEnabled();
+        startUsable = dynamic_cast<CDialog&>(*modal).GetDlgItem(IDC_FIND_START)->isEnabled();
         QTest::keyClick(modal, Qt::Key_Escape);
     });
-    frame().OnCommand(34277);
+    frame().OnCommand(ID_FIND_ADDRESSES);
     EXPECT_TRUE(startUsable);
 }
 
@@ -174,7 +180,7 @@ protected:
         const std::string kept = std::setlocale(LC_NUMERIC, nullptr);
         EXPECT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
         m_app->Settings().DecimalSeparator = ",";
-        frame().OnCommand(32811);
+        frame().OnCommand(ID_WEB_MAP);
         std::setlocale(LC_NUMERIC, kept.c_str());
         return links.opened;
     }

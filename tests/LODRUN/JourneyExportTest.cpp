@@ -1,4 +1,5 @@
 #include "LODRUN/JourneyExport.h"
+#include "Saplow/JourneyIds.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -7,41 +8,43 @@
 #include <cstdlib>
 #include <map>
 
+using namespace saplow::ids;
+
 namespace {
 
 const std::map<DWORD, std::string> kTexts = {
-    {34207, "Uncategorized"},
-    {34208, "Business"},
-    {34213, "Start date"},
-    {34214, "End date"},
-    {34215, "Start mileage (miles)"},
-    {34216, "End mileage (miles)"},
-    {34217, "Start latitude"},
-    {34218, "Start longitude"},
-    {34219, "End latitude"},
-    {34220, "End longitude"},
-    {34221, "Distance (miles)"},
-    {34222, "Start address"},
-    {34223, "End address"},
-    {34225, "Date and time"},
-    {34226, "Latitude"},
-    {34227, "Longitude"},
-    {34228, "Speed (mph)"},
-    {34229, "Cumulative distance (miles)"},
-    {34230, "Speed (mph)"},
-    {34231, "Driving time"},
-    {34239, "Start mileage (km)"},
-    {34240, "End mileage (km)"},
-    {34241, "Distance (km)"},
-    {34242, "Speed (km/h)"},
-    {34243, "Distance (1/1000 mile)"},
-    {34244, "Distance (m)"},
-    {34245, "Cumulative distance (km)"},
-    {34246, "Speed (km/h)"},
-    {34260, "The file %s could not be written (file error %d)."},
-    {34261, "The file could not be written."},
-    {34264, "Type"},
-    {34265, "Note"},
+    {IDS_TYPE_UNCATEGORIZED, "Uncategorized"},
+    {IDS_TYPE_BUSINESS, "Business"},
+    {IDS_COLUMN_START_DATE, "Start date"},
+    {IDS_COLUMN_END_DATE, "End date"},
+    {IDS_COLUMN_START_MILEAGE_MILES, "Start mileage (miles)"},
+    {IDS_COLUMN_END_MILEAGE_MILES, "End mileage (miles)"},
+    {IDS_COLUMN_START_LATITUDE, "Start latitude"},
+    {IDS_COLUMN_START_LONGITUDE, "Start longitude"},
+    {IDS_COLUMN_END_LATITUDE, "End latitude"},
+    {IDS_COLUMN_END_LONGITUDE, "End longitude"},
+    {IDS_COLUMN_DISTANCE_MILES, "Distance (miles)"},
+    {IDS_COLUMN_START_ADDRESS, "Start address"},
+    {IDS_COLUMN_END_ADDRESS, "End address"},
+    {IDS_POINT_COLUMN_TIME, "Date and time"},
+    {IDS_POINT_COLUMN_LATITUDE, "Latitude"},
+    {IDS_POINT_COLUMN_LONGITUDE, "Longitude"},
+    {IDS_COLUMN_SPEED_MPH, "Speed (mph)"},
+    {IDS_POINT_COLUMN_CUMULATIVE_MILES, "Cumulative distance (miles)"},
+    {IDS_POINT_COLUMN_SPEED_MPH, "Speed (mph)"},
+    {IDS_COLUMN_DRIVING_TIME, "Driving time"},
+    {IDS_COLUMN_START_MILEAGE_KM, "Start mileage (km)"},
+    {IDS_COLUMN_END_MILEAGE_KM, "End mileage (km)"},
+    {IDS_COLUMN_DISTANCE_KM, "Distance (km)"},
+    {IDS_COLUMN_SPEED_KMH, "Speed (km/h)"},
+    {IDS_POINT_COLUMN_DISTANCE_MILES, "Distance (1/1000 mile)"},
+    {IDS_POINT_COLUMN_DISTANCE_METRES, "Distance (m)"},
+    {IDS_POINT_COLUMN_CUMULATIVE_KM, "Cumulative distance (km)"},
+    {IDS_POINT_COLUMN_SPEED_KMH, "Speed (km/h)"},
+    {IDS_EXPORT_FILE_ERROR, "The file %s could not be written (file error %d)."},
+    {IDS_EXPORT_FAILED, "The file could not be written."},
+    {IDS_COLUMN_TYPE, "Type"},
+    {IDS_COLUMN_NOTE, "Note"},
 };
 
 std::string Text(DWORD id) {

@@ -1,6 +1,7 @@
 #include "LODRUN/CLeftView.h"
 #include "LODRUN/CLodrunView.h"
 #include "LODRUN/CMainFrame.h"
+#include "Saplow/JourneyIds.h"
 #include "Saplow/SaplowResources.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
@@ -20,10 +21,9 @@
 using namespace journey_testing;
 using testing::ElementsAre;
 
-namespace {
+using namespace saplow::ids;
 
-constexpr UINT kAscendingMark = 148;
-constexpr UINT kDescendingMark = 149;
+namespace {
 
 // Records the commands that reach it and routes the list's own back to the
 // list, as the main window does.
@@ -88,7 +88,7 @@ protected:
     }
 
     std::string Translation(DWORD id) const override {
-        return id == 34212 ? "%d/%m/%Y %H:%M:%S" : JourneyFixture::Translation(id);
+        return id == IDS_DATE_TIME_FORMAT ? "%d/%m/%Y %H:%M:%S" : JourneyFixture::Translation(id);
     }
 
     void show(DWORD selection) {
@@ -213,20 +213,20 @@ TEST_F(JourneyListViewTest, AHeaderClickSortsDescendingThenAscendingByTheStoredN
     show(kTypeBusiness);
     clickHeader(9); // distance: 11.1, 0.0, 9.5 km, where the texts would order 9.5 first
     EXPECT_THAT(column(0), ElementsAre("01/05/2024 08:00:00", "03/05/2024 10:00:00", "02/05/2024 09:00:00"));
-    EXPECT_EQ(sortMark(9), icon(kDescendingMark));
-    ASSERT_NE(icon(kDescendingMark), icon(kAscendingMark));
+    EXPECT_EQ(sortMark(9), icon(IDI_SORT_DESCENDING));
+    ASSERT_NE(icon(IDI_SORT_DESCENDING), icon(IDI_SORT_ASCENDING));
     clickHeader(9);
     EXPECT_THAT(column(0), ElementsAre("02/05/2024 09:00:00", "03/05/2024 10:00:00", "01/05/2024 08:00:00"));
-    EXPECT_EQ(sortMark(9), icon(kAscendingMark));
+    EXPECT_EQ(sortMark(9), icon(IDI_SORT_ASCENDING));
 
     m_list->setCurrentIndex(m_list->model()->index(0, 0));
     clickHeader(0); // each column keeps its own direction
     EXPECT_THAT(column(0), ElementsAre("03/05/2024 10:00:00", "02/05/2024 09:00:00", "01/05/2024 08:00:00"));
     EXPECT_EQ(m_list->GetSelectionMark(), 1); // the marked journey, wherever it went
-    EXPECT_EQ(sortMark(0), icon(kDescendingMark));
+    EXPECT_EQ(sortMark(0), icon(IDI_SORT_DESCENDING));
     EXPECT_TRUE(sortMark(9).isNull());
 
-    m_frame.OnCommand(32799); // any toggle ends the sort
+    m_frame.OnCommand(ID_COLUMN_END_ADDRESS); // any toggle ends the sort
     EXPECT_THAT(column(0), ElementsAre("01/05/2024 08:00:00", "02/05/2024 09:00:00", "03/05/2024 10:00:00"));
     EXPECT_TRUE(sortMark(0).isNull());
     clickHeader(9);
@@ -288,7 +288,7 @@ TEST_F(JourneyListViewTest, TheHeadersMenuTogglesColumnsAndAllOffShowsNoRows) {
     m_settings.JC[2] = 0;
     m_list->RebuildList();
     std::vector<std::pair<std::string, bool>> shown;
-    inNextPopup(32800, [&](QMenu& menu) { shown = items(menu); }); // the note
+    inNextPopup(ID_COLUMN_NOTE, [&](QMenu& menu) { shown = items(menu); }); // the note
     QWidget* header = m_list->header()->viewport();
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 5), header->mapToGlobal(QPoint(10, 5)));
     QApplication::sendEvent(header, &click);
@@ -305,12 +305,13 @@ TEST_F(JourneyListViewTest, TheHeadersMenuTogglesColumnsAndAllOffShowsNoRows) {
             m_frame.OnCommand(each.command);
     EXPECT_EQ(m_list->GetColumnCount(), 0);
     EXPECT_EQ(m_list->GetItemCount(), 0);
-    m_frame.OnCommand(32796);
+    m_frame.OnCommand(ID_COLUMN_DISTANCE);
     EXPECT_THAT(titles(), ElementsAre("text 34221"));
     EXPECT_EQ(m_list->GetItemCount(), 3);
 
     show(JourneyKeyOf(1));
-    inNextPopup(32809, [&](QMenu& menu) { shown = items(menu); }); // the distance from the last point
+    inNextPopup(ID_POINT_COLUMN_DISTANCE,
+                [&](QMenu& menu) { shown = items(menu); }); // the distance from the last point
     QApplication::sendEvent(header, &click);
     ASSERT_EQ(shown.size(), 6u);
     EXPECT_EQ(shown[3], std::make_pair(std::string("Distance"), true));
@@ -326,18 +327,19 @@ TEST_F(JourneyListViewTest, TheHeadersMenuTogglesColumnsAndAllOffShowsNoRows) {
 TEST_F(JourneyListViewTest, RowMenusSendTheirCommandsToTheFrameForTheRowClicked) {
     show(kTypeBusiness);
     std::string defaultItem;
-    inNextPopup(32777, [&](QMenu& menu) { defaultItem = menu.defaultAction()->text().toStdString(); });
+    inNextPopup(ID_DELETE_JOURNEY,
+                [&](QMenu& menu) { defaultItem = menu.defaultAction()->text().toStdString(); });
     QTest::mouseClick(m_list->viewport(), Qt::RightButton, {}, rowCentre(1));
     EXPECT_EQ(defaultItem, "&Open");
     EXPECT_EQ(m_document->m_contextItem, JourneyKeyOf(4));
     EXPECT_THAT(m_frame.commands, ElementsAre(32777u));
 
-    inNextPopup(32808); // Open comes back to the list
+    inNextPopup(ID_OPEN); // Open comes back to the list
     QTest::mouseClick(m_list->viewport(), Qt::RightButton, {}, rowCentre(2));
     EXPECT_EQ(m_document->m_selectedItem, JourneyKeyOf(5));
     EXPECT_EQ(m_list->GetItemCount(), 2);
 
-    inNextPopup(32811, [&](QMenu& menu) { defaultItem = menu.defaultAction()->text().toStdString(); });
+    inNextPopup(ID_WEB_MAP, [&](QMenu& menu) { defaultItem = menu.defaultAction()->text().toStdString(); });
     QTest::mouseClick(m_list->viewport(), Qt::RightButton, {}, rowCentre(1));
     EXPECT_EQ(defaultItem, "Show");
     EXPECT_EQ(m_document->m_contextItem, 6u);
@@ -379,7 +381,7 @@ TEST_F(JourneyListInProgramTest, TheMainWindowCarriesOutTheListsMenusAndRoutesIt
 
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rowCentre(list, 0));
     EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "Business");
-    inNextPopup(32800); // the note's column, through the main window
+    inNextPopup(ID_COLUMN_NOTE); // the note's column, through the main window
     QWidget* header = list.header()->viewport();
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 5), header->mapToGlobal(QPoint(10, 5)));
     QApplication::sendEvent(header, &click);
@@ -388,7 +390,7 @@ TEST_F(JourneyListInProgramTest, TheMainWindowCarriesOutTheListsMenusAndRoutesIt
     EXPECT_EQ(list.GetItemText(0, 0), "02/05/2024 09:00:00");
     testing_support::saveScreenshot(frame, "lodrun-list-journeys");
 
-    inNextPopup(32808); // Open, routed back to the list
+    inNextPopup(ID_OPEN); // Open, routed back to the list
     QTest::mouseClick(list.viewport(), Qt::RightButton, {}, rowCentre(list, 0));
     EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "02/05/2024 09:00:00");
     EXPECT_EQ(list.GetItemCount(), 2);
@@ -396,7 +398,7 @@ TEST_F(JourneyListInProgramTest, TheMainWindowCarriesOutTheListsMenusAndRoutesIt
 
     tree.SelectItem(tree.FindItemByText(nullptr, "Business"));
     EXPECT_EQ(list.GetItemCount(), 2);
-    inNextPopup(32777); // Delete journey, the main window's
+    inNextPopup(ID_DELETE_JOURNEY); // Delete journey, the main window's
     QTest::mouseClick(list.viewport(), Qt::RightButton, {}, rowCentre(list, 1));
     QApplication::processEvents(); // the rebuild is posted
     EXPECT_THAT(questions, ElementsAre("Delete the journey of 02/05/2024 09:00:00?"));

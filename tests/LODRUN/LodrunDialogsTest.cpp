@@ -2,6 +2,7 @@
 #include "LODRUN/COptionsDlg.h"
 #include "LODRUN/OptionsOffset.h"
 #include "LODRUN/TimedMessageBox.h"
+#include "Saplow/JourneyIds.h"
 #include "platform/ui/CSplashWnd.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
@@ -21,6 +22,8 @@
 
 using namespace journey_testing;
 
+using namespace saplow::ids;
+
 namespace {
 
 class LodrunDialogsTest : public ProgramFixture {
@@ -34,8 +37,12 @@ protected:
         whenModalShows([&dialog, steps = std::move(steps)](QWidget*) { steps(dialog); });
         return dialog.DoModal();
     }
-    static QLineEdit* offsetEdit(COptionsDlg& dialog) { return dialog.GetDlgItemAs<QLineEdit>(802); }
-    static QComboBox* unitsList(COptionsDlg& dialog) { return dialog.GetDlgItemAs<QComboBox>(803); }
+    static QLineEdit* offsetEdit(COptionsDlg& dialog) {
+        return dialog.GetDlgItemAs<QLineEdit>(IDC_ODOMETER_OFFSET);
+    }
+    static QComboBox* unitsList(COptionsDlg& dialog) {
+        return dialog.GetDlgItemAs<QComboBox>(IDC_OPTIONS_UNITS);
+    }
 };
 
 TEST(OptionsOffsetTest, WholeNumbersOfTheUnitAndTheirMetres) {
@@ -63,7 +70,7 @@ TEST_F(LodrunDialogsTest, OptionsShowMilesAndOkWithoutAChangeKeepsTheMetres) {
     EXPECT_EQ(runOptions(dialog,
                          [&](COptionsDlg& d) {
                              shown = offsetEdit(d)->text().toStdString();
-                             label = d.GetDlgItemText(804);
+                             label = d.GetDlgItemText(IDC_OFFSET_UNIT);
                              testing_support::saveScreenshot(d, "lodrun-options");
                              QTest::mouseClick(d.GetDlgItem(1), Qt::LeftButton);
                          }),
@@ -79,17 +86,18 @@ TEST_F(LodrunDialogsTest, SwitchingTheUnitConvertsTheNumberEachWay) {
     dialog.m_units = 0;
     dialog.m_offset = 160934;
     std::vector<std::string> seen;
-    EXPECT_EQ(
-        runOptions(dialog,
-                   [&](COptionsDlg& d) {
-                       QTest::keyClick(unitsList(d), Qt::Key_Down);
-                       seen.push_back(offsetEdit(d)->text().toStdString() + " " + d.GetDlgItemText(804));
-                       QTest::keyClick(unitsList(d), Qt::Key_Up);
-                       seen.push_back(offsetEdit(d)->text().toStdString() + " " + d.GetDlgItemText(804));
-                       QTest::keyClick(unitsList(d), Qt::Key_Down);
-                       QTest::mouseClick(d.GetDlgItem(1), Qt::LeftButton);
-                   }),
-        IDOK);
+    EXPECT_EQ(runOptions(dialog,
+                         [&](COptionsDlg& d) {
+                             QTest::keyClick(unitsList(d), Qt::Key_Down);
+                             seen.push_back(offsetEdit(d)->text().toStdString() + " " +
+                                            d.GetDlgItemText(IDC_OFFSET_UNIT));
+                             QTest::keyClick(unitsList(d), Qt::Key_Up);
+                             seen.push_back(offsetEdit(d)->text().toStdString() + " " +
+                                            d.GetDlgItemText(IDC_OFFSET_UNIT));
+                             QTest::keyClick(unitsList(d), Qt::Key_Down);
+                             QTest::mouseClick(d.GetDlgItem(1), Qt::LeftButton);
+                         }),
+              IDOK);
     EXPECT_THAT(seen, testing::ElementsAre("161 km", "100 miles"));
     EXPECT_EQ(dialog.m_units, 1);
     EXPECT_EQ(dialog.m_offset, 161000u);
@@ -130,17 +138,17 @@ TEST_F(LodrunDialogsTest, OptionsThroughTheFrameRefillTheUnitPanes) {
         auto& d = dynamic_cast<COptionsDlg&>(*modal);
         QTest::mouseClick(d.GetDlgItem(1), Qt::LeftButton);
     });
-    m_app->GetMainFrame()->OnCommand(34276);
+    m_app->GetMainFrame()->OnCommand(ID_OPTIONS);
     EXPECT_FLOAT_EQ(m_app->Settings().OdoOffset, 1609.5f); // unchanged: the fraction stays
     whenModalShows([](QWidget* modal) {
         auto& d = dynamic_cast<COptionsDlg&>(*modal);
-        QTest::keyClick(d.GetDlgItemAs<QComboBox>(803), Qt::Key_Down);
+        QTest::keyClick(d.GetDlgItemAs<QComboBox>(IDC_OPTIONS_UNITS), Qt::Key_Down);
         QTest::mouseClick(d.GetDlgItem(1), Qt::LeftButton);
     });
-    m_app->GetMainFrame()->OnCommand(34276);
+    m_app->GetMainFrame()->OnCommand(ID_OPTIONS);
     EXPECT_EQ(m_app->Settings().Units, 1u);
-    EXPECT_EQ(m_app->GetMainFrame()->PaneText(34234), "Odometer offset: 2 km");
-    EXPECT_EQ(m_app->GetMainFrame()->PaneText(34235), "km/h");
+    EXPECT_EQ(m_app->GetMainFrame()->PaneText(IDS_ODOMETER_PANE), "Odometer offset: 2 km");
+    EXPECT_EQ(m_app->GetMainFrame()->PaneText(IDS_SPEED_PANE), "km/h");
 }
 
 QString boxText(QWidget* box) {
@@ -177,14 +185,14 @@ TEST_F(LodrunDialogsTest, TheTimedBoxAnsweredInTimeGivesTheButton) {
 }
 
 TEST_F(LodrunDialogsTest, TheSplashClosesAtAClickOrWhenItsTimeIsUp) {
-    CSplashWnd clicked(141, 5000);
+    CSplashWnd clicked(IDD_SPLASH, 5000);
     ASSERT_TRUE(clicked.Show());
     testing_support::saveScreenshot(clicked, "lodrun-splash");
     EXPECT_TRUE(clicked.isVisible());
     QTest::mouseClick(&clicked, Qt::LeftButton, {}, clicked.rect().center());
     EXPECT_FALSE(clicked.isVisible());
 
-    CSplashWnd timed(141, 100);
+    CSplashWnd timed(IDD_SPLASH, 100);
     ASSERT_TRUE(timed.Show());
     QTest::qWait(300);
     EXPECT_FALSE(timed.isVisible());
@@ -215,7 +223,7 @@ TEST_F(LodrunDialogsTest, MenusOfAChosenSerialOfferTheSerialCommandAndPromptInTh
     EXPECT_EQ(frame.GetPaneText(0), "Show the program's version");
     QTest::keyClick(help, Qt::Key_Escape);
     EXPECT_EQ(frame.GetPaneText(0), "Ready");
-    EXPECT_EQ(frame.GetToolBarButton(32810)->toolTip(), "Download mileage");
+    EXPECT_EQ(frame.GetToolBarButton(ID_DOWNLOAD_MILEAGE)->toolTip(), "Download mileage");
 }
 
 } // namespace

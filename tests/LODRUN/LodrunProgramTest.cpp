@@ -3,6 +3,7 @@
 #include "LODRUN/CMainFrame.h"
 #include "LODRUN/LodrunInstance.h"
 #include "LODRUN/SerialKeyName.h"
+#include "Saplow/JourneyIds.h"
 #include "Varlok/CRegKey.h"
 #include "platform/messages/SystemMessages.h"
 #include "platform/messages/ThreadMessages.h"
@@ -31,6 +32,8 @@
 
 using namespace journey_testing;
 using testing::ElementsAre;
+
+using namespace saplow::ids;
 
 namespace {
 
@@ -85,12 +88,12 @@ TEST_F(LodrunProgramTest, AConnectedDeviceOfTypeThreeIsShownWithItsJourneysByTyp
     EXPECT_EQ(frame.GetListView()->GetItemCount(), 3);
 
     QTest::qWait(50);
-    EXPECT_EQ(frame.PaneText(34249), "All journeys");
-    EXPECT_EQ(frame.PaneText(34234), "Odometer offset: 0 miles");
-    EXPECT_EQ(frame.PaneText(34235), "mph");
+    EXPECT_EQ(frame.PaneText(IDS_ALL_SHOWN), "All journeys");
+    EXPECT_EQ(frame.PaneText(IDS_ODOMETER_PANE), "Odometer offset: 0 miles");
+    EXPECT_EQ(frame.PaneText(IDS_SPEED_PANE), "mph");
     EXPECT_TRUE(m_boxTexts.empty());
-    EXPECT_FALSE(frame.GetToolBarButton(34277)->isVisible());
-    EXPECT_TRUE(frame.GetToolBarButton(34278)->isEnabled());
+    EXPECT_FALSE(frame.GetToolBarButton(ID_FIND_ADDRESSES)->isVisible());
+    EXPECT_TRUE(frame.GetToolBarButton(ID_FILTER)->isEnabled());
     tree.Expand(tree.GetChildItem(root));
     QTest::qWait(50);
     testing_support::saveScreenshot(frame, "lodrun-main-frame");
@@ -105,9 +108,9 @@ TEST_F(LodrunProgramTest, AStaleBlockShowsTheSerialDialog) {
     whenModalShows([&](QWidget* modal) {
         auto* dialog = dynamic_cast<CDialog*>(modal);
         shown = dialog ? dialog->GetTemplateId() : 0;
-        preselected = dialog ? dialog->GetDlgItemText(862) : "";
+        preselected = dialog ? dialog->GetDlgItemText(IDC_SERIAL_LIST) : "";
         testing_support::saveScreenshot(*modal, "lodrun-select-serial");
-        QTest::keyClick(dialog->GetDlgItem(862), Qt::Key_Up);
+        QTest::keyClick(dialog->GetDlgItem(IDC_SERIAL_LIST), Qt::Key_Up);
         QTest::keyClick(modal, Qt::Key_Return);
     });
     CLodrunApp* app = start();
@@ -187,7 +190,7 @@ TEST_F(LodrunProgramTest, TheSavedSelectionIsRestoredOnceAndExpansionSurvivesARe
     EXPECT_EQ(app->GetMainFrame()->GetListView()->GetItemCount(), 1);
     QTest::keyClick(&tree, Qt::Key_Right); // expands the business node
 
-    app->GetMainFrame()->OnCommand(57600);
+    app->GetMainFrame()->OnCommand(ID_FILE_NEW);
     HTREEITEM root = tree.GetRootItem();
     EXPECT_FALSE(tree.IsExpanded(tree.GetChildItem(root)));
     EXPECT_TRUE(tree.IsExpanded(tree.GetNextSiblingItem(tree.GetChildItem(root))));
@@ -284,7 +287,7 @@ TEST_F(LodrunProgramTest, TheHandOverReachesTheSyncWindowAfterTheDatabaseAndTheL
             testing_support::saveScreenshot(*modal, "lodrun-hand-over");
             QTest::keyClick(modal, Qt::Key_Return);
         });
-        frame.OnCommand(32810);
+        frame.OnCommand(ID_DOWNLOAD_MILEAGE);
         sync.join();
         EXPECT_EQ(sync.m_command.load(), 667u);
         EXPECT_TRUE(sync.m_databaseWasClosed.load());
@@ -301,14 +304,14 @@ TEST_F(LodrunProgramTest, ADeadSyncWindowReopensTheDatabaseRetakesTheLockAndSays
     answerBoxes(IDOK);
     CLodrunApp* app = start();
     ASSERT_NE(app, nullptr);
-    app->GetMainFrame()->OnCommand(32810);
+    app->GetMainFrame()->OnCommand(ID_DOWNLOAD_MILEAGE);
     EXPECT_THAT(m_boxTexts,
                 ElementsAre("Corvantis Sync has no device connected. Connect the device and try again."));
     EXPECT_TRUE(app->Database().IsOpen());
     EXPECT_TRUE(app->InstanceLock().IsHeld());
     EXPECT_FALSE(LodrunInstanceLock::Acquire().has_value());
     EXPECT_TRUE(app->GetMainFrame()->isVisible());
-    app->GetMainFrame()->OnCommand(57600);
+    app->GetMainFrame()->OnCommand(ID_FILE_NEW);
     EXPECT_EQ(app->GetDocument()->m_journeys.size(), 3u);
 }
 
@@ -319,10 +322,10 @@ TEST_F(LodrunProgramTest, TheHandOverIsRefusedWhileADownloadRunsOrWithoutADevice
     CLodrunApp* app = start();
     ASSERT_NE(app, nullptr);
     ASSERT_TRUE(m_syncMemory->AddDwordValue("DonwloadingData", 1));
-    app->GetMainFrame()->OnCommand(32810);
+    app->GetMainFrame()->OnCommand(ID_DOWNLOAD_MILEAGE);
     ASSERT_TRUE(m_syncMemory->SetDwordValue("DonwloadingData", 0));
     ASSERT_TRUE(m_syncMemory->SetDwordValue("SettingsAreValid", 0));
-    app->GetMainFrame()->OnCommand(32810);
+    app->GetMainFrame()->OnCommand(ID_DOWNLOAD_MILEAGE);
     EXPECT_THAT(m_boxTexts,
                 ElementsAre("A download is running. Please try again when it has ended.",
                             "Corvantis Sync has no device connected. Connect the device and try again."));
@@ -349,9 +352,9 @@ TEST_F(LodrunProgramTest, AFilterInForceIsToldOnceAtTheFirstActivation) {
     app->GetMainFrame()->show();
     QTest::qWait(50);
     EXPECT_THAT(m_boxTexts, ElementsAre("A filter is on: not every journey is shown."));
-    EXPECT_EQ(app->GetMainFrame()->PaneText(34249), "Filtered");
-    EXPECT_EQ(app->GetMainFrame()->PaneText(34234), "Odometer offset: 161 km");
-    EXPECT_EQ(app->GetMainFrame()->PaneText(34235), "km/h");
+    EXPECT_EQ(app->GetMainFrame()->PaneText(IDS_ALL_SHOWN), "Filtered");
+    EXPECT_EQ(app->GetMainFrame()->PaneText(IDS_ODOMETER_PANE), "Odometer offset: 161 km");
+    EXPECT_EQ(app->GetMainFrame()->PaneText(IDS_SPEED_PANE), "km/h");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "LODRUN/CLodrunDoc.h"
 #include "LODRUN/CTotalsDlg.h"
+#include "Saplow/JourneyIds.h"
 #include "tests/LODRUN/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 using namespace journey_testing;
+
+using namespace saplow::ids;
 
 namespace {
 
@@ -37,7 +40,9 @@ TEST_F(TotalsDialogTest, ShowsEachRowInTheChosenUnitsAndCloses) {
     dialog.m_pDocument = m_app->GetDocument();
     std::vector<std::string> shown;
     whenModalShows([&](QWidget*) {
-        for (int control : {805, 817, 809, 821, 813, 810, 812, 816, 861, 828})
+        for (int control : {IDC_BUSINESS_MILEAGE, IDC_BUSINESS_MILEAGE_UNIT, IDC_BUSINESS_SPEED,
+                            IDC_BUSINESS_SPEED_UNIT, IDC_BUSINESS_TIME, IDC_PERSONAL_SPEED, IDC_TOTAL_SPEED,
+                            IDC_TOTAL_TIME, IDC_UNCATEGORIZED_MILEAGE, IDC_UNCATEGORIZED_TIME})
             shown.push_back(dialog.GetDlgItemText(control));
         testing_support::saveScreenshot(dialog, "lodrun-totals");
         QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
