@@ -6,6 +6,7 @@
 #include "LODRUN/SerialKeyName.h"
 #include "LODRUN/SqliteAddressProbe.h"
 #include "LODRUN/SyncMemoryValues.h"
+#include "LODRUN/TextFill.h"
 #include "Saplow/CAboutGeneric.h"
 #include "Saplow/JourneyIds.h"
 #include "Varlok/CTranslationsManager.h"
@@ -100,9 +101,17 @@ BOOL CLodrunApp::InitInstance() {
     if (!OpenDatabase())
         return FALSE;
     m_pSharedMemory = std::make_unique<CSharedMemory>(kSyncMemoryName, kSyncMemorySize);
-    m_instance = LodrunInstanceLock::Acquire();
+    std::string lockFailure;
+    m_instance = LodrunInstanceLock::Acquire(&lockFailure);
     if (!m_instance) {
-        LogMessage(platform::formatString("%s: another journey program runs", kCaller), TRACE_INFO);
+        if (lockFailure.empty()) {
+            LogMessage(platform::formatString("%s: another journey program runs", kCaller), TRACE_INFO);
+        } else {
+            LogMessage(platform::formatString("%s: no instance lock: %s", kCaller, lockFailure.c_str()),
+                       TRACE_ERROR);
+            platform::ui::messageBox(
+                FillPlaceholder(Translation(IDS_INSTANCE_LOCK_FAILED), "%s", lockFailure), MB_ICONSTOP);
+        }
         return FALSE;
     }
     if (!ChooseSerial())
@@ -165,7 +174,7 @@ BOOL CLodrunApp::ChooseSerial() {
         m_strSerial = *connected;
     } else {
         m_bSerialChosen = TRUE;
-        CSelectSerialDlg dialog(m_database, m_pTranslations.get());
+        CSelectSerialDlg dialog(*this);
         if (dialog.DoModal() != IDOK)
             return FALSE;
         m_strSerial = dialog.m_strSerial;

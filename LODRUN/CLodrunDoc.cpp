@@ -63,58 +63,55 @@ void CLodrunDoc::Rebuild() {
 
 FilterClause CLodrunDoc::BuildFilterClause() {
     const JourneySettings& settings = m_program.Settings();
-    const std::time_t to =
-        settings.T ? ExtendToJourneyEnd(settings.F ? settings.TF : EarliestSearchTime(), settings.TT)
-                   : settings.TT;
+    const ToBound to = settings.T
+                           ? ExtendToJourneyEnd(settings.F ? settings.TF : EarliestSearchTime(), settings.TT)
+                           : ToBound{settings.TT, std::nullopt};
     return MakeFilterClause(settings, to);
 }
 
-std::time_t CLodrunDoc::ExtendToJourneyEnd(std::time_t from, std::time_t to) {
-    const std::optional<std::string> fromText = formatLocalDateTime(from);
-    if (!fromText)
-        return to;
-    JourneyCutter cutter(0);
-    const DbStatus read = ReadPointsFrom(m_program.Database().Connection(), m_program.Serial(), *fromText,
-                                         [&](const PointRow& row) { cutter.Add(row); });
-    if (!read.ok()) {
-        m_program.ReportDatabaseError(read);
-        return to;
-    }
-    std::time_t result = to;
-    for (const JourneyRecord& journey : cutter.Finish())
-        if (journey.startTime <= result && journey.endTime > result)
-            result = journey.endTime;
-    return result;
-}
-
-DbStatus CLodrunDoc::LoadPoints(std::time_t from, std::time_t to) {
-    m_points.clear();
-    m_pointMap.clear();
+ToBound CLodrunDoc::ExtendToJourneyEnd(std::time_t from, std::time_t to) {
+    ToBound bound{to, std::nullopt};
     const std::optional<std::string> fromText = formatLocalDateTime(from);
     const std::optional<std::string> toText = formatLocalDateTime(to);
     if (!fromText || !toText)
-        return {};
+        return bound;
+    JourneysAtBound journeys(*toText);
+    const DbStatus read = ReadPointsFrom(
+        m_program.Database().Connection(), m_program.Serial(), *fromText,
+        [&](const PointRow& row) { journeys.Add(row.dateTime, row.startOfJourney, row.pointId); });
+    if (!read.ok()) {
+        m_program.ReportDatabaseError(read);
+        return bound;
+    }
+    bound.journeys = journeys.Finish();
+    return bound;
+}
+
+DbStatus CLodrunDoc::LoadPoints(DWORD firstPointId, DWORD lastPointId) {
+    m_points.clear();
+    m_pointMap.clear();
     bool first = true;
     PointRecord previous;
-    return ReadPointsBetween(
-        m_program.Database().Connection(), m_program.Serial(), *fromText, *toText, [&](const PointRow& row) {
-            PointRecord point;
-            point.time = LocalTimeOf(row.dateTime);
-            point.latitude = row.latitude;
-            point.longitude = row.longitude;
-            point.pointId = row.pointId;
-            if (!first) {
-                point.distance = GreatCircleDistance(previous.latitude, previous.longitude, point.latitude,
-                                                     point.longitude);
-                const std::time_t seconds = point.time - previous.time;
-                point.speed = seconds > 0 ? point.distance / static_cast<float>(seconds) : 0;
-            }
-            point.cumulativeDistance = previous.cumulativeDistance + point.distance;
-            first = false;
-            previous = point;
-            m_points.push_back(point);
-            m_pointMap[point.pointId] = point;
-        });
+    return ReadPointRange(m_program.Database().Connection(), m_program.Serial(), firstPointId, lastPointId,
+                          [&](const PointRow& row) {
+                              PointRecord point;
+                              point.time = LocalTimeOf(row.dateTime);
+                              point.latitude = row.latitude;
+                              point.longitude = row.longitude;
+                              point.pointId = row.pointId;
+                              if (!first) {
+                                  point.distance = GreatCircleDistance(previous.latitude, previous.longitude,
+                                                                       point.latitude, point.longitude);
+                                  const std::time_t seconds = point.time - previous.time;
+                                  point.speed =
+                                      seconds > 0 ? point.distance / static_cast<float>(seconds) : 0;
+                              }
+                              point.cumulativeDistance = previous.cumulativeDistance + point.distance;
+                              first = false;
+                              previous = point;
+                              m_points.push_back(point);
+                              m_pointMap[point.pointId] = point;
+                          });
 }
 
 std::time_t CLodrunDoc::GetJourneyStart(DWORD key) const {

@@ -25,14 +25,15 @@ public:
     // TRUE also when the database refused: the document is then empty.
     BOOL OnNewDocument() override;
 
-    // The condition of the filter, the to-bound moved to the end of the
-    // journey in progress at it.
+    // The condition of the filter, the journey in progress at the to-bound
+    // admitted whole.
     [[nodiscard]] FilterClause BuildFilterClause();
-    // The to-time moved to the end of the journey in progress at it; the
-    // time itself when the points cannot be read.
-    [[nodiscard]] std::time_t ExtendToJourneyEnd(std::time_t from, std::time_t to);
-    // The points between the two times, both included.
-    [[nodiscard]] platform::localdb::DbStatus LoadPoints(std::time_t from, std::time_t to);
+    // The to-time with the journey in progress at it, among the points from
+    // the from-time on; the time alone when the points cannot be read.
+    [[nodiscard]] ToBound ExtendToJourneyEnd(std::time_t from, std::time_t to);
+    // The device's points from one point to another, both included: a
+    // journey's own, whatever its clock did.
+    [[nodiscard]] platform::localdb::DbStatus LoadPoints(DWORD firstPointId, DWORD lastPointId);
 
     [[nodiscard]] std::time_t GetJourneyStart(DWORD key) const;
     // The journey of a key in m_journeys; null for a type node or a key no journey has.

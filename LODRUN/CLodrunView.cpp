@@ -175,15 +175,13 @@ void CLodrunView::FillJourneys() {
 void CLodrunView::FillPoints() {
     m_level = Level::Points;
     const JourneySettings& settings = m_program.Settings();
-    const auto journey = std::find_if(
-        m_document.m_journeys.begin(), m_document.m_journeys.end(),
-        [this](const JourneyRecord& record) { return record.startTime == m_document.m_selectedStart; });
-    if (journey == m_document.m_journeys.end()) {
+    const JourneyRecord* journey = m_document.FindJourney(m_document.m_selectedItem);
+    if (!journey) {
         ShowRows({}, std::vector<PointRecord>(), {});
         return;
     }
     if (const platform::localdb::DbStatus loaded =
-            m_document.LoadPoints(journey->startTime, journey->endTime);
+            m_document.LoadPoints(journey->startPointId, journey->endPointId);
         !loaded.ok())
         m_program.ReportDatabaseError(loaded);
     ShowRows(shownColumns(kPointColumns, settings.PC, m_program, settings.Units), m_document.m_points,

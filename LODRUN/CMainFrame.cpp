@@ -238,7 +238,7 @@ void CMainFrame::OnRebuild() {
 }
 
 void CMainFrame::OnSelectSerial() {
-    CSelectSerialDlg dialog(m_app.Database(), m_app.GetTranslationsManager(), this);
+    CSelectSerialDlg dialog(m_app, this);
     if (dialog.DoModal() != IDOK)
         return;
     m_app.Settings().LSI = m_document.m_selectedItem;
@@ -353,7 +353,8 @@ void CMainFrame::OnExportPoints() {
         return;
     std::vector<PointRecord> shownPoints = m_document.m_points;
     std::unordered_map<DWORD, PointRecord> shownPointMap = m_document.m_pointMap;
-    if (platform::localdb::DbStatus loaded = m_document.LoadPoints(journey->startTime, journey->endTime);
+    if (platform::localdb::DbStatus loaded =
+            m_document.LoadPoints(journey->startPointId, journey->endPointId);
         !loaded.ok()) {
         m_app.ReportDatabaseError(loaded);
     } else {
@@ -415,7 +416,8 @@ void CMainFrame::OnWebMap() {
         return;
     const std::string host = JourneySettings::ReadProgramString(kWebMapHostValue, "");
     if (host.empty()) {
-        LogMessage("OnWebMap: no web map host is set", TRACE_INFO);
+        LogMessage("OnWebMap: no web map host is set", TRACE_ERROR);
+        platform::ui::messageBox(Text(IDS_NO_WEB_MAP_HOST), MB_ICONSTOP);
         return;
     }
     const std::optional<std::string> address = WebMapAddress(host, point->latitude, point->longitude);

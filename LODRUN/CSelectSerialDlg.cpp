@@ -1,12 +1,11 @@
 #include "LODRUN/CSelectSerialDlg.h"
 
-#include "LODRUN/JourneyDatabase.h"
+#include "LODRUN/JourneyContext.h"
 #include "LODRUN/PointQueries.h"
 #include "LODRUN/SerialKeyName.h"
 #include "Saplow/JourneyIds.h"
 #include "Varlok/CRegKey.h"
-#include "Varlok/CTranslationsManager.h"
-#include "common/Utility.h"
+#include "platform/ui/MessageBoxes.h"
 
 #include <QComboBox>
 
@@ -26,13 +25,15 @@ std::string lastSerial() {
 
 } // namespace
 
-CSelectSerialDlg::CSelectSerialDlg(JourneyDatabase& database, CTranslationsManager* translations,
-                                   QWidget* parent)
-    : CDialog(IDD, parent), m_database(database), m_pTranslations(translations) {}
+CSelectSerialDlg::CSelectSerialDlg(JourneyContext& program, QWidget* parent)
+    : CDialog(IDD, parent), m_program(program) {}
 
 INT_PTR CSelectSerialDlg::DoModal() {
-    if (platform::localdb::DbStatus read = ReadSerialNumbers(m_database.Connection(), m_serials); !read.ok())
-        LogMessage("CSelectSerialDlg: " + read.text, TRACE_ERROR);
+    if (platform::localdb::DbStatus read = ReadSerialNumbers(m_program.Database().Connection(), m_serials);
+        !read.ok()) {
+        m_program.ReportDatabaseError(read);
+        return IDCANCEL;
+    }
     if (m_serials.size() == 1) {
         m_strSerial = m_serials.front();
         return IDOK;
@@ -57,10 +58,7 @@ BOOL CSelectSerialDlg::OnInitDialog() {
 void CSelectSerialDlg::OnOK() {
     m_strSerial = GetDlgItemText(IDC_SERIAL_LIST);
     if (m_strSerial.empty()) {
-        std::string text;
-        if (m_pTranslations)
-            m_pTranslations->GetTranslation(IDS_NO_SERIAL_CHOSEN, text, eLangCurrent, false, false);
-        platform::ui::messageBox(text, MB_ICONSTOP);
+        platform::ui::messageBox(m_program.Translation(IDS_NO_SERIAL_CHOSEN), MB_ICONSTOP);
         return;
     }
     EndDialog(IDOK);

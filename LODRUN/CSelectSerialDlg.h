@@ -1,6 +1,7 @@
 #pragma once
 // Select serial number: the device whose journeys are shown, from the devices
-// of "Data.mdb". With one device it chooses by itself.
+// of "Data.mdb". With one device it chooses by itself; when the devices
+// cannot be read it says why and ends as cancelled.
 
 #include "Saplow/JourneyIds.h"
 #include "platform/ui/CDialog.h"
@@ -8,17 +9,16 @@
 #include <string>
 #include <vector>
 
-class CTranslationsManager;
-class JourneyDatabase;
+class JourneyContext;
 
 class CSelectSerialDlg : public CDialog {
 public:
     static constexpr UINT IDD = saplow::ids::IDD_SELECT_SERIAL;
 
-    CSelectSerialDlg(JourneyDatabase& database, CTranslationsManager* translations,
-                     QWidget* parent = nullptr);
+    explicit CSelectSerialDlg(JourneyContext& program, QWidget* parent = nullptr);
 
-    // IDOK at once, without showing, when the database knows one device.
+    // IDOK at once, without showing, when the database knows one device;
+    // IDCANCEL, the error told, when the devices cannot be read.
     INT_PTR DoModal() override;
 
     std::string m_strSerial;
@@ -28,7 +28,6 @@ protected:
     void OnOK() override;
 
 private:
-    JourneyDatabase& m_database;
-    CTranslationsManager* m_pTranslations;
+    JourneyContext& m_program;
     std::vector<std::string> m_serials;
 };

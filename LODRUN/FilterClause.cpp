@@ -23,12 +23,16 @@ std::string TypeCondition(const JourneySettings& settings) {
     return list.empty() ? "(Points.JourneyType = 256) " : "(Points.JourneyType in (" + list + ")) ";
 }
 
-FilterClause MakeFilterClause(const JourneySettings& settings, std::time_t toBound) {
+FilterClause MakeFilterClause(const JourneySettings& settings, const ToBound& toBound) {
     using platform::localdb::formatLocalDateTime;
-    FilterClause clause{TypeCondition(settings), std::nullopt, std::nullopt};
+    FilterClause clause{TypeCondition(settings), std::nullopt, std::nullopt, std::nullopt};
     if (settings.F && (clause.from = formatLocalDateTime(settings.TF)))
         clause.sql += " AND (Points.DateTime >= :from)";
-    if (settings.T && (clause.to = formatLocalDateTime(toBound)))
-        clause.sql += " AND (Points.DateTime <= :to)";
+    if (!settings.T || !(clause.to = formatLocalDateTime(toBound.time)))
+        return clause;
+    clause.toJourneys = toBound.journeys;
+    clause.sql += clause.toJourneys
+                      ? " AND ((Points.DateTime <= :to) OR (Points.ID_Point BETWEEN :toFirst AND :toLast))"
+                      : " AND (Points.DateTime <= :to)";
     return clause;
 }

@@ -56,7 +56,7 @@ DbStatus LoadIncompleteJourneys(const LocalDatabase& db, const std::string& seri
                                 std::vector<JourneyRecord>& journeys) {
     journeys.clear();
     JourneyCutter cutter(0);
-    const FilterClause everyPoint{"1", std::nullopt, std::nullopt};
+    const FilterClause everyPoint{"1", std::nullopt, std::nullopt, std::nullopt};
     if (DbStatus read =
             ReadFilteredPoints(db, serial, everyPoint, [&](const PointRow& row) { cutter.Add(row); });
         !read.ok())

@@ -3,13 +3,34 @@
 #include "platform/localdb/LocalDateTime.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
+constexpr std::time_t kSecondsPerDay = 86400;
+
+long offsetAt(std::time_t time) {
+    std::tm fields{};
+    return localtime_r(&time, &fields) ? fields.tm_gmtoff : 0;
+}
+
+// mktime reads a time of day that the autumn change repeats by the offset
+// of its previous call, so one text could give two times. Here the same
+// fields always give the same time: the first of two readings, and a time
+// of day that the spring change skips read with the offset before it.
 std::time_t localTime(std::tm fields) {
-    fields.tm_isdst = -1;
-    const std::time_t time = std::mktime(&fields);
-    return time == -1 ? 0 : time;
+    fields.tm_isdst = 0;
+    const std::time_t asUtc = timegm(&fields);
+    if (asUtc == -1)
+        return 0;
+    std::optional<std::time_t> earliest;
+    for (const std::time_t near : {asUtc - kSecondsPerDay, asUtc, asUtc + kSecondsPerDay}) {
+        const long offset = offsetAt(near);
+        const std::time_t reading = asUtc - offset;
+        if (offsetAt(reading) == offset && (!earliest || reading < *earliest))
+            earliest = reading;
+    }
+    return earliest ? *earliest : asUtc - offsetAt(asUtc - kSecondsPerDay);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Local times of the journey program: the database's date text as a time,
-// and a date joined to a time of day.
+// and a date joined to a time of day. A time of day that the autumn clock
+// change repeats is always its first reading.
 
 #include <ctime>
 #include <string_view>

@@ -8,11 +8,13 @@
 #include "platform/fs/UniqueFd.h"
 
 #include <optional>
+#include <string>
 
 class LodrunInstanceLock {
 public:
-    // Nothing while another journey program holds it, or without the folder.
-    [[nodiscard]] static std::optional<LodrunInstanceLock> Acquire();
+    // Nothing while another journey program holds it, and nothing when the
+    // lock cannot be tried at all: then `failure`, when given, says why.
+    [[nodiscard]] static std::optional<LodrunInstanceLock> Acquire(std::string* failure = nullptr);
 
     void Release();
     // False when another program took it meanwhile.

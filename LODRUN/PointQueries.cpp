@@ -11,8 +11,9 @@ namespace {
     "(SELECT ID_Device FROM Devices WHERE SerialNumber = :serial ORDER BY ID_Device LIMIT 1)"
 constexpr const char* kPointsOfDevice =
     "FROM Points NOT INDEXED WHERE (Points.ID_Device = " DEVICE_OF_SERIAL ")";
-// A span of time: found through the device's times, its few points sorted.
-constexpr const char* kPointsOfDeviceInTime = "FROM Points WHERE (Points.ID_Device = " DEVICE_OF_SERIAL ")";
+// One journey: its points by number, straight from the table's key.
+constexpr const char* kPointRangeOfDevice = "FROM Points WHERE (Points.ID_Device = " DEVICE_OF_SERIAL
+                                            ") AND (Points.ID_Point BETWEEN :first AND :last)";
 constexpr const char* kPointColumns =
     "SELECT Points.DateTime, Points.Latitude, Points.Longitude, "
     "Points.StartOfJourney, Points.JourneyType, Points.Address, Points.Note, "
@@ -111,6 +112,9 @@ DbStatus ReadFilteredPoints(const LocalDatabase& db, const std::string& serial, 
                 binding.bind(":from", *filter.from);
             if (filter.to)
                 binding.bind(":to", *filter.to);
+            if (filter.toJourneys)
+                binding.bind(":toFirst", std::int64_t{filter.toJourneys->first})
+                    .bind(":toLast", std::int64_t{filter.toJourneys->last});
         },
         sink);
 }
@@ -126,13 +130,16 @@ DbStatus ReadPointsFrom(const LocalDatabase& db, const std::string& serial, cons
         [&](NamedBinding& binding) { binding.bind(":serial", serial).bind(":from", from); }, sink);
 }
 
-DbStatus ReadPointsBetween(const LocalDatabase& db, const std::string& serial, const std::string& from,
-                           const std::string& to, const PointRowSink& sink) {
-    const std::string sql = std::string(kPointColumns) + kPointsOfDeviceInTime +
-                            " AND (Points.DateTime >= :from) AND (Points.DateTime <= :to)" + kByNumber;
+DbStatus ReadPointRange(const LocalDatabase& db, const std::string& serial, DWORD first, DWORD last,
+                        const PointRowSink& sink) {
+    const std::string sql = std::string(kPointColumns) + kPointRangeOfDevice + kByNumber;
     return readRows(
         db, sql, "reading the points",
-        [&](NamedBinding& binding) { binding.bind(":serial", serial).bind(":from", from).bind(":to", to); },
+        [&](NamedBinding& binding) {
+            binding.bind(":serial", serial)
+                .bind(":first", std::int64_t{first})
+                .bind(":last", std::int64_t{last});
+        },
         sink);
 }
 

@@ -22,11 +22,10 @@ using PointRowSink = std::function<void(const PointRow& row)>;
 [[nodiscard]] platform::localdb::DbStatus ReadPointsFrom(const platform::localdb::LocalDatabase& db,
                                                          const std::string& serial, const std::string& from,
                                                          const PointRowSink& sink);
-// The device's points between two times, both included, in ID_Point order.
-[[nodiscard]] platform::localdb::DbStatus ReadPointsBetween(const platform::localdb::LocalDatabase& db,
-                                                            const std::string& serial,
-                                                            const std::string& from, const std::string& to,
-                                                            const PointRowSink& sink);
+// The device's points from one point to another, both included, in ID_Point order.
+[[nodiscard]] platform::localdb::DbStatus ReadPointRange(const platform::localdb::LocalDatabase& db,
+                                                         const std::string& serial, DWORD first, DWORD last,
+                                                         const PointRowSink& sink);
 // The device's key; nothing when the serial has no row.
 [[nodiscard]] platform::localdb::DbStatus FindDeviceId(const platform::localdb::LocalDatabase& db,
                                                        const std::string& serial,

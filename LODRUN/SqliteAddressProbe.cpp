@@ -2,6 +2,9 @@
 
 #include "LODRUN/JourneySettings.h"
 
+#include <cerrno>
+#include <sys/stat.h>
+
 using namespace platform::localdb;
 using platform::registry::StatementRun;
 
@@ -31,6 +34,13 @@ double SqliteAddressProbe::Area::Size() const {
 
 DbStatus SqliteAddressProbe::Open(const std::string& path, std::unique_ptr<SqliteAddressProbe>& probe) {
     probe.reset();
+    // Opening a pipe or a device waits for its other end: only a file is read.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return systemFailure(errno, kOpenStep, path);
+    if (!S_ISREG(info.st_mode))
+        return {platform::ERROR_INVALID_DATA,
+                std::string(kOpenStep) + " " + path + ": it is no regular file"};
     std::unique_ptr<SqliteAddressProbe> opened(new SqliteAddressProbe);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);

@@ -17,7 +17,7 @@ inline constexpr const char* kAddressFileValue = "AddressFile";
 
 class SqliteAddressProbe : public AddressProbe {
 public:
-    // Fails when the file is missing or holds no address index.
+    // Fails when the file is missing, is no regular file or holds no address index.
     [[nodiscard]] static platform::localdb::DbStatus Open(const std::string& path,
                                                           std::unique_ptr<SqliteAddressProbe>& probe);
     // The file the program value names; fails as well when none is named.

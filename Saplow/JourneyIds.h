@@ -234,5 +234,7 @@ inline constexpr UINT IDS_FILTER_ON = 34269;
 inline constexpr UINT IDS_SYNC_DOWNLOADING = 34270;
 inline constexpr UINT IDS_WHOLE_NUMBER = 34271;
 inline constexpr UINT IDS_BAD_WEB_MAP_HOST = 37270;
+inline constexpr UINT IDS_INSTANCE_LOCK_FAILED = 37271;
+inline constexpr UINT IDS_NO_WEB_MAP_HOST = 37272;
 
 } // namespace saplow::ids

@@ -44,7 +44,7 @@ struct BoundCase {
 
 // The days the clocks go forward and back, in this century and past 2038.
 constexpr BoundCase kClockChangeDays[] = {
-    {2024, 3, 31, 0, 30, 0},    {2024, 3, 31, 12, 0, 0}, {2024, 10, 27, 1, 30, 0},
+    {2024, 3, 31, 0, 30, 0},    {2024, 3, 31, 12, 0, 0}, {2024, 10, 27, 2, 30, 0},
     {2024, 10, 27, 23, 59, 59}, {2040, 3, 25, 3, 15, 5}, {2040, 10, 28, 0, 0, 0},
 };
 
@@ -56,6 +56,10 @@ TEST_F(LondonTime, ABoundSplitsIntoMidnightAndTimeOfDayAndJoinsBackAsMktimeHasIt
         EXPECT_EQ(parts.secondsOfDay, c.hour * 3600 + c.minute * 60 + c.second) << c.year << "-" << c.month;
         EXPECT_EQ(JoinFilterBound(parts), bound) << c.year << "-" << c.month;
     }
+    // A time of day that the autumn change repeats comes back as its first reading.
+    const std::time_t firstReading = localMktime(2024, 10, 27, 0, 30, 0) + 3600;
+    EXPECT_EQ(JoinFilterBound(SplitFilterBound(firstReading + 3600)), firstReading);
+    EXPECT_EQ(JoinFilterBound(SplitFilterBound(firstReading)), firstReading);
 }
 
 TEST_F(LondonTime, ATimeOfDayMovedToTheOtherSideOfAClockChangeTakesThatDaysOffset) {

@@ -195,9 +195,12 @@ TEST_F(WebMapTest, TheMarkedPointOpensAtTheHostWithAPointInItsNumbers) {
     EXPECT_TRUE(m_boxTexts.empty());
 }
 
-TEST_F(WebMapTest, NothingOpensWithoutAHostAndABadHostIsRefused) {
+TEST_F(WebMapTest, WithoutAHostOrWithABadOneNothingOpensAndABoxSaysWhy) {
     EXPECT_TRUE(openedFor("").empty());
-    EXPECT_TRUE(m_boxTexts.empty());
+    EXPECT_THAT(m_boxTexts,
+                ElementsAre("No web map host is set in the program's settings: the point cannot be "
+                            "shown on a map."));
+    m_boxTexts.clear();
     EXPECT_TRUE(openedFor("evil.example/x?latitude=").empty());
     EXPECT_THAT(m_boxTexts, ElementsAre(testing::HasSubstr(
                                 "The web map host \"evil.example/x?latitude=\" in the program's")));

@@ -216,7 +216,7 @@ TEST_F(JourneyDocumentTest, LoadPointsGivesSegmentsAndSpeeds) {
                                     {"2024-05-01 08:00:10", 51.002, 0.0, 0},
                                     {"2024-05-01 08:00:30", 51.003, 0.0, 0}});
     CLodrunDoc& doc = rebuilt();
-    ASSERT_TRUE(doc.LoadPoints(at("2024-05-01 08:00:00"), at("2024-05-01 08:00:10")).ok());
+    ASSERT_TRUE(doc.LoadPoints(1, 3).ok());
     ASSERT_EQ(doc.m_points.size(), 3u);
     EXPECT_EQ(doc.m_points[0].distance, 0);
     EXPECT_NEAR(doc.m_points[1].speed, doc.m_points[1].distance / 10, 1e-4);
@@ -287,11 +287,19 @@ TEST_F(JourneyEditTest, AFileReplacedUnderTheProgramIsFollowed) {
 TEST_F(JourneyEditTest, TheRebuildQueryNeverSorts) {
     const std::optional<std::string> from = "2024-01-01 00:00:00";
     for (const FilterClause& clause :
-         {FilterClause{"(Points.JourneyType in (1,2,3,0)) ", {}, {}},
-          FilterClause{"(Points.JourneyType in (1)) ", {}, {}},
+         {FilterClause{"(Points.JourneyType in (1,2,3,0)) ", {}, {}, {}},
+          FilterClause{"(Points.JourneyType in (1)) ", {}, {}, {}},
           FilterClause{
               "(Points.JourneyType in (1))  AND (Points.DateTime >= :from) AND (Points.DateTime <= :to)",
-              from, from}}) {
+              from,
+              from,
+              {}},
+          FilterClause{
+              "(Points.JourneyType in (1))  AND ((Points.DateTime <= :to) OR (Points.ID_Point BETWEEN "
+              ":toFirst AND :toLast))",
+              {},
+              from,
+              PointSpan{1, 2}}}) {
         platform::localdb::PreparedStatement plan;
         ASSERT_TRUE(m_database.Connection()
                         .prepare(("EXPLAIN QUERY PLAN " + FilteredPointsSql(clause)).c_str(), "plan", plan)

@@ -3,6 +3,7 @@
 #include "LODRUN/CMainFrame.h"
 #include "LODRUN/LodrunInstance.h"
 #include "LODRUN/SerialKeyName.h"
+#include "LODRUN/SqliteAddressProbe.h"
 #include "Saplow/JourneyIds.h"
 #include "Varlok/CRegKey.h"
 #include "platform/messages/SystemMessages.h"
@@ -26,6 +27,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -355,6 +357,53 @@ TEST_F(LodrunProgramTest, AFilterInForceIsToldOnceAtTheFirstActivation) {
     EXPECT_EQ(app->GetMainFrame()->PaneText(IDS_ALL_SHOWN), "Filtered");
     EXPECT_EQ(app->GetMainFrame()->PaneText(IDS_ODOMETER_PANE), "Odometer offset: 161 km");
     EXPECT_EQ(app->GetMainFrame()->PaneText(IDS_SPEED_PANE), "km/h");
+}
+
+// Start-up failures that the user is told of, and an address file that
+// must not hold the start up.
+TEST_F(LodrunProgramTest, APipeNamedAsTheAddressFileLeavesTheLookUpOffAndTheWindowComes) {
+    addJourneys();
+    connectDevice(kSerialC00100001, 3);
+    const std::string pipe = m_root.file("addresses.pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    {
+        CRegKey program;
+        ASSERT_EQ(program.Create(HKEY_LOCAL_MACHINE, kLodrunKey, nullptr, REG_OPTION_NON_VOLATILE,
+                                 KEY_ALL_ACCESS, nullptr, nullptr),
+                  0);
+        ASSERT_EQ(program.SetValue(pipe, kAddressFileValue), 0);
+    }
+    CLodrunApp* app = start();
+    ASSERT_NE(app, nullptr);
+    QTest::qWait(50);
+    EXPECT_TRUE(app->GetMainFrame()->isVisible());
+    EXPECT_FALSE(app->GetMainFrame()->GetToolBarButton(ID_FIND_ADDRESSES)->isVisible());
+}
+
+TEST_F(LodrunProgramTest, ALockFolderThatCannotBeMadeIsToldAndEndsTheStart) {
+    addJourneys();
+    connectDevice(kSerialC00100001, 3);
+    // A file where the folder of the named objects would go.
+    const std::string notAFolder = m_root.file("runtime");
+    testing_support::writeFile(notAFolder, "");
+    setenv("XDG_RUNTIME_DIR", notAFolder.c_str(), 1);
+    answerBoxes(IDOK);
+    CLodrunApp* app = start();
+    setenv("XDG_RUNTIME_DIR", m_runtime.path().c_str(), 1);
+    EXPECT_EQ(app, nullptr);
+    EXPECT_THAT(
+        m_boxTexts,
+        ElementsAre("The journey program cannot make sure that it runs only once, so it does not start: "
+                    "the folder " +
+                    notAFolder + "/corvantis cannot be made: The system cannot find the path specified."));
+}
+
+TEST_F(LodrunProgramTest, TheSerialDialogTellsADatabaseErrorAndEndsTheStart) {
+    addJourneys();
+    (void)rows("ALTER TABLE Devices RENAME COLUMN SerialNumber TO Serial");
+    answerBoxes(IDOK);
+    EXPECT_EQ(start(), nullptr);
+    EXPECT_THAT(m_boxTexts, ElementsAre("listing the devices: no such column: Devices.SerialNumber"));
 }
 
 } // namespace
