@@ -8,6 +8,7 @@
 #include "Varlok/CRegKey.h"
 #include "platform/ui/CDialog.h"
 #include "tests/LODRUN/ProgramFixture.h"
+#include "tests/Zorelo/device/LondonTime.h"
 #include "tests/platform/ui/Screenshots.h"
 
 #include <QAction>
@@ -127,6 +128,41 @@ TEST_F(FrameCommandsTest, ExportingAJourneysPointsLeavesThePointsTheListShows) {
     ASSERT_EQ(document.m_points.size(), 1u);
     EXPECT_EQ(document.m_points.front().pointId, 77u);
     EXPECT_EQ(document.m_pointMap.count(77), 1u);
+}
+
+// London's clocks go back at 02:00 on 27 October 2024; the next journey
+// starts in the second the first ends.
+TEST_F(FrameCommandsTest, TheAutumnJourneysOwnPointsAreListedAndExported) {
+    device_testing::LondonTime london;
+    addPoints(addDevice("C00100001"), {{"2024-10-27 01:30:00", 51.0, 0.0, 1, 1},
+                                       {"2024-10-27 01:58:00", 51.1, 0.0, 0, 1},
+                                       {"2024-10-27 01:10:00", 51.2, 0.0, 0, 1},
+                                       {"2024-10-27 01:40:00", 51.3, 0.0, 0, 1},
+                                       {"2024-10-27 01:40:00", 51.3, 0.0, 1, 1},
+                                       {"2024-10-27 01:50:00", 51.4, 0.0, 0, 1}});
+    ASSERT_NE(start(), nullptr);
+    CLodrunDoc& document = *m_app->GetDocument();
+    CLodrunView& list = *frame().GetListView();
+    const auto listed = [&](DWORD firstPoint) {
+        document.m_selectedItem = JourneyKeyOf(firstPoint);
+        list.RebuildList();
+        std::vector<DWORD> ids;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            ids.push_back(static_cast<DWORD>(list.GetItemData(row)));
+        return ids;
+    };
+    EXPECT_THAT(listed(1), ElementsAre(1, 2, 3, 4));
+    EXPECT_THAT(listed(5), ElementsAre(5, 6));
+
+    std::vector<DWORD> exported;
+    whenModalShows([&](QWidget* modal) {
+        for (const PointRecord& point : document.m_points)
+            exported.push_back(point.pointId);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    document.m_contextItem = JourneyKeyOf(1);
+    frame().OnCommand(ID_EXPORT_POINTS);
+    EXPECT_THAT(exported, ElementsAre(1, 2, 3, 4));
 }
 
 TEST_F(FrameCommandsTest, FindAddressesIsOfferedWithAnAddressFile) {
