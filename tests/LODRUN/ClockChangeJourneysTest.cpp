@@ -1,4 +1,5 @@
 #include "LODRUN/LocalTimes.h"
+#include "platform/localdb/LocalDateTime.h"
 #include "tests/LODRUN/JourneyFixture.h"
 #include "tests/Zorelo/device/LondonTime.h"
 
@@ -119,12 +120,7 @@ TEST_F(ClockChangeJourneysTest, TheRepeatedHourIsItsFirstReadingWhateverWasConve
     const std::time_t summerMidnight = at("2024-10-27 00:00:00");
     const std::time_t first = summerMidnight + 100 * 60; // 01:40 before the clocks go back
     for (int isDst : {0, 1, 0}) {
-        std::tm fields{};
-        fields.tm_year = 2024 - 1900;
-        fields.tm_mon = 9;
-        fields.tm_mday = 27;
-        fields.tm_hour = 1;
-        fields.tm_min = 40;
+        std::tm fields = *platform::localdb::parseLocalDateTime("2024-10-27 01:40:00");
         fields.tm_isdst = isDst;
         ASSERT_NE(std::mktime(&fields), -1);
         EXPECT_EQ(LocalTimeOf("2024-10-27 01:40:00"), first) << isDst;
