@@ -92,26 +92,26 @@ DbStatus CLodrunDoc::LoadPoints(DWORD firstPointId, DWORD lastPointId) {
     m_pointMap.clear();
     bool first = true;
     PointRecord previous;
+    const auto addPoint = [&](const PointRow& row) {
+        PointRecord point;
+        point.time = LocalTimeOf(row.dateTime);
+        point.latitude = row.latitude;
+        point.longitude = row.longitude;
+        point.pointId = row.pointId;
+        if (!first) {
+            point.distance =
+                GreatCircleDistance(previous.latitude, previous.longitude, point.latitude, point.longitude);
+            const std::time_t seconds = point.time - previous.time;
+            point.speed = seconds > 0 ? point.distance / static_cast<float>(seconds) : 0;
+        }
+        point.cumulativeDistance = previous.cumulativeDistance + point.distance;
+        first = false;
+        previous = point;
+        m_points.push_back(point);
+        m_pointMap[point.pointId] = point;
+    };
     return ReadPointRange(m_program.Database().Connection(), m_program.Serial(), firstPointId, lastPointId,
-                          [&](const PointRow& row) {
-                              PointRecord point;
-                              point.time = LocalTimeOf(row.dateTime);
-                              point.latitude = row.latitude;
-                              point.longitude = row.longitude;
-                              point.pointId = row.pointId;
-                              if (!first) {
-                                  point.distance = GreatCircleDistance(previous.latitude, previous.longitude,
-                                                                       point.latitude, point.longitude);
-                                  const std::time_t seconds = point.time - previous.time;
-                                  point.speed =
-                                      seconds > 0 ? point.distance / static_cast<float>(seconds) : 0;
-                              }
-                              point.cumulativeDistance = previous.cumulativeDistance + point.distance;
-                              first = false;
-                              previous = point;
-                              m_points.push_back(point);
-                              m_pointMap[point.pointId] = point;
-                          });
+                          addPoint);
 }
 
 std::time_t CLodrunDoc::GetJourneyStart(DWORD key) const {
