@@ -34,37 +34,20 @@ int DayOfYear(std::time_t now) {
     return local.tm_yday + 1;
 }
 
-class SunriseOfDay : public CSunrise {
+// A query whose filter or statement asks for one whole number.
+template <class Query> class WithOneNumber : public Query {
 public:
-    SunriseOfDay(OdbcConnection* database, int day) : CSunrise(database), m_wantedDay(day) {
-        m_strFilter = "DayOfYear = ?";
-        m_nParams = 1;
+    WithOneNumber(OdbcConnection* database, LONG number) : Query(database), m_number(number) {
+        this->m_nParams = 1;
     }
 
 protected:
     [[nodiscard]] std::vector<BoundField> BoundParameters() override {
-        return {{"", FieldKind::Long, 0, Direction::In, TextType::Varchar, &m_wantedDay}};
+        return {{"", FieldKind::Long, 0, Direction::In, TextType::Varchar, &m_number}};
     }
 
 private:
-    LONG m_wantedDay;
-};
-
-class CountryOfCode : public CSelectCountries {
-public:
-    CountryOfCode(OdbcConnection* database, LONG code) : CSelectCountries(database), m_wantedCode(code) {
-        m_strSQL = "SELECT ID_Country, Name, Code, PhoneNumberA, PhoneNumberB, DialupNumber, DialUpPrefix, "
-                   "InternationalDialCode, HomeCountryDialCode FROM dbo.Countries WHERE (Code = ?)";
-        m_nParams = 1;
-    }
-
-protected:
-    [[nodiscard]] std::vector<BoundField> BoundParameters() override {
-        return {{"", FieldKind::Long, 0, Direction::In, TextType::Varchar, &m_wantedCode}};
-    }
-
-private:
-    LONG m_wantedCode;
+    LONG m_number;
 };
 
 void PutWord(std::span<BYTE, kTorvaSettingsSize> block, std::size_t offset, int value) {
@@ -88,7 +71,8 @@ void PutRowSettings(std::span<BYTE, kTorvaSettingsSize> block, const DeviceSetti
 
 // The row's own times stand when the sunrise table has no row for the day.
 void PutSunrise(std::span<BYTE, kTorvaSettingsSize> block, OdbcConnection& database, int day) {
-    SunriseOfDay sunrise(&database, day);
+    WithOneNumber<CSunrise> sunrise(&database, day);
+    sunrise.m_strFilter = "DayOfYear = ?";
     sunrise.Open(ServerRecordset::AFX_DB_USE_DEFAULT_TYPE, nullptr, ServerRecordset::none);
     if (!sunrise.IsEOF()) {
         PutWord(block, kDawnWord, sunrise.m_Sunrise);
@@ -102,7 +86,10 @@ struct DialNumbers {
 };
 
 std::optional<DialNumbers> CountryNumbers(OdbcConnection& database, LONG code) {
-    CountryOfCode country(&database, code);
+    WithOneNumber<CSelectCountries> country(&database, code);
+    country.m_strSQL =
+        "SELECT ID_Country, Name, Code, PhoneNumberA, PhoneNumberB, DialupNumber, DialUpPrefix, "
+        "InternationalDialCode, HomeCountryDialCode FROM dbo.Countries WHERE (Code = ?)";
     country.Open(ServerRecordset::AFX_DB_USE_DEFAULT_TYPE, nullptr, ServerRecordset::readOnly);
     if (country.IsEOF() || country.m_PhoneNumberA.empty() || country.m_PhoneNumberB.empty()) {
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "database/DeviceSettingsTransform.h"
 #include "platform/clock/Clock.h"
 #include "platform/odbc/DbError.h"
+#include "tests/database/LocalNoon.h"
 #include "tests/database/ServerFixture.h"
 #include "tests/support/LogSocketReceiver.h"
 
@@ -23,15 +24,16 @@ testing_support::LogSocketReceiver& sharedDaemon() {
     return daemon;
 }
 
-std::time_t LocalNoon(int year, int month, int day) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
+// The row fields the block keeps in a byte each, and where. Each gets a value
+// of its own: its offset plus 50.
+using R = DeviceSettingsRow;
+const std::pair<int R::*, std::size_t> kByteFieldOffsets[] = {
+    {&R::Volume, 0},     {&R::GrnDay, 1},          {&R::RedDay, 2},          {&R::AmberDay, 3},
+    {&R::GrnNight, 4},   {&R::RedNight, 5},        {&R::AmberNight, 6},      {&R::TestProg, 11},
+    {&R::CountDown, 32}, {&R::StealthSpeed, 33},   {&R::Sats, 37},           {&R::Packet, 38},
+    {&R::Range, 39},     {&R::SpeedSensitive, 40}, {&R::RadarMuteSpeed, 72}, {&R::Use9, 122},
+    {&R::Stolen, 124},   {&R::X_Threshold, 135},   {&R::K_Threshold, 136},   {&R::Ka_Threshold, 137},
+};
 
 void PutWord(Block& block, std::size_t offset, int value) {
     block[offset] = static_cast<BYTE>(value);
@@ -56,38 +58,22 @@ protected:
         while (!m_daemon.isEmpty()) {
         }
         Run("INSERT INTO dbo.devices (id_device, serialnumber, score) VALUES (77, '4242', 9)");
-        Run("INSERT INTO dbo.countries (id_country, name, code, phonenumbera) VALUES (60, 'Bare', 6, '06 "
-            "1')");
+        // A country with one number of the two.
+        Run("INSERT INTO dbo.countries (id_country, name, code, phonenumbera) "
+            "VALUES (60, 'Bare', 6, '06 1')");
         m_block.fill(kUntouched);
         m_block[114] = 130;
         m_block[116] = 1;
         m_row.SerialNumber = "4242";
         m_row.CountryCode = 3;
-        m_row.Volume = 45;
-        int value = 1;
-        for (int DeviceSettingsRow::*field :
-             {&DeviceSettingsRow::GrnDay, &DeviceSettingsRow::RedDay, &DeviceSettingsRow::AmberDay,
-              &DeviceSettingsRow::GrnNight, &DeviceSettingsRow::RedNight, &DeviceSettingsRow::AmberNight}) {
-            m_row.*field = value++;
+        for (const auto& [field, offset] : kByteFieldOffsets) {
+            m_row.*field = static_cast<int>(offset) + 50;
         }
         m_row.Dawn = 400;
         m_row.Dusk = 1300;
-        m_row.TestProg = 11;
-        m_row.CountDown = 32;
-        m_row.StealthSpeed = 33;
-        m_row.Sats = 37;
-        m_row.Packet = 38;
-        m_row.Range = 39;
-        m_row.SpeedSensitive = 40;
         m_row.X_Band = m_row.K_BandSound = m_row.Ka_Band = 1; // bits 1, 2, 5
-        m_row.RadarMuteSpeed = 72;
         m_row.TopSpeed = 200;
-        m_row.Use9 = 122;
-        m_row.Stolen = 124;
         m_row.NextUser = 0x1234;
-        m_row.X_Threshold = 135;
-        m_row.K_Threshold = 136;
-        m_row.Ka_Threshold = 137;
         m_row.PhoneA = "0800 1";
         m_row.PhoneB = "0800 2";
     }
@@ -97,16 +83,11 @@ protected:
                    int dusk) const {
         Block block;
         block.fill(kUntouched);
-        block[0] = 45;
-        for (int i = 1; i <= 6; ++i) {
-            block[i] = static_cast<BYTE>(i);
+        for (const auto& fieldAt : kByteFieldOffsets) {
+            block[fieldAt.second] = static_cast<BYTE>(fieldAt.second + 50);
         }
         PutWord(block, 7, dawn);
         PutWord(block, 9, dusk);
-        block[11] = 11;
-        for (std::size_t offset : {32, 33, 37, 38, 39, 40, 72, 122, 124, 135, 136, 137}) {
-            block[offset] = static_cast<BYTE>(offset);
-        }
         block[71] = 0b100110;
         block[114] = 0;
         block[116] = 0;
