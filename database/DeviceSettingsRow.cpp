@@ -3,11 +3,10 @@
 #include "database/DeviceQueries.h"
 #include "database/DeviceSettingsProcedures.h"
 #include "database/OneValueLookups.h"
+#include "database/TorvaSettingsLayout.h"
 #include "platform/clock/Clock.h"
 #include "platform/odbc/DbError.h"
 #include "platform/text/StringFormat.h"
-
-#include <array>
 
 using platform::odbc::OdbcConnection;
 
@@ -119,61 +118,20 @@ void ReadSunriseAndSunset(OdbcConnection& database, DeviceSettingsRow& row) {
     }
 }
 
-// The block's bytes that a unit takes over into its row when byte 116 is 1.
-struct BlockByte {
-    std::size_t offset;
-    int DeviceSettingsRow::*field;
-};
-constexpr std::array<BlockByte, 17> kTakenBytes{{
-    {0, &DeviceSettingsRow::Volume},
-    {1, &DeviceSettingsRow::GrnDay},
-    {2, &DeviceSettingsRow::RedDay},
-    {3, &DeviceSettingsRow::AmberDay},
-    {4, &DeviceSettingsRow::GrnNight},
-    {5, &DeviceSettingsRow::RedNight},
-    {6, &DeviceSettingsRow::AmberNight},
-    {11, &DeviceSettingsRow::TestProg},
-    {32, &DeviceSettingsRow::CountDown},
-    {33, &DeviceSettingsRow::StealthSpeed},
-    {37, &DeviceSettingsRow::Sats},
-    {38, &DeviceSettingsRow::Packet},
-    {39, &DeviceSettingsRow::Range},
-    {40, &DeviceSettingsRow::SpeedSensitive},
-    {72, &DeviceSettingsRow::RadarMuteSpeed},
-    {122, &DeviceSettingsRow::Use9},
-    {124, &DeviceSettingsRow::Stolen},
-}};
-// Byte 71: the radar bands and their sounds, one bit each.
-constexpr std::size_t kBandFlagsByte = 71;
-constexpr std::array<int DeviceSettingsRow::*, 6> kBandFlagBits{
-    &DeviceSettingsRow::X_BandSound, &DeviceSettingsRow::X_Band,       &DeviceSettingsRow::K_BandSound,
-    &DeviceSettingsRow::K_Band,      &DeviceSettingsRow::Ka_BandSound, &DeviceSettingsRow::Ka_Band,
-};
-constexpr std::size_t kNextUserByte = 125; // 16 bits, little-endian
-constexpr std::array<BlockByte, 3> kThresholdBytes{{
-    {135, &DeviceSettingsRow::X_Threshold},
-    {136, &DeviceSettingsRow::K_Threshold},
-    {137, &DeviceSettingsRow::Ka_Threshold},
-}};
-constexpr std::size_t kTopSpeedByte = 114;
-constexpr std::size_t kTakeOverByte = 116;
-
 void TakeBlockValues(std::span<const BYTE, kTorvaSettingsSize> block, DeviceSettingsRow& row) {
-    for (const BlockByte& taken : kTakenBytes) {
+    using namespace torva_settings;
+    for (const ByteField& taken : kByteFields) {
         row.*taken.field = block[taken.offset];
     }
     for (std::size_t bit = 0; bit < kBandFlagBits.size(); ++bit) {
         row.*kBandFlagBits[bit] = (block[kBandFlagsByte] >> bit) & 1;
     }
-    row.NextUser = block[kNextUserByte] | (block[kNextUserByte + 1] << 8);
-    for (const BlockByte& taken : kThresholdBytes) {
-        row.*taken.field = block[taken.offset];
-    }
+    row.NextUser = block[kNextUserWord] | (block[kNextUserWord + 1] << 8);
 }
 
 void TakeTopSpeed(std::span<const BYTE, kTorvaSettingsSize> block, DeviceSettingsRow& row) {
-    const int speed = block[kTopSpeedByte];
-    if (speed != 0 && speed != 0xFF && speed > row.TopSpeed) {
+    const BYTE speed = block[torva_settings::kTopSpeedByte];
+    if (torva_settings::IsRecordedTopSpeed(speed) && speed > row.TopSpeed) {
         row.TopSpeed = speed;
     }
 }
@@ -238,7 +196,7 @@ BOOL CreateDeviceWithDefaults(DWORD serialNumber, OdbcConnection& database) {
 
 BOOL WriteDeviceSettingsRow(std::span<const BYTE, kTorvaSettingsSize> block, OdbcConnection& database,
                             DeviceSettingsRow& row) {
-    if (block[kTakeOverByte] == 1) {
+    if (block[torva_settings::kTakeOverByte] == 1) {
         TakeBlockValues(block, row);
     }
     TakeTopSpeed(block, row);

@@ -26,6 +26,6 @@ void InsertTopSpeed(const std::string& serialNumber, int speed, platform::odbc::
     platform::odbc::OdbcStatement insert = database.newStatement();
     insert.bindParameters(parameters);
     insert.executeDirect(
-        database.nativeText("INSERT INTO TopSpeed (ID_Device, Speed, Stamp) SELECT ID_Device, ?, ? "
+        database.nativeText("INSERT INTO TopSpeed (ID_Device, Speed, DateTimeStamp) SELECT ID_Device, ?, ? "
                             "FROM Devices WHERE SerialNumber = ?"));
 }

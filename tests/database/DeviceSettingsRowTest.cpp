@@ -1,5 +1,6 @@
 #include "database/DeviceSettingsRow.h"
 #include "platform/clock/Clock.h"
+#include "tests/database/LocalNoon.h"
 #include "tests/database/ServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -7,16 +8,6 @@
 #include <array>
 
 namespace {
-
-std::time_t LocalNoon(int year, int month, int day) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
 
 class DeviceSettingsRowTest : public ServerDatabaseTest {
 protected:

@@ -94,7 +94,7 @@ CREATE TABLE topspeed (
     id serial PRIMARY KEY,
     id_device integer,
     speed integer,
-    stamp timestamp
+    datetimestamp timestamp
 );
 
 -- Location data and what units download of it.
