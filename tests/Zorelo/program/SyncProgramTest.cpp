@@ -42,6 +42,7 @@
 #include <optional>
 #include <regex>
 #include <sqlite3.h>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -79,6 +80,25 @@ TEST(DeviceChangeClassification, TheMakersIdsAndTheDescriptionDecide) {
         EXPECT_EQ(found.makersDevice, c.makers) << c.vendor << ":" << c.product;
         EXPECT_EQ(found.usbType, c.usbType) << c.description;
     }
+}
+
+// The installed udev rule opens the ports of exactly the devices the program
+// takes for the maker's, to the seat's user, and keeps ModemManager off them.
+TEST(DeviceUdevRule, CoversTheDevicesTheProgramTakesForTheMakers) {
+    const std::string rule = readFile(DEVICE_UDEV_RULE);
+    const std::regex ids(R"re(ATTRS\{idVendor\}=="([0-9a-f]{4})", ATTRS\{idProduct\}=="([0-9a-f|]+)")re");
+    std::vector<std::string> covered;
+    for (auto it = std::sregex_iterator(rule.begin(), rule.end(), ids); it != std::sregex_iterator(); ++it) {
+        std::stringstream products((*it)[2].str());
+        for (std::string product; std::getline(products, product, '|');) {
+            EXPECT_TRUE(ClassifyDeviceChange((*it)[1].str(), product, "USB Serial Port").makersDevice)
+                << product;
+            covered.push_back((*it)[1].str() + ":" + product);
+        }
+    }
+    EXPECT_THAT(covered, testing::IsSupersetOf({"0403:fb60", "0403:6001"}));
+    EXPECT_THAT(rule, HasSubstr("TAG+=\"uaccess\""));
+    EXPECT_THAT(rule, HasSubstr("ENV{ID_MM_DEVICE_IGNORE}=\"1\""));
 }
 
 class SyncProgramTest : public testing::Test {
