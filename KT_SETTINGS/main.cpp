@@ -2,6 +2,7 @@
 // handed back to the sync program on OK.
 
 #include "KT_SETTINGS/CQuorlanApp.h"
+#include "common/ui/ProgramApplication.h"
 #include "common/ui/UnattendedMessageBoxes.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    QApplication qtApplication(argc, argv);
+    const std::unique_ptr<QApplication> qtApplication = MakeProgramApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorlan"));
     const auto unattended = AnswerBoxesWhenUnattended();
     const std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -3,6 +3,8 @@
 
 #include "LODRUN/CLodrunApp.h"
 #include "LODRUN/LocalTimes.h"
+#include "common/ui/EndOnTermination.h"
+#include "common/ui/ProgramApplication.h"
 #include "common/ui/UnattendedMessageBoxes.h"
 
 #include <QApplication>
@@ -11,10 +13,11 @@
 
 int main(int argc, char** argv) {
     PinLocalZone(); // before any thread runs
-    QApplication qtApplication(argc, argv);
+    const std::unique_ptr<QApplication> qtApplication = MakeProgramApplication(argc, argv);
     // Numbers are formatted with a point and localised where they are shown.
     std::setlocale(LC_NUMERIC, "C");
     const auto unattended = AnswerBoxesWhenUnattended();
+    const EndOnTermination endInOrder;
     CLodrunApp application;
     if (!application.InitInstance())
         return 0;

@@ -1,6 +1,8 @@
 // The sync program: a hidden dialog behind an icon in the notification area.
 
 #include "Zorelo/program/TorvaSyncApp.h"
+#include "Zorelo/shell/SyncSwitches.h"
+#include "common/ui/ProgramApplication.h"
 #include "common/ui/UnattendedMessageBoxes.h"
 
 #include <QApplication>
@@ -9,7 +11,11 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    QApplication qtApplication(argc, argv);
+    // A request only tells the running program something: it needs no screen.
+    if (const SyncSwitches switches = EvaluateSyncSwitches(std::vector<std::string>(argv + 1, argv + argc));
+        (switches.stopRequest || switches.startService) && !DisplayNamed())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QApplication> qtApplication = MakeProgramApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvantis Sync"));
     QApplication::setQuitOnLastWindowClosed(false);
     const auto unattended = AnswerBoxesWhenUnattended();

@@ -106,15 +106,13 @@ private:
             path.remove_prefix(1);
         const size_t split = std::min(path.find('\\'), path.size());
         const std::string_view rootName = path.substr(0, split);
-        const auto* root =
-            std::find_if(std::begin(kRootNames), std::end(kRootNames),
-                         [rootName](const RootName& r) { return sameNoCase(r.name, rootName); });
-        if (root == std::end(kRootNames))
+        const HKEY root = rootKeyNamed(rootName);
+        if (!root)
             return fail("unknown root key \"" + std::string(rootName) + "\"");
         RegFileEdit edit;
         edit.kind = deletion ? RegFileEdit::Kind::DeleteKeyTree : RegFileEdit::Kind::CreateKey;
         edit.line = m_entryLine;
-        edit.root = root->root;
+        edit.root = root;
         edit.keyPath = path.substr(std::min(split + 1, path.size()));
         if (deletion && edit.keyPath.empty())
             return fail("a root key cannot be deleted");
@@ -247,6 +245,12 @@ private:
 };
 
 } // namespace
+
+HKEY rootKeyNamed(std::string_view name) {
+    const auto* root = std::find_if(std::begin(kRootNames), std::end(kRootNames),
+                                    [name](const RootName& r) { return sameNoCase(r.name, name); });
+    return root == std::end(kRootNames) ? nullptr : root->root;
+}
 
 bool parseRegFile(const RegFileLines& text, std::vector<RegFileEdit>& edits, RegFileProblem& problem) {
     edits.clear();

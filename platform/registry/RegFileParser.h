@@ -6,6 +6,7 @@
 #include "platform/registry/Registry.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::registry {
@@ -20,6 +21,9 @@ struct RegFileEdit {
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
 };
+
+// The root a key line names ("HKEY_LOCAL_MACHINE", "HKLM", ...); null when none.
+[[nodiscard]] HKEY rootKeyNamed(std::string_view name);
 
 [[nodiscard]] bool parseRegFile(const RegFileLines& text, std::vector<RegFileEdit>& edits,
                                 RegFileProblem& problem);

@@ -3,6 +3,7 @@
 // the window WM_COMMAND with the command's id.
 
 #include "common/SharedMemory.h"
+#include "platform/console/HelpRequest.h"
 #include "platform/messages/SystemMessages.h"
 #include "platform/messages/WindowHandles.h"
 
@@ -15,17 +16,21 @@ namespace {
 constexpr DWORD kSyncMemorySize = 8120;
 constexpr DWORD kNoWindow = 0;
 
+constexpr const char* kUsage =
+    "usage: post-window-command VALUE COMMAND\n"
+    "  VALUE    the \"SyncMemory\" value that holds the window's handle, e.g. TorvaSyncHWND\n"
+    "  COMMAND  the command id posted as WM_COMMAND, e.g. 33009\n";
+
 int usage() {
-    std::fputs("usage: post-window-command VALUE COMMAND\n"
-               "  VALUE    the \"SyncMemory\" value that holds the window's handle, e.g. TorvaSyncHWND\n"
-               "  COMMAND  the command id posted as WM_COMMAND, e.g. 33009\n",
-               stderr);
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (platform::console::answerHelpRequest(argc, argv, kUsage))
+        return 0;
     if (argc != 3)
         return usage();
     char* end = nullptr;

@@ -2,6 +2,7 @@
 // offscreen, to the folder given: "template_pictures FOLDER" makes FOLDER/<id>.png.
 
 #include "Saplow/SaplowResources.h"
+#include "platform/console/HelpRequest.h"
 #include "platform/ui/CDialog.h"
 #include "tests/platform/ui/Screenshots.h"
 
@@ -10,9 +11,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+constexpr const char* kUsage = "usage: template_pictures FOLDER\n"
+                               "  draws every dialog template of the resource library offscreen and\n"
+                               "  writes FOLDER/<template id>.png, making FOLDER when missing\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (platform::console::answerHelpRequest(argc, argv, kUsage))
+        return 0;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -1,3 +1,4 @@
+#include "platform/console/HelpRequest.h"
 #include "platform/console/KeyPress.h"
 #include "platform/driverstore/EmulatedDriverStore.h"
 #include "tools/DriverTools/InstallFolderArgument.h"
@@ -5,7 +6,20 @@
 
 #include <unistd.h>
 
+namespace {
+
+constexpr const char* kUsage = "usage: Grannet '#FOLDER/#'\n"
+                               "  The older driver pre-install, for the installer: runs the driver cleaner\n"
+                               "  FTClean.exe from FOLDER/Drivers, removes leftover driver files, registers\n"
+                               "  the drivers folder as a source of driver files and copies its two INF\n"
+                               "  files into the driver store, waiting for a key at four points. The\n"
+                               "  Windows folder it works on is $windir.\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (platform::console::answerHelpRequest(argc, argv, kUsage))
+        return 0;
     auto store = platform::driverstore::EmulatedDriverStore::FromEnvironment();
     const GrannetConsole console{stdout, stderr, [] {
                                      std::fflush(stdout);

@@ -3,6 +3,7 @@
 
 #include "Zorelo/device/SettingsBlock.h"
 #include "Zorelo/device/SettingsCodec.h"
+#include "platform/console/HelpRequest.h"
 #include "tools/SettingsBlockFields/SettingsBlockFields.h"
 
 #include <cstdio>
@@ -10,9 +11,18 @@
 #include <iterator>
 #include <vector>
 
+namespace {
+
+constexpr const char* kUsage = "usage: settings-block-fields FILE\n"
+                               "  prints the decoded fields of a 1024-byte settings block, one per line\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (platform::console::answerHelpRequest(argc, argv, kUsage))
+        return 0;
     if (argc != 2) {
-        std::fputs("usage: settings-block-fields FILE\n", stderr);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     std::ifstream file(argv[1], std::ios::binary);

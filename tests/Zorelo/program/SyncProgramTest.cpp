@@ -12,6 +12,7 @@
 #include "Zorelo/program/TorvaSyncDlg.h"
 #include "Zorelo/shell/ConfigSyncReg.h"
 #include "common/SharedMemory.h"
+#include "common/Utility.h"
 #include "common/WindowMessages.h"
 #include "platform/localdb/LocalDatabase.h"
 #include "platform/messages/SystemMessages.h"
@@ -38,8 +39,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sqlite3.h>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -76,6 +80,25 @@ TEST(DeviceChangeClassification, TheMakersIdsAndTheDescriptionDecide) {
         EXPECT_EQ(found.makersDevice, c.makers) << c.vendor << ":" << c.product;
         EXPECT_EQ(found.usbType, c.usbType) << c.description;
     }
+}
+
+// The installed udev rule opens the ports of exactly the devices the program
+// takes for the maker's, to the seat's user, and keeps ModemManager off them.
+TEST(DeviceUdevRule, CoversTheDevicesTheProgramTakesForTheMakers) {
+    const std::string rule = readFile(DEVICE_UDEV_RULE);
+    const std::regex ids(R"re(ATTRS\{idVendor\}=="([0-9a-f]{4})", ATTRS\{idProduct\}=="([0-9a-f|]+)")re");
+    std::vector<std::string> covered;
+    for (auto it = std::sregex_iterator(rule.begin(), rule.end(), ids); it != std::sregex_iterator(); ++it) {
+        std::stringstream products((*it)[2].str());
+        for (std::string product; std::getline(products, product, '|');) {
+            EXPECT_TRUE(ClassifyDeviceChange((*it)[1].str(), product, "USB Serial Port").makersDevice)
+                << product;
+            covered.push_back((*it)[1].str() + ":" + product);
+        }
+    }
+    EXPECT_THAT(covered, testing::IsSupersetOf({"0403:fb60", "0403:6001"}));
+    EXPECT_THAT(rule, HasSubstr("TAG+=\"uaccess\""));
+    EXPECT_THAT(rule, HasSubstr("ENV{ID_MM_DEVICE_IGNORE}=\"1\""));
 }
 
 class SyncProgramTest : public testing::Test {
@@ -517,6 +540,29 @@ TEST_F(SyncProgramTest, AMileageDownloadThatCannotBeStoredEndsInOrderAndKeepsThe
 }
 
 // Stops with a guard: a program that does not stop fails the test instead of hanging it.
+// Leaves the variables out of the environment while it lives, for the
+// programs started meanwhile.
+class EnvironmentWithout {
+public:
+    explicit EnvironmentWithout(std::vector<std::string> names) : m_names(std::move(names)) {
+        for (const std::string& name : m_names) {
+            if (const char* value = std::getenv(name.c_str()))
+                m_saved.emplace(name, value);
+            unsetenv(name.c_str());
+        }
+    }
+    ~EnvironmentWithout() {
+        for (const auto& [name, value] : m_saved)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+    EnvironmentWithout(const EnvironmentWithout&) = delete;
+    EnvironmentWithout& operator=(const EnvironmentWithout&) = delete;
+
+private:
+    std::vector<std::string> m_names;
+    std::map<std::string, std::string> m_saved;
+};
+
 int runUntilStopped(std::chrono::milliseconds bound) {
     QTimer guard;
     guard.setSingleShot(true);
@@ -561,6 +607,71 @@ TEST_F(SyncProgramTest, ASecondProgramEndsAtOnceAndLeavesTheFirstRunning) {
     EXPECT_EQ(second.wait(), 0);
     CSharedMemory block("SyncMemory", kSyncMemorySize);
     EXPECT_EQ(platform::windowHandle(block.GetDwordValue("TorvaSyncHWND", 0)), m_program->GetMainWindow());
+}
+
+// A stop request from a terminal or a script where no display is.
+TEST_F(SyncProgramTest, TheStopSwitchNeedsNoDisplay) {
+    startDevice();
+    startServer();
+    startProgram();
+    ASSERT_TRUE(waitForLog("Connected: ")) << log();
+    std::optional<testing_support::ChildProcess> stopper;
+    {
+        const EnvironmentWithout noDisplay({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+        stopper.emplace(ZORELO_PROGRAM, std::vector<std::string>{"/t"});
+    }
+    EXPECT_EQ(runUntilStopped(5s), 0) << log();
+    EXPECT_EQ(stopper->wait(), 0);
+    EXPECT_THAT(log(), HasSubstr("Service stop requested"));
+}
+
+// A program killed outright leaves its window's socket behind; the next one
+// starts all the same, and a sibling's post reaches it.
+TEST_F(SyncProgramTest, AWindowSocketLeftByAKilledProgramStopsNeitherTheNextStartNorAPost) {
+    startDevice();
+    startServer();
+    const std::filesystem::path objects = m_root.file("run/corvantis");
+    const auto windowSockets = [&] {
+        std::vector<std::filesystem::path> sockets;
+        for (const auto& entry : std::filesystem::directory_iterator(objects))
+            if (entry.path().filename().string().starts_with("wnd-"))
+                sockets.push_back(entry.path());
+        return sockets;
+    };
+    {
+        testing_support::ChildProcess killed(ZORELO_PROGRAM, {});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return std::filesystem::exists(objects) && !windowSockets().empty(); }, 20000));
+        killed.kill();
+        (void)killed.wait();
+    }
+    const std::vector<std::filesystem::path> leftBehind = windowSockets();
+    ASSERT_EQ(leftBehind.size(), 1u);
+
+    startProgram();
+    ASSERT_TRUE(waitForLog("Connected: ")) << log();
+    testing_support::ChildProcess sibling(testing_support::helperProgram("post-window-command"),
+                                          {"TorvaSyncHWND", std::to_string(ID_DOWNLOAD)});
+    EXPECT_EQ(sibling.wait(), 0);
+    EXPECT_TRUE(waitForLog("CTorvaSyncDlg::OnSynchronise")) << log();
+    EXPECT_TRUE(waitForLog("nSynchronised = ")) << log();
+}
+
+// However much the program writes, its log stays near its cap: past 16 MiB
+// it starts anew, the one before kept as ".prev.txt".
+TEST_F(SyncProgramTest, TheLogStartsAnewPastItsSizeLimit) {
+    configure(1);
+    startProgram();
+    const std::string file = m_program->GetUtilities()->GetLogFileName();
+    const std::string megabyte(1 << 20, 'x');
+    for (int i = 0; i < 20; ++i)
+        LogMessage(megabyte, TRACE_ERROR);
+    LogMessage("after the cap", TRACE_ERROR);
+    EXPECT_LT(CUtilities::FileSizeBytes(file), 17l << 20);
+    EXPECT_LT(CUtilities::FileSizeBytes(file + ".prev.txt"), 18l << 20);
+    EXPECT_GT(CUtilities::FileSizeBytes(file + ".prev.txt"), 16l << 20);
+    EXPECT_THAT(log(), HasSubstr("Truncate: size limit reached"));
+    EXPECT_THAT(log(), HasSubstr("after the cap"));
 }
 
 // Neither a second program nor a stop request takes the running program's history away.

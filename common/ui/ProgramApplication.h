@@ -1,0 +1,16 @@
+#pragma once
+// The Qt application of a windowed program, made so that a program with no
+// display to draw on says so and ends instead of aborting.
+
+#include <QApplication>
+
+#include <memory>
+
+// Whether the environment names somewhere to draw: DISPLAY, WAYLAND_DISPLAY
+// or a Qt platform of its own (QT_QPA_PLATFORM).
+[[nodiscard]] bool DisplayNamed();
+
+// The program's application. When no display can be opened, one line on
+// standard error says so and the process ends with exit code 1; what Qt
+// says on the way is shown only when the application was made.
+[[nodiscard]] std::unique_ptr<QApplication> MakeProgramApplication(int& argc, char** argv);

@@ -1,0 +1,73 @@
+// corvantis-registry: the suite's settings store from the command line. A
+// .reg file imported sets the values it names (a program value such as the
+// journey program's AddressFile); a key shown prints its values and
+// subkeys in the same form.
+
+#include "platform/console/HelpRequest.h"
+#include "platform/errors/Win32Errors.h"
+#include "platform/registry/RegFileImport.h"
+#include "platform/registry/RegFileParser.h"
+#include "tools/Registry/KeyListing.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: corvantis-registry import FILE.reg\n"
+    "       corvantis-registry show KEY\n"
+    "  import  writes the keys and values of a .reg file (REGEDIT4, or version 5 in\n"
+    "          UTF-16) into the suite's settings store; a file with a fault writes nothing\n"
+    "  show    prints a key, its values and its subkeys as the lines of a .reg file,\n"
+    "          e.g. show 'HKEY_LOCAL_MACHINE\\Software\\Corvantis\\Lodrun'\n"
+    "The store is $XDG_CONFIG_HOME/Corvantis (default ~/.config/Corvantis).\n";
+
+std::string errorText(LONG status) {
+    const auto text = platform::errorText(static_cast<DWORD>(status));
+    return text ? *text : "error " + std::to_string(status);
+}
+
+int import(const char* path) {
+    const platform::registry::RegImportResult result = platform::registry::importRegFile(path);
+    if (result.ok())
+        return 0;
+    // The importer's message names the line at fault.
+    std::fprintf(stderr, "corvantis-registry: %s: %s\n", path,
+                 result.message.empty() ? errorText(result.status).c_str() : result.message.c_str());
+    return 1;
+}
+
+int show(const std::string& name) {
+    const size_t split = std::min(name.find('\\'), name.size());
+    const std::string rootName = name.substr(0, split);
+    const platform::registry::HKEY root = platform::registry::rootKeyNamed(rootName);
+    if (!root) {
+        std::fprintf(stderr, "corvantis-registry: unknown root key \"%s\"\n", rootName.c_str());
+        return 1;
+    }
+    std::vector<std::string> lines;
+    if (const LONG status = ListKey(root, rootName, name.substr(std::min(split + 1, name.size())), lines);
+        status != platform::ERROR_SUCCESS) {
+        std::fprintf(stderr, "corvantis-registry: %s: %s\n", name.c_str(), errorText(status).c_str());
+        return 1;
+    }
+    for (const std::string& line : lines)
+        std::printf("%s\n", line.c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (platform::console::answerHelpRequest(argc, argv, kUsage))
+        return 0;
+    if (argc == 3 && std::strcmp(argv[1], "import") == 0)
+        return import(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "show") == 0)
+        return show(argv[2]);
+    std::fputs(kUsage, stderr);
+    return 2;
+}
