@@ -92,7 +92,7 @@ constexpr ControlTemplate kControls104[] = {
     {ControlKind::Edit, IDC_VEHICLE_HEIGHT, {}, {252, 120, 30, 13}},
     {ControlKind::Label, IDC_VEHICLE_HEIGHT_UNIT, "m", {285, 123, 21, 8}},
     {ControlKind::Label, IDC_TOP_SPEED_UNIT, "mph", {121, 107, 29, 8}},
-    {ControlKind::Label, IDC_SERIAL_NUMBER_TEXT, "R0220000", {82, 6, 150, 16}}, // in the edit's place
+    {ControlKind::Label, IDC_SERIAL_NUMBER_TEXT, "R0220000", {82, 7, 150, 16}}, // in the edit's place
 };
 extern const DialogTemplate kDialog104 = {IDD_GENERAL, "General settings",     320,
                                           200,         TemplateForm::Extended, kControls104};
