@@ -367,7 +367,17 @@ QPoint rowCentre(const CLodrunView& list, int row) {
 }
 
 // The list in the running program, beside the tree, under the main window.
-class JourneyListInProgramTest : public ProgramFixture {};
+class JourneyListInProgramTest : public ProgramFixture {
+protected:
+    // The started program's main window, shown wide enough for the list's first columns.
+    CMainFrame* shownFrame() {
+        if (!start())
+            return nullptr;
+        CMainFrame* frame = m_app->GetMainFrame();
+        frame->resize(1100, 360);
+        return QTest::qWaitForWindowExposed(frame) ? frame : nullptr;
+    }
+};
 
 TEST_F(JourneyListInProgramTest, TheMainWindowCarriesOutTheListsMenusAndRoutesItsOwnBack) {
     addPoints(addDevice("C00100001"), {{"2024-05-01 08:00:00", 51.0, 0.0, 1, 1},
@@ -381,12 +391,11 @@ TEST_F(JourneyListInProgramTest, TheMainWindowCarriesOutTheListsMenusAndRoutesIt
         questions.push_back(text);
         return IDYES;
     });
-    ASSERT_NE(start(), nullptr);
-    CMainFrame& frame = *m_app->GetMainFrame();
+    CMainFrame* shown = shownFrame();
+    ASSERT_NE(shown, nullptr);
+    CMainFrame& frame = *shown;
     CLodrunView& list = *frame.GetListView();
     CLeftView& tree = *frame.GetLeftView();
-    frame.resize(1100, 360);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     testing_support::saveScreenshot(frame, "lodrun-list-types");
 
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rowCentre(list, 0));
@@ -437,12 +446,11 @@ TEST_F(JourneyListInProgramTest, TheDefaultColumnsAndTheTreeShowTheirTextsWhole)
     addPoints(addDevice("C00100001"), {{"2024-12-28 22:10:05", 37.774929, -122.419418, 1, 1},
                                        {"2024-12-28 23:48:07", 34.052235, -118.243683, 0, 1}});
     connectDevice(kSerialC00100001, 3);
-    ASSERT_NE(start(), nullptr);
-    CMainFrame& frame = *m_app->GetMainFrame();
+    CMainFrame* shown = shownFrame();
+    ASSERT_NE(shown, nullptr);
+    CMainFrame& frame = *shown;
     CLodrunView& list = *frame.GetListView();
     CLeftView& tree = *frame.GetLeftView();
-    frame.resize(1100, 360);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     QApplication::processEvents(); // the first activation sizes the tree's pane
     EXPECT_THAT(clippedColumns(list), testing::IsEmpty());
 
