@@ -2,9 +2,9 @@
 // The list's column widths are stored in pixels of a smaller font than the
 // desktop's. Here a stored pixel of a column is as wide as it must be for
 // the column's default width to hold its widest text and its title, and
-// never narrower than the font's letters are wider than that font's. The
-// stored values keep their meaning and a width the user drags comes back
-// as dragged.
+// grows at least as much as this font's average letter is wider than that
+// font's. The stored values keep their meaning and a width the user drags
+// comes back as dragged.
 
 #include "LODRUN/SortMarkHeader.h"
 #include "platform/WinTypes.h"
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-// A section of the header as it is measured: its title and the widest texts of its cells.
+// A section of the header as it is measured, beside the title the header holds.
 struct MeasuredColumn {
     std::size_t field;
     std::vector<std::string> widestTexts;
