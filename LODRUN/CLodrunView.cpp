@@ -1,6 +1,7 @@
 #include "LODRUN/CLodrunView.h"
 
 #include "LODRUN/SortMarkHeader.h"
+#include "LODRUN/WidestCells.h"
 #include "Saplow/JourneyIds.h"
 #include "platform/ui/ContextMenu.h"
 #include "platform/ui/ImageStrip.h"
@@ -79,10 +80,11 @@ CLodrunView::CLodrunView(CLodrunDoc& document, JourneyContext& program, CFrameWn
           platform::ui::cutImageStrip(platform::ui::ResourceLookup().findBitmap(IDB_JOURNEY_SMALL_IMAGES),
                                       kImageSize),
           this)),
+      m_header(new SortMarkHeader(this)),
       m_sortMarks{platform::ui::ResourceLookup().findIconGroup(IDI_SORT_ASCENDING),
                   platform::ui::ResourceLookup().findIconGroup(IDI_SORT_DESCENDING)} {
     setObjectName(QStringLiteral("journeyList"));
-    setHeader(new SortMarkHeader(this));
+    setHeader(m_header);
     setModel(m_model);
     header()->setSectionsClickable(true); // the tree view ties it to its own sorting
     setRootIsDecorated(false);
@@ -128,38 +130,43 @@ void CLodrunView::RebuildList() {
 }
 
 void CLodrunView::ShowRows(std::vector<JourneyListModel::Column> columns, JourneyListModel::Rows rows,
-                           std::span<const DWORD> widths) {
+                           std::span<const DWORD> widths, std::span<const DWORD> defaults,
+                           const WidestTexts& widestTexts) {
     const JourneySettings& settings = m_program.Settings();
     if (columns.empty())
         std::visit([](auto& records) { records.clear(); }, rows);
     setHeaderHidden(columns.empty());
-    const std::vector<std::size_t> fields = [&] {
-        std::vector<std::size_t> shown;
-        for (const JourneyListModel::Column& column : columns)
-            shown.push_back(column.field);
-        return shown;
-    }();
-    m_model->Show(std::move(columns), std::move(rows),
-                  CellFormat{settings.Units, settings.DecimalSeparator, m_dateTimeFormat});
-    for (std::size_t section = 0; section < fields.size(); ++section)
-        if (fields[section] < widths.size())
-            header()->resizeSection(static_cast<int>(section), static_cast<int>(widths[fields[section]]));
+    const CellFormat format{settings.Units, settings.DecimalSeparator, m_dateTimeFormat};
+    m_model->Show(std::move(columns), std::move(rows), format);
+    std::vector<MeasuredColumn> measured;
+    for (const JourneyListModel::Column& column : m_model->Columns())
+        measured.push_back({column.field, widestTexts(column.field, format),
+                            column.field < defaults.size() ? defaults[column.field] : 0});
+    m_widthScale = ColumnWidthScale(*this, *m_header, measured);
+    for (int section = 0; section < m_model->columnCount(); ++section)
+        if (const std::size_t field = measured[static_cast<std::size_t>(section)].field;
+            field < widths.size())
+            m_header->resizeSection(section, m_widthScale.Shown(field, widths[field]));
 }
 
 // A row per type name that is one of the four types' translations.
 void CLodrunView::FillTypes() {
     m_level = Level::Types;
     std::vector<JourneyListModel::TypeRow> rows;
+    std::vector<std::string> names;
     for (std::size_t position = 0; position < m_document.m_typeNames.size(); ++position)
         for (DWORD textId = kFirstTypeNameId; textId < kFirstTypeNameId + 4; ++textId)
-            if (m_program.Translation(textId) == m_document.m_typeNames[position])
+            if (m_program.Translation(textId) == m_document.m_typeNames[position]) {
                 rows.push_back({m_document.m_typeNames[position], static_cast<int>(position),
                                 RecordTypeOf(static_cast<std::int64_t>(textId - kFirstTypeNameId))});
+                names.push_back(m_document.m_typeNames[position]);
+            }
     std::vector<JourneyListModel::Column> columns;
     if (!rows.empty())
         columns.push_back({0, m_program.Translation(IDS_TYPES_TITLE)});
     const DWORD width = m_program.Settings().RW;
-    ShowRows(std::move(columns), std::move(rows), std::span(&width, 1));
+    ShowRows(std::move(columns), std::move(rows), std::span(&width, 1), std::span(&kDefaultTypesWidth, 1),
+             [&names](std::size_t, const CellFormat&) { return names; });
 }
 
 void CLodrunView::FillJourneys() {
@@ -169,7 +176,7 @@ void CLodrunView::FillJourneys() {
     std::copy_if(m_document.m_journeys.begin(), m_document.m_journeys.end(), std::back_inserter(rows),
                  [this](const JourneyRecord& journey) { return journey.type == m_document.m_selectedItem; });
     ShowRows(shownColumns(kJourneyColumns, settings.JC, m_program, settings.Units), std::move(rows),
-             settings.JCW);
+             settings.JCW, kDefaultJourneyWidths, WidestJourneyTexts);
 }
 
 void CLodrunView::FillPoints() {
@@ -177,7 +184,7 @@ void CLodrunView::FillPoints() {
     const JourneySettings& settings = m_program.Settings();
     const JourneyRecord* journey = m_document.FindJourney(m_document.m_selectedItem);
     if (!journey) {
-        ShowRows({}, std::vector<PointRecord>(), {});
+        ShowRows({}, std::vector<PointRecord>(), {}, {}, WidestPointTexts);
         return;
     }
     if (const platform::localdb::DbStatus loaded =
@@ -185,7 +192,7 @@ void CLodrunView::FillPoints() {
         !loaded.ok())
         m_program.ReportDatabaseError(loaded);
     ShowRows(shownColumns(kPointColumns, settings.PC, m_program, settings.Units), m_document.m_points,
-             settings.PCW);
+             settings.PCW, kDefaultPointWidths, WidestPointTexts);
 }
 
 void CLodrunView::OnHeaderItemClick(int section) {
@@ -252,15 +259,15 @@ BOOL CLodrunView::OnCommand(UINT id) {
 void CLodrunView::OnSaveColumnWidths() {
     JourneySettings& settings = m_program.Settings();
     const auto save = [&](const auto& table, auto& widths) {
-        for (int section = 0; section < header()->count(); ++section)
+        for (int section = 0; section < m_header->count(); ++section)
             for (std::size_t column = 0; column < table.size(); ++column)
                 if (m_program.Translation(TitleOf(table[column], settings.Units)) == GetColumnTitle(section))
-                    widths[column] = static_cast<DWORD>(header()->sectionSize(section));
+                    widths[column] = m_widthScale.Stored(column, m_header->sectionSize(section));
     };
     switch (m_level) {
     case Level::Types:
-        if (header()->count() > 0)
-            settings.RW = static_cast<DWORD>(header()->sectionSize(0));
+        if (m_header->count() > 0)
+            settings.RW = m_widthScale.Stored(0, m_header->sectionSize(0));
         break;
     case Level::Journeys:
         save(kJourneyColumns, settings.JCW);

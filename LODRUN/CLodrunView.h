@@ -5,6 +5,7 @@
 // sorted by a click on their title; their widths are kept in the settings.
 
 #include "LODRUN/CLodrunDoc.h"
+#include "LODRUN/ColumnWidthScale.h"
 #include "LODRUN/JourneyListModel.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CView.h"
@@ -50,9 +51,13 @@ private:
     void FillTypes();
     void FillJourneys();
     void FillPoints();
-    // Columns, then their widths from the settings by each column's field.
+    // The texts a column's cells show at their widest.
+    using WidestTexts = std::function<std::vector<std::string>(std::size_t field, const CellFormat& format)>;
+    // Columns, then their widths from the settings by each column's field,
+    // scaled to the view's font by what the defaults must hold.
     void ShowRows(std::vector<JourneyListModel::Column> columns, JourneyListModel::Rows rows,
-                  std::span<const DWORD> widths);
+                  std::span<const DWORD> widths, std::span<const DWORD> defaults,
+                  const WidestTexts& widestTexts);
     void OnHeaderItemClick(int section);
     [[nodiscard]] int ColumnCodeFromHeader(int section) const;
     void OnHeaderContextMenu(QPoint position);
@@ -68,6 +73,8 @@ private:
     CFrameWnd& m_frame;
     std::string m_dateTimeFormat;
     JourneyListModel* m_model;
+    SortMarkHeader* m_header;
+    ColumnWidthScale m_widthScale;
     QIcon m_sortMarks[2]; // after an ascending sort, after a descending one
     Level m_level = Level::Types;
 };

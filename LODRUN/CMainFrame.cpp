@@ -12,6 +12,7 @@
 #include "LODRUN/COptionsDlg.h"
 #include "LODRUN/CSelectSerialDlg.h"
 #include "LODRUN/CTotalsDlg.h"
+#include "LODRUN/ColumnWidthScale.h"
 #include "LODRUN/FilterBounds.h"
 #include "LODRUN/JourneyTimeText.h"
 #include "LODRUN/SqliteAddressProbe.h"
@@ -85,7 +86,7 @@ BOOL CMainFrame::Create() {
     SetToolTips();
     m_pLeftView = new CLeftView(m_document, m_app, *this);
     m_pListView = new CLodrunView(m_document, m_app, *this);
-    CreateStaticSplitter(m_pLeftView, m_pListView, 100);
+    CreateStaticSplitter(m_pLeftView, m_pListView, FontScaledPixels(100, font()));
     setWindowTitle(QString::fromStdString(m_app.GetTitle() + " - " + m_app.Serial()));
     resize(800, 500);
     return TRUE;

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr std::array<DWORD, kJourneyColumnCount> kJourneyWidths = {125, 115, 75, 75, 75, 80, 80,
-                                                                   80,  80,  55, 55, 80, 80, 80};
-constexpr std::array<DWORD, kPointColumnCount> kPointWidths = {125, 115, 115, 115, 115, 115};
 constexpr const char* kDesignLanguage = "eng";
 constexpr DWORD kLanguageBuffer = 260;
 
@@ -108,8 +105,8 @@ void JourneySettings::SetDefaults() {
     PC.fill(1);
     JCE.fill(1);
     PCE.fill(1);
-    JCW = kJourneyWidths;
-    PCW = kPointWidths;
+    JCW = kDefaultJourneyWidths;
+    PCW = kDefaultPointWidths;
 }
 
 BOOL JourneySettings::LoadLanguage() {

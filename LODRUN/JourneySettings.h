@@ -11,6 +11,12 @@
 inline constexpr std::size_t kJourneyColumnCount = 14;
 inline constexpr std::size_t kPointColumnCount = 6;
 
+// The list's default widths, in pixels of the smaller font they were made for.
+inline constexpr DWORD kDefaultTypesWidth = 125;
+inline constexpr std::array<DWORD, kJourneyColumnCount> kDefaultJourneyWidths = {
+    125, 115, 75, 75, 75, 80, 80, 80, 80, 55, 55, 80, 80, 80};
+inline constexpr std::array<DWORD, kPointColumnCount> kDefaultPointWidths = {125, 115, 115, 115, 115, 115};
+
 class JourneySettings {
 public:
     // Per device.
@@ -21,7 +27,7 @@ public:
     std::time_t TF = 0, TT = 0;
     DWORD LSI = 0;
     // For the program.
-    DWORD RW = 125;
+    DWORD RW = kDefaultTypesWidth;
     std::array<DWORD, kJourneyColumnCount> JC{}, JCW{}, JCE{};
     std::array<DWORD, kPointColumnCount> PC{}, PCW{}, PCE{};
     std::string S;

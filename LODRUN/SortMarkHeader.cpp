@@ -18,6 +18,10 @@ SortMarkHeader::SortMarkHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, pa
     setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
+int SortMarkHeader::SectionWidthWithMark(int section) const {
+    return sectionSizeHint(section) + kMarkSize + kMarkMargin;
+}
+
 void SortMarkHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     // The style gives the painter back clipped to nothing: keep its state around the base.
     painter->save();

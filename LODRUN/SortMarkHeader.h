@@ -8,6 +8,9 @@ class SortMarkHeader : public QHeaderView {
 public:
     explicit SortMarkHeader(QWidget* parent = nullptr);
 
+    // The width a section needs to show its title whole beside a sort mark.
+    [[nodiscard]] int SectionWidthWithMark(int section) const;
+
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 };

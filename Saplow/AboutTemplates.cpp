@@ -60,8 +60,8 @@ constexpr ControlTemplate kControls276[] = {
     {ControlKind::Label, IDC_GENERIC_MAIL_ADDRESS, kMakerMailAddress, {186, 76, 97, 8}},
     {ControlKind::PushButton, 1, "OK", {233, 118, 50, 14}},
     {ControlKind::Picture, -1, {}, {8, 6, 275, 43}, kStyleNone, IDB_BANNER},
-    {ControlKind::Label, IDC_GENERIC_VERSION_LABEL, "Version:", {8, 68, 34, 8}},
-    {ControlKind::Label, IDC_GENERIC_VERSION, "12.34.56.789", {44, 68, 130, 8}},
+    {ControlKind::Label, IDC_GENERIC_VERSION_LABEL, "Version:", {8, 68, 44, 8}},
+    {ControlKind::Label, IDC_GENERIC_VERSION, "12.34.56.789", {54, 68, 120, 8}},
 };
 extern const DialogTemplate kDialog276 = {
     IDD_ABOUT_GENERIC, "About Corvantis Synchronization", 291, 140, TemplateForm::Extended, kControls276};

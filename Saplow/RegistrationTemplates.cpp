@@ -184,9 +184,9 @@ constexpr ControlTemplate kControls262[] = {
      "Did any of the following publications influence your purchase?",
      {7, 78, 316, 8}},
     {ControlKind::Picture, IDC_BANNER, {}, {7, 7, 316, 40}, kStyleNone, IDB_BANNER},
-    {ControlKind::Group, -1, "Magazines", {7, 89, 155, 114}},
-    {ControlKind::Group, -1, "Newspapers", {165, 89, 158, 114}},
-    {ControlKind::Group, -1, "Exhibitions", {7, 206, 316, 67}},
+    {ControlKind::Group, -1, "Magazines", {7, 87, 155, 116}},
+    {ControlKind::Group, -1, "Newspapers", {165, 87, 158, 116}},
+    {ControlKind::Group, -1, "Exhibitions", {7, 204, 316, 69}},
 };
 extern const DialogTemplate kDialog262 = {IDD_REG_PURCHASE,    "Registration", 330, 282,
                                           TemplateForm::Plain, kControls262};

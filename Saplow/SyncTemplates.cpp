@@ -14,7 +14,11 @@ using namespace platform::ui;
 constexpr ControlTemplate kControls103[] = {
     {ControlKind::PushButton, IDC_START, "&Start", {187, 106, 60, 17}},
     {ControlKind::Picture, IDC_PICTURE, {}, {7, 7, 173, 116}, kStyleNone, IDB_DEVICE},
-    {ControlKind::MultiLineEdit, IDC_STATUS_LOG, {}, {187, 44, 60, 58}, kReadOnly},
+    {ControlKind::MultiLineEdit,
+     IDC_STATUS_LOG,
+     {},
+     {7, 7, 173, 116},
+     kReadOnly | kHidden}, // the picture's place
     {ControlKind::Label, IDC_SERIAL, "Serial number", {187, 7, 60, 16}},
     {ControlKind::Label, IDC_VERSION, "CorvantisSync Version", {187, 24, 60, 18}},
     {ControlKind::ProgressBar, IDC_PROGRESS, {}, {7, 129, 240, 11}},
@@ -43,13 +47,13 @@ extern const DialogTemplate kDialog124 = {IDD_CONNECTED_DEVICES,  "Connected Dev
 
 // Corvantis synchronization settings
 constexpr ControlTemplate kControls255[] = {
-    {ControlKind::Group, -1, "Devices", {7, 7, 228, 45}},
+    {ControlKind::Group, -1, "Devices", {7, 5, 228, 47}},
     {ControlKind::RadioButton, IDC_USB, "USB", {14, 19, 60, 10}},
     {ControlKind::Label, -1, "Device:", {78, 20, 42, 8}, kStyleNone, 0, IDC_USB_DEVICE},
     {ControlKind::DropDownList, IDC_USB_DEVICE, {}, {122, 17, 106, 13}},
     {ControlKind::RadioButton, IDC_SERIAL_PORT, "Serial port", {14, 36, 62, 10}},
-    {ControlKind::Label, -1, "Port:", {78, 37, 26, 8}, kStyleNone, 0, IDC_PORT},
-    {ControlKind::DropDownList, IDC_PORT, {}, {106, 34, 40, 13}},
+    {ControlKind::Label, -1, "Port:", {78, 37, 28, 8}, kStyleNone, 0, IDC_PORT},
+    {ControlKind::DropDownList, IDC_PORT, {}, {108, 34, 38, 13}},
     {ControlKind::Label, -1, "Device:", {150, 37, 42, 8}, kStyleNone, 0, IDC_PORT_DEVICE},
     {ControlKind::DropDownList, IDC_PORT_DEVICE, {}, {194, 34, 34, 13}},
     {ControlKind::DefaultPushButton, 1, "OK", {131, 61, 50, 14}},
@@ -71,12 +75,12 @@ constexpr ControlTemplate kControls267[] = {
     {ControlKind::RadioButton,
      IDC_LICENCE_ACCEPT,
      "I &accept the licence agreement",
-     {7, 133, 180, 10},
+     {7, 133, 190, 10},
      kNewRadioGroup},
     {ControlKind::RadioButton,
      IDC_LICENCE_DECLINE,
      "I do &not accept the licence agreement",
-     {7, 146, 180, 10}},
+     {7, 146, 190, 10}},
     {ControlKind::PushButton, IDC_LICENCE_BACK, "< &Back", {139, 163, 55, 14}},
     {ControlKind::PushButton, IDC_LICENCE_NEXT, "&Next >", {198, 163, 55, 14}},
 };

@@ -14,6 +14,9 @@ constexpr int kImageRole = Qt::UserRole + 1;
 CTreeCtrl::CTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
+    // An item wider than the view scrolls across, whole, as in a tree control.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setRootIsDecorated(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/ControlFactory.h"
 
 #include "platform/ui/ControlIdentity.h"
+#include "platform/ui/DropDownList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -90,7 +91,7 @@ QWidget* makeMultiLineEdit(const ControlTemplate& c, QWidget* parent, const QIma
 }
 
 QWidget* makeDropDownList(const ControlTemplate&, QWidget* parent, const QImage&) {
-    return new QComboBox(parent);
+    return new DropDownList(parent);
 }
 
 QWidget* makeComboBox(const ControlTemplate&, QWidget* parent, const QImage&) {

@@ -12,6 +12,8 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 
@@ -136,13 +138,11 @@ TEST_F(JourneyListViewTest, DoubleClicksGoFromTypesToJourneysToPointsToTheWebMap
     EXPECT_THAT(titles(), ElementsAre("text 34224"));
     EXPECT_THAT(column(0), ElementsAre("text 34207", "text 34208", "text 34209"));
     EXPECT_EQ(m_list->GetItemData(0), kTypeUncategorized);
-    EXPECT_EQ(m_list->header()->sectionSize(0), 125);
 
     QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, rowCentre(1));
     EXPECT_EQ(m_document->m_selectedItem, kTypeBusiness);
     EXPECT_THAT(column(0), ElementsAre("01/05/2024 08:00:00", "02/05/2024 09:00:00", "03/05/2024 10:00:00"));
     EXPECT_EQ(m_list->GetColumnCount(), 14);
-    EXPECT_EQ(m_list->header()->sectionSize(1), 115);
 
     QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, rowCentre(0));
     EXPECT_EQ(m_document->m_selectedItem, JourneyKeyOf(1));
@@ -258,28 +258,38 @@ TEST_F(JourneyListViewTest, AnEditedNoteSortsByWhatTheRowShows) {
     EXPECT_THAT(column(13), ElementsAre("c", "b", "a"));
 }
 
+// Stored in pixels of the smaller font the defaults were made for: a shown
+// default goes back as it was, a dragged width comes back as dragged.
 TEST_F(JourneyListViewTest, WidthsAreSavedPerColumnAndLevelAndComeBackAtTheNextRebuild) {
+    const auto dragged = [&](int section, int width) {
+        m_list->header()->resizeSection(section, width);
+        QApplication::processEvents();
+    };
     show(kTypeBusiness);
-    m_list->header()->resizeSection(2, 140);
-    QApplication::processEvents();
-    EXPECT_EQ(m_settings.JCW[2], 140u);
+    dragged(2, 140);
+    EXPECT_LT(m_settings.JCW[2], 140u);
     EXPECT_EQ(m_settings.JCW[3], 75u);
 
     show(JourneyKeyOf(1));
-    m_list->header()->resizeSection(4, 60);
-    QApplication::processEvents();
-    EXPECT_EQ(m_settings.PCW[4], 60u);
-    EXPECT_EQ(m_settings.JCW[2], 140u);
+    dragged(4, 60);
+    EXPECT_LT(m_settings.PCW[4], 60u);
+    const DWORD journeyWidth = m_settings.JCW[2];
+    EXPECT_EQ(m_settings.PCW[3], 115u);
 
     show(0);
-    m_list->header()->resizeSection(0, 90);
-    QApplication::processEvents();
-    EXPECT_EQ(m_settings.RW, 90u);
+    dragged(0, 90);
+    EXPECT_LT(m_settings.RW, 90u);
+    show(kTypeBusiness);
+    EXPECT_NEAR(m_list->header()->sectionSize(2), 140, 1);
+    show(0);
+    EXPECT_NEAR(m_list->header()->sectionSize(0), 90, 1);
 
     m_settings.JC[0] = 0; // the widths follow their columns, not their places
     show(kTypeBusiness);
     EXPECT_EQ(m_list->GetColumnTitle(1), "text 34231");
-    EXPECT_EQ(m_list->header()->sectionSize(1), 140);
+    EXPECT_GE(m_list->header()->sectionSize(1), 139); // now with the row image
+    QApplication::processEvents();
+    EXPECT_EQ(m_settings.JCW[2], journeyWidth);
 }
 
 TEST_F(JourneyListViewTest, TheHeadersMenuTogglesColumnsAndAllOffShowsNoRows) {
@@ -357,7 +367,17 @@ QPoint rowCentre(const CLodrunView& list, int row) {
 }
 
 // The list in the running program, beside the tree, under the main window.
-class JourneyListInProgramTest : public ProgramFixture {};
+class JourneyListInProgramTest : public ProgramFixture {
+protected:
+    // The started program's main window, shown wide enough for the list's first columns.
+    CMainFrame* shownFrame() {
+        if (!start())
+            return nullptr;
+        CMainFrame* frame = m_app->GetMainFrame();
+        frame->resize(1100, 360);
+        return QTest::qWaitForWindowExposed(frame) ? frame : nullptr;
+    }
+};
 
 TEST_F(JourneyListInProgramTest, TheMainWindowCarriesOutTheListsMenusAndRoutesItsOwnBack) {
     addPoints(addDevice("C00100001"), {{"2024-05-01 08:00:00", 51.0, 0.0, 1, 1},
@@ -371,12 +391,11 @@ TEST_F(JourneyListInProgramTest, TheMainWindowCarriesOutTheListsMenusAndRoutesIt
         questions.push_back(text);
         return IDYES;
     });
-    ASSERT_NE(start(), nullptr);
-    CMainFrame& frame = *m_app->GetMainFrame();
+    CMainFrame* shown = shownFrame();
+    ASSERT_NE(shown, nullptr);
+    CMainFrame& frame = *shown;
     CLodrunView& list = *frame.GetListView();
     CLeftView& tree = *frame.GetLeftView();
-    frame.resize(1100, 360);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     testing_support::saveScreenshot(frame, "lodrun-list-types");
 
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rowCentre(list, 0));
@@ -404,6 +423,54 @@ TEST_F(JourneyListInProgramTest, TheMainWindowCarriesOutTheListsMenusAndRoutesIt
     EXPECT_THAT(questions, ElementsAre("Delete the journey of 02/05/2024 09:00:00?"));
     EXPECT_THAT(pointRows(), ElementsAre("1|1", "2|1", "5|2"));
     EXPECT_EQ(list.GetItemCount(), 1);
+}
+
+// The columns narrower than their texts or their title need at the list's font.
+std::vector<std::string> clippedColumns(CLodrunView& list) {
+    std::vector<std::string> clipped;
+    const QAbstractItemView& view = list;
+    for (int section = 0; section < list.GetColumnCount(); ++section) {
+        const int width = list.header()->sectionSize(section);
+        const int needed = std::max(view.sizeHintForColumn(section), list.header()->sectionSizeHint(section));
+        if (width < needed)
+            clipped.push_back(list.GetColumnTitle(section) + ": " + std::to_string(width) + " of " +
+                              std::to_string(needed));
+    }
+    return clipped;
+}
+
+// The default widths are pixels of a smaller font than the desktop's: at the
+// list's own font every level shows its texts and titles whole, and the tree
+// its journeys' dates, scrolling across when the pane is made narrower.
+TEST_F(JourneyListInProgramTest, TheDefaultColumnsAndTheTreeShowTheirTextsWhole) {
+    addPoints(addDevice("C00100001"), {{"2024-12-28 22:10:05", 37.774929, -122.419418, 1, 1},
+                                       {"2024-12-28 23:48:07", 34.052235, -118.243683, 0, 1}});
+    connectDevice(kSerialC00100001, 3);
+    CMainFrame* shown = shownFrame();
+    ASSERT_NE(shown, nullptr);
+    CMainFrame& frame = *shown;
+    CLodrunView& list = *frame.GetListView();
+    CLeftView& tree = *frame.GetLeftView();
+    QApplication::processEvents(); // the first activation sizes the tree's pane
+    EXPECT_THAT(clippedColumns(list), testing::IsEmpty());
+
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rowCentre(list, 0));
+    EXPECT_THAT(clippedColumns(list), testing::IsEmpty());
+    testing_support::saveScreenshot(frame, "lodrun-widths-journeys");
+
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rowCentre(list, 0));
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_THAT(clippedColumns(list), testing::IsEmpty());
+    testing_support::saveScreenshot(frame, "lodrun-widths-points");
+
+    tree.expandAll();
+    const QAbstractItemView& treeView = tree;
+    const int datesNeed = treeView.sizeHintForColumn(0);
+    EXPECT_GE(tree.viewport()->width(), datesNeed);
+    EXPECT_GE(tree.header()->sectionSize(0), datesNeed);
+    frame.GetSplitter()->setSizes({datesNeed / 2, 900});
+    QApplication::processEvents();
+    EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
 }
 
 } // namespace

@@ -72,6 +72,29 @@ std::string nameOf(const QWidget* w) {
            windowText(w) + "\")";
 }
 
+// Two controls of a template that the dialog shows in turn, never together:
+// the alternate takes the place of the control, or of its field beside its label.
+struct ShownInTurn {
+    UINT dialog;
+    int alternate;
+    int control;
+};
+const ShownInTurn kShownInTurn[] = {
+    {103, 384, 383},   // the status log of a session, the picture when idle
+    {104, 1095, 1001}, // the serial number as text in user mode, as an edit in database mode
+    {234, 5141, 1002}, // the country's name when editing, the list when adding
+    {235, 34285, 1002},
+};
+
+bool shownInTurn(UINT dialog, const QWidget* a, const QWidget* b) {
+    const int first = controlId(a).value_or(0);
+    const int second = controlId(b).value_or(0);
+    return std::any_of(std::begin(kShownInTurn), std::end(kShownInTurn), [&](const ShownInTurn& pair) {
+        return pair.dialog == dialog && ((pair.alternate == first && pair.control == second) ||
+                                         (pair.alternate == second && pair.control == first));
+    });
+}
+
 class LayoutCheck {
 public:
     // Controls a template creates hidden take no room.
@@ -90,8 +113,8 @@ public:
             for (std::size_t b = a + 1; b < m_windows.size(); ++b)
                 checkOverlap(m_windows[a], m_windows[b]);
         for (QWidget* w : m_windows)
-            if (qobject_cast<QGroupBox*>(w) && membersOf(w).empty())
-                m_faults.push_back(nameOf(w) + " frames nothing");
+            if (qobject_cast<QGroupBox*>(w))
+                checkGroup(w);
         return m_faults;
     }
 
@@ -156,14 +179,26 @@ private:
             m_faults.push_back(nameOf(label) + " and " + nameOf(label->buddy()) + " are in different groups");
     }
 
-    // A group frame may hold other controls whole; nothing else overlaps.
+    // A group frame may hold other controls whole; nothing else overlaps but
+    // what is shown in turn.
     void checkOverlap(QWidget* a, QWidget* b) {
-        if (!a->geometry().intersects(b->geometry()))
+        if (!a->geometry().intersects(b->geometry()) || shownInTurn(m_dialog.GetTemplateId(), a, b))
             return;
         for (auto [frame, other] : {std::pair{a, b}, std::pair{b, a}})
             if (qobject_cast<QGroupBox*>(frame) && frame->geometry().contains(other->geometry()))
                 return;
         m_faults.push_back(nameOf(a) + " overlaps " + nameOf(b));
+    }
+
+    // Members stand clear of the frame and of its title.
+    void checkGroup(QWidget* group) {
+        const std::vector<QWidget*> members = membersOf(group);
+        if (members.empty())
+            m_faults.push_back(nameOf(group) + " frames nothing");
+        const QRect inside = group->contentsRect().translated(group->pos());
+        for (QWidget* member : members)
+            if (!inside.contains(member->geometry()))
+                m_faults.push_back(nameOf(member) + " touches the frame of " + nameOf(group));
     }
 
     std::vector<QWidget*> membersOf(QWidget* group) const {
@@ -188,35 +223,42 @@ private:
     std::vector<std::string> m_faults;
 };
 
-// The tables of the languages other than English beside the programs.
-std::vector<platform::StringTable> presentTranslations() {
+// The string tables shipped beside the programs, English first.
+std::vector<platform::StringTable> shippedTables() {
     std::vector<platform::StringTable> tables;
     const std::string folder = platform::programFolder();
+    const auto load = [&](const std::string& name) {
+        if (auto loaded = platform::loadStringTable(platform::joinPath(folder, name)); loaded.table)
+            tables.push_back(std::move(*loaded.table));
+    };
+    load("KTRESeng.str");
     for (const platform::FoundFile& file :
          platform::findFiles(platform::joinPath(folder, "KTRES*.str")).matches)
         if (file.name != "KTRESeng.str")
-            if (auto loaded = platform::loadStringTable(platform::joinPath(folder, file.name)); loaded.table)
-                tables.push_back(std::move(*loaded.table));
+            load(file.name);
     return tables;
 }
 
 class TemplateLayouts : public testing::Test {
 protected:
-    // The text a control shows in some language, from its string id and its English text.
+    // The text a control shows in some language, from its English text.
     using Translation = std::function<std::string(DWORD stringId, const std::string& english)>;
 
-    // Builds every template, gives the controls the dialog map translates
-    // their texts and checks the layout.
+    // Builds every template, gives each control with a text the text that
+    // the language gives it (the shipped English one where the dialog map
+    // names its string, the template's elsewhere) and checks the layout.
     void checkEveryTemplate(const Translation& translated) {
         const DialogUnits units(dialogFont());
         const CDlgMap map;
         for (const DialogTemplate* t : SaplowResources().tables().dialogs) {
             CDialog dialog(t->id);
             ASSERT_TRUE(dialog.Create());
-            for (QWidget* w : childWindows(&dialog))
-                if (const DWORD id = map.GetIDS(static_cast<int>(t->id), controlId(w).value_or(0));
-                    id != CDlgMap::kNotFound)
-                    setWindowText(w, translated(id, windowText(w)));
+            for (QWidget* w : childWindows(&dialog)) {
+                const DWORD id = map.GetIDS(static_cast<int>(t->id), controlId(w).value_or(0));
+                const std::string* shipped = id == CDlgMap::kNotFound ? nullptr : m_tables.front().find(id);
+                if (const std::string english = shipped ? *shipped : windowText(w); !english.empty())
+                    setWindowText(w, translated(id, english));
+            }
             ASSERT_TRUE(std::all_of(t->controls.begin(), t->controls.end(),
                                     [](const ControlTemplate& c) { return !c.rect.isEmpty(); }))
                 << "template " << t->id << " leaves a control to the automatic placing";
@@ -225,7 +267,10 @@ protected:
         }
     }
 
+    void SetUp() override { ASSERT_FALSE(m_tables.empty()) << "no English table beside the tests"; }
+
     std::optional<ResourceAttachment> m_saplow = AttachSaplow();
+    std::vector<platform::StringTable> m_tables = shippedTables();
 };
 
 // What each group frame holds, by the ids of its controls (statics without
@@ -325,21 +370,47 @@ TEST_F(TemplateLayouts, EachGroupFramesExactlyTheControlsItNames) {
     }
 }
 
+TEST_F(TemplateLayouts, WhatIsShownInTurnStandsInThePlaceOfTheControl) {
+    for (const ShownInTurn& pair : kShownInTurn) {
+        SCOPED_TRACE(std::to_string(pair.dialog) + ": " + std::to_string(pair.alternate));
+        CDialog dialog(pair.dialog);
+        ASSERT_TRUE(dialog.Create());
+        const QWidget* control = dialog.GetDlgItem(pair.control);
+        const QWidget* alternate = dialog.GetDlgItem(pair.alternate);
+        ASSERT_TRUE(control && alternate);
+        const std::vector<QWidget*> windows = childWindows(&dialog);
+        const auto label = std::find_if(windows.begin(), windows.end(), [&](QWidget* w) {
+            auto* text = qobject_cast<QLabel*>(w);
+            return text && text->buddy() == control;
+        });
+        if (label == windows.end()) {
+            EXPECT_EQ(alternate->geometry(), control->geometry());
+            continue;
+        }
+        EXPECT_EQ(alternate->x(), control->x());
+        const int line = (*label)->geometry().center().y();
+        EXPECT_TRUE(line >= alternate->geometry().top() && line <= alternate->geometry().bottom())
+            << "the label's line " << line << ", the alternate from " << alternate->geometry().top() << " to "
+            << alternate->geometry().bottom();
+    }
+}
+
 TEST_F(TemplateLayouts, EveryTemplateHoldsItsEnglishTexts) {
     checkEveryTemplate([](DWORD, const std::string& english) { return english; });
 }
 
-// The widest of the translations present and of English made 30% longer.
+// The widest of the translations present and of English made 30% longer;
+// a text that no string names is made longer as well.
 TEST_F(TemplateLayouts, EveryTemplateHoldsTheLongestTranslation) {
-    const std::vector<platform::StringTable> tables = presentTranslations();
     const QFontMetrics metrics(dialogFont());
     const auto width = [&](const std::string& text) {
         return metrics.boundingRect(QRect(0, 0, 100000, 100000), 0, QString::fromStdString(text)).width();
     };
     checkEveryTemplate([&](DWORD stringId, const std::string& english) {
         std::string widest = lengthened(english);
-        for (const platform::StringTable& table : tables)
-            if (const std::string* text = table.find(stringId); text && width(*text) > width(widest))
+        for (std::size_t language = 1; language < m_tables.size(); ++language)
+            if (const std::string* text = m_tables[language].find(stringId);
+                text && width(*text) > width(widest))
                 widest = *text;
         return widest;
     });

@@ -1,8 +1,10 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/DropDownList.h"
 #include "tests/platform/ui/TestResources.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +92,23 @@ TEST_F(DialogBuilder, RadioRunsFormGroupsAndLabelsLeadTheirField) {
     EXPECT_EQ(label->buddy(), dialog.GetDlgItem(1001));
     const QPixmap picture = dialog.GetDlgItemAs<QLabel>(1007)->pixmap();
     EXPECT_EQ(picture.size(), QSize(30, 20));
+}
+
+// A narrow drop-down list opens wide enough for its widest item, a wide one as wide as itself.
+TEST(DropDownList, OpensToShowEveryItemWhole) {
+    const QString widest = QStringLiteral("(GMT) Greenwich Mean Time : Dublin, Edinburgh, Lisbon, London");
+    for (const int width : {60, 900}) {
+        SCOPED_TRACE(width);
+        DropDownList list;
+        list.addItems({QStringLiteral("(GMT-12:00) Eniwetok"), widest});
+        list.resize(width, list.sizeHint().height());
+        list.show();
+        list.showPopup();
+        const QAbstractItemView& open = *list.view();
+        EXPECT_GE(open.viewport()->width(), open.sizeHintForColumn(0));
+        EXPECT_GE(open.window()->width(), width);
+        list.hidePopup();
+    }
 }
 
 TEST(DialogUnits, ConvertAsWindowsDoesWithRounding) {
