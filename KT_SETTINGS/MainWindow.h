@@ -24,6 +24,8 @@ public:
     // handler returned; the number of pages.
     int PostToPages(UINT message);
     BOOL OnCommand(UINT id) override;
+    // The About box for its system-menu command; the sheet adds no such item.
+    void OnSysCommand(UINT id, LPARAM lParam);
 
     // Database mode: the pages a unit of the type is edited on.
     void RebuildPages(LONG deviceType);

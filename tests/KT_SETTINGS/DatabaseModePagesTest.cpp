@@ -33,9 +33,11 @@ protected:
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
-    // A text put in without typing, as a paste of a whole value would.
+    // A whole value put in at once, as a paste would.
     static void put(CPropertyPage& page, int id, const char* text) {
-        control<QLineEdit>(page, id)->setText(text);
+        QLineEdit* edit = control<QLineEdit>(page, id);
+        edit->selectAll();
+        edit->insert(text);
     }
     static void click(CPropertyPage& page, int id) {
         QCheckBox* box = control<QCheckBox>(page, id);

@@ -346,8 +346,8 @@ TEST_F(DatabaseModeSheet, ANoteIsWrittenOnceAndAResetTakesThePlaceOfTheRecordWri
     EXPECT_EQ(calls("writetorvaiisettings2"), 1) << "the note's OK only";
     EXPECT_THAT(Rows("SELECT arguments FROM dbo.call_log WHERE procedure = 'resetsettingstodefault'"),
                 ElementsAre("1292316714,3,3"));
-    EXPECT_EQ(Value(std::string("SELECT stolen ") + kUnitRow), "1")
-        << "the box's second change was not written";
+    EXPECT_EQ(Value(std::string("SELECT stolen ") + kUnitRow), "122")
+        << "the unit's own value: the note's OK left the box alone, and its change was not written";
 }
 
 TEST_F(DatabaseModeSheet, NoRequestCarriesOverToTheNextUnit) {
