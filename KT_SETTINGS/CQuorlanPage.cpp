@@ -10,6 +10,7 @@
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/MessageBoxes.h"
 
+#include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,6 +20,25 @@
 #include <vector>
 
 using namespace saplow::ids;
+
+namespace {
+
+// What a control shows, in a form two states compare by.
+QString shownState(const QWidget* control) {
+    if (const auto* list = qobject_cast<const QComboBox*>(control))
+        return QString::number(list->currentIndex());
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(control))
+        return text->toPlainText();
+    if (const auto* slider = qobject_cast<const QAbstractSlider*>(control))
+        return QString::number(slider->value());
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return QString::number(button->isChecked() ? 1 : 0);
+    return {};
+}
+
+} // namespace
 
 CQuorlanPage::CQuorlanPage(UINT templateId) : CPropertyPageEx2(templateId) {
     m_psp.dwFlags &= ~PSP_HASHELP;
@@ -104,6 +124,18 @@ LRESULT CQuorlanPage::OnSettingsReload() {
 void CQuorlanPage::Load() {
     m_edited.clear();
     LoadFromSettings();
+    m_loadedStates.clear();
+    for (QWidget* control : platform::ui::childWindows(this))
+        if (const auto id = platform::ui::controlId(control))
+            m_loadedStates[*id] = shownState(control);
+}
+
+bool CQuorlanPage::WasEdited(int id) const {
+    if (!m_edited.contains(id))
+        return false;
+    const auto loaded = m_loadedStates.find(id);
+    const QWidget* control = GetDlgItem(id);
+    return loaded == m_loadedStates.end() || !control || shownState(control) != loaded->second;
 }
 
 void CQuorlanPage::OnSettingChanged() {

@@ -6,15 +6,18 @@
 // The handlers of the pages' controls react to the user only, never to a
 // load, and none lets an exception out: its text is shown and the page goes on.
 // A page changes only what the user changed: a field takes its control's
-// value only when the user changed that control since the last load, so a
-// value that a control cannot show, or shows rounded or in other units, goes
-// back as the unit has it; and the checks of an exchange look at those
-// controls alone.
+// value only when the user changed that control since the last load (and
+// left it other than the load showed it), so a value that a control cannot
+// show, or shows rounded or in other units, goes back as the unit has it;
+// and the checks of an exchange look at those controls alone.
 
 #include "KT_SETTINGS/CPropertyPageEx2.h"
 #include "Zorelo/device/SettingsRecord.h"
 
+#include <QString>
+
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <span>
 #include <string>
@@ -75,8 +78,9 @@ protected:
     }
     // Shows the members in the controls without the handlers taking it for the user.
     void ShowValues();
-    // The user changed the control since the last load.
-    [[nodiscard]] bool WasEdited(int id) const { return m_edited.contains(id); }
+    // The user changed the control since the last load, and it now shows
+    // something else than the load put there.
+    [[nodiscard]] bool WasEdited(int id) const;
     // A control the page changes for the user counts as the user's.
     void MarkEdited(int id) { m_edited.insert(id); }
     // Saving, and the control is one the user changed: its checks apply.
@@ -113,4 +117,6 @@ private:
 
     bool m_bLoading = false;
     std::set<int> m_edited;
+    // What each control showed after the last load.
+    std::map<int, QString> m_loadedStates;
 };
