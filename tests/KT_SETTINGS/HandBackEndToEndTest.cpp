@@ -37,6 +37,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <thread>
 
@@ -107,7 +108,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return memory->GetDwordValue("SettingsAreValid", 0) == 1; }, 30s));
     }
     // The settings program in this process over what the sync program published.
-    void takePublishedSettings(CQuorlanApp& application) {
+    void takePublishedSettings() {
         ASSERT_TRUE(application.LoadTranslations("eng"));
         auto config = std::make_unique<CQuorlanConfig>();
         config->DeviceType = static_cast<LONG>(memory->GetDwordValue("DEVICE", 0xFFFFFFFF));
@@ -131,21 +132,20 @@ protected:
     std::unique_ptr<sim::PtyDevice> device;
     std::unique_ptr<testing_support::ChildProcess> syncProgram;
     std::unique_ptr<CSharedMemory> memory;
+    std::vector<std::string> boxes;
+    platform::ui::MessageBoxHandler answer{[this](const std::string& text, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    }};
+    std::optional<platform::ui::ResourceAttachment> saplow = AttachSaplow();
+    CQuorlanApp application;
 };
 
 TEST_F(HandBackEndToEnd, TheUnitGetsTheEditedOdometerAndVolumeAndNothingElse) {
     startDeviceAndSyncProgram();
     const sim::Bytes before = device->settingsBlock();
     ASSERT_EQ(before.size(), 1024u);
-
-    std::vector<std::string> boxes;
-    platform::ui::MessageBoxHandler answer([&](const std::string& text, UINT) {
-        boxes.push_back(text);
-        return IDOK;
-    });
-    const auto saplow = AttachSaplow();
-    CQuorlanApp application;
-    takePublishedSettings(application);
+    takePublishedSettings();
     ASSERT_EQ(application.GetConfig()->DeviceType, 0);
     const bool miles = application.GetConfig()->pSettings->Units == 0;
 
@@ -207,14 +207,7 @@ TEST_P(UnitBlocks, EveryPageSeenAndAnUnrelatedBoxToggledHandsTheBlockBackUnchang
     startDeviceAndSyncProgram(GetParam().deviceType, GetParam().change);
     const sim::Bytes before = device->settingsBlock();
     ASSERT_EQ(before.size(), 1024u);
-    std::vector<std::string> boxes;
-    platform::ui::MessageBoxHandler answer([&](const std::string& text, UINT) {
-        boxes.push_back(text);
-        return IDOK;
-    });
-    const auto saplow = AttachSaplow();
-    CQuorlanApp application;
-    takePublishedSettings(application);
+    takePublishedSettings();
     ASSERT_EQ(application.GetConfig()->DeviceType, GetParam().deviceType);
 
     CMainWindow sheet("Device settings");

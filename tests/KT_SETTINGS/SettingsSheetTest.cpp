@@ -491,6 +491,7 @@ TEST_F(SettingsSheet, TheAboutBoxNamesTheVersionAndNoSystemCommandOpensIt) {
         QTimer::singleShot(0, &about, [&] {
             EXPECT_EQ(about.GetDlgItemText(IDC_QUORLAN_VERSION),
                       "Quorlan Version " + application.GetVersion());
+            testing_support::saveScreenshot(about, "quorlan-about");
             about.EndDialog(IDOK);
         });
         EXPECT_EQ(about.DoModal(), IDOK);
