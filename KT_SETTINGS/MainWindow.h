@@ -20,8 +20,8 @@ public:
 
     // " *" after the title, once, and OK enabled.
     void MarkSheetModified();
-    // Sends the message to every page that has a window, after the current
-    // handler returned; the number of pages.
+    // Sends the message to every page that has a window and handles it,
+    // after the current handler returned; the number of pages with a window.
     int PostToPages(UINT message);
     BOOL OnCommand(UINT id) override;
     // The About box for its system-menu command; the sheet adds no such item.
