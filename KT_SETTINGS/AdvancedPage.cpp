@@ -52,13 +52,6 @@ void LoadBits(std::array<int, 8>& boxes, LONG field) {
         boxes[bit] = (field >> bit) & 1;
 }
 
-// Bits 0 to 7 from the boxes; the bits above stay.
-LONG StoreBits(const std::array<int, 8>& boxes, LONG field) {
-    for (std::size_t bit = 0; bit < boxes.size(); ++bit)
-        field = boxes[bit] ? field | (1 << bit) : field & ~(1 << bit);
-    return field;
-}
-
 bool IsOneOf(const std::array<int, 8>& ids, int id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
@@ -90,7 +83,7 @@ void CAdvancedPage::SetUpControls() {
 
 BOOL CAdvancedPage::OnSetActive() {
     CQuorlanPage::OnSetActive();
-    LoadFromSettings();
+    (void)CQuorlanPage::OnSettingsReload();
     return TRUE;
 }
 
@@ -133,11 +126,14 @@ void CAdvancedPage::ExchangeControls(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_REWRITE_DATABASE, m_nRewriteDatabase);
     DDX_Check(pDX, IDC_IGNORE_DEVICE_SETTINGS, m_nIgnoreDeviceSettings);
     DDX_Text(pDX, IDC_VALID_DAYS, m_nValidDays);
-    DDV_MinMaxUInt(pDX, m_nValidDays, 0, kMaxValidDays);
+    if (Validates(pDX, IDC_VALID_DAYS))
+        DDV_MinMaxUInt(pDX, m_nValidDays, 0, kMaxValidDays);
     DDX_Text(pDX, IDC_PREFERRED_FIRMWARE, m_fPreferredFirmware);
-    DDV_MinMaxFloat(pDX, m_fPreferredFirmware, 0, kMaxPreferredFirmware);
+    if (Validates(pDX, IDC_PREFERRED_FIRMWARE))
+        DDV_MinMaxFloat(pDX, m_fPreferredFirmware, 0, kMaxPreferredFirmware);
     DDX_Text(pDX, IDC_PROTOCOL_TIMEOUT, m_nProtocolTimeout);
-    DDV_MinMaxUInt(pDX, m_nProtocolTimeout, 0, kMaxProtocolTimeout);
+    if (Validates(pDX, IDC_PROTOCOL_TIMEOUT))
+        DDV_MinMaxUInt(pDX, m_nProtocolTimeout, 0, kMaxProtocolTimeout);
     DDX_CBIndex(pDX, IDC_DEVICE_MODE, m_nMode);
     DDX_Text(pDX, IDC_BACKLIGHT_COLOUR, m_nBacklightColour);
     DDX_Text(pDX, IDC_ALARM_BACKLIGHT_COLOUR, m_nAlarmBacklightColour);
@@ -169,19 +165,21 @@ void CAdvancedPage::StoreToSettings() {
         if (auto* box = GetDlgItemAs<QCheckBox>(IDC_RESET_AVERAGE_SPEED))
             box->setChecked(false);
     }
-    s.ShowDebugInfo = StoreBits(m_debugFlags, s.ShowDebugInfo);
-    s.Flags = static_cast<char>(StoreBits(m_flags, static_cast<BYTE>(s.Flags)));
-    s.BacklightColour = static_cast<LONG>(m_nBacklightColour);
-    s.IgnoreDeviceSettingsUpdate = m_nIgnoreDeviceSettings;
-    s.InitFlag = m_nInitialized;
-    s.ForceToDeleteDatabase = m_nRewriteDatabase;
+    for (std::size_t bit = 0; bit < kFlagBoxes.size(); ++bit) {
+        StoreEditedBit(kDebugFlagBoxes[bit], s.ShowDebugInfo, static_cast<int>(bit), m_debugFlags[bit] != 0);
+        StoreEditedBit(kFlagBoxes[bit], s.Flags, static_cast<int>(bit), m_flags[bit] != 0);
+    }
+    StoreEdited(IDC_BACKLIGHT_COLOUR, s.BacklightColour, m_nBacklightColour);
+    StoreEdited(IDC_IGNORE_DEVICE_SETTINGS, s.IgnoreDeviceSettingsUpdate, m_nIgnoreDeviceSettings);
+    StoreEdited(IDC_INITIALIZED, s.InitFlag, m_nInitialized);
+    StoreEdited(IDC_REWRITE_DATABASE, s.ForceToDeleteDatabase, m_nRewriteDatabase);
     // A mode the list cannot show keeps its value.
     if (m_nMode >= 0)
-        s.Mode = m_nMode;
-    s.ForceToDownloadDataInterval = static_cast<LONG>(m_nValidDays / kDaysPerIntervalUnit);
-    s.PreferredFirmware = m_fPreferredFirmware;
-    s.ProtocolTimeout = static_cast<LONG>(m_nProtocolTimeout);
-    s.AlarmBacklightColour = static_cast<LONG>(m_nAlarmBacklightColour);
+        StoreEdited(IDC_DEVICE_MODE, s.Mode, m_nMode);
+    StoreEdited(IDC_VALID_DAYS, s.ForceToDownloadDataInterval, m_nValidDays / kDaysPerIntervalUnit);
+    StoreEdited(IDC_PREFERRED_FIRMWARE, s.PreferredFirmware, m_fPreferredFirmware);
+    StoreEdited(IDC_PROTOCOL_TIMEOUT, s.ProtocolTimeout, m_nProtocolTimeout);
+    StoreEdited(IDC_ALARM_BACKLIGHT_COLOUR, s.AlarmBacklightColour, m_nAlarmBacklightColour);
 }
 
 void CAdvancedPage::OnAdvancedSettingChanged(bool isIgnoreBox) {
@@ -189,6 +187,7 @@ void CAdvancedPage::OnAdvancedSettingChanged(bool isIgnoreBox) {
     if (isIgnoreBox)
         return;
     m_nIgnoreDeviceSettings = 1;
+    MarkEdited(IDC_IGNORE_DEVICE_SETTINGS);
     if (auto* box = GetDlgItemAs<QCheckBox>(IDC_IGNORE_DEVICE_SETTINGS))
         box->setChecked(true);
 }

@@ -16,6 +16,8 @@ public:
     void LoadFromSettings() override;
     // The page shows the record afresh each time it becomes active.
     BOOL OnSetActive() override;
+    // It reloads on becoming active, not on a change of units.
+    [[nodiscard]] bool HandlesSettingsReload() const override { return false; }
 
 protected:
     void SetUpControls() override;

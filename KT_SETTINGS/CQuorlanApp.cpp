@@ -103,6 +103,10 @@ void CQuorlanApp::ShowText(UINT id, UINT type) const {
 }
 
 int CQuorlanApp::InitInstance(std::span<const std::string> arguments) {
+    const bool databaseMode = IsDatabaseModeRequested(arguments);
+    // A second user-mode start ends before it touches the running one's log.
+    if (!databaseMode && !TakeUserModeInstance())
+        return 0;
     if (!MakeLog())
         return 1;
     (void)InstallSeTranslator(m_pUtils->GetLogFileName());
@@ -113,9 +117,15 @@ int CQuorlanApp::InitInstance(std::span<const std::string> arguments) {
     if (!LoadTranslations(m_pConfig->Lang))
         return 1;
     LoadResources();
-    if (IsDatabaseModeRequested(arguments))
+    if (databaseMode)
         return RunDatabaseMode();
     return RunUserMode();
+}
+
+bool CQuorlanApp::TakeUserModeInstance() {
+    // The one user-mode instance holds the event; a second one finds it held and ends.
+    m_instanceEvent = platform::NamedEvent::open(kSettingsProgramEvent);
+    return m_instanceEvent && m_instanceEvent->created();
 }
 
 bool CQuorlanApp::MakeLog() {
@@ -172,10 +182,6 @@ int CQuorlanApp::RunUserMode() {
     // The settings of user mode go to the sync program, whatever the registry says.
     m_pConfig->Mode = 0;
     m_pSharedMemory = std::make_unique<CSharedMemory>(kSyncMemoryName, kSyncMemorySize);
-    // The one user-mode instance holds the event; a second one finds it held and ends.
-    m_instanceEvent = platform::NamedEvent::open(kSettingsProgramEvent);
-    if (!m_instanceEvent || !m_instanceEvent->created())
-        return 0;
     if (!m_pSharedMemory->IsOpen() || m_pSharedMemory->IsCreated()) {
         ShowText(IDS_NO_SYNC_PROGRAM, MB_ICONEXCLAMATION);
         return 0;

@@ -67,6 +67,8 @@ public:
     BOOL m_bOdometerChanged = FALSE;
 
 private:
+    // The event that marks the running user-mode instance; false when another holds it.
+    [[nodiscard]] bool TakeUserModeInstance();
     [[nodiscard]] bool MakeLog();
     [[nodiscard]] bool LoadConfiguration();
     void LoadResources();

@@ -10,16 +10,35 @@
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/MessageBoxes.h"
 
+#include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <vector>
 
 using namespace saplow::ids;
 
-namespace {} // namespace
+namespace {
+
+// What a control shows, in a form two states compare by.
+QString shownState(const QWidget* control) {
+    if (const auto* list = qobject_cast<const QComboBox*>(control))
+        return QString::number(list->currentIndex());
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(control))
+        return text->toPlainText();
+    if (const auto* slider = qobject_cast<const QAbstractSlider*>(control))
+        return QString::number(slider->value());
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return QString::number(button->isChecked() ? 1 : 0);
+    return {};
+}
+
+} // namespace
 
 CQuorlanPage::CQuorlanPage(UINT templateId) : CPropertyPageEx2(templateId) {
     m_psp.dwFlags &= ~PSP_HASHELP;
@@ -36,7 +55,7 @@ BOOL CQuorlanPage::OnInitDialog() {
     UpdateControls();
     SetUpControls();
     if (Mode() == 0 || DeviceLoaded())
-        LoadFromSettings();
+        Load();
     m_bLoading = false;
     ConnectControls();
     return TRUE;
@@ -46,8 +65,10 @@ void CQuorlanPage::ConnectControls() {
     for (QWidget* control : platform::ui::childWindows(this)) {
         const int id = platform::ui::controlId(control).value_or(0);
         if (auto* list = qobject_cast<QComboBox*>(control))
-            connect(list, &QComboBox::activated, this,
-                    [this, id] { RunUserHandler("OnSelectionChanged", [&] { OnSelectionChanged(id); }); });
+            connect(list, &QComboBox::activated, this, [this, id] {
+                m_edited.insert(id);
+                RunUserHandler("OnSelectionChanged", [&] { OnSelectionChanged(id); });
+            });
         else if (auto* edit = qobject_cast<QLineEdit*>(control))
             connect(edit, &QLineEdit::textEdited, this, [this, id] {
                 m_edited.insert(id);
@@ -63,13 +84,16 @@ void CQuorlanPage::ConnectControls() {
             });
         else if (auto* slider = qobject_cast<QAbstractSlider*>(control))
             connect(slider, &QAbstractSlider::valueChanged, this, [this, id] {
-                if (!m_bLoading)
-                    RunUserHandler("OnScrolled", [&] { OnScrolled(id); });
+                if (m_bLoading)
+                    return;
+                m_edited.insert(id);
+                RunUserHandler("OnScrolled", [&] { OnScrolled(id); });
             });
     }
 }
 
 BOOL CQuorlanPage::OnCommand(UINT id) {
+    m_edited.insert(static_cast<int>(id));
     RunUserHandler("OnClicked", [&] { OnClicked(static_cast<int>(id)); });
     return TRUE;
 }
@@ -91,10 +115,27 @@ LRESULT CQuorlanPage::OnSettingsReload() {
     RunUserHandler("OnSettingsReload", [this] {
         const bool wasLoading = m_bLoading;
         m_bLoading = true;
-        LoadFromSettings();
+        Load();
         m_bLoading = wasLoading;
     });
     return 0;
+}
+
+void CQuorlanPage::Load() {
+    m_edited.clear();
+    LoadFromSettings();
+    m_loadedStates.clear();
+    for (QWidget* control : platform::ui::childWindows(this))
+        if (const auto id = platform::ui::controlId(control))
+            m_loadedStates[*id] = shownState(control);
+}
+
+bool CQuorlanPage::WasEdited(int id) const {
+    if (!m_edited.contains(id))
+        return false;
+    const auto loaded = m_loadedStates.find(id);
+    const QWidget* control = GetDlgItem(id);
+    return loaded == m_loadedStates.end() || !control || shownState(control) != loaded->second;
 }
 
 void CQuorlanPage::OnSettingChanged() {
@@ -162,9 +203,14 @@ bool CQuorlanPage::SnapScrolledSlider(std::span<const int> sliders, std::span<in
     const auto slider = std::find(sliders.begin(), sliders.end(), id);
     if (slider == sliders.end())
         return false;
+    const std::vector<int> before(positions.begin(), positions.end());
     UpdateData(TRUE);
-    // Only the slider the user moved snaps: the others keep the unit's values.
-    int& position = positions[static_cast<std::size_t>(slider - sliders.begin())];
-    position = quorlan::SnapPercentPosition(position);
+    // Only the slider the user moved snaps; the others keep the unit's values,
+    // also those beyond what a slider can show.
+    const auto moved = static_cast<std::size_t>(slider - sliders.begin());
+    for (std::size_t i = 0; i < sliders.size(); ++i)
+        if (i != moved && !WasEdited(sliders[i]))
+            positions[i] = before[i];
+    positions[moved] = quorlan::SnapPercentPosition(positions[moved]);
     return true;
 }

@@ -5,11 +5,19 @@
 // changes into it (StoreToSettings, from a saving exchange of a changed page).
 // The handlers of the pages' controls react to the user only, never to a
 // load, and none lets an exception out: its text is shown and the page goes on.
+// A page changes only what the user changed: a field takes its control's
+// value only when the user changed that control since the last load (and
+// left it other than the load showed it), so a value that a control cannot
+// show, or shows rounded or in other units, goes back as the unit has it;
+// and the checks of an exchange look at those controls alone.
 
 #include "KT_SETTINGS/CPropertyPageEx2.h"
 #include "Zorelo/device/SettingsRecord.h"
 
+#include <QString>
+
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <span>
 #include <string>
@@ -32,6 +40,8 @@ public:
     // WM_USER+1.
     LRESULT OnSettingsReload();
     [[nodiscard]] bool IsPageModified() const { return m_bPageModified; }
+    // Whether the page reloads on WM_USER+1.
+    [[nodiscard]] virtual bool HandlesSettingsReload() const { return true; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -68,9 +78,27 @@ protected:
     }
     // Shows the members in the controls without the handlers taking it for the user.
     void ShowValues();
-    [[nodiscard]] bool WasEdited(int id) const { return m_edited.contains(id); }
-    // After a load the edits show the record again, not what the user typed.
-    void ForgetEdits() { m_edited.clear(); }
+    // The user changed the control since the last load, and it now shows
+    // something else than the load put there.
+    [[nodiscard]] bool WasEdited(int id) const;
+    // A control the page changes for the user counts as the user's.
+    void MarkEdited(int id) { m_edited.insert(id); }
+    // Saving, and the control is one the user changed: its checks apply.
+    [[nodiscard]] bool Validates(const CDataExchange* pDX, int id) const {
+        return pDX->m_bSaveAndValidate && WasEdited(id);
+    }
+    template <class Field, class Value> void StoreEdited(int id, Field& field, Value value) {
+        if (WasEdited(id))
+            field = static_cast<Field>(value);
+    }
+    // One bit of the field, the others kept.
+    template <class Field> void StoreEditedBit(int id, Field& field, int bit, bool on) {
+        if (!WasEdited(id))
+            return;
+        const auto mask = 1u << bit;
+        const auto bits = static_cast<unsigned>(field);
+        field = static_cast<Field>(on ? bits | mask : bits & ~mask);
+    }
 
     [[nodiscard]] std::string Text(UINT id) const;
     [[nodiscard]] LONG Mode() const;
@@ -84,7 +112,11 @@ protected:
 
 private:
     void ConnectControls();
+    // Loads the record; what the user changed before is in it now.
+    void Load();
 
     bool m_bLoading = false;
     std::set<int> m_edited;
+    // What each control showed after the last load.
+    std::map<int, QString> m_loadedStates;
 };

@@ -20,6 +20,8 @@ public:
     [[nodiscard]] const char* GetRuntimeClassName() const override { return "CDatabasePage"; }
     void UpdateControls() override { StandardUpdateControls(); }
     void LoadFromSettings() override;
+    // A change of units leaves the page as it is: its notice is told once.
+    [[nodiscard]] bool HandlesSettingsReload() const override { return false; }
 
     // Database mode: the program's open connection and its country and
     // location-type lists, which outlive the page.

@@ -104,14 +104,14 @@ void CDevicePage::LoadFromSettings() {
         sounds.AddString(Text(IDS_SECOND_SOUND_TYPE));
     m_nSoundType = s.SoundType;
     m_nDaylightSaving = s.DayLightSaving;
-    m_nTimeZone = quorlan::TimeZoneIndex(s.TimeOffsetFromGMT);
-    m_nUnits = s.Units != 0 ? 1 : 0;
+    // The unit keeps its offset in one signed byte: west of GMT is below zero.
+    m_nTimeZone = quorlan::TimeZoneIndex(static_cast<signed char>(s.TimeOffsetFromGMT));
+    m_nUnits = s.Units;
     m_nSpeedoType = s.SpeedType;
-    // A code without an entry is kept as the last code, so a store cannot lose it.
+    // A code without an entry shows no language; a store keeps it.
     m_nLanguageCode = s.Language;
-    if (const auto index = quorlan::LanguageCodeToIndex(s.Language))
-        m_nLanguage = *index;
-    else
+    m_nLanguage = quorlan::LanguageCodeToIndex(s.Language).value_or(-1);
+    if (m_nLanguage < 0)
         platform::ui::messageBox(Text(IDS_BAD_LANGUAGE), MB_OK);
     ShowPercentages();
     m_nNightOnly = s.BacklightOnatNightOnly & 1;
@@ -143,26 +143,28 @@ void CDevicePage::StoreToSettings() {
     if (!m_pDeviceSettings)
         return;
     TorvaIISettings& s = *m_pDeviceSettings;
-    s.Volume = 100 - m_positions[0];
-    s.ContrastAdjust = 100 - m_positions[1];
-    s.BacklightBrightness = 100 - m_positions[2];
+    StoreEdited(IDC_VOLUME, s.Volume, 100 - m_positions[0]);
+    StoreEdited(IDC_CONTRAST, s.ContrastAdjust, 100 - m_positions[1]);
+    StoreEdited(IDC_BACKLIGHT, s.BacklightBrightness, 100 - m_positions[2]);
     // A list without a selection keeps its field.
     if (m_nSoundType >= 0)
-        s.SoundType = static_cast<BYTE>(m_nSoundType);
-    s.DayLightSaving = m_nDaylightSaving;
+        StoreEdited(IDC_SOUND_TYPE, s.SoundType, m_nSoundType);
+    StoreEdited(IDC_DAYLIGHT_SAVING, s.DayLightSaving, m_nDaylightSaving);
     if (const auto offset = quorlan::TimeZoneOffset(m_nTimeZone))
-        s.TimeOffsetFromGMT = *offset;
+        StoreEdited(IDC_TIME_ZONE, s.TimeOffsetFromGMT, *offset);
     if (m_nUnits >= 0)
-        s.Units = m_nUnits;
+        StoreEdited(IDC_UNITS, s.Units, m_nUnits);
     if (m_nSpeedoType >= 0)
-        s.SpeedType = m_nSpeedoType;
-    if (const auto code = quorlan::LanguageIndexToCode(m_nLanguage))
-        m_nLanguageCode = *code;
-    else
-        platform::ui::messageBox(Text(IDS_BAD_LANGUAGE), MB_OK);
-    s.Language = m_nLanguageCode;
-    s.BacklightOnatNightOnly =
-        (s.BacklightOnatNightOnly & ~3) | (m_nNightOnly ? 1 : 0) | (m_nFlashWhenAlarming ? 2 : 0);
+        StoreEdited(IDC_SPEEDO_TYPE, s.SpeedType, m_nSpeedoType);
+    if (WasEdited(IDC_LANGUAGE)) {
+        if (const auto code = quorlan::LanguageIndexToCode(m_nLanguage))
+            m_nLanguageCode = *code;
+        else
+            platform::ui::messageBox(Text(IDS_BAD_LANGUAGE), MB_OK);
+        s.Language = m_nLanguageCode;
+    }
+    StoreEditedBit(IDC_BACKLIGHT_NIGHT_ONLY, s.BacklightOnatNightOnly, 0, m_nNightOnly != 0);
+    StoreEditedBit(IDC_BACKLIGHT_FLASH_WHEN_ALARMING, s.BacklightOnatNightOnly, 1, m_nFlashWhenAlarming != 0);
 }
 
 void CDevicePage::OnScrolled(int id) {

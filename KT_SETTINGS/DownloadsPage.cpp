@@ -34,12 +34,15 @@ void CDownloadsPage::LoadFromSettings() {
 
 void CDownloadsPage::ExchangeControls(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_DIALUP_PREFIX, m_strPrefix);
-    DDV_MaxChars(pDX, m_strPrefix, kPrefixLength);
+    if (Validates(pDX, IDC_DIALUP_PREFIX))
+        DDV_MaxChars(pDX, m_strPrefix, kPrefixLength);
     DDX_Check(pDX, IDC_USE_INTERNATIONAL_DIAL, m_nUseInternationalDial);
     DDX_Text(pDX, IDC_INTERNATIONAL_DIAL_CODE, m_strInternationalDialCode);
-    DDV_MaxChars(pDX, m_strInternationalDialCode, kInternationalDialCodeLength);
+    if (Validates(pDX, IDC_INTERNATIONAL_DIAL_CODE))
+        DDV_MaxChars(pDX, m_strInternationalDialCode, kInternationalDialCodeLength);
     DDX_Text(pDX, IDC_HOME_DIAL_CODE, m_strHomeCountryDialCode);
-    DDV_MaxChars(pDX, m_strHomeCountryDialCode, kHomeCountryDialCodeLength);
+    if (Validates(pDX, IDC_HOME_DIAL_CODE))
+        DDV_MaxChars(pDX, m_strHomeCountryDialCode, kHomeCountryDialCodeLength);
     DDX_Text(pDX, IDC_DOWNLOAD_STATISTICS, m_strStatistics);
     DDX_Text(pDX, IDC_LAST_SETTINGS_UPDATE, m_strLastUpdate);
 }
@@ -48,10 +51,12 @@ void CDownloadsPage::StoreToSettings() {
     if (!m_pDeviceSettings)
         return;
     TorvaIISettings& s = *m_pDeviceSettings;
-    s.UseInternationalDial = m_nUseInternationalDial;
-    s.DialUpPrefix = m_strPrefix.empty() ? 0 : m_strPrefix.front();
-    s.InternationalDialCode = m_strInternationalDialCode;
-    s.HomeCountryDialCode = m_strHomeCountryDialCode;
+    StoreEdited(IDC_USE_INTERNATIONAL_DIAL, s.UseInternationalDial, m_nUseInternationalDial);
+    StoreEdited(IDC_DIALUP_PREFIX, s.DialUpPrefix, m_strPrefix.empty() ? 0 : m_strPrefix.front());
+    if (WasEdited(IDC_INTERNATIONAL_DIAL_CODE))
+        s.InternationalDialCode = m_strInternationalDialCode;
+    if (WasEdited(IDC_HOME_DIAL_CODE))
+        s.HomeCountryDialCode = m_strHomeCountryDialCode;
 }
 
 void CDownloadsPage::OnPrefixChanged() {

@@ -14,7 +14,7 @@ using namespace saplow::ids;
 
 namespace {
 
-constexpr int kDialupNumberLength = 31;
+// The field's whole width: a number that fills it has no terminator.
 constexpr std::size_t kDialupNumberField = 32;
 
 } // namespace
@@ -23,7 +23,7 @@ CFactoryPage::CFactoryPage() : CQuorlanPage(IDD_FACTORY) {}
 
 void CFactoryPage::SetUpControls() {
     if (auto* dialup = GetDlgItemAs<QLineEdit>(IDC_DIALUP_NUMBER))
-        dialup->setMaxLength(kDialupNumberLength);
+        dialup->setMaxLength(static_cast<int>(kDialupNumberField));
 }
 
 void CFactoryPage::LoadFromSettings() {
@@ -43,7 +43,6 @@ void CFactoryPage::LoadFromSettings() {
     m_strNotes = application && application->GetDatabase().isOpen()
                      ? ReadUnitNote(application->GetDatabase(), s.SerialNumber)
                      : std::string();
-    ForgetEdits();
     ShowValues();
 }
 
@@ -71,10 +70,12 @@ void CFactoryPage::StoreToSettings() {
         m_nResetTtff = 0;
     }
     config.ResetToDefaults = m_nResetToDefaults;
-    s.ResetOdoTo0 = m_nResetOdometer;
-    s.Stolen = m_nStolen;
-    s.DialupNumber = m_strDialupNumber.substr(0, kDialupNumberField);
-    config.Note = m_strNotes;
+    StoreEdited(IDC_RESET_ODOMETER, s.ResetOdoTo0, m_nResetOdometer);
+    StoreEdited(IDC_STOLEN, s.Stolen, m_nStolen);
+    if (WasEdited(IDC_DIALUP_NUMBER))
+        s.DialupNumber = m_strDialupNumber.substr(0, kDialupNumberField);
+    if (WasEdited(IDC_NOTES))
+        config.Note = m_strNotes;
 }
 
 void CFactoryPage::OnClicked(int id) {

@@ -91,7 +91,6 @@ void CGeneralPage::LoadFromSettings() {
     }
     m_nHomeCountry = s.CountryCode;
     m_nCurrentCountry = s.UserSelectedCountry;
-    ForgetEdits();
     ShowValues();
 }
 
@@ -107,13 +106,17 @@ void CGeneralPage::ExchangeControls(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_ODOMETER_LABEL, m_strOdometerCaption);
     DDX_TextDecimals(pDX, IDC_TOP_SPEED, m_fTopSpeed, 1);
     DDX_TextDecimals(pDX, IDC_ODOMETER, m_fOdometer, 1);
-    DDV_MinMaxFloat(pDX, m_fOdometer, 0, kMaxOdometer);
-    if (ShownInMiles()) {
+    if (Validates(pDX, IDC_ODOMETER))
+        DDV_MinMaxFloat(pDX, m_fOdometer, 0, kMaxOdometer);
+    if (ShownInMiles())
         DDX_FeetInches(pDX, IDC_VEHICLE_HEIGHT, m_fHeight, IDS_FEET_INCHES_FORMAT);
-        DDV_FeetInches(pDX, m_fHeight, 0, kMaxVehicleHeight, IDS_FEET_INCHES_RANGE);
-    } else {
+    else
         DDX_TextDecimals(pDX, IDC_VEHICLE_HEIGHT, m_fHeight, 1);
-        DDV_MinMaxFloat(pDX, m_fHeight, 0, kMaxVehicleHeight);
+    if (Validates(pDX, IDC_VEHICLE_HEIGHT)) {
+        if (ShownInMiles())
+            DDV_FeetInches(pDX, m_fHeight, 0, kMaxVehicleHeight, IDS_FEET_INCHES_RANGE);
+        else
+            DDV_MinMaxFloat(pDX, m_fHeight, 0, kMaxVehicleHeight);
     }
     if (Mode() != 0) {
         DDX_Text(pDX, IDC_SERIAL_NUMBER, m_strSerialNumber);
@@ -127,23 +130,22 @@ void CGeneralPage::StoreToSettings() {
         return;
     TorvaIISettings& s = *m_pDeviceSettings;
     if (Mode() != 0) {
-        s.TopSpeedLogEnable = m_nTopSpeedLog;
+        StoreEdited(IDC_TOP_SPEED_LOG, s.TopSpeedLogEnable, m_nTopSpeedLog);
         if (m_nVehicleProfile >= 0)
-            s.VehicleProfile = m_nVehicleProfile;
-        s.VehicleHeight = m_fHeight;
+            StoreEdited(IDC_VEHICLE_PROFILE, s.VehicleProfile, m_nVehicleProfile);
+        StoreEdited(IDC_VEHICLE_HEIGHT, s.VehicleHeight, m_fHeight);
         if (const auto code = DisplayIndexToCode(m_nOfflineDisplay))
-            s.DefaultOfflineDisplay = *code;
+            StoreEdited(IDC_OFFLINE_DISPLAY, s.DefaultOfflineDisplay, *code);
         if (const auto code = DisplayIndexToCode(m_nOnlineDisplay))
-            s.DefaultOnlineDisplay = *code;
-        s.StickySelections = m_nSticky;
+            StoreEdited(IDC_ONLINE_DISPLAY, s.DefaultOnlineDisplay, *code);
+        StoreEdited(IDC_STICKY_SELECTION, s.StickySelections, m_nSticky);
         if (m_nHomeCountry >= 0)
-            s.CountryCode = m_nHomeCountry;
+            StoreEdited(IDC_HOME_COUNTRY, s.CountryCode, m_nHomeCountry);
     }
     // A shown odometer is rounded: it goes back only when the user typed one.
-    if (WasEdited(IDC_ODOMETER))
-        s.Odometer = ShownInMiles() ? m_fOdometer * kMilesToKm : m_fOdometer;
+    StoreEdited(IDC_ODOMETER, s.Odometer, ShownInMiles() ? m_fOdometer * kMilesToKm : m_fOdometer);
     if (m_nCurrentCountry >= 0)
-        s.UserSelectedCountry = m_nCurrentCountry;
+        StoreEdited(IDC_CURRENT_COUNTRY, s.UserSelectedCountry, m_nCurrentCountry);
 }
 
 void CGeneralPage::OnClicked(int id) {

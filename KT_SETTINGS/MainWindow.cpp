@@ -1,5 +1,7 @@
 #include "KT_SETTINGS/MainWindow.h"
 
+#include "KT_SETTINGS/AboutDlg.h"
+
 #include "KT_SETTINGS/AdvancedPage.h"
 #include "KT_SETTINGS/CQuorlanApp.h"
 #include "KT_SETTINGS/DatabaseApply.h"
@@ -34,6 +36,9 @@ namespace {
 constexpr const char* kModifiedMark = " *";
 constexpr const char* kUnitSeparator = " - ";
 constexpr const char* kWriteFailedPrefix = "Write settings failed: ";
+// The About command, matched with its low four bits cleared.
+constexpr UINT kAboutCommand = 0x80EB;
+constexpr UINT kSystemCommandMask = 0xFFF0;
 
 const CQuorlanConfig* config() {
     return GetQuorlanApp() ? GetQuorlanApp()->GetConfig() : nullptr;
@@ -214,11 +219,18 @@ int CMainWindow::PostToPages(UINT message) {
     int count = 0;
     ForEachShownPage([&](CQuorlanPage& page) {
         ++count;
-        if (message == WM_SETTINGS_RELOAD)
+        if (message == WM_SETTINGS_RELOAD && page.HandlesSettingsReload())
             QMetaObject::invokeMethod(
                 &page, [target = &page] { (void)target->OnSettingsReload(); }, Qt::QueuedConnection);
     });
     return count;
+}
+
+void CMainWindow::OnSysCommand(UINT id, LPARAM) {
+    if ((id & kSystemCommandMask) == kAboutCommand) {
+        CAboutDlg about(this);
+        (void)about.DoModal();
+    }
 }
 
 BOOL CMainWindow::OnCommand(UINT id) {

@@ -20,10 +20,12 @@ public:
 
     // " *" after the title, once, and OK enabled.
     void MarkSheetModified();
-    // Sends the message to every page that has a window, after the current
-    // handler returned; the number of pages.
+    // Sends the message to every page that has a window and handles it,
+    // after the current handler returned; the number of pages with a window.
     int PostToPages(UINT message);
     BOOL OnCommand(UINT id) override;
+    // The About box for its system-menu command; the sheet adds no such item.
+    void OnSysCommand(UINT id, LPARAM lParam);
 
     // Database mode: the pages a unit of the type is edited on.
     void RebuildPages(LONG deviceType);

@@ -36,7 +36,6 @@ void CMileagePage::LoadFromSettings() {
         SetDlgItemText(label, unit);
     m_nLogging = s.TravelManagerFlags & 1;
     EnableTotals();
-    ForgetEdits();
     ShowValues();
 }
 
@@ -46,7 +45,8 @@ void CMileagePage::ExchangeControls(CDataExchange* pDX) {
         // A total the user did not type keeps its unrounded value.
         float shown = m_totals[i];
         DDX_TextDecimals(pDX, kTotalEdits[i], shown, 1);
-        DDV_MinMaxFloat(pDX, shown, 0, kMaxTotal);
+        if (Validates(pDX, kTotalEdits[i]))
+            DDV_MinMaxFloat(pDX, shown, 0, kMaxTotal);
         if (WasEdited(kTotalEdits[i]))
             m_totals[i] = shown;
     }
@@ -58,9 +58,8 @@ void CMileagePage::StoreToSettings() {
     TorvaIISettings& s = *m_pDeviceSettings;
     float* totals[] = {&s.BussinessTotal, &s.CommuntingTotal, &s.PrivateTotal};
     for (std::size_t i = 0; i < kTotalEdits.size(); ++i)
-        if (WasEdited(kTotalEdits[i]))
-            *totals[i] = InMiles() ? m_totals[i] * quorlan::kMilesToKm : m_totals[i];
-    s.TravelManagerFlags = static_cast<BYTE>((s.TravelManagerFlags & ~1) | (m_nLogging ? 1 : 0));
+        StoreEdited(kTotalEdits[i], *totals[i], InMiles() ? m_totals[i] * quorlan::kMilesToKm : m_totals[i]);
+    StoreEditedBit(IDC_MILEAGE_LOGGING, s.TravelManagerFlags, 0, m_nLogging != 0);
 }
 
 void CMileagePage::OnClicked(int id) {

@@ -63,17 +63,6 @@ std::span<const unsigned> stepsOf(int list, bool miles) {
     return miles ? std::span<const unsigned>(quorlan::kStealthSpeedsMph) : quorlan::kStealthSpeedsKmh;
 }
 
-// With laser on, the whole byte follows the boxes; with it off only bit 0 is cleared.
-char laserFlagsByte(char stored, bool laserOn, const std::array<int, 7>& boxes) {
-    auto laser = static_cast<unsigned char>(stored);
-    if (!laserOn)
-        return static_cast<char>(laser & ~1u);
-    laser = 1;
-    for (std::size_t bit = 0; bit < boxes.size(); ++bit)
-        laser |= static_cast<unsigned char>((boxes[bit] ? 1 : 0) << (bit + 1));
-    return static_cast<char>(laser);
-}
-
 } // namespace
 
 CRadarPage::CRadarPage() : CQuorlanPage(IDD_RADAR) {}
@@ -158,8 +147,7 @@ void CRadarPage::LoadFromSettings() {
                        : -1);
     m_nRadarEnable = s.RadarEnable;
     m_nNoGpsWarning = (s.RadarGeneralFlags >> 2) & 1;
-    m_positions = {100 - s.Ka_Sensitivity, 100 - s.K_Sensitivity, 100 - s.Ku_Sensitivity,
-                   100 - s.X_Sensitivity};
+    m_positions = {100 - s.Ka_Sensitivity, 100 - s.K_Sensitivity, 100 - s.Ku_Sensitivity};
     ShowPercentages();
     ApplyRadarSet();
     const auto laser = static_cast<unsigned char>(s.LaserFlags);
@@ -187,27 +175,34 @@ void CRadarPage::StoreToSettings() {
         return;
     TorvaIISettings& s = *m_pDeviceSettings;
     LONG* fields[] = {&s.StealthSpeed, &s.RadarMuteSpeed, &s.LaserStealthSpeed, &s.LaserMuteSpeed};
+    // A speed goes through the units only when the user chose it.
     for (std::size_t i = 0; i < kSpeedLists.size(); ++i)
-        *fields[i] = InMiles() ? static_cast<LONG>(quorlan::SnapToTable(
-                                     static_cast<unsigned>(m_speeds[i] * quorlan::kMilesToKm),
-                                     stepsOf(kSpeedLists[i], false)))
-                               : m_speeds[i];
+        StoreEdited(kSpeedLists[i], *fields[i],
+                    InMiles() ? static_cast<LONG>(quorlan::SnapToTable(
+                                    static_cast<unsigned>(m_speeds[i] * quorlan::kMilesToKm),
+                                    stepsOf(kSpeedLists[i], false)))
+                              : m_speeds[i]);
     const int selected = CComboBox(GetDlgItem(IDC_LASER_WARNING_TIME)).GetCurSel();
-    if (selected >= 0) {
+    if (selected >= 0 && WasEdited(IDC_LASER_WARNING_TIME)) {
         m_nLaserWarningTime =
             std::atoi(CComboBox(GetDlgItem(IDC_LASER_WARNING_TIME)).GetLBText(selected).c_str());
         s.LaserWarningTime = m_nLaserWarningTime;
     }
     // The enable boxes change only on a loaded unit of the database.
     if (Mode() != 0)
-        s.RadarEnable = m_nRadarEnable;
-    const bool laserOn = Mode() != 0 ? m_nLaserEnable != 0 : (s.LaserFlags & 1) != 0;
-    s.LaserFlags = laserFlagsByte(s.LaserFlags, laserOn, m_laserFlags);
-    s.RadarGeneralFlags = m_nNoGpsWarning ? (s.RadarGeneralFlags | 4) : (s.RadarGeneralFlags & ~4);
-    s.Ka_Sensitivity = 100 - m_positions[0];
-    s.K_Sensitivity = 100 - m_positions[1];
-    s.Ku_Sensitivity = 100 - m_positions[2];
-    s.X_Sensitivity = 100 - m_positions[3];
+        StoreEdited(IDC_RADAR_ENABLE, s.RadarEnable, m_nRadarEnable);
+    if (Mode() != 0)
+        StoreEditedBit(IDC_LASER_ENABLE, s.LaserFlags, 0, m_nLaserEnable != 0);
+    // With the laser off its flags stay as they are, whatever the boxes show.
+    if ((s.LaserFlags & 1) != 0)
+        for (std::size_t bit = 0; bit < m_laserFlags.size(); ++bit)
+            StoreEditedBit(kLaserFlagBoxes[bit], s.LaserFlags, static_cast<int>(bit) + 1,
+                           m_laserFlags[bit] != 0);
+    StoreEditedBit(IDC_WARN_WITHOUT_GPS, s.RadarGeneralFlags, 2, m_nNoGpsWarning != 0);
+    // The X band has no slider of its own: the unit's value stays.
+    StoreEdited(IDC_KA_BAND, s.Ka_Sensitivity, 100 - m_positions[0]);
+    StoreEdited(IDC_K_BAND, s.K_Sensitivity, 100 - m_positions[1]);
+    StoreEdited(IDC_X_BAND, s.Ku_Sensitivity, 100 - m_positions[2]);
 }
 
 void CRadarPage::OnClicked(int id) {

@@ -34,8 +34,8 @@ private:
     int m_nRadarEnable = 0;
     int m_nLaserEnable = 0;
     int m_nNoGpsWarning = 0;
-    // Ka, K and X-band (which holds Ku) positions, then the hidden X member.
-    std::array<int, 4> m_positions{};
+    // Ka, K and X-band (which holds Ku) positions.
+    std::array<int, 3> m_positions{};
     std::array<std::string, 3> m_percentages;
     std::array<CLabelCtrl, 3> m_percentLabels;
     // Radar stealth, radar mute, laser stealth, laser mute, in the shown units.

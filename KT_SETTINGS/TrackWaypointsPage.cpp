@@ -71,6 +71,8 @@ void CTrackWaypointsPage::StoreToSettings() {
     if (!m_pDeviceSettings)
         return;
     TorvaIISettings& s = *m_pDeviceSettings;
+    if (!WasEdited(IDC_USE_TRACK))
+        return;
     if (!m_nUseTrack)
         s.TrackInterval = 0;
     else if (s.TrackInterval == 0)

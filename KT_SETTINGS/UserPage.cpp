@@ -41,7 +41,8 @@ void CUserPage::LoadFromSettings() {
 void CUserPage::ExchangeControls(CDataExchange* pDX) {
     for (std::size_t i = 0; i < kOwnerFields.size(); ++i) {
         DDX_Text(pDX, kOwnerFields[i].edit, m_texts[i]);
-        DDV_MaxChars(pDX, m_texts[i], kOwnerFields[i].maxChars);
+        if (Validates(pDX, kOwnerFields[i].edit))
+            DDV_MaxChars(pDX, m_texts[i], kOwnerFields[i].maxChars);
     }
 }
 
@@ -49,7 +50,8 @@ void CUserPage::StoreToSettings() {
     if (!m_pDeviceSettings)
         return;
     for (std::size_t i = 0; i < kOwnerFields.size(); ++i)
-        m_pDeviceSettings->*kOwnerFields[i].field = m_texts[i];
+        if (WasEdited(kOwnerFields[i].edit))
+            m_pDeviceSettings->*kOwnerFields[i].field = m_texts[i];
 }
 
 void CUserPage::OnEditChanged(int id) {

@@ -20,10 +20,6 @@ namespace {
 constexpr int kRangeBase = 350;
 constexpr int kHeadingBoxStep = 12;
 
-int setBit(int field, int bit, bool on) {
-    return on ? field | (1 << bit) : field & ~(1 << bit);
-}
-
 int rangePosition(float range) {
     return kRangeBase - static_cast<int>(range * 100);
 }
@@ -145,21 +141,23 @@ void CWarningsPage::StoreToSettings() {
     if (!m_pDeviceSettings)
         return;
     TorvaIISettings& s = *m_pDeviceSettings;
-    s.VariableSpeedLimitWarningSpeed = static_cast<BYTE>(
-        InMiles() ? quorlan::SnapToTable(static_cast<unsigned>(m_nLimitSpeed * quorlan::kMilesToKm),
-                                         quorlan::kWarningSpeedsKmh)
-                  : static_cast<unsigned>(m_nLimitSpeed));
-    s.AutoRange = m_nAutoRange;
-    s.SpeedSensitive = m_nSpeedSensitive;
-    s.Flags = static_cast<char>(setBit(s.Flags, 0, m_nShowLocationType != 0));
-    s.FirstBeep = setBit(s.FirstBeep, 0, m_nEarlyWarning != 0);
+    // A speed goes through the units only when the user chose it.
+    StoreEdited(IDC_LIMIT_WARNING_SPEED, s.VariableSpeedLimitWarningSpeed,
+                InMiles() ? quorlan::SnapToTable(static_cast<unsigned>(m_nLimitSpeed * quorlan::kMilesToKm),
+                                                 quorlan::kWarningSpeedsKmh)
+                          : static_cast<unsigned>(m_nLimitSpeed));
+    StoreEdited(IDC_AUTO_RANGE, s.AutoRange, m_nAutoRange);
+    StoreEdited(IDC_SPEED_SENSITIVE_WARNINGS, s.SpeedSensitive, m_nSpeedSensitive);
+    StoreEditedBit(IDC_SHOW_LOCATION_TYPE, s.Flags, 0, m_nShowLocationType != 0);
+    StoreEditedBit(IDC_EARLY_WARNING, s.FirstBeep, 0, m_nEarlyWarning != 0);
+    // Type 3 asks the other way round: checked means the bit is clear.
     if (DeviceType() == 0)
-        s.HeadingSensitive = setBit(s.HeadingSensitive, 0, m_nWarnOffHeading != 0);
+        StoreEditedBit(IDC_WARN_OFF_HEADING, s.HeadingSensitive, 0, m_nWarnOffHeading != 0);
     else if (DeviceType() == 3)
-        s.HeadingSensitive = m_nWarnOffHeading != 0 ? 0 : setBit(s.HeadingSensitive, 0, true);
-    s.FirstBeep = setBit(s.FirstBeep, 1, m_nEarlySpeedSensitive != 0);
-    s.HeadingSensitive = setBit(s.HeadingSensitive, 1, m_nShowOffHeading != 0);
-    s.Flags = static_cast<char>(setBit(s.Flags, 2, m_nMuteRadarCameras != 0));
+        StoreEditedBit(IDC_WARN_OFF_HEADING, s.HeadingSensitive, 0, m_nWarnOffHeading == 0);
+    StoreEditedBit(IDC_EARLY_WARNING_SPEED_SENSITIVE, s.FirstBeep, 1, m_nEarlySpeedSensitive != 0);
+    StoreEditedBit(IDC_SHOW_OFF_HEADING, s.HeadingSensitive, 1, m_nShowOffHeading != 0);
+    StoreEditedBit(IDC_MUTE_RADAR_CAMERAS, s.Flags, 2, m_nMuteRadarCameras != 0);
 }
 
 void CWarningsPage::OnScrolled(int id) {

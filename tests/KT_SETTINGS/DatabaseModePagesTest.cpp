@@ -3,7 +3,10 @@
 // which no path of the program shows, loading and storing their fields.
 
 #include "KT_SETTINGS/AdvancedPage.h"
+#include "KT_SETTINGS/DevicePage.h"
 #include "KT_SETTINGS/DownloadsPage.h"
+#include "KT_SETTINGS/FactoryPage.h"
+#include "KT_SETTINGS/GeneralPage.h"
 #include "KT_SETTINGS/UserPage.h"
 #include "Saplow/SettingsIds.h"
 #include "tests/KT_SETTINGS/PageHarness.h"
@@ -33,9 +36,11 @@ protected:
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
-    // A text put in without typing, as a paste of a whole value would.
+    // A whole value put in at once, as a paste would.
     static void put(CPropertyPage& page, int id, const char* text) {
-        control<QLineEdit>(page, id)->setText(text);
+        QLineEdit* edit = control<QLineEdit>(page, id);
+        edit->selectAll();
+        edit->insert(text);
     }
     static void click(CPropertyPage& page, int id) {
         QCheckBox* box = control<QCheckBox>(page, id);
@@ -283,6 +288,56 @@ TEST_F(DatabaseModePages, TheUserPageShowsAndStoresEveryOwnerFieldInTheTemplates
         put(page, IDC_USER_FIRST_NAME, "Twenty characters ab");
         EXPECT_FALSE(page.UpdateData(TRUE)) << "nineteen characters at most";
         EXPECT_EQ(record->FirstName, "Ann");
+    });
+}
+
+TEST_F(DatabaseModePages, ADialUpNumberThatFillsItsFieldIsShownAndKeptWhole) {
+    start(2);
+    const std::string number = "01234567890123456789012345678901";
+    ASSERT_EQ(number.size(), 32u);
+    record->DialupNumber = number;
+    CFactoryPage page;
+    show(page, [&] {
+        EXPECT_EQ(shown(page, IDC_DIALUP_NUMBER), number);
+        click(page, IDC_STOLEN);
+        click(page, IDC_STOLEN);
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(record->DialupNumber, number);
+    });
+}
+
+TEST_F(DatabaseModePages, AHeightInFeetGoesBackOnlyAsTyped) {
+    start(2);
+    record->Units = 0;
+    record->VehicleHeight = 2.0f; // shown rounded up to 6' 7"
+    CGeneralPage page;
+    show(page, [&] {
+        EXPECT_EQ(shown(page, IDC_VEHICLE_HEIGHT), "6' 7\"");
+        click(page, IDC_STICKY_SELECTION);
+        click(page, IDC_STICKY_SELECTION);
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(record->VehicleHeight, 2.0f) << "an unedited height is not rounded to the inch";
+        type(page, IDC_VEHICLE_HEIGHT, "6' 7\"");
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_FLOAT_EQ(record->VehicleHeight, 6 * 0.3048f + 7 * 0.0254f);
+    });
+}
+
+TEST_F(DatabaseModePages, ALanguageWithoutAnEntryIsNotTakenFromTheUnitBefore) {
+    start(2);
+    record->Language = 3;
+    CDevicePage page;
+    show(page, [&] {
+        EXPECT_EQ(control<QComboBox>(page, IDC_LANGUAGE)->currentIndex(), 2);
+        // The next unit's settings, as the general page loads them.
+        record->Language = 2;
+        (void)page.OnSettingsReload();
+        EXPECT_EQ(boxes.size(), 1u) << "the language is left as it is";
+        EXPECT_EQ(control<QComboBox>(page, IDC_LANGUAGE)->currentIndex(), -1);
+        click(page, IDC_DAYLIGHT_SAVING);
+        click(page, IDC_DAYLIGHT_SAVING);
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(record->Language, 2);
     });
 }
 

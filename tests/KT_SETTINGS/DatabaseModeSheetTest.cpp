@@ -11,6 +11,8 @@
 #include "Saplow/SettingsIds.h"
 #include "Varlok/CRegKey.h"
 #include "common/ui/DialogExBars.h"
+#include "database/SettingsRead.h"
+#include "database/SettingsWrite.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/CPropertyPage.h"
@@ -30,7 +32,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -295,6 +299,91 @@ TEST_F(DatabaseModeSheet, OkWritesTheChangedUnitAndReadsItBack) {
     EXPECT_EQ(calls("updatenoteinsncu"), 0);
 }
 
+// A unit of the server: its serial text and the changes its row gets first.
+struct ServerUnit {
+    const char* name;
+    const char* serialText;
+    const char* serialNumber;
+    const char* rowChange;
+};
+
+void PrintTo(const ServerUnit& unit, std::ostream* out) {
+    *out << unit.name;
+}
+
+class ServerUnits : public DatabaseModeSheet, public testing::WithParamInterface<ServerUnit> {
+protected:
+    std::string settingsRow() {
+        return Value(std::string("SELECT to_jsonb(t)::text FROM dbo.torvaiisettings t "
+                                 "JOIN dbo.devices d USING (id_device) WHERE d.serialnumber = '") +
+                     GetParam().serialNumber + "'");
+    }
+    // The row as the database layer writes back what it read, with the mark
+    // every write of the sheet sets: what the sheet's write must leave.
+    std::string rowWrittenAsRead() {
+        platform::odbc::OdbcConnection database;
+        database.open("DSN=CorvantisTest");
+        TorvaIISettings settings;
+        const DWORD serial = static_cast<DWORD>(std::stoul(GetParam().serialNumber));
+        EXPECT_TRUE(ReadSettings(database, serial, settings, FALSE));
+        settings.IgnoreDeviceSettingsUpdate = 1;
+        std::string error;
+        EXPECT_TRUE(WriteAllSettings(database, serial, settings, error)) << error;
+        return settingsRow();
+    }
+};
+
+// Every page seen and one box of each toggled twice: OK writes the row back as it was.
+TEST_P(ServerUnits, EveryPageSeenAndAnUnrelatedBoxToggledWritesTheRowBackUnchanged) {
+    if (*GetParam().rowChange)
+        Run(std::string("UPDATE dbo.torvaiisettings SET ") + GetParam().rowChange +
+            " WHERE id_device = (SELECT id_device FROM dbo.devices WHERE serialnumber = '" +
+            GetParam().serialNumber + "')");
+    const std::string expected = rowWrittenAsRead();
+    start(2);
+    run([&] {
+        typeSerialNumber(GetParam().serialText);
+        ASSERT_TRUE(application.m_bDeviceLoaded);
+        visitEveryPage();
+        const std::pair<const char*, int> boxes[] = {
+            {"CGeneralPage", IDC_STICKY_SELECTION}, {"CDevicePage", IDC_DAYLIGHT_SAVING},
+            {"CWarningsPage", IDC_AUTO_RANGE},      {"CRadarPage", IDC_WARN_WITHOUT_GPS},
+            {"CMileagePage", IDC_MILEAGE_LOGGING},  {"CTrackWaypointsPage", IDC_USE_TRACK},
+            {"CFactoryPage", IDC_STOLEN},           {"CAdvancedPage", IDC_INITIALIZED}};
+        for (const auto& [name, id] : boxes)
+            if (indexOf(name) < sheet->GetPageCount() && enabled(name, id)) {
+                click(name, id);
+                click(name, id);
+            }
+        pressOk();
+        EXPECT_FALSE(okEnabled()) << "written";
+    });
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    EXPECT_EQ(calls("writetorvaiisettings2"), 2) << "the layer's and the sheet's";
+    EXPECT_EQ(settingsRow(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachTypeAndOffTheSteps, ServerUnits,
+    testing::Values(
+        ServerUnit{"type-3", "M00712330", "1292316714", ""},
+        ServerUnit{"type-0", "R00100002", "1375797250", ""},
+        ServerUnit{"type-6", "C00200003", "1124204547", ""},
+        ServerUnit{"off-the-steps-units-2", "R00100002", "1375797250",
+                   "timeoffsetfromgmt = -20, units = 2, volume = 200, backlightbrightness = 150, "
+                   "dialupnumber = '01234567890123456789012345678901', vehicleheight = 1100, "
+                   "stealthspeed = 15, radarmutespeed = 20, laserstealthspeed = 45, lasermutespeed = 112, "
+                   "variablespeedlimitwarningspeed = 10"},
+        ServerUnit{"off-the-steps-miles", "R00100002", "1375797250",
+                   "timeoffsetfromgmt = -20, units = 0, volume = 200, vehicleheight = 200, "
+                   "stealthspeed = 15, radarmutespeed = 20, laserstealthspeed = 45, lasermutespeed = 112, "
+                   "variablespeedlimitwarningspeed = 130"}),
+    [](const testing::TestParamInfo<ServerUnit>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
 TEST_F(DatabaseModeSheet, AWriteThatFailsTwiceIsToldAndKeepsTheMarker) {
     start(2);
     run([&] {
@@ -346,8 +435,8 @@ TEST_F(DatabaseModeSheet, ANoteIsWrittenOnceAndAResetTakesThePlaceOfTheRecordWri
     EXPECT_EQ(calls("writetorvaiisettings2"), 1) << "the note's OK only";
     EXPECT_THAT(Rows("SELECT arguments FROM dbo.call_log WHERE procedure = 'resetsettingstodefault'"),
                 ElementsAre("1292316714,3,3"));
-    EXPECT_EQ(Value(std::string("SELECT stolen ") + kUnitRow), "1")
-        << "the box's second change was not written";
+    EXPECT_EQ(Value(std::string("SELECT stolen ") + kUnitRow), "122")
+        << "the unit's own value: the note's OK left the box alone, and its change was not written";
 }
 
 TEST_F(DatabaseModeSheet, NoRequestCarriesOverToTheNextUnit) {

@@ -2,11 +2,14 @@
 // the record and stores it back unchanged, the user's edits reach the block
 // handed to the sync program, and a change of units reloads every page.
 
+#include "KT_SETTINGS/AboutDlg.h"
 #include "KT_SETTINGS/CQuorlanApp.h"
 #include "KT_SETTINGS/CQuorlanPage.h"
 #include "KT_SETTINGS/MainWindow.h"
+#include "KT_SETTINGS/SettingsTables.h"
 #include "Saplow/SaplowResources.h"
 #include "Saplow/SettingsIds.h"
+#include "Saplow/SharedIds.h"
 #include "Zorelo/device/SettingsCodec.h"
 #include "Zorelo/device/SyncMemoryValues.h"
 #include "common/SharedMemory.h"
@@ -18,6 +21,7 @@
 #include "tests/support/RuntimeFolder.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -31,9 +35,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <future>
+#include <ostream>
 
 namespace {
 
@@ -167,30 +173,54 @@ TEST_F(SettingsSheet, ModeZeroHasFivePagesForTypeThreeAndSevenForTypeZero) {
     EXPECT_EQ(sheet->GetPageCount(), 7);
 }
 
-class RoundTrip : public SettingsSheet, public testing::WithParamInterface<BYTE> {};
+// A unit's block and the way it differs from the pages' steps and ranges.
+struct UnitCase {
+    const char* name;
+    BYTE units;
+    LONG deviceType;
+    std::function<void(SettingsMessage&)> change;
+};
 
-// Every page changed and changed back stores exactly what it loaded.
+void PrintTo(const UnitCase& unit, std::ostream* out) {
+    *out << unit.name;
+}
+
+class RoundTrip : public SettingsSheet, public testing::WithParamInterface<UnitCase> {
+protected:
+    // One check box of each page that has one, the page's class first.
+    static constexpr std::pair<const char*, int> kUnrelatedBoxes[] = {
+        {"CDevicePage", IDC_DAYLIGHT_SAVING},   {"CWarningsPage", IDC_AUTO_RANGE},
+        {"CRadarPage", IDC_WARN_WITHOUT_GPS},   {"CMileagePage", IDC_MILEAGE_LOGGING},
+        {"CTrackWaypointsPage", IDC_USE_TRACK},
+    };
+    int indexOf(const std::string& name) {
+        for (int index = 0; index < sheet->GetPageCount(); ++index)
+            if (name == sheet->GetPage(index)->GetRuntimeClassName())
+                return index;
+        return -1;
+    }
+};
+
+// Every page changed and changed back hands back exactly what the unit had.
 TEST_P(RoundTrip, EveryPageStoresWhatItLoaded) {
-    start(GetParam());
+    start(GetParam().units, GetParam().deviceType, GetParam().change);
     EXPECT_EQ(run([&] {
-                  const int checks[][2] = {{1, IDC_DAYLIGHT_SAVING},
-                                           {2, IDC_AUTO_RANGE},
-                                           {4, IDC_WARN_WITHOUT_GPS},
-                                           {5, IDC_MILEAGE_LOGGING},
-                                           {6, IDC_USE_TRACK}};
                   for (int page = 0; page < sheet->GetPageCount(); ++page) {
                       clickTab(page);
-                      testing_support::saveScreenshot(*sheet, "quorlan-page-" + std::to_string(page) +
-                                                                  "-units-" + std::to_string(GetParam()));
+                      testing_support::saveScreenshot(*sheet, std::string("quorlan-page-") +
+                                                                  std::to_string(page) + "-" +
+                                                                  GetParam().name);
                   }
                   auto* country = control<QComboBox>(0, IDC_CURRENT_COUNTRY);
                   clickTab(0);
                   country->setFocus();
                   QTest::keyClick(country, Qt::Key_Down);
                   QTest::keyClick(country, Qt::Key_Up);
-                  for (const auto& [page, id] : checks) {
-                      clickTab(page);
-                      toggleTwice(page, id);
+                  for (const auto& [name, id] : kUnrelatedBoxes) {
+                      if (const int page = indexOf(name); page >= 0) {
+                          clickTab(page);
+                          toggleTwice(page, id);
+                      }
                   }
                   EXPECT_TRUE(sheet->windowTitle().endsWith(" *"));
                   pressOk();
@@ -205,7 +235,36 @@ TEST_P(RoundTrip, EveryPageStoresWhatItLoaded) {
         EXPECT_EQ(got[i], expected[i]) << "offset " << i - 1;
 }
 
-INSTANTIATE_TEST_SUITE_P(MilesAndKilometres, RoundTrip, testing::Values(BYTE{0}, BYTE{1}));
+INSTANTIATE_TEST_SUITE_P(
+    Units, RoundTrip,
+    testing::Values(UnitCase{"miles", 0, 0, {}}, UnitCase{"kilometres", 1, 0, {}},
+                    // -5 h, read as the signed byte the unit keeps.
+                    UnitCase{"western-zone", 1, 0, [](SettingsMessage& m) { m[22] = 0xEC; }},
+                    // Speeds between the steps of miles: only a chosen speed is converted.
+                    UnitCase{"speeds-off-the-mph-steps", 0, 0,
+                             [](SettingsMessage& m) {
+                                 m[392] = 15;  // radar stealth
+                                 m[393] = 20;  // radar mute
+                                 m[872] = 45;  // laser stealth
+                                 m[873] = 112; // laser mute
+                                 m[897] = 10;  // variable speed limit
+                             }},
+                    UnitCase{"speed-limit-130", 0, 0, [](SettingsMessage& m) { m[897] = 130; }},
+                    // Percentages no slider can show, on the unit with a backlight.
+                    UnitCase{"percentages-above-100", 1, 3,
+                             [](SettingsMessage& m) {
+                                 m[12] = 200;  // volume
+                                 m[396] = 150; // backlight
+                                 m[389] = 120; // K band
+                             }},
+                    UnitCase{"units-2", 2, 0, {}},
+                    // Above the 10 m the hidden height edit accepts.
+                    UnitCase{"height-11-m", 1, 0, [](SettingsMessage& m) { m[408] = 110; }}),
+    [](const testing::TestParamInfo<UnitCase>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 TEST_F(SettingsSheet, APercentageSliderSnapsToTensAndShowsTheStoredPercentage) {
     start(1);
@@ -377,6 +436,66 @@ TEST_F(SettingsSheet, TheEnableBoxesOfTheDetectorsCannotChangeInUserMode) {
     });
     EXPECT_EQ(handedBack()[1 + 401], 1);
     EXPECT_EQ(handedBack()[1 + 871], 0x0B);
+}
+
+TEST_F(SettingsSheet, ATimeZoneWestOfGreenwichIsShownAndChosenAsItsSignedOffset) {
+    start(1, 0, [](SettingsMessage& m) { m[22] = 0xEC; }); // -5 h
+    run([&] {
+        clickTab(1);
+        auto* zones = control<QComboBox>(1, IDC_TIME_ZONE);
+        EXPECT_EQ(zones->currentIndex(), quorlan::TimeZoneIndex(-20));
+        zones->setFocus();
+        for (int step = 0; step < 3; ++step)
+            QTest::keyClick(zones, Qt::Key_Down);
+        ASSERT_EQ(quorlan::TimeZoneOffset(zones->currentIndex()), -16);
+        pressOk();
+    });
+    EXPECT_EQ(handedBack()[1 + 22], 0xF0); // -4 h
+}
+
+TEST_F(SettingsSheet, TheHeadingBoxOfTypeThreeSetsAndClearsOnlyItsOwnBit) {
+    start(1, 3, [](SettingsMessage& m) { m[11] = 0x05; }); // off-heading warning and a bit of its own
+    run([&] {
+        clickTab(2);
+        auto* box = control<QCheckBox>(2, IDC_WARN_OFF_HEADING);
+        EXPECT_FALSE(box->isChecked()) << "checked means bit 0 clear on this type";
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        pressOk();
+    });
+    EXPECT_EQ(handedBack()[1 + 11], 0x04);
+}
+
+TEST_F(SettingsSheet, AChangeOfUnitsLeavesTheNoticeOfNewLocationsSaidOnce) {
+    start(1, 0, [](SettingsMessage& m) { m[24] = 1; });
+    run([&] {
+        for (int page = 0; page < sheet->GetPageCount(); ++page)
+            clickTab(page);
+        clickTab(1);
+        auto* units = control<QComboBox>(1, IDC_UNITS);
+        units->setFocus();
+        QTest::keyClick(units, Qt::Key_Up);
+        QTest::qWait(10);
+        EXPECT_EQ(text(2, IDC_LIMIT_WARNING_SPEED_UNIT), "mph") << "the other pages did reload";
+        EXPECT_EQ(text(3, IDC_NEW_LOCATIONS_NOTICE), "The device has information about new locations.\n");
+    });
+}
+
+TEST_F(SettingsSheet, TheAboutBoxNamesTheVersionAndNoSystemCommandOpensIt) {
+    start(1);
+    run([&] {
+        for (const UINT command : {0x80EBu, 0x80E0u, 0x80EFu})
+            sheet->OnSysCommand(command, 0);
+        EXPECT_EQ(QApplication::activeModalWidget(), sheet.get()) << "no About box over the sheet";
+        CAboutDlg about(sheet.get());
+        QTimer::singleShot(0, &about, [&] {
+            EXPECT_EQ(about.GetDlgItemText(IDC_QUORLAN_VERSION),
+                      "Quorlan Version " + application.GetVersion());
+            testing_support::saveScreenshot(about, "quorlan-about");
+            about.EndDialog(IDOK);
+        });
+        EXPECT_EQ(about.DoModal(), IDOK);
+    });
 }
 
 } // namespace

@@ -138,6 +138,16 @@ TEST_F(StartUp, ASecondInstanceEndsAtOnceAndOneAfterAKilledFirstRuns) {
     EXPECT_TRUE(waitFor([] { return platform::NamedEvent::exists(kRunning); }));
 }
 
+TEST_F(StartUp, ASecondInstanceLeavesTheRunningOnesLogAsItIs) {
+    publish(0);
+    testing_support::ChildProcess first(QUORLAN_PROGRAM, {});
+    ASSERT_TRUE(waitFor([] { return platform::NamedEvent::exists(kRunning); }));
+    const std::string running = log();
+    ASSERT_FALSE(running.empty());
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(log().starts_with(running)) << log();
+}
+
 // A database level in the registry does not take a user-mode start into the database's pages.
 TEST_F(StartUp, UserModeRunsAsModeZeroWhateverTheRegistrySays) {
     configure(2);
