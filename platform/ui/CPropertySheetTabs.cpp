@@ -3,7 +3,6 @@
 
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/CPropertySheet.h"
-#include "platform/ui/DialogUnits.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -26,16 +25,6 @@ public:
 
 namespace {
 
-// Room for the largest page, as its template gives it.
-QSize largestPage(const std::vector<CPropertyPage*>& pages) {
-    const platform::ui::DialogUnits units(platform::ui::dialogFont());
-    QSize largest;
-    for (const CPropertyPage* page : pages)
-        if (const auto* dialog = page->Resources().findDialog(page->GetTemplateId()))
-            largest = largest.expandedTo(units.toPixels(dialog->width, dialog->height));
-    return largest;
-}
-
 // What the tabs take around a page: the tab bar and the frame.
 QSize tabChrome(const QTabWidget& tabs) {
     constexpr int kFrame = 8;
@@ -46,10 +35,7 @@ QSize tabChrome(const QTabWidget& tabs) {
 
 void CPropertySheet::FitPage(const CPropertyPage& page) {
     m_tabs->setMinimumSize(m_tabs->minimumSize().expandedTo(page.size() + tabChrome(*m_tabs)));
-    // The wizard sizes itself from its pages once: the frame's room is given to it here.
-    constexpr int kMargin = 11;
-    const QSize buttons(2 * kMargin, button(QWizard::CancelButton)->sizeHint().height() + 4 * kMargin);
-    setMinimumSize(m_tabs->parentWidget()->minimumSizeHint() + buttons);
+    FitToFrame(*m_tabs->parentWidget());
 }
 
 void CPropertySheet::AddBelowPages(QWidget* widget) {
@@ -81,7 +67,7 @@ void CPropertySheet::MakeTabs() {
     layout->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabWidget(frame);
     layout->addWidget(m_tabs);
-    m_tabs->setMinimumSize(largestPage(m_pages) + tabChrome(*m_tabs));
+    m_tabs->setMinimumSize(LargestPage() + tabChrome(*m_tabs));
     setPage(0, frame);
     setStartId(0);
     for (CPropertyPage* page : m_pages)
@@ -183,14 +169,8 @@ bool CPropertySheet::ActivateTab(int index) {
         return false;
     auto* frame = m_tabs->widget(index);
     if (!page->HasWindow()) {
-        // A page without a parent is a window of its own: it becomes the tab's child first.
-        page->setParent(frame, Qt::Widget);
-        if (!page->Create(frame))
+        if (!CreatePage(*page, *frame))
             return false;
-        page->ForwardLabelClicks();
-        page->show();
-        // A dialog centres itself on its parent when it shows: the page sits at the tab's corner.
-        page->move(0, 0);
         FitPage(*page);
     }
     if (!page->OnSetActive())
