@@ -33,6 +33,16 @@ QSize tabChrome(const QTabWidget& tabs) {
 
 } // namespace
 
+void CPropertySheet::FitTabs() {
+    // Every caption whole, without scroll arrows: the tabs are at least as wide as their bar.
+    const QSize chrome = tabChrome(*m_tabs);
+    const QSize pages = LargestPage();
+    const QSize room(std::max(pages.width(), m_tabs->tabBar()->sizeHint().width()) + chrome.width(),
+                     pages.height() + chrome.height());
+    m_tabs->setMinimumSize(m_tabs->minimumSize().expandedTo(room));
+    FitToFrame(*m_tabs->parentWidget());
+}
+
 void CPropertySheet::FitPage(const CPropertyPage& page) {
     m_tabs->setMinimumSize(m_tabs->minimumSize().expandedTo(page.size() + tabChrome(*m_tabs)));
     FitToFrame(*m_tabs->parentWidget());
@@ -66,12 +76,15 @@ void CPropertySheet::MakeTabs() {
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabWidget(frame);
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setElideMode(Qt::ElideNone);
     layout->addWidget(m_tabs);
-    m_tabs->setMinimumSize(LargestPage() + tabChrome(*m_tabs));
     setPage(0, frame);
     setStartId(0);
     for (CPropertyPage* page : m_pages)
         AddTab(page);
+    // Sized once, before any page has its window, so that visiting the tabs never grows it.
+    FitTabs();
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
     if (auto* ok = qobject_cast<QPushButton*>(button(QWizard::CustomButton1)))
         ok->setDefault(true);
@@ -80,6 +93,8 @@ void CPropertySheet::MakeTabs() {
 void CPropertySheet::AddTab(CPropertyPage* page) {
     const QSignalBlocker quiet(m_tabs);
     m_tabs->addTab(new TabFrame, QString::fromStdString(page->GetTabText()));
+    if (m_running)
+        FitTabs();
     // A first page added to an empty sheet that shows becomes the active one.
     if (m_running && m_active < 0)
         (void)SetActivePage(GetPageCount() - 1);
@@ -147,8 +162,10 @@ void CPropertySheet::ActivateFirstTab() {
 }
 
 void CPropertySheet::SetPageTitle(int index, const std::string& title) {
-    if (m_tabs && GetPage(index))
-        m_tabs->setTabText(index, QString::fromStdString(title));
+    if (!m_tabs || !GetPage(index))
+        return;
+    m_tabs->setTabText(index, QString::fromStdString(title));
+    FitTabs();
 }
 
 void CPropertySheet::OnTabChanged(int index) {

@@ -3,6 +3,9 @@
 #include "platform/ui/ControlIdentity.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -45,10 +48,9 @@ void expectWholeWindow(QWidget& window, const QWidget& part, const QString& titl
     }
 }
 
-void clickOnScreen(QWidget& window, const QWidget& control) {
+void clickOnScreen(QWidget& window, const QWidget& control, std::optional<QPoint> at) {
     ASSERT_TRUE(control.isVisible()) << platform::ui::controlId(&control).value_or(0);
-    // Near the left edge: on a radio button's or a check box's mark, inside any other control.
-    const QPoint point(std::min(control.width() / 2, 6), control.height() / 2);
+    const QPoint point = at.value_or(QPoint(std::min(control.width() / 2, 6), control.height() / 2));
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
                       window.mapFromGlobal(control.mapToGlobal(point)));
 }
@@ -56,6 +58,20 @@ void clickOnScreen(QWidget& window, const QWidget& control) {
 void typeOnScreen(QWidget& window, const QString& text) {
     for (const QChar c : text)
         QTest::keyClick(window.windowHandle(), c.toLatin1());
+}
+
+void savePicture(const QWidget& window, const QString& name) {
+    const QString folder = qEnvironmentVariable("CORVANTIS_LIVE_PICTURES");
+    if (folder.isEmpty())
+        return;
+    // Whatever the window still has to draw is drawn before the screen is read.
+    QTest::qWait(50);
+    const QRect frame = window.frameGeometry();
+    const QPixmap picture =
+        window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    EXPECT_TRUE(QDir().mkpath(folder) &&
+                picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")))
+        << name.toStdString();
 }
 
 } // namespace desktop_testing

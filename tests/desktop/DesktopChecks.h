@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 namespace desktop_testing {
@@ -20,10 +21,16 @@ namespace desktop_testing {
 // and every shown control of the part lies inside the window's client area.
 void expectWholeWindow(QWidget& window, const QWidget& part, const QString& title);
 
-// A left click on the control, given to the window the user sees there.
-void clickOnScreen(QWidget& window, const QWidget& control);
+// A left click on the control, given to the window the user sees there:
+// at the point of the control given, else near its left edge (on a radio
+// button's or a check box's mark, inside any other control).
+void clickOnScreen(QWidget& window, const QWidget& control, std::optional<QPoint> at = std::nullopt);
 
 // Keys typed while the window has the focus, delivered as the window system delivers them.
 void typeOnScreen(QWidget& window, const QString& text);
+
+// When CORVANTIS_LIVE_PICTURES names a folder: the window as the screen shows
+// it, with the window manager's frame, written there as <name>.png.
+void savePicture(const QWidget& window, const QString& name);
 
 } // namespace desktop_testing

@@ -62,6 +62,7 @@ protected:
     static void expectPageInFrame(CRegSheet2& sheet) {
         SCOPED_TRACE(testing::Message() << "page " << activePage(sheet));
         desktop_testing::expectWholeWindow(sheet, *sheet.GetActivePage(), "Registration Document");
+        desktop_testing::savePicture(sheet, QStringLiteral("wizard-page-%1").arg(activePage(sheet)));
         EXPECT_TRUE(sheet.GetActivePage()->isVisible());
     }
     // A radio button clicked where the owner sees it becomes the checked one.
