@@ -1,11 +1,9 @@
 #include "tests/desktop/DesktopChecks.h"
 
 #include "platform/ui/ControlIdentity.h"
+#include "tests/platform/ui/Screenshots.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QPixmap>
-#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
@@ -25,7 +23,7 @@ QRect onScreen(const QWidget& widget) {
 std::vector<QWidget*> shownWindows() {
     std::vector<QWidget*> shown;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible())
+        if (widget->isVisible() && widget->windowType() != Qt::SplashScreen)
             shown.push_back(widget);
     return shown;
 }
@@ -35,7 +33,13 @@ bool waitUntilActive(QWidget& window) {
 }
 
 void expectWholeWindow(QWidget& window, const QWidget& part, const QString& title) {
-    EXPECT_EQ(shownWindows(), std::vector<QWidget*>{&window}) << title.toStdString();
+    std::string others;
+    for (const QWidget* shown : shownWindows())
+        if (shown != &window)
+            others += std::string(" ") + shown->metaObject()->className() + " \"" +
+                      shown->windowTitle().toStdString() + "\"";
+    EXPECT_EQ(others, "") << "windows beside " << title.toStdString();
+    EXPECT_TRUE(window.isVisible()) << title.toStdString();
     EXPECT_EQ(part.window(), &window) << "a part of its window, not one of its own";
     EXPECT_EQ(window.windowTitle(), title);
     const QRect client = onScreen(window);
@@ -60,17 +64,14 @@ void typeOnScreen(QWidget& window, const QString& text) {
         QTest::keyClick(window.windowHandle(), c.toLatin1());
 }
 
-void savePicture(const QWidget& window, const QString& name) {
+void savePicture(QWidget& window, const QString& name) {
     const QString folder = qEnvironmentVariable("CORVANTIS_LIVE_PICTURES");
     if (folder.isEmpty())
         return;
-    // Whatever the window still has to draw is drawn before the screen is read.
+    // Whatever the window still has to draw is drawn first.
     QTest::qWait(50);
-    const QRect frame = window.frameGeometry();
-    const QPixmap picture =
-        window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    EXPECT_TRUE(QDir().mkpath(folder) &&
-                picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")))
+    EXPECT_TRUE(
+        testing_support::saveFramedPicture(window, folder + QLatin1Char('/') + name + QStringLiteral(".png")))
         << name.toStdString();
 }
 

@@ -11,7 +11,7 @@
 
 namespace desktop_testing {
 
-// The windows that show on the screen.
+// The windows that show on the screen; a splash screen stands beside them for its seconds.
 [[nodiscard]] std::vector<QWidget*> shownWindows();
 
 // The window once it is mapped and active; false when the manager never gave it the focus.
@@ -29,8 +29,8 @@ void clickOnScreen(QWidget& window, const QWidget& control, std::optional<QPoint
 // Keys typed while the window has the focus, delivered as the window system delivers them.
 void typeOnScreen(QWidget& window, const QString& text);
 
-// When CORVANTIS_LIVE_PICTURES names a folder: the window as the screen shows
-// it, with the window manager's frame, written there as <name>.png.
-void savePicture(const QWidget& window, const QString& name);
+// When CORVANTIS_LIVE_PICTURES names a folder: the window as this display
+// draws it, in a frame with its title, written there as <name>.png.
+void savePicture(QWidget& window, const QString& name);
 
 } // namespace desktop_testing
