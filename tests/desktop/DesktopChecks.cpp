@@ -29,7 +29,9 @@ std::vector<QWidget*> shownWindows() {
 }
 
 bool waitUntilActive(QWidget& window) {
-    return QTest::qWaitForWindowExposed(&window) && QTest::qWaitForWindowActive(&window);
+    // A window shown by a posted command has no window of the system's until it shows.
+    return QTest::qWaitFor([&] { return window.isVisible(); }) && QTest::qWaitForWindowExposed(&window) &&
+           QTest::qWaitForWindowActive(&window);
 }
 
 void expectWholeWindow(QWidget& window, const QWidget& part, const QString& title) {
