@@ -33,6 +33,6 @@ void CPropertyPageEx2::SetPageTabText(CPropertySheet* sheet, CPropertyPage* page
     if (!sheet || text.empty())
         return;
     sheet->SetPageTitle(sheet->GetPageIndex(page), text);
-    if (sheet->GetActivePage() == page || sheet->GetActiveIndex() < 0)
+    if (sheet->GetActivePage() == page)
         sheet->setWindowTitle(QString::fromStdString(text));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/ControlIdentity.h"
+#include "platform/ui/DialogUnits.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -16,8 +17,8 @@
 class CPropertySheet::PageFrame : public QWizardPage {
 public:
     PageFrame(CPropertySheet& sheet, int index) : m_sheet(sheet), m_index(index) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
+        m_layout = new QVBoxLayout(this);
+        m_layout->setContentsMargins(0, 0, 0, 0);
     }
     // The page belongs to its owner, who may keep it longer than the sheet.
     ~PageFrame() override {
@@ -27,12 +28,13 @@ public:
     [[nodiscard]] int nextId() const override { return m_sheet.NextIdFor(m_index); }
     void hold(CPropertyPage& page) {
         m_page = &page;
-        layout()->addWidget(&page);
+        m_layout->addWidget(&page, 0, Qt::AlignLeft | Qt::AlignTop);
     }
 
 private:
     CPropertySheet& m_sheet;
     int m_index;
+    QVBoxLayout* m_layout;
     QPointer<CPropertyPage> m_page;
 };
 
@@ -174,11 +176,31 @@ void CPropertySheet::KeepHiddenButtonsHidden() {
 void CPropertySheet::MakeFrames() {
     if (!m_frames.empty())
         return;
+    // The wizard takes its size from its pages before their windows are made.
+    const QSize largest = LargestPage();
     for (int index = 0; index < GetPageCount(); ++index) {
         auto* frame = new PageFrame(*this, index);
+        frame->setMinimumSize(largest);
         setPage(index, frame);
         m_frames.push_back(frame);
     }
+}
+
+QSize CPropertySheet::LargestPage() const {
+    const platform::ui::DialogUnits units(platform::ui::dialogFont());
+    QSize largest;
+    for (const CPropertyPage* page : m_pages)
+        if (const auto* dialog = page->Resources().findDialog(page->GetTemplateId()))
+            largest = largest.expandedTo(units.toPixels(dialog->width, dialog->height));
+    return largest;
+}
+
+void CPropertySheet::FitToFrame(const QWidget& frame) {
+    // The wizard sizes itself from its pages once: the frame's room is given to it here.
+    constexpr int kMargin = 11;
+    const QSize buttons(2 * kMargin, button(QWizard::CancelButton)->sizeHint().height() + 4 * kMargin);
+    const QSize room = frame.minimumSizeHint().expandedTo(frame.minimumSize());
+    setMinimumSize(minimumSize().expandedTo(room + buttons));
 }
 
 INT_PTR CPropertySheet::DoModal() {
@@ -194,6 +216,7 @@ INT_PTR CPropertySheet::DoModal() {
         return *m_endResult;
     if (m_active < 0)
         return -1;
+    FitToFrame(*m_frames[static_cast<std::size_t>(m_active)]);
     // As the buttons a page set while the sheet was being made.
     ApplyWizardButtons();
     KeepHiddenButtonsHidden();
@@ -296,14 +319,25 @@ bool CPropertySheet::MoveTo(int target, Direction direction) {
 
 bool CPropertySheet::Activate(int index) {
     CPropertyPage* page = m_pages[static_cast<std::size_t>(index)];
+    PageFrame* frame = m_frames[static_cast<std::size_t>(index)];
     if (!page->HasWindow()) {
-        if (!page->Create(m_frames[static_cast<std::size_t>(index)]))
+        if (!CreatePage(*page, *frame))
             return false;
-        m_frames[static_cast<std::size_t>(index)]->hold(*page);
-        page->ForwardLabelClicks();
-        page->show();
+        frame->hold(*page);
     }
     return !m_endResult && page->OnSetActive();
+}
+
+bool CPropertySheet::CreatePage(CPropertyPage& page, QWidget& frame) {
+    // A page without a parent is a window of its own: it becomes the frame's child first.
+    page.setParent(&frame, Qt::Widget);
+    if (!page.Create(&frame))
+        return false;
+    page.ForwardLabelClicks();
+    page.show();
+    // A dialog centres itself on its parent when it shows: the page sits at the frame's corner.
+    page.move(0, 0);
+    return true;
 }
 
 void CPropertySheet::ShowPage(int index) {

@@ -106,7 +106,11 @@ private:
     class TabFrame;
     enum Direction { kBackward = -1, kForward = 1 };
 
+    // Room for the largest page, as its template gives it.
+    [[nodiscard]] QSize LargestPage() const;
     void MakeFrames();
+    // The sheet's room for the frame that holds its pages, with its buttons below.
+    void FitToFrame(const QWidget& frame);
     void ConnectButtons();
     void ApplyWizardButtons();
     void KeepHiddenButtonsHidden();
@@ -118,6 +122,8 @@ private:
     // Activates the target, or the first one after it that accepts; false when none did.
     bool MoveTo(int target, Direction direction);
     [[nodiscard]] bool Activate(int index);
+    // Makes the page's window inside the frame, in both modes.
+    [[nodiscard]] static bool CreatePage(CPropertyPage& page, QWidget& frame);
     void ShowPage(int index);
     [[nodiscard]] int NextIdFor(int frame) const;
 
@@ -129,6 +135,8 @@ private:
     void MakeTabs();
     void AddTab(CPropertyPage* page);
     void OnTabChanged(int index);
+    // Room for the largest page and every tab's whole caption.
+    void FitTabs();
     // The tabs grow to hold a page once it has its window.
     void FitPage(const CPropertyPage& page);
     [[nodiscard]] bool ActivateTab(int index);

@@ -3,7 +3,6 @@
 
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/CPropertySheet.h"
-#include "platform/ui/DialogUnits.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -26,16 +25,6 @@ public:
 
 namespace {
 
-// Room for the largest page, as its template gives it.
-QSize largestPage(const std::vector<CPropertyPage*>& pages) {
-    const platform::ui::DialogUnits units(platform::ui::dialogFont());
-    QSize largest;
-    for (const CPropertyPage* page : pages)
-        if (const auto* dialog = page->Resources().findDialog(page->GetTemplateId()))
-            largest = largest.expandedTo(units.toPixels(dialog->width, dialog->height));
-    return largest;
-}
-
 // What the tabs take around a page: the tab bar and the frame.
 QSize tabChrome(const QTabWidget& tabs) {
     constexpr int kFrame = 8;
@@ -44,12 +33,19 @@ QSize tabChrome(const QTabWidget& tabs) {
 
 } // namespace
 
+void CPropertySheet::FitTabs() {
+    // Every caption whole, without scroll arrows: the tabs are at least as wide as their bar.
+    const QSize chrome = tabChrome(*m_tabs);
+    const QSize pages = LargestPage();
+    const QSize room(std::max(pages.width(), m_tabs->tabBar()->sizeHint().width()) + chrome.width(),
+                     pages.height() + chrome.height());
+    m_tabs->setMinimumSize(m_tabs->minimumSize().expandedTo(room));
+    FitToFrame(*m_tabs->parentWidget());
+}
+
 void CPropertySheet::FitPage(const CPropertyPage& page) {
     m_tabs->setMinimumSize(m_tabs->minimumSize().expandedTo(page.size() + tabChrome(*m_tabs)));
-    // The wizard sizes itself from its pages once: the frame's room is given to it here.
-    constexpr int kMargin = 11;
-    const QSize buttons(2 * kMargin, button(QWizard::CancelButton)->sizeHint().height() + 4 * kMargin);
-    setMinimumSize(m_tabs->parentWidget()->minimumSizeHint() + buttons);
+    FitToFrame(*m_tabs->parentWidget());
 }
 
 void CPropertySheet::AddBelowPages(QWidget* widget) {
@@ -80,12 +76,15 @@ void CPropertySheet::MakeTabs() {
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabWidget(frame);
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setElideMode(Qt::ElideNone);
     layout->addWidget(m_tabs);
-    m_tabs->setMinimumSize(largestPage(m_pages) + tabChrome(*m_tabs));
     setPage(0, frame);
     setStartId(0);
     for (CPropertyPage* page : m_pages)
         AddTab(page);
+    // Sized once, before any page has its window, so that visiting the tabs never grows it.
+    FitTabs();
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
     if (auto* ok = qobject_cast<QPushButton*>(button(QWizard::CustomButton1)))
         ok->setDefault(true);
@@ -94,6 +93,8 @@ void CPropertySheet::MakeTabs() {
 void CPropertySheet::AddTab(CPropertyPage* page) {
     const QSignalBlocker quiet(m_tabs);
     m_tabs->addTab(new TabFrame, QString::fromStdString(page->GetTabText()));
+    if (m_running)
+        FitTabs();
     // A first page added to an empty sheet that shows becomes the active one.
     if (m_running && m_active < 0)
         (void)SetActivePage(GetPageCount() - 1);
@@ -161,8 +162,10 @@ void CPropertySheet::ActivateFirstTab() {
 }
 
 void CPropertySheet::SetPageTitle(int index, const std::string& title) {
-    if (m_tabs && GetPage(index))
-        m_tabs->setTabText(index, QString::fromStdString(title));
+    if (!m_tabs || !GetPage(index))
+        return;
+    m_tabs->setTabText(index, QString::fromStdString(title));
+    FitTabs();
 }
 
 void CPropertySheet::OnTabChanged(int index) {
@@ -183,14 +186,8 @@ bool CPropertySheet::ActivateTab(int index) {
         return false;
     auto* frame = m_tabs->widget(index);
     if (!page->HasWindow()) {
-        // A page without a parent is a window of its own: it becomes the tab's child first.
-        page->setParent(frame, Qt::Widget);
-        if (!page->Create(frame))
+        if (!CreatePage(*page, *frame))
             return false;
-        page->ForwardLabelClicks();
-        page->show();
-        // A dialog centres itself on its parent when it shows: the page sits at the tab's corner.
-        page->move(0, 0);
         FitPage(*page);
     }
     if (!page->OnSetActive())

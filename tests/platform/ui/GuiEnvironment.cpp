@@ -1,4 +1,5 @@
-// Linked into every GUI test: one offscreen application for the whole run.
+// Linked into every GUI test: one application for the whole run, offscreen
+// unless the test group names another platform (the desktop tests: xcb).
 
 #include <QApplication>
 
@@ -7,13 +8,17 @@
 #include <cstdlib>
 #include <memory>
 
+#ifndef CORVANTIS_TEST_QPA_PLATFORM
+#define CORVANTIS_TEST_QPA_PLATFORM "offscreen"
+#endif
+
 namespace {
 
 class GuiEnvironment : public testing::Environment {
 public:
     void SetUp() override {
-        // Tests never need a display; this also holds when run by hand.
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // The platform holds also when a test is run by hand.
+        setenv("QT_QPA_PLATFORM", CORVANTIS_TEST_QPA_PLATFORM, 1);
         m_application = std::make_unique<QApplication>(m_argc, m_argv);
         QApplication::setApplicationName(QStringLiteral("Corvantis tests"));
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures of windows for people to look at: the window as the offscreen
-// platform draws it, in a plain frame with its caption, written as PNG files
-// to the build folder's "screenshots".
+// platform draws it, at the screen's pixel ratio, in a plain frame with its
+// caption, written as PNG files to the build folder's "screenshots".
 
 #include <QWidget>
 

@@ -1,0 +1,36 @@
+#pragma once
+// What a user relies on in a window on the real X server: one window on the
+// screen, every control inside it, and clicks and keys that arrive through
+// the window system at the place the user sees.
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+namespace desktop_testing {
+
+// The windows that show on the screen; a splash screen stands beside them for its seconds.
+[[nodiscard]] std::vector<QWidget*> shownWindows();
+
+// The window once it is mapped and active; false when the manager never gave it the focus.
+[[nodiscard]] bool waitUntilActive(QWidget& window);
+
+// Fails the test unless the window is the only one shown, it carries the title,
+// and every shown control of the part lies inside the window's client area.
+void expectWholeWindow(QWidget& window, const QWidget& part, const QString& title);
+
+// A left click on the control, given to the window the user sees there:
+// at the point of the control given, else near its left edge (on a radio
+// button's or a check box's mark, inside any other control).
+void clickOnScreen(QWidget& window, const QWidget& control, std::optional<QPoint> at = std::nullopt);
+
+// Keys typed while the window has the focus, delivered as the window system delivers them.
+void typeOnScreen(QWidget& window, const QString& text);
+
+// When CORVANTIS_LIVE_PICTURES names a folder: the window as this display
+// draws it, in a frame with its title, written there as <name>.png.
+void savePicture(QWidget& window, const QString& name);
+
+} // namespace desktop_testing

@@ -1,0 +1,95 @@
+// The settings program's sheet on the real X server: one window whose size
+// holds every page and every tab's whole caption from the start, the pages
+// inside it tab by tab, and the user's clicks and keys where they see them.
+
+#include "KT_SETTINGS/MainWindow.h"
+#include "Saplow/SettingsIds.h"
+#include "tests/KT_SETTINGS/PageHarness.h"
+#include "tests/desktop/DesktopChecks.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace saplow::ids;
+using desktop_testing::clickOnScreen;
+
+class SettingsSheetOnDesktop : public testing::Test, public PageHarness {
+protected:
+    // The user-mode sheet of a unit of type 0, with its seven pages, as the program makes it.
+    void run(const std::function<void(CMainWindow&)>& script) {
+        start(0);
+        application.GetConfig()->DeviceType = 0;
+        CMainWindow sheet(application.Text(IDS_SHEET_CAPTION));
+        QTimer::singleShot(0, &sheet, [&] {
+            if (desktop_testing::waitUntilActive(sheet))
+                script(sheet);
+            else
+                ADD_FAILURE() << "the sheet never became the active window";
+            sheet.EndDialog(IDCANCEL);
+        });
+        sheet.DoModal();
+    }
+    static void clickTab(CMainWindow& sheet, int index) {
+        QTabBar* bar = sheet.GetTabControl()->tabBar();
+        clickOnScreen(sheet, *bar, bar->tabRect(index).center());
+        ASSERT_EQ(sheet.GetActiveIndex(), index);
+    }
+    template <class Widget> static Widget* control(CMainWindow& sheet, int page, int id) {
+        auto* found = qobject_cast<Widget*>(sheet.GetPage(page)->GetDlgItem(id));
+        EXPECT_TRUE(found) << id;
+        return found;
+    }
+};
+
+TEST_F(SettingsSheetOnDesktop, HoldsEveryPageAndWholeTabCaptionsAtOneSizeUnderItsCaption) {
+    run([&](CMainWindow& sheet) {
+        ASSERT_EQ(sheet.GetPageCount(), 7);
+        const QSize size = sheet.size();
+        const QTabBar* bar = sheet.GetTabControl()->tabBar();
+        for (int page = 0; page < sheet.GetPageCount(); ++page) {
+            SCOPED_TRACE(testing::Message() << "tab " << page);
+            clickTab(sheet, page);
+            desktop_testing::expectWholeWindow(sheet, *sheet.GetPage(page), "Device settings");
+            EXPECT_EQ(sheet.size(), size);
+            desktop_testing::savePicture(sheet, QStringLiteral("settings-tab-%1").arg(page));
+        }
+        for (const QToolButton* scroll : bar->findChildren<QToolButton*>())
+            EXPECT_FALSE(scroll->isVisible()) << "scroll arrows";
+        for (int tab = 0; tab < bar->count(); ++tab) {
+            const QRect shown = bar->tabRect(tab);
+            EXPECT_TRUE(bar->rect().contains(shown)) << bar->tabText(tab).toStdString();
+            EXPECT_GT(shown.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(tab)))
+                << bar->tabText(tab).toStdString();
+        }
+    });
+}
+
+TEST_F(SettingsSheetOnDesktop, TakesTheUsersClicksAndKeysAndMarksItsCaption) {
+    run([&](CMainWindow& sheet) {
+        clickTab(sheet, 0);
+        auto* odometer = control<QLineEdit>(sheet, 0, IDC_ODOMETER);
+        ASSERT_TRUE(odometer);
+        clickOnScreen(sheet, *odometer);
+        EXPECT_EQ(QApplication::focusWidget(), odometer);
+        odometer->clear();
+        desktop_testing::typeOnScreen(sheet, QStringLiteral("1234"));
+        EXPECT_EQ(odometer->text(), QStringLiteral("1234"));
+
+        clickTab(sheet, 1);
+        auto* daylightSaving = control<QCheckBox>(sheet, 1, IDC_DAYLIGHT_SAVING);
+        ASSERT_TRUE(daylightSaving);
+        const bool before = daylightSaving->isChecked();
+        clickOnScreen(sheet, *daylightSaving);
+        EXPECT_NE(daylightSaving->isChecked(), before);
+        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Device settings *"));
+    });
+}
+
+} // namespace
