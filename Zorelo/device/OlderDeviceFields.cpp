@@ -1,5 +1,6 @@
 #include "Zorelo/device/OlderDeviceFields.h"
 
+#include "platform/LittleEndian.h"
 #include "platform/clock/Clock.h"
 
 namespace {
@@ -36,13 +37,13 @@ std::time_t dayOf(int year, int dayNumber) {
 } // namespace
 
 DWORD DecodeSerialNumber(std::span<const BYTE, 3> bytes) {
-    return bytes[0] | static_cast<DWORD>(bytes[1]) << 8 | static_cast<DWORD>(bytes[2]) << 16;
+    return ReadLe24(bytes, 0);
 }
 
 std::time_t DecodeDeviceDate(std::span<const BYTE, 2> bytes) {
     if (bytes[0] == kDateNotSet || bytes[1] == kDateNotSet)
         return todayAt(23, 59, 59);
-    const int dayNumber = bytes[0] | bytes[1] << 8;
+    const int dayNumber = ReadLe16(bytes, 0);
     const std::time_t later = dayOf(kLaterEpochYear, dayNumber);
     return later > todayAt(0, 0, 0) ? dayOf(kEarlierEpochYear, dayNumber) : later;
 }

@@ -12,6 +12,7 @@
 #include "common/SerialNumberText.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
+#include "platform/LittleEndian.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/MessageBoxes.h"
 
@@ -115,8 +116,7 @@ void CTorvaSyncDlg::PublishSecondGenerationSettings(std::span<const BYTE> messag
     m_bWaypointsPending = false;
     const SettingsAnswer answer = MakeSettingsAnswer(message.first<kSettingsMessageSize>());
     ResetSettingsRecord(m_TorvaIISettings);
-    DWORD serialNumber = 0;
-    std::memcpy(&serialNumber, message.data(), sizeof serialNumber);
+    const DWORD serialNumber = ReadLe32(message, 0);
     if (serialNumber == kNoSerialNumber) {
         platform::ui::messageBox(Translation(IDS_NO_SERIAL_NUMBER), MB_ICONSTOP);
     } else {

@@ -1,6 +1,7 @@
 #include "Zorelo/server/FrameParser.h"
 
 #include "Zorelo/device/RequestCodes.h"
+#include "platform/LittleEndian.h"
 
 #include <algorithm>
 
@@ -8,6 +9,7 @@ namespace {
 
 constexpr BYTE kFill = 0x00;
 constexpr DWORD kStartCommunicationDataLength = 5;
+constexpr std::size_t kLengthOffset = 3;
 
 } // namespace
 
@@ -35,8 +37,8 @@ FrameParser::Event FrameParser::Hunt() {
 
 FrameParser::Event FrameParser::TakeHeader() {
     m_headerSeen = true;
-    m_dataLength = Code() == REQ_START_COMMUNICATION ? kStartCommunicationDataLength
-                                                     : DWORD{m_buffer[3]} | DWORD{m_buffer[4]} << 8;
+    m_dataLength =
+        Code() == REQ_START_COMMUNICATION ? kStartCommunicationDataLength : ReadLe16(m_buffer, kLengthOffset);
     if (m_dataLength > kLargestDataLength)
         return Event::TooLong;
     m_toRead = m_dataLength + kTrailerSize;
