@@ -5,6 +5,7 @@
 
 namespace {
 
+constexpr std::size_t kSettingsSerialOffset = 131;
 constexpr BYTE kDateNotSet = 0xFF;
 constexpr int kLaterEpochYear = 2001;
 constexpr int kEarlierEpochYear = 2000;
@@ -38,6 +39,10 @@ std::time_t dayOf(int year, int dayNumber) {
 
 DWORD DecodeSerialNumber(std::span<const BYTE, 3> bytes) {
     return ReadLe24(bytes, 0);
+}
+
+DWORD SettingsBlockSerialNumber(std::span<const BYTE, kOlderSettingsSize> block) {
+    return DecodeSerialNumber(block.subspan<kSettingsSerialOffset, 3>());
 }
 
 std::time_t DecodeDeviceDate(std::span<const BYTE, 2> bytes) {
