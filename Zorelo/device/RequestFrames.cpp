@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr DWORD kHeaderSize = 5; // code three times, 16-bit length
-constexpr DWORD kTrailerSize = 2;
 constexpr BYTE kTrailerByte = 0xFF;
 constexpr DWORD kChecksumSize = 2;
 constexpr DWORD kLargestLengthField = 0xFFFF;
@@ -32,7 +30,7 @@ struct FrameBody {
     DWORD checksumSize = 0;
 
     [[nodiscard]] DWORD frameSize() const {
-        return kHeaderSize + static_cast<DWORD>(data.size()) + checksumSize + kTrailerSize;
+        return kFrameHeaderSize + static_cast<DWORD>(data.size()) + checksumSize + kFrameTrailerSize;
     }
 };
 
@@ -70,11 +68,11 @@ FrameBody bodyFor(FrameClass frameClass, bool compressed, const std::optional<st
 
 void writeFrame(BYTE code, const FrameBody& body, BYTE* buffer) {
     const WordBytes lengthField = Le16Bytes(static_cast<WORD>(body.lengthField));
-    BYTE* out = std::fill_n(buffer, 3, code);
+    BYTE* out = std::fill_n(buffer, kFrameLengthOffset, code);
     out = std::copy(lengthField.begin(), lengthField.end(), out);
     out = std::copy(body.data.begin(), body.data.end(), out);
     out = std::copy_n(body.checksum.begin(), body.checksumSize, out);
-    std::fill_n(out, kTrailerSize, kTrailerByte);
+    std::fill_n(out, kFrameTrailerSize, kTrailerByte);
 }
 
 } // namespace

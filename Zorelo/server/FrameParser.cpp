@@ -9,7 +9,6 @@ namespace {
 
 constexpr BYTE kFill = 0x00;
 constexpr DWORD kStartCommunicationDataLength = 5;
-constexpr std::size_t kLengthOffset = 3;
 
 } // namespace
 
@@ -18,7 +17,7 @@ FrameParser::Event FrameParser::Received() {
     if (!m_codeSeen)
         return Hunt();
     if (!m_headerSeen)
-        return m_in == kHeaderSize ? TakeHeader() : Event::None;
+        return m_in == kFrameHeaderSize ? TakeHeader() : Event::None;
     return Event::FrameComplete;
 }
 
@@ -37,11 +36,11 @@ FrameParser::Event FrameParser::Hunt() {
 
 FrameParser::Event FrameParser::TakeHeader() {
     m_headerSeen = true;
-    m_dataLength =
-        Code() == REQ_START_COMMUNICATION ? kStartCommunicationDataLength : ReadLe16(m_buffer, kLengthOffset);
+    m_dataLength = Code() == REQ_START_COMMUNICATION ? kStartCommunicationDataLength
+                                                     : ReadLe16(m_buffer, kFrameLengthOffset);
     if (m_dataLength > kLargestDataLength)
         return Event::TooLong;
-    m_toRead = m_dataLength + kTrailerSize;
+    m_toRead = m_dataLength + kFrameTrailerSize;
     return Event::HeaderTaken;
 }
 
