@@ -34,10 +34,10 @@ std::size_t flagIndexOf(int code) {
                      : kJourneyColumnCount - 1 + static_cast<std::size_t>(-code);
 }
 
-template <std::size_t Count>
-std::optional<std::size_t> columnOfCommand(const std::array<ListColumn, Count>& table, UINT id) {
+template <class Record, std::size_t Count>
+std::optional<std::size_t> columnOfCommand(const std::array<ListColumn<Record>, Count>& table, UINT id) {
     const auto found = std::find_if(table.begin(), table.end(),
-                                    [id](const ListColumn& column) { return column.command == id; });
+                                    [id](const ListColumn<Record>& column) { return column.command == id; });
     return found == table.end() ? std::nullopt
                                 : std::optional(static_cast<std::size_t>(found - table.begin()));
 }
@@ -50,8 +50,8 @@ DWORD* toggledFlag(JourneySettings& settings, UINT id) {
     return nullptr;
 }
 
-template <std::size_t Count>
-std::vector<JourneyListModel::Column> shownColumns(const std::array<ListColumn, Count>& table,
+template <class Record, std::size_t Count>
+std::vector<JourneyListModel::Column> shownColumns(const std::array<ListColumn<Record>, Count>& table,
                                                    const std::array<DWORD, Count>& flags,
                                                    const JourneyContext& program, DWORD units) {
     std::vector<JourneyListModel::Column> columns;
@@ -62,9 +62,10 @@ std::vector<JourneyListModel::Column> shownColumns(const std::array<ListColumn, 
 }
 
 // The first column of the table whose title is the text, searched from the last.
-template <std::size_t Count>
-std::optional<std::size_t> columnOfTitle(const std::array<ListColumn, Count>& table, const std::string& text,
-                                         const JourneyContext& program, DWORD units) {
+template <class Record, std::size_t Count>
+std::optional<std::size_t> columnOfTitle(const std::array<ListColumn<Record>, Count>& table,
+                                         const std::string& text, const JourneyContext& program,
+                                         DWORD units) {
     for (std::size_t column = Count; column-- > 0;)
         if (program.Translation(TitleOf(table[column], units)) == text)
             return column;

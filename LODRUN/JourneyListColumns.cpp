@@ -4,25 +4,56 @@
 #include "LODRUN/DrivingTimeText.h"
 #include "LODRUN/JourneyTimeText.h"
 #include "LODRUN/UnitConversions.h"
+#include "Saplow/JourneyIds.h"
 
 #include <compare>
 
 namespace {
 
+using namespace saplow::ids;
+
 constexpr int kMileageDecimals = 1;
 constexpr int kDegreeDecimals = 6;
 constexpr int kCumulativeDecimals = 3;
+
+template <class Member> struct MemberPointer;
+template <class Record, class Value> struct MemberPointer<Value Record::*> { using RecordType = Record; };
+// The record that a member pointer points into.
+template <auto Member> using RecordOf = typename MemberPointer<decltype(Member)>::RecordType;
 
 std::string Number(float value, int decimals, const CellFormat& format) {
     return LocaliseDecimal(FixedDecimalText(static_cast<double>(value), decimals), format.decimalSeparator);
 }
 
-std::string Distance(float metres, const CellFormat& format) {
-    return Number(ConvertDistance(metres, false, format.units), kMileageDecimals, format);
+template <auto Member> std::string TimeText(const RecordOf<Member>& record, const CellFormat& format) {
+    return FormatJourneyTime(record.*Member, format.dateTimeFormat);
 }
 
-std::string Speed(float metresPerSecond, const CellFormat& format) {
-    return Number(ConvertSpeed(metresPerSecond, format.units), kMileageDecimals, format);
+template <auto Member, int Decimals>
+std::string NumberText(const RecordOf<Member>& record, const CellFormat& format) {
+    return Number(record.*Member, Decimals, format);
+}
+
+// AlreadyScaled: metres, or thousandths of a mile.
+template <auto Member, int Decimals, bool AlreadyScaled = false>
+std::string DistanceText(const RecordOf<Member>& record, const CellFormat& format) {
+    return Number(ConvertDistance(record.*Member, AlreadyScaled, format.units), Decimals, format);
+}
+
+template <auto Member> std::string SpeedText(const RecordOf<Member>& record, const CellFormat& format) {
+    return Number(ConvertSpeed(record.*Member, format.units), kMileageDecimals, format);
+}
+
+template <auto Member> std::string PlainText(const RecordOf<Member>& record, const CellFormat&) {
+    return record.*Member;
+}
+
+std::string DrivingTimeText(const JourneyRecord& journey, const CellFormat&) {
+    return FormatDrivingTime(journey.endTime - journey.startTime);
+}
+
+std::string NoteText(const JourneyRecord& journey, const CellFormat&) {
+    return FirstLineOfNote(journey.note);
 }
 
 template <class Value> int Order(const Value& first, const Value& second) {
@@ -30,7 +61,65 @@ template <class Value> int Order(const Value& first, const Value& second) {
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
+// Texts byte-wise and case-sensitive.
+template <auto Member> int ByValue(const RecordOf<Member>& first, const RecordOf<Member>& second) {
+    return Order(first.*Member, second.*Member);
+}
+
+int ByDrivingTime(const JourneyRecord& first, const JourneyRecord& second) {
+    return Order(first.endTime - first.startTime, second.endTime - second.startTime);
+}
+
+using Journey = JourneyRecord;
+using Point = PointRecord;
+
 } // namespace
+
+const std::array<ListColumn<JourneyRecord>, kJourneyColumnCount> kJourneyColumns = {{
+    {ID_COLUMN_START_DATE, IDS_COLUMN_START_DATE, IDS_COLUMN_START_DATE, TimeText<&Journey::startTime>,
+     ByValue<&Journey::startTime>},
+    {ID_COLUMN_END_DATE, IDS_COLUMN_END_DATE, IDS_COLUMN_END_DATE, TimeText<&Journey::endTime>,
+     ByValue<&Journey::endTime>},
+    {ID_COLUMN_DRIVING_TIME, IDS_COLUMN_DRIVING_TIME, IDS_COLUMN_DRIVING_TIME, DrivingTimeText,
+     ByDrivingTime},
+    {ID_COLUMN_START_MILEAGE, IDS_COLUMN_START_MILEAGE_MILES, IDS_COLUMN_START_MILEAGE_KM,
+     DistanceText<&Journey::startMileage, kMileageDecimals>, ByValue<&Journey::startMileage>},
+    {ID_COLUMN_END_MILEAGE, IDS_COLUMN_END_MILEAGE_MILES, IDS_COLUMN_END_MILEAGE_KM,
+     DistanceText<&Journey::endMileage, kMileageDecimals>, ByValue<&Journey::endMileage>},
+    {ID_COLUMN_START_LATITUDE, IDS_COLUMN_START_LATITUDE, IDS_COLUMN_START_LATITUDE,
+     NumberText<&Journey::startLatitude, kDegreeDecimals>, ByValue<&Journey::startLatitude>},
+    {ID_COLUMN_START_LONGITUDE, IDS_COLUMN_START_LONGITUDE, IDS_COLUMN_START_LONGITUDE,
+     NumberText<&Journey::startLongitude, kDegreeDecimals>, ByValue<&Journey::startLongitude>},
+    {ID_COLUMN_END_LATITUDE, IDS_COLUMN_END_LATITUDE, IDS_COLUMN_END_LATITUDE,
+     NumberText<&Journey::endLatitude, kDegreeDecimals>, ByValue<&Journey::endLatitude>},
+    {ID_COLUMN_END_LONGITUDE, IDS_COLUMN_END_LONGITUDE, IDS_COLUMN_END_LONGITUDE,
+     NumberText<&Journey::endLongitude, kDegreeDecimals>, ByValue<&Journey::endLongitude>},
+    {ID_COLUMN_DISTANCE, IDS_COLUMN_DISTANCE_MILES, IDS_COLUMN_DISTANCE_KM,
+     DistanceText<&Journey::distance, kMileageDecimals>, ByValue<&Journey::distance>},
+    {ID_COLUMN_SPEED, IDS_COLUMN_SPEED_MPH, IDS_COLUMN_SPEED_KMH, SpeedText<&Journey::averageSpeed>,
+     ByValue<&Journey::averageSpeed>},
+    {ID_COLUMN_START_ADDRESS, IDS_COLUMN_START_ADDRESS, IDS_COLUMN_START_ADDRESS,
+     PlainText<&Journey::startAddress>, ByValue<&Journey::startAddress>},
+    {ID_COLUMN_END_ADDRESS, IDS_COLUMN_END_ADDRESS, IDS_COLUMN_END_ADDRESS, PlainText<&Journey::endAddress>,
+     ByValue<&Journey::endAddress>},
+    {ID_COLUMN_NOTE, IDS_COLUMN_NOTE, IDS_COLUMN_NOTE, NoteText, ByValue<&Journey::note>},
+}};
+
+const std::array<ListColumn<PointRecord>, kPointColumnCount> kPointColumns = {{
+    {ID_POINT_COLUMN_TIME, IDS_POINT_COLUMN_TIME, IDS_POINT_COLUMN_TIME, TimeText<&Point::time>,
+     ByValue<&Point::time>},
+    {ID_POINT_COLUMN_LATITUDE, IDS_POINT_COLUMN_LATITUDE, IDS_POINT_COLUMN_LATITUDE,
+     NumberText<&Point::latitude, kDegreeDecimals>, ByValue<&Point::latitude>},
+    {ID_POINT_COLUMN_LONGITUDE, IDS_POINT_COLUMN_LONGITUDE, IDS_POINT_COLUMN_LONGITUDE,
+     NumberText<&Point::longitude, kDegreeDecimals>, ByValue<&Point::longitude>},
+    // From the previous point.
+    {ID_POINT_COLUMN_DISTANCE, IDS_POINT_COLUMN_DISTANCE_MILES, IDS_POINT_COLUMN_DISTANCE_METRES,
+     DistanceText<&Point::distance, kMileageDecimals, true>, ByValue<&Point::distance>},
+    {ID_POINT_COLUMN_CUMULATIVE, IDS_POINT_COLUMN_CUMULATIVE_MILES, IDS_POINT_COLUMN_CUMULATIVE_KM,
+     DistanceText<&Point::cumulativeDistance, kCumulativeDecimals>, ByValue<&Point::cumulativeDistance>},
+    {ID_POINT_COLUMN_SPEED, IDS_POINT_COLUMN_SPEED_MPH, IDS_POINT_COLUMN_SPEED_KMH, SpeedText<&Point::speed>,
+     ByValue<&Point::speed>},
+}};
 
 std::string FirstLineOfNote(const std::string& note) {
     const auto lineFeed = note.find('\n');
@@ -40,111 +129,18 @@ std::string FirstLineOfNote(const std::string& note) {
     return note.substr(0, carriageReturn ? lineFeed - 1 : lineFeed);
 }
 
-std::string JourneyCellText(const JourneyRecord& j, std::size_t column, const CellFormat& format) {
-    switch (column) {
-    case 0:
-        return FormatJourneyTime(j.startTime, format.dateTimeFormat);
-    case 1:
-        return FormatJourneyTime(j.endTime, format.dateTimeFormat);
-    case 2:
-        return FormatDrivingTime(j.endTime - j.startTime);
-    case 3:
-        return Distance(j.startMileage, format);
-    case 4:
-        return Distance(j.endMileage, format);
-    case 5:
-        return Number(j.startLatitude, kDegreeDecimals, format);
-    case 6:
-        return Number(j.startLongitude, kDegreeDecimals, format);
-    case 7:
-        return Number(j.endLatitude, kDegreeDecimals, format);
-    case 8:
-        return Number(j.endLongitude, kDegreeDecimals, format);
-    case 9:
-        return Distance(j.distance, format);
-    case 10:
-        return Speed(j.averageSpeed, format);
-    case 11:
-        return j.startAddress;
-    case 12:
-        return j.endAddress;
-    case 13:
-        return FirstLineOfNote(j.note);
-    default:
-        return {};
-    }
+std::string JourneyCellText(const JourneyRecord& journey, std::size_t column, const CellFormat& format) {
+    return column < kJourneyColumns.size() ? kJourneyColumns[column].text(journey, format) : std::string();
 }
 
-std::string PointCellText(const PointRecord& p, std::size_t column, const CellFormat& format) {
-    switch (column) {
-    case 0:
-        return FormatJourneyTime(p.time, format.dateTimeFormat);
-    case 1:
-        return Number(p.latitude, kDegreeDecimals, format);
-    case 2:
-        return Number(p.longitude, kDegreeDecimals, format);
-    case 3: // metres, or thousandths of a mile
-        return Number(ConvertDistance(p.distance, true, format.units), kMileageDecimals, format);
-    case 4:
-        return Number(ConvertDistance(p.cumulativeDistance, false, format.units), kCumulativeDecimals,
-                      format);
-    case 5:
-        return Speed(p.speed, format);
-    default:
-        return {};
-    }
+std::string PointCellText(const PointRecord& point, std::size_t column, const CellFormat& format) {
+    return column < kPointColumns.size() ? kPointColumns[column].text(point, format) : std::string();
 }
 
-int CompareJourneys(const JourneyRecord& a, const JourneyRecord& b, std::size_t column) {
-    switch (column) {
-    case 0:
-        return Order(a.startTime, b.startTime);
-    case 1:
-        return Order(a.endTime, b.endTime);
-    case 2:
-        return Order(a.endTime - a.startTime, b.endTime - b.startTime);
-    case 3:
-        return Order(a.startMileage, b.startMileage);
-    case 4:
-        return Order(a.endMileage, b.endMileage);
-    case 5:
-        return Order(a.startLatitude, b.startLatitude);
-    case 6:
-        return Order(a.startLongitude, b.startLongitude);
-    case 7:
-        return Order(a.endLatitude, b.endLatitude);
-    case 8:
-        return Order(a.endLongitude, b.endLongitude);
-    case 9:
-        return Order(a.distance, b.distance);
-    case 10:
-        return Order(a.averageSpeed, b.averageSpeed);
-    case 11: // byte-wise, case-sensitive
-        return Order(a.startAddress, b.startAddress);
-    case 12:
-        return Order(a.endAddress, b.endAddress);
-    case 13:
-        return Order(a.note, b.note);
-    default:
-        return 0;
-    }
+int CompareJourneys(const JourneyRecord& first, const JourneyRecord& second, std::size_t column) {
+    return column < kJourneyColumns.size() ? kJourneyColumns[column].compare(first, second) : 0;
 }
 
-int ComparePoints(const PointRecord& a, const PointRecord& b, std::size_t column) {
-    switch (column) {
-    case 0:
-        return Order(a.time, b.time);
-    case 1:
-        return Order(a.latitude, b.latitude);
-    case 2:
-        return Order(a.longitude, b.longitude);
-    case 3:
-        return Order(a.distance, b.distance);
-    case 4:
-        return Order(a.cumulativeDistance, b.cumulativeDistance);
-    case 5:
-        return Order(a.speed, b.speed);
-    default:
-        return 0;
-    }
+int ComparePoints(const PointRecord& first, const PointRecord& second, std::size_t column) {
+    return column < kPointColumns.size() ? kPointColumns[column].compare(first, second) : 0;
 }

@@ -7,6 +7,7 @@
 #include "database/OneValueLookups.h"
 #include "database/SettingsProcedures.h"
 #include "database/UserUpdateRecord.h"
+#include "platform/LittleEndian.h"
 #include "platform/clock/Clock.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/StringFormat.h"
@@ -60,12 +61,11 @@ DownloadLocationItem MakeDownloadLocationItem(float latitude, float longitude, L
     const auto longitudeUnits = static_cast<WORD>(LongitudeToDeviceUnits(longitude, area));
     const auto flags =
         static_cast<BYTE>(((tarHeading % 4) & 3) | ((area & 3) << 2) | (((speedZone / 10) % 16) << 4));
-    return {static_cast<BYTE>(latitudeUnits),
-            static_cast<BYTE>(latitudeUnits >> 8),
-            static_cast<BYTE>(longitudeUnits),
-            static_cast<BYTE>(longitudeUnits >> 8),
-            flags,
-            0};
+    DownloadLocationItem item{};
+    PutLe16(item, 0, latitudeUnits);
+    PutLe16(item, 2, longitudeUnits);
+    item[4] = flags;
+    return item;
 }
 
 BOOL ReadLocationsForDownload(OdbcConnection& database, std::vector<DownloadLocationItem>& items,
@@ -105,10 +105,9 @@ BOOL StoreUserLocation(std::span<const BYTE, kDeviceLocationRecordSize> record, 
     insert.m_DateStamp = platform::clock().now();
     insert.m_HeadToTarMax = insert.m_HeadToTarMin = insert.m_TarHeading = 0;
     insert.m_SpeedZone = (record[4] >> 4) * 10;
-    insert.m_Latitude =
-        static_cast<float>(DeviceUnitsToLatitude(static_cast<WORD>(record[0] | (record[1] << 8))));
-    insert.m_Longitude = static_cast<float>(DeviceUnitsToLongitude(
-        static_cast<WORD>(record[2] | (record[3] << 8)), static_cast<int>(row.CountryCode)));
+    insert.m_Latitude = static_cast<float>(DeviceUnitsToLatitude(ReadLe16(record, 0)));
+    insert.m_Longitude =
+        static_cast<float>(DeviceUnitsToLongitude(ReadLe16(record, 2), static_cast<int>(row.CountryCode)));
     insert.Execute();
     return insert.m_RETURN_VALUE == 0 ? TRUE : FALSE;
 }

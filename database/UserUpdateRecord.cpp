@@ -1,5 +1,7 @@
 #include "database/UserUpdateRecord.h"
 
+#include "platform/LittleEndian.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -23,13 +25,8 @@ constexpr std::size_t kAddedFieldsEnd = 30;
 constexpr std::size_t kVariableEntryBase = 10;
 constexpr std::size_t kFixedEntrySize = 12;
 
-DWORD dwordAt(std::span<const BYTE> record, std::size_t offset) {
-    return record[offset] | (record[offset + 1] << 8) | (record[offset + 2] << 16) |
-           (static_cast<DWORD>(record[offset + 3]) << 24);
-}
-
 float floatAt(std::span<const BYTE> record, std::size_t offset) {
-    const DWORD bits = dwordAt(record, offset);
+    const DWORD bits = ReadLe32(record, offset);
     float value = 0;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -84,7 +81,7 @@ std::optional<UserUpdate> ParseUserUpdate(std::span<const BYTE> record) {
     }
     UserUpdate update;
     update.kind = record[kKind];
-    update.serialNumber = dwordAt(record, kSerialNumber);
+    update.serialNumber = ReadLe32(record, kSerialNumber);
     switch (static_cast<UserUpdateKind>(update.kind)) {
     case UserUpdateKind::Added:
         return parseAdded(record, update);
@@ -92,7 +89,7 @@ std::optional<UserUpdate> ParseUserUpdate(std::span<const BYTE> record) {
         if (record.size() < kDeletedEnd) {
             return std::nullopt;
         }
-        update.deletedLocation = dwordAt(record, kDeletedLocation);
+        update.deletedLocation = ReadLe32(record, kDeletedLocation);
         return update;
     default:
         return update;

@@ -1,7 +1,6 @@
 #include "Zorelo/device/ChangesWatcher.h"
 
 #include "Zorelo/device/DeviceThreadPosts.h"
-#include "Zorelo/device/LittleEndian.h"
 #include "Zorelo/device/RequestFrames.h"
 #include "Zorelo/device/SettingsCodec.h"
 #include "Zorelo/device/SyncMemoryValues.h"
@@ -9,6 +8,7 @@
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
+#include "platform/LittleEndian.h"
 #include "platform/clock/Clock.h"
 #include "platform/sync/NamedEvent.h"
 #include "platform/sync/WaitTimeout.h"

@@ -5,6 +5,7 @@
 #include "Zorelo/device/RequestCodes.h"
 #include "common/SuiteApplication.h"
 #include "common/Utility.h"
+#include "platform/LittleEndian.h"
 #include "platform/clock/Clock.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/text/StringFormat.h"
@@ -31,16 +32,10 @@ std::time_t now() {
     return platform::clock().now();
 }
 
-DWORD le16(const BYTE* p) {
-    return p[0] | (DWORD{p[1]} << 8);
-}
-DWORD le32(const BYTE* p) {
-    return le16(p) | (le16(p + 2) << 16);
-}
-
 bool checksumMatches(const BYTE* answer, size_t total) {
     // start byte, body, checksum (2), 0xFF
-    return total >= 4 && le16(answer + total - 3) == Checksum({answer + 1, total - 4});
+    const std::span<const BYTE> bytes(answer, total);
+    return total >= 4 && ReadLe16(bytes, total - 3) == Checksum(bytes.subspan(1, total - 4));
 }
 
 // One request exchange's shared steps.
@@ -180,7 +175,7 @@ struct AnswerSize {
     DWORD limit = kMaxShortFormAnswer;
 };
 
-AnswerSize sizeFromHeader(const BYTE* header) {
+AnswerSize sizeFromHeader(std::span<const BYTE> header) {
     switch (header[0]) {
     case 4:
         if (header[1] == 2)
@@ -188,16 +183,16 @@ AnswerSize sizeFromHeader(const BYTE* header) {
         if (header[1] == 4)
             return {true, 0};
         if (header[1] == 1 || header[1] == 3)
-            return {true, 2 * le16(header + 6) + 9};
+            return {true, 2 * DWORD{ReadLe16(header, 6)} + 9};
         break;
     case 10: {
-        const DWORD value = le32(header + 1);
+        const DWORD value = ReadLe32(header, 1);
         return {true, value == 0 ? 0 : value + 2, kMaxMileageAnswer};
     }
     default:
         break;
     }
-    const DWORD value = le16(header + 1);
+    const DWORD value = ReadLe16(header, 1);
     return {true, value == 0 ? 0 : 2 * value + 2};
 }
 
@@ -290,7 +285,7 @@ bool scarvld(std::span<const BYTE> frame, const SendContext& context, std::vecto
                 return false;
             held += kType4LongHeaderRest;
         }
-        const AnswerSize size = sizeFromHeader(header.data());
+        const AnswerSize size = sizeFromHeader(header);
         if (size.total == 0) {
             // No data: 04 04 ends empty, the others keep their header.
             if (!(header[0] == 4 && header[1] == 4))

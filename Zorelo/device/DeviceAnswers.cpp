@@ -22,15 +22,13 @@ constexpr DWORD kSecondByteTimeout = 3;
 constexpr DWORD kMaxErrorChars = 3;
 constexpr int kMaxResidualAtPairs = 5;
 
-// Bytes that begin a two-byte answer: the acknowledgements and the short answers.
-constexpr std::array<BYTE, 10> kStartClass = {0xAA, 0xBB, 0xCC, 0xDD, 0xBC, 0xBE, 0xFB, 0xFE, 0xFC, 0xFD};
-
-bool isStartClass(BYTE b) {
-    return std::find(kStartClass.begin(), kStartClass.end(), b) != kStartClass.end();
-}
-
 bool isShortAnswerStart(BYTE b) {
     return b >= ANSWER_SHORT_B && b <= ANSWER_REFUSED_E;
+}
+
+// Bytes that begin a two-byte answer: the device types' answers and the short answers.
+bool isStartClass(BYTE b) {
+    return IsDeviceTypeAnswerByte(b) || isShortAnswerStart(b);
 }
 
 std::time_t now() {

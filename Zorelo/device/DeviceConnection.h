@@ -5,25 +5,15 @@
 
 #include "Zorelo/device/DeviceThreadsDialog.h"
 #include "Zorelo/device/PortContext.h"
+#include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/StartCommunication.h"
 #include "platform/WinTypes.h"
-
-// The device types the START answer names.
-inline constexpr DWORD DEVICE_TYPE_0 = 0;
-inline constexpr DWORD DEVICE_TYPE_2 = 2;
-inline constexpr DWORD DEVICE_TYPE_3 = 3;
-inline constexpr DWORD DEVICE_TYPE_OLDER = 5;
-inline constexpr DWORD DEVICE_TYPE_6 = 6;
-inline constexpr DWORD DEVICE_TYPE_UNKNOWN = static_cast<DWORD>(-1);
 
 // What a connection leaves for the device thread.
 struct DeviceConnection {
     DWORD deviceType = 0;
     ConnectionValues values; // those the START frame carried
 };
-
-// The type a two-byte START answer names; DEVICE_TYPE_UNKNOWN for any other.
-[[nodiscard]] DWORD DeviceTypeOfStartAnswer(BYTE first, BYTE second);
 
 // Sends START COMMUNICATION on the open port. True when an answer was read,
 // also one that names no type; the type is then DEVICE_TYPE_UNKNOWN. False

@@ -1,6 +1,6 @@
 #include "Zorelo/device/DeviceDetails.h"
 
-#include "Zorelo/device/LittleEndian.h"
+#include "platform/LittleEndian.h"
 
 #include <algorithm>
 

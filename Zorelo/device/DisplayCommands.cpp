@@ -1,9 +1,9 @@
 #include "Zorelo/device/DisplayCommands.h"
 
-#include "Zorelo/device/LittleEndian.h"
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestExchange.h"
 #include "common/Utility.h"
+#include "platform/LittleEndian.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/StringFormat.h"
 

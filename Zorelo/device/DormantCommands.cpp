@@ -1,8 +1,8 @@
 #include "Zorelo/device/DormantCommands.h"
 
-#include "Zorelo/device/LittleEndian.h"
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestExchange.h"
+#include "platform/LittleEndian.h"
 
 #include <algorithm>
 #include <array>

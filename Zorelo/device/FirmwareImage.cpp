@@ -1,6 +1,6 @@
 #include "Zorelo/device/FirmwareUpdate.h"
 
-#include "Zorelo/device/LittleEndian.h"
+#include "platform/LittleEndian.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,10 +1,10 @@
 #include "Zorelo/device/MileageDownload.h"
 
 #include "Zorelo/device/DeviceEvents.h"
-#include "Zorelo/device/LittleEndian.h"
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestExchange.h"
 #include "common/Utility.h"
+#include "platform/LittleEndian.h"
 
 #include <array>
 

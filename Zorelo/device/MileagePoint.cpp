@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Zorelo/device/LittleEndian.h"
+#include "platform/LittleEndian.h"
 
 #include <algorithm>
 #include <array>

@@ -4,6 +4,7 @@
 // is checked with the connection values that START COMMUNICATION gave.
 
 #include "Zorelo/device/CommandSenders.h"
+#include "Zorelo/device/OlderDeviceFields.h"
 #include "Zorelo/device/StartCommunication.h"
 #include "platform/WinTypes.h"
 
@@ -12,7 +13,6 @@
 #include <span>
 #include <vector>
 
-inline constexpr std::size_t kOlderSettingsSize = 160;
 inline constexpr std::size_t kOlderBlockSize = 40;
 
 using OlderSettingsBlock = std::array<BYTE, kOlderSettingsSize>;

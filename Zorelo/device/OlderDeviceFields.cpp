@@ -1,9 +1,11 @@
 #include "Zorelo/device/OlderDeviceFields.h"
 
+#include "platform/LittleEndian.h"
 #include "platform/clock/Clock.h"
 
 namespace {
 
+constexpr std::size_t kSettingsSerialOffset = 131;
 constexpr BYTE kDateNotSet = 0xFF;
 constexpr int kLaterEpochYear = 2001;
 constexpr int kEarlierEpochYear = 2000;
@@ -36,13 +38,17 @@ std::time_t dayOf(int year, int dayNumber) {
 } // namespace
 
 DWORD DecodeSerialNumber(std::span<const BYTE, 3> bytes) {
-    return bytes[0] | static_cast<DWORD>(bytes[1]) << 8 | static_cast<DWORD>(bytes[2]) << 16;
+    return ReadLe24(bytes, 0);
+}
+
+DWORD SettingsBlockSerialNumber(std::span<const BYTE, kOlderSettingsSize> block) {
+    return DecodeSerialNumber(block.subspan<kSettingsSerialOffset, 3>());
 }
 
 std::time_t DecodeDeviceDate(std::span<const BYTE, 2> bytes) {
     if (bytes[0] == kDateNotSet || bytes[1] == kDateNotSet)
         return todayAt(23, 59, 59);
-    const int dayNumber = bytes[0] | bytes[1] << 8;
+    const int dayNumber = ReadLe16(bytes, 0);
     const std::time_t later = dayOf(kLaterEpochYear, dayNumber);
     return later > todayAt(0, 0, 0) ? dayOf(kEarlierEpochYear, dayNumber) : later;
 }

@@ -76,6 +76,7 @@ const RequestRow* rowOf(BYTE code) {
     return findRow(code & REQ_CODE_MASK, std::begin(kRequests), std::end(kRequests));
 }
 
+// Per device type, the first bytes of its START answer and of its acknowledgement.
 struct DeviceTypeRow {
     DWORD type;
     std::optional<BYTE> startAnswer;
@@ -83,9 +84,9 @@ struct DeviceTypeRow {
 };
 
 constexpr DeviceTypeRow kDeviceTypes[] = {
-    {0, 0xBB, 0xBB}, {1, std::nullopt, 0xCC},         {2, 0xDD, 0xDD},
-    {3, 0xBC, 0xBC}, {4, std::nullopt, std::nullopt}, {5, 0xAA, std::nullopt},
-    {6, 0xBE, 0xBE},
+    {DEVICE_TYPE_0, 0xBB, 0xBB}, {1, std::nullopt, 0xCC},         {DEVICE_TYPE_2, 0xDD, 0xDD},
+    {DEVICE_TYPE_3, 0xBC, 0xBC}, {4, std::nullopt, std::nullopt}, {DEVICE_TYPE_OLDER, 0xAA, std::nullopt},
+    {DEVICE_TYPE_6, 0xBE, 0xBE},
 };
 
 } // namespace
@@ -110,9 +111,17 @@ std::optional<BYTE> AcknowledgementOf(DWORD deviceType) {
     return std::nullopt;
 }
 
-std::optional<DWORD> DeviceTypeFromStartAnswer(BYTE firstByte) {
+DWORD DeviceTypeOfStartAnswer(BYTE first, BYTE second) {
+    if (second != ANSWER_END)
+        return DEVICE_TYPE_UNKNOWN;
     for (const DeviceTypeRow& row : kDeviceTypes)
-        if (row.startAnswer == firstByte)
+        if (row.startAnswer == first)
             return row.type;
-    return std::nullopt;
+    return DEVICE_TYPE_UNKNOWN;
+}
+
+bool IsDeviceTypeAnswerByte(BYTE b) {
+    return std::any_of(std::begin(kDeviceTypes), std::end(kDeviceTypes), [b](const DeviceTypeRow& row) {
+        return row.startAnswer == b || row.acknowledgement == b;
+    });
 }

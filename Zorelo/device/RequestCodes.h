@@ -73,7 +73,17 @@ inline constexpr BYTE ANSWER_REFUSED_D = 0xFD; // FD FF: send again
 inline constexpr BYTE ANSWER_REFUSED_E = 0xFE; // FE FF: send again
 inline constexpr BYTE ANSWER_SHORT_B = 0xFB;   // FB FF ends a longer read
 
+// The device types the START answer names.
+inline constexpr DWORD DEVICE_TYPE_0 = 0;
+inline constexpr DWORD DEVICE_TYPE_2 = 2;
+inline constexpr DWORD DEVICE_TYPE_3 = 3;
+inline constexpr DWORD DEVICE_TYPE_OLDER = 5;
+inline constexpr DWORD DEVICE_TYPE_6 = 6;
+inline constexpr DWORD DEVICE_TYPE_UNKNOWN = static_cast<DWORD>(-1);
+
 // The two-byte acknowledgement of a device type, first byte; nothing for types without one.
 [[nodiscard]] std::optional<BYTE> AcknowledgementOf(DWORD deviceType);
-// The device type that a START COMMUNICATION answer's first byte names.
-[[nodiscard]] std::optional<DWORD> DeviceTypeFromStartAnswer(BYTE firstByte);
+// The type a two-byte START answer names; DEVICE_TYPE_UNKNOWN for any other.
+[[nodiscard]] DWORD DeviceTypeOfStartAnswer(BYTE first, BYTE second);
+// True for a byte that some device type answers START with or acknowledges with.
+[[nodiscard]] bool IsDeviceTypeAnswerByte(BYTE b);

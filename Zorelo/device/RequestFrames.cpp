@@ -4,6 +4,7 @@
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/UclCodec.h"
 #include "common/Utility.h"
+#include "platform/LittleEndian.h"
 #include "platform/text/StringFormat.h"
 
 #include <algorithm>
@@ -14,17 +15,11 @@
 
 namespace {
 
-constexpr DWORD kHeaderSize = 5; // code three times, 16-bit length
-constexpr DWORD kTrailerSize = 2;
 constexpr BYTE kTrailerByte = 0xFF;
 constexpr DWORD kChecksumSize = 2;
 constexpr DWORD kLargestLengthField = 0xFFFF;
 
 using WordBytes = std::array<BYTE, 2>;
-
-WordBytes littleEndian(WORD value) {
-    return {static_cast<BYTE>(value & 0xFF), static_cast<BYTE>(value >> 8)};
-}
 
 // What goes between the header and the trailer, in two pieces so that a
 // payload and its checksum need no copy.
@@ -35,12 +30,12 @@ struct FrameBody {
     DWORD checksumSize = 0;
 
     [[nodiscard]] DWORD frameSize() const {
-        return kHeaderSize + static_cast<DWORD>(data.size()) + checksumSize + kTrailerSize;
+        return kFrameHeaderSize + static_cast<DWORD>(data.size()) + checksumSize + kFrameTrailerSize;
     }
 };
 
 FrameBody uncompressedBody(std::span<const BYTE> payload) {
-    return {static_cast<DWORD>(payload.size()) + kChecksumSize, payload, littleEndian(Checksum(payload)),
+    return {static_cast<DWORD>(payload.size()) + kChecksumSize, payload, Le16Bytes(Checksum(payload)),
             kChecksumSize};
 }
 
@@ -52,7 +47,7 @@ FrameBody compressedBody(std::span<const BYTE> block) {
 // shorter than the payload alone.
 std::optional<std::vector<BYTE>> shrunkPayload(std::span<const BYTE> payload) {
     std::vector<BYTE> checked(payload.begin(), payload.end());
-    const WordBytes checksum = littleEndian(Checksum(payload));
+    const WordBytes checksum = Le16Bytes(Checksum(payload));
     checked.insert(checked.end(), checksum.begin(), checksum.end());
     std::optional<std::vector<BYTE>> block = UclCompress(checked);
     if (block && block->size() < payload.size())
@@ -72,12 +67,12 @@ FrameBody bodyFor(FrameClass frameClass, bool compressed, const std::optional<st
 }
 
 void writeFrame(BYTE code, const FrameBody& body, BYTE* buffer) {
-    const WordBytes lengthField = littleEndian(static_cast<WORD>(body.lengthField));
-    BYTE* out = std::fill_n(buffer, 3, code);
+    const WordBytes lengthField = Le16Bytes(static_cast<WORD>(body.lengthField));
+    BYTE* out = std::fill_n(buffer, kFrameLengthOffset, code);
     out = std::copy(lengthField.begin(), lengthField.end(), out);
     out = std::copy(body.data.begin(), body.data.end(), out);
     out = std::copy_n(body.checksum.begin(), body.checksumSize, out);
-    std::fill_n(out, kTrailerSize, kTrailerByte);
+    std::fill_n(out, kFrameTrailerSize, kTrailerByte);
 }
 
 } // namespace

@@ -5,40 +5,18 @@
 #include "common/Utility.h"
 #include "platform/text/StringFormat.h"
 
-#include <algorithm>
 #include <array>
-#include <iterator>
 
 namespace {
 
 constexpr const char* kName = "SendCommStart";
 constexpr DWORD kFrameBufferSize = 32;
 
-struct StartAnswer {
-    BYTE first;
-    BYTE second;
-    DWORD deviceType;
-};
-
-// Compared in this order.
-constexpr StartAnswer kStartAnswers[] = {
-    {0xBC, 0xFF, DEVICE_TYPE_3},     {0xBB, 0xFF, DEVICE_TYPE_0}, {0xDD, 0xFF, DEVICE_TYPE_2},
-    {0xAA, 0xFF, DEVICE_TYPE_OLDER}, {0xBE, 0xFF, DEVICE_TYPE_6},
-};
-
 void logStep(const char* format, int level) {
     LogMessage(platform::formatString(format, kName), level);
 }
 
 } // namespace
-
-DWORD DeviceTypeOfStartAnswer(BYTE first, BYTE second) {
-    const auto* found =
-        std::find_if(std::begin(kStartAnswers), std::end(kStartAnswers), [&](const StartAnswer& answer) {
-            return answer.first == first && answer.second == second;
-        });
-    return found == std::end(kStartAnswers) ? DEVICE_TYPE_UNKNOWN : found->deviceType;
-}
 
 bool SendCommStart(const PortContext& port, DWORD& deviceType, ConnectionValues& values) {
     logStep("[%s] Start", TRACE_DEBUG2);

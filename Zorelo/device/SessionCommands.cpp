@@ -1,10 +1,10 @@
 #include "Zorelo/device/SessionCommands.h"
 
-#include "Zorelo/device/LittleEndian.h"
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestExchange.h"
 #include "Zorelo/device/ThreadPriority.h"
 #include "common/Utility.h"
+#include "platform/LittleEndian.h"
 #include "platform/text/StringFormat.h"
 
 #include <atomic>

@@ -4,6 +4,8 @@
 
 #include "Saplow/SyncIds.h"
 #include "Zorelo/device/DeviceSessionState.h"
+#include "Zorelo/device/OlderDeviceFields.h"
+#include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/SettingsBlock.h"
 #include "Zorelo/device/SettingsCodec.h"
 #include "Zorelo/program/DeviceChangeClassification.h"
@@ -12,6 +14,7 @@
 #include "common/SerialNumberText.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
+#include "platform/LittleEndian.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/MessageBoxes.h"
 
@@ -25,9 +28,6 @@ using namespace saplow::ids;
 namespace {
 
 constexpr DWORD kNoSerialNumber = 0xFFFFFFFF;
-constexpr DWORD kNoOlderSerialNumber = 0xFFFFFF;
-constexpr std::size_t kOlderSettingsSize = 160;
-constexpr std::size_t kOlderSerialOffset = 131;
 
 struct StatusLine {
     UINT message;
@@ -96,9 +96,11 @@ void CTorvaSyncDlg::OnDeviceChange(DWORD event, const platform::udev::PortInfo& 
 LRESULT CTorvaSyncDlg::OnUpdateApp(platform::Message& message) {
     const std::span<const BYTE> settings = payloadBytes(message);
     const auto deviceType = static_cast<DWORD>(message.lParam);
-    if ((deviceType == 0 || deviceType == 3 || deviceType == 6) && settings.size() == kSettingsMessageSize)
+    const bool secondGeneration =
+        deviceType == DEVICE_TYPE_0 || deviceType == DEVICE_TYPE_3 || deviceType == DEVICE_TYPE_6;
+    if (secondGeneration && settings.size() == kSettingsMessageSize)
         PublishSecondGenerationSettings(settings, deviceType);
-    else if (deviceType == 5 && settings.size() == kOlderSettingsSize)
+    else if (deviceType == DEVICE_TYPE_OLDER && settings.size() == kOlderSettingsSize)
         PublishFirstGenerationSettings(settings);
     else
         return 0;
@@ -115,8 +117,7 @@ void CTorvaSyncDlg::PublishSecondGenerationSettings(std::span<const BYTE> messag
     m_bWaypointsPending = false;
     const SettingsAnswer answer = MakeSettingsAnswer(message.first<kSettingsMessageSize>());
     ResetSettingsRecord(m_TorvaIISettings);
-    DWORD serialNumber = 0;
-    std::memcpy(&serialNumber, message.data(), sizeof serialNumber);
+    const DWORD serialNumber = ReadLe32(message, 0);
     if (serialNumber == kNoSerialNumber) {
         platform::ui::messageBox(Translation(IDS_NO_SERIAL_NUMBER), MB_ICONSTOP);
     } else {
@@ -137,8 +138,7 @@ void CTorvaSyncDlg::PublishSecondGenerationSettings(std::span<const BYTE> messag
 }
 
 void CTorvaSyncDlg::PublishFirstGenerationSettings(std::span<const BYTE> block) {
-    const DWORD serialNumber = block[kOlderSerialOffset] | block[kOlderSerialOffset + 1] << 8 |
-                               static_cast<DWORD>(block[kOlderSerialOffset + 2]) << 16;
+    const DWORD serialNumber = SettingsBlockSerialNumber(block.first<kOlderSettingsSize>());
     if (serialNumber == kNoOlderSerialNumber)
         platform::ui::messageBox(Translation(IDS_NO_SERIAL_NUMBER), MB_ICONSTOP);
     m_strSerialDisplay = formatString("%u", serialNumber);
@@ -147,7 +147,7 @@ void CTorvaSyncDlg::PublishFirstGenerationSettings(std::span<const BYTE> block) 
     m_bInterfaceEnabled = true;
     UpdateInterfaceState();
     SetOrAddDword("SettingsAreValid", 1);
-    SetOrAddDword("DEVICE", 5);
+    SetOrAddDword("DEVICE", DEVICE_TYPE_OLDER);
     SetOrAddValue("TorvaSettings", block.data(), static_cast<DWORD>(block.size()));
 }
 
@@ -195,7 +195,7 @@ LRESULT CTorvaSyncDlg::OnDisableInterface(platform::Message&) {
     UpdateInterfaceState();
     m_hSettingsProgram = nullptr;
     SetOrAddDword("SettingsAreValid", 0);
-    SetOrAddDword("DEVICE", 0xFFFFFFFF);
+    SetOrAddDword("DEVICE", DEVICE_TYPE_UNKNOWN);
     ForwardToSettingsProgram(WM_DISABLE_INTERFACE);
     ShowStatusLog(false);
     if (m_StartButton)

@@ -1,7 +1,7 @@
 #include "Zorelo/server/CommandReplies.h"
 
-#include "Zorelo/device/LittleEndian.h"
 #include "Zorelo/server/ServerSessionDialog.h"
+#include "platform/LittleEndian.h"
 
 #include <algorithm>
 

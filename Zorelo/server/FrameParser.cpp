@@ -1,6 +1,7 @@
 #include "Zorelo/server/FrameParser.h"
 
 #include "Zorelo/device/RequestCodes.h"
+#include "platform/LittleEndian.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ FrameParser::Event FrameParser::Received() {
     if (!m_codeSeen)
         return Hunt();
     if (!m_headerSeen)
-        return m_in == kHeaderSize ? TakeHeader() : Event::None;
+        return m_in == kFrameHeaderSize ? TakeHeader() : Event::None;
     return Event::FrameComplete;
 }
 
@@ -36,10 +37,10 @@ FrameParser::Event FrameParser::Hunt() {
 FrameParser::Event FrameParser::TakeHeader() {
     m_headerSeen = true;
     m_dataLength = Code() == REQ_START_COMMUNICATION ? kStartCommunicationDataLength
-                                                     : DWORD{m_buffer[3]} | DWORD{m_buffer[4]} << 8;
+                                                     : ReadLe16(m_buffer, kFrameLengthOffset);
     if (m_dataLength > kLargestDataLength)
         return Event::TooLong;
-    m_toRead = m_dataLength + kTrailerSize;
+    m_toRead = m_dataLength + kFrameTrailerSize;
     return Event::HeaderTaken;
 }
 

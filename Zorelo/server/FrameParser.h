@@ -5,6 +5,7 @@
 // receive. START COMMUNICATION's length bytes do not count its body: its
 // data length is taken as 5.
 
+#include "Zorelo/device/RequestFrames.h"
 #include "platform/WinTypes.h"
 
 #include <array>
@@ -13,9 +14,7 @@
 class FrameParser {
 public:
     static constexpr DWORD kBufferSize = 4096;
-    static constexpr DWORD kHeaderSize = 5;  // code three times, length
-    static constexpr DWORD kTrailerSize = 2; // checksum or end marker
-    static constexpr DWORD kLargestDataLength = kBufferSize - kHeaderSize - kTrailerSize;
+    static constexpr DWORD kLargestDataLength = kBufferSize - kFrameHeaderSize - kFrameTrailerSize;
 
     enum class Event {
         None,          // more bytes of the header are to come

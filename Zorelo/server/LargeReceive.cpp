@@ -1,10 +1,10 @@
 #include "Zorelo/server/LargeReceive.h"
 
-#include "Zorelo/device/LittleEndian.h"
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/UclCodec.h"
 #include "Zorelo/server/ServerSessionState.h"
 #include "common/Utility.h"
+#include "platform/LittleEndian.h"
 #include "platform/clock/Clock.h"
 #include "platform/text/StringFormat.h"
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <clocale>
+#include <functional>
 
 namespace {
 
@@ -106,6 +108,43 @@ TEST(JourneyListTextTest, ANoteShowsItsFirstLineWithoutTheLineBreak) {
         record.note = note;
         EXPECT_EQ(JourneyCellText(record, 13, {}), shown) << note;
     }
+}
+
+// Each column orders by its stored value: a record made greater in that
+// field alone comes after, the same record compares equal.
+template <class Record, std::size_t Count>
+void ExpectEachColumnOrders(int (*compare)(const Record&, const Record&, std::size_t), const Record& base,
+                            const std::array<std::function<void(Record&)>, Count>& makeGreater) {
+    for (std::size_t column = 0; column < Count; ++column) {
+        Record later = base;
+        makeGreater[column](later);
+        EXPECT_EQ(compare(base, base, column), 0) << column;
+        EXPECT_EQ(compare(base, later, column), -1) << column;
+        EXPECT_EQ(compare(later, base, column), 1) << column;
+    }
+    EXPECT_EQ(compare(base, Record{}, Count), 0);
+}
+
+TEST(JourneyListOrderTest, EveryColumnOrdersByItsOwnStoredValue) {
+    using J = JourneyRecord;
+    J journey;
+    journey.startTime = 1000;
+    journey.endTime = 5000;
+    journey.note = "a\nz";
+    ExpectEachColumnOrders<J, kJourneyColumnCount>(
+        CompareJourneys, journey,
+        {[](J& j) { j.startTime += 1; }, [](J& j) { j.endTime += 1; },
+         [](J& j) { j.endTime += 1; }, // the driving time
+         [](J& j) { j.startMileage = 1; }, [](J& j) { j.endMileage = 1; }, [](J& j) { j.startLatitude = 1; },
+         [](J& j) { j.startLongitude = 1; }, [](J& j) { j.endLatitude = 1; },
+         [](J& j) { j.endLongitude = 1; }, [](J& j) { j.distance = 1; }, [](J& j) { j.averageSpeed = 1; },
+         [](J& j) { j.startAddress = "a"; }, [](J& j) { j.endAddress = "a"; },
+         [](J& j) { j.note = "a\nzz"; }}); // the whole note, not its first line
+    using P = PointRecord;
+    ExpectEachColumnOrders<P, kPointColumnCount>(
+        ComparePoints, {},
+        {[](P& p) { p.time = 1; }, [](P& p) { p.latitude = 1; }, [](P& p) { p.longitude = 1; },
+         [](P& p) { p.distance = 1; }, [](P& p) { p.cumulativeDistance = 1; }, [](P& p) { p.speed = 1; }});
 }
 
 } // namespace

@@ -310,7 +310,7 @@ TEST_F(JourneyListViewTest, TheHeadersMenuTogglesColumnsAndAllOffShowsNoRows) {
     EXPECT_EQ(m_list->GetSelectionMark(), 2); // the marked row stays marked
     EXPECT_TRUE(m_list->selectionModel()->selectedRows().isEmpty());
 
-    for (const ListColumn& each : kJourneyColumns)
+    for (const ListColumn<JourneyRecord>& each : kJourneyColumns)
         if (m_settings.JC[static_cast<std::size_t>(&each - kJourneyColumns.data())])
             m_frame.OnCommand(each.command);
     EXPECT_EQ(m_list->GetColumnCount(), 0);

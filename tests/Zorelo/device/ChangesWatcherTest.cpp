@@ -1,12 +1,12 @@
 // The watcher of "SyncMemory" with the test thread in the device thread's
 // place: what each change of a watched value becomes.
 
-#include "Zorelo/device/LittleEndian.h"
 #include "Zorelo/device/RequestFrames.h"
 #include "Zorelo/device/SettingsBlock.h"
 #include "Zorelo/device/SyncMemoryValues.h"
 #include "common/SharedMemory.h"
 #include "common/WindowMessages.h"
+#include "platform/LittleEndian.h"
 #include "platform/messages/ThreadMessages.h"
 #include "platform/sync/NamedEvent.h"
 #include "platform/threads/ThreadId.h"

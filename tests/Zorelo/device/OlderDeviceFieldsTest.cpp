@@ -66,6 +66,15 @@ TEST(OlderDeviceFields, SerialNumberIsThreeBytesLittleEndian) {
     EXPECT_EQ(DecodeSerialNumber(bytes), 0x030201u);
 }
 
+TEST(OlderDeviceFields, TheSettingsBlockHoldsTheSerialNumberAt131) {
+    std::array<BYTE, kOlderSettingsSize> block{};
+    block.fill(0xEE);
+    block[131] = 0x87;
+    block[132] = 0xD6;
+    block[133] = 0x12;
+    EXPECT_EQ(SettingsBlockSerialNumber(block), 1234567u);
+}
+
 TEST(SerialNumbers, PlaceholdersAreNotRealSerialNumbers) {
     const std::pair<DWORD, bool> cases[] = {{0, false},          {1, true},           {0xFFFFFFFB, true},
                                             {0xFFFFFFFC, false}, {0xFFFFFFFD, false}, {0xFFFFFFFE, false},

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <vector>
 
 using testing::ElementsAreArray;
@@ -75,6 +76,12 @@ TEST(GetRequestName, NamesWholeByteCodesByAllBitsAndOthersByTheLowSix) {
     };
     for (auto [code, name] : cases)
         EXPECT_EQ(GetRequestName(code), name);
+}
+
+TEST(DeviceTypeAnswers, OnlyTheTypesStartAndAcknowledgementBytesOpenATypeAnswer) {
+    const std::set<int> typeBytes = {0xAA, 0xBB, 0xBC, 0xBE, 0xCC, 0xDD};
+    for (int b = 0; b <= 0xFF; ++b)
+        EXPECT_EQ(IsDeviceTypeAnswerByte(static_cast<BYTE>(b)), typeBytes.contains(b)) << std::hex << b;
 }
 
 struct FrameCase {
