@@ -77,7 +77,7 @@ TEST_F(LongTimeoutsTest, TheWaitForOneByteReportsTheSecondsLeftAsNoFailure) {
     }
 }
 
-TEST_F(LongTimeoutsTest, TheOverallTimeoutIsThreeTimesTButNoLessThanT) {
+TEST_F(LongTimeoutsTest, TheOverallTimeoutIsThreeTimesTAtMostTheLargestDword) {
     const struct {
         DWORD timeout;
         DWORD overall;

@@ -33,7 +33,6 @@ protected:
         testing_support::LoopbackPeer peer;
         EXPECT_EQ(session.socket.Connect("127.0.0.1", peer.port(), 2s), 0u);
         peer.accept();
-        server.reset(); // the fixture's peer plays no part
         peer.send("NEW" + std::string("MSG") + std::string(272, 'm') + "SYN");
         EXPECT_EQ(platform::net::waitReadable(session.socket.get(), 2s), platform::net::WaitResult::readable);
         end = RunCommandDialogue(session);
