@@ -3,19 +3,14 @@
 // bytes; and the processor time per point of turning the answer into points.
 
 #include "Zorelo/device/BaudRate.h"
-#include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/MileageDownload.h"
 #include "Zorelo/device/RequestExchange.h"
-#include "Zorelo/device/ScanParameters.h"
-#include "Zorelo/device/StartCommunication.h"
-#include "common/Utility.h"
+#include "bench/ConnectedDevice.h"
 #include "sim/device/MileageLog.h"
-#include "sim/device/PtyDevice.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -28,25 +23,6 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Wakes the device and starts a session with it: START COMMUNICATION and its answer.
-bool connect(HANDLE port, const SendContext& context) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const BYTE wake = 0xAA;
-    DWORD written = 0;
-    BYTE start[START_FRAME_SIZE];
-    DWORD length = sizeof start;
-    if (!TorvaIIWriteFile("bench", port, "pty", &wake, 1, written, nullptr) ||
-        !CreateRequest(start, length) ||
-        !TorvaIIWriteFile("bench", port, "pty", start, length, written, nullptr))
-        return false;
-    BYTE answer[2] = {};
-    DWORD bytesRead = 0;
-    AnswerReadState state;
-    return ReadDataFromDev(TRACE_WARNING, "bench", TorvaIIReadFile, port, "pty", state, context.readTimeout,
-                           answer, 1, bytesRead, context.category, 0, *context.canRun, nullptr) == READ_OK &&
-           answer[0] == 0xBB;
-}
-
 // The device thread's download: faster rate, receive parameters, the log,
 // then the line as it was.
 void BM_MileageDownloadAtLineRate(benchmark::State& state) {
@@ -55,20 +31,12 @@ void BM_MileageDownloadAtLineRate(benchmark::State& state) {
     options.announceInterval = std::chrono::milliseconds(50);
     options.mileage.points = kPoints;
     std::string error;
-    auto device = sim::PtyDevice::start(options, error);
-    HANDLE port = device ? OpenComPort("bench", DevicePortConfig(device->slavePath())) : INVALID_HANDLE_VALUE;
-    if (port == INVALID_HANDLE_VALUE) {
+    const auto device = bench_support::ConnectedDevice::start(options, error);
+    if (!device) {
         state.SkipWithError(("no simulated device: " + error).c_str());
         return;
     }
-    RunFlag canRun{TRUE};
-    const SendContext context{"bench", TorvaIIReadFile,   TorvaIIWriteFile, port, "pty", 2, &canRun, 3,
-                              9,       PurgeComPortInput, SetComPortRate};
-    if (!connect(port, context)) {
-        state.SkipWithError("the simulated device did not connect");
-        CloseComPort("bench", port);
-        return;
-    }
+    const SendContext context = device->Request("bench", 3, 9);
 
     double transferSeconds = 0;
     for (auto _ : state) {
@@ -93,7 +61,6 @@ void BM_MileageDownloadAtLineRate(benchmark::State& state) {
     state.counters["ratio"] = benchmark::Counter(iterations * kLineSeconds,
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["transfer_ratio"] = iterations > 0 ? transferSeconds / iterations / kLineSeconds : 0;
-    CloseComPort("bench", port);
 }
 BENCHMARK(BM_MileageDownloadAtLineRate)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 

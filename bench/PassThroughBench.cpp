@@ -5,18 +5,15 @@
 // alone. The goal is at most 1.15.
 
 #include "Varlok/CTranslationsManager.h"
-#include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/ConnectionState.h"
-#include "Zorelo/device/DeviceAnswers.h"
 #include "Zorelo/device/DeviceSessionState.h"
-#include "Zorelo/device/StartCommunication.h"
 #include "Zorelo/server/InternetThread.h"
+#include "bench/ConnectedDevice.h"
 #include "common/LoggedThreads.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
 #include "platform/messages/ThreadMessages.h"
 #include "platform/messages/WindowHandles.h"
-#include "sim/device/PtyDevice.h"
 #include "sim/server/ScriptedUpdate.h"
 #include "sim/server/SyncServer.h"
 #include "tests/Zorelo/server/PassThroughStandIn.h"
@@ -35,40 +32,11 @@ using namespace std::chrono_literals;
 
 constexpr std::size_t kBatches = 2000;
 constexpr std::size_t kLocationsPerBatch = 8;
-constexpr BYTE kWakeByte = 0xAA;
 
-// The device, connected as BackgroundThread leaves it; null when it does not answer.
-HANDLE connectDevice(const sim::PtyDevice& device, DWORD lineRate) {
-    PortConfig config;
-    config.portName = device.slavePath();
-    config.baudRate = lineRate;
-    config.dataBits = 8;
-    config.flowMode = PORT_FLOW_NONE;
-    HANDLE port = OpenComPort("bench", config);
-    if (port == INVALID_HANDLE_VALUE)
-        return port;
-    RunFlag canRun{TRUE};
-    BYTE heard = 0;
-    BYTE start[12];
-    DWORD length = sizeof start;
-    DWORD written = 0;
-    BYTE answer[2] = {};
-    DWORD bytesRead = 0;
-    AnswerReadState state;
-    if (WaitForCharFromDev(2, "bench", TorvaIIReadFile, port, 3, '0', canRun, heard) < 0 ||
-        !TorvaIIWriteFile("bench", port, "pty", &kWakeByte, 1, written, nullptr) ||
-        !CreateRequest(start, length) ||
-        !TorvaIIWriteFile("bench", port, "pty", start, length, written, nullptr) ||
-        ReadDataFromDev(2, "bench", TorvaIIReadFile, port, "pty", state, 3, answer, 1, bytesRead, 2, 0,
-                        canRun, nullptr) != READ_OK ||
-        answer[0] != 0xBB) {
-        CloseComPort("bench", port);
-        return INVALID_HANDLE_VALUE;
-    }
+// What BackgroundThread records of a device it connected, for the session to find.
+void recordArrival() {
     setUSBType("bench") = USB_TYPE_SERIALCONVERTER;
     g_ConnectionState.SetType(CONNECTION_TYPE_SERIALCONVERTER);
-    g_dwDevice = 0;
-    return port;
 }
 
 void BM_PassThroughOfBatches(benchmark::State& state) {
@@ -93,12 +61,13 @@ void BM_PassThroughOfBatches(benchmark::State& state) {
     deviceOptions.paceOutput = true;
     deviceOptions.lineRate = lineRate;
     std::string error;
-    auto device = sim::PtyDevice::start(deviceOptions, error);
-    HANDLE port = device ? connectDevice(*device, lineRate) : INVALID_HANDLE_VALUE;
-    if (port == INVALID_HANDLE_VALUE) {
+    const auto device = bench_support::ConnectedDevice::start(deviceOptions, error);
+    if (!device) {
         state.SkipWithError(("no simulated device: " + error).c_str());
         return;
     }
+    recordArrival();
+    const HANDLE port = device->port();
 
     double lineSeconds = 0;
     for (auto _ : state) {
@@ -131,7 +100,6 @@ void BM_PassThroughOfBatches(benchmark::State& state) {
     }
     state.counters["ratio"] = benchmark::Counter(static_cast<double>(state.iterations()) * lineSeconds,
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    CloseComPort("bench", port);
     program.setMainWindow(nullptr);
     platform::closeThreadQueue();
 }

@@ -1,17 +1,14 @@
 // The 1028-byte settings answer read from the simulated device pacing its
 // output at 57600 baud, as a ratio of the line's own time for those bytes.
 
-#include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/CommandSenders.h"
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestFrames.h"
-#include "Zorelo/device/StartCommunication.h"
-#include "sim/device/PtyDevice.h"
+#include "bench/ConnectedDevice.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -32,33 +29,12 @@ void BM_SettingsAnswerAtLineRate(benchmark::State& state) {
     options.lineRate = static_cast<std::uint32_t>(kLineRate);
     options.announceInterval = std::chrono::milliseconds(50);
     std::string error;
-    auto device = sim::PtyDevice::start(options, error);
-    PortConfig config;
-    config.portName = device ? device->slavePath() : "";
-    config.baudRate = static_cast<DWORD>(kLineRate);
-    config.dataBits = 8;
-    config.flowMode = PORT_FLOW_NONE;
-    HANDLE port = device ? OpenComPort("bench", config) : INVALID_HANDLE_VALUE;
-    if (port == INVALID_HANDLE_VALUE) {
+    const auto device = bench_support::ConnectedDevice::start(options, error);
+    if (!device) {
         state.SkipWithError(("no simulated device: " + error).c_str());
         return;
     }
-
-    RunFlag canRun{TRUE};
-    const SendContext context{"bench", TorvaIIReadFile,   TorvaIIWriteFile, port, "pty", 2, &canRun, 3,
-                              9,       PurgeComPortInput, SetComPortRate};
-    const BYTE wake = 0xAA;
-    DWORD written = 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    TorvaIIWriteFile("bench", port, "pty", &wake, 1, written, nullptr);
-    BYTE start[12];
-    DWORD length = sizeof start;
-    if (!CreateRequest(start, length) ||
-        !TorvaIIWriteFile("bench", port, "pty", start, length, written, nullptr) ||
-        !scwa(0, headerFrame(REQ_KEEP_ALIVE), context)) {
-        state.SkipWithError("the simulated device did not connect");
-        return;
-    }
+    const SendContext context = device->Request("bench", 3, 9);
 
     const std::vector<BYTE> request = headerFrame(REQ_GET_SETTINGS);
     std::vector<BYTE> answer(1028);
@@ -76,7 +52,6 @@ void BM_SettingsAnswerAtLineRate(benchmark::State& state) {
     state.counters["line_s"] = lineSeconds;
     state.counters["ratio"] = benchmark::Counter(static_cast<double>(state.iterations()) * lineSeconds,
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    CloseComPort("bench", port);
 }
 BENCHMARK(BM_SettingsAnswerAtLineRate)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

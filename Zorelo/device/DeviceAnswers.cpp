@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdarg>
+#include <limits>
 #include <string>
 
 namespace {
@@ -33,6 +34,13 @@ bool isStartClass(BYTE b) {
 
 std::time_t now() {
     return platform::clock().now();
+}
+
+// The seconds left as a wait result: never one of the two failure codes,
+// however long the time-out.
+int secondsLeftResult(std::time_t left) {
+    const std::time_t bounded = std::clamp<std::time_t>(left, 0, std::numeric_limits<int>::max());
+    return bounded == kWaitTimeout ? kWaitTimeout - 1 : static_cast<int>(bounded);
 }
 
 std::string byteText(const BYTE* b) {
@@ -327,7 +335,7 @@ int WaitForCharFromDev(int severity, const char* logText, PortReadFunction pRead
             result = kWaitTimeout;
             LogMessage(platform::formatString("%s:20 rc = WAIT_TIMEOUT", tag.c_str()), TRACE_DEBUG3);
         } else {
-            result = static_cast<int>(timeout - (lastRead - start));
+            result = secondsLeftResult(timeout - (lastRead - start));
         }
     }
     if (CurrentTraceLevel() >= TRACE_DEBUG3)

@@ -20,8 +20,9 @@ using ProgressCallback = void (*)(int percent);
 
 // Polls the port for one character (any, or until the expected one comes).
 // Returns -1 (WAIT_FAILED), 258 (WAIT_TIMEOUT) or the whole seconds left of
-// the time-out. lastByte gets the last byte read, 0 when none arrived. With
-// a port name, an "RI" pair sets the ring flag.
+// the time-out (at most INT_MAX, and 257 for 258). lastByte gets the last
+// byte read, 0 when none arrived. With a port name, an "RI" pair sets the
+// ring flag.
 int WaitForCharFromDev(int severity, const char* logText, PortReadFunction pReadFnc, HANDLE port,
                        DWORD timeoutSeconds, BYTE expected, const RunFlag& canRun, BYTE& lastByte,
                        const char* portName = nullptr, bool* ring = nullptr);

@@ -5,6 +5,10 @@
 #include "platform/errors/Win32Errors.h"
 #include "platform/text/StringFormat.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 // Stand-ins while no device was connected yet: a request then fails as on a closed port.
@@ -42,5 +46,8 @@ SendContext PortContext::Request(const char* logText, DWORD readTimeout, DWORD o
 }
 
 SendContext PortContext::Request(const char* logText) const {
-    return Request(logText, timeout, 3 * timeout);
+    // 3T at most the largest DWORD: a long T stays long.
+    const auto overall =
+        std::min<std::uint64_t>(3 * std::uint64_t{timeout}, std::numeric_limits<DWORD>::max());
+    return Request(logText, timeout, static_cast<DWORD>(overall));
 }

@@ -6,7 +6,8 @@ bool ReadPortAsFile(const char* logText, HANDLE socket, const char* peerText, BY
                     DWORD& bytesRead, OverlappedRecord* /*ignored*/) {
     bytesRead = 0;
     DWORD received = count;
-    if (!ReadSocketDefaultTimeout(logText, SocketFromHandle(socket), peerText, buffer, received, -1))
+    if (!ReadSocketDefaultTimeout(logText, SocketFromHandle(socket), peerText, buffer, received,
+                                  kConfiguredTimeout))
         return false;
     bytesRead = count;
     return true;

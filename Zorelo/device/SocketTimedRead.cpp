@@ -31,14 +31,14 @@ void pauseBetweenPasses() {
 class TimedRead {
 public:
     TimedRead(const char* logText, SOCKET socket, const char* peerText, BYTE* buffer, DWORD wanted,
-              int timeoutSeconds)
+              std::chrono::seconds timeout)
         : m_tag(platform::formatString("%s:%s", logText, "ReadSocketWithTimeout")), m_socket(socket),
-          m_peerText(peerText), m_buffer(buffer), m_wanted(wanted), m_timeout(timeoutSeconds),
-          m_start(platform::clock().now()) {}
+          m_peerText(peerText), m_buffer(buffer), m_wanted(wanted),
+          m_timeout(std::max(timeout.count(), std::time_t{0})), m_start(platform::clock().now()) {}
 
     // Passes until every byte arrived or something stopped the read.
     DWORD run() {
-        std::time_t remaining = std::max(m_timeout, 0);
+        std::time_t remaining = m_timeout;
         bool more = !complete();
         while (more) {
             more = pass(remaining) && !complete() && withinTime(remaining) && allowedToRun();
@@ -113,7 +113,7 @@ private:
     const char* m_peerText;
     BYTE* m_buffer;
     DWORD m_wanted;
-    int m_timeout;
+    std::time_t m_timeout; // seconds
     std::time_t m_start;
     DWORD m_received = 0;
     std::string m_reason;
@@ -122,16 +122,17 @@ private:
 } // namespace
 
 bool ReadSocketWithTimeout(const char* logText, SOCKET socket, const char* peerText, BYTE* buffer,
-                           DWORD& count, int timeoutSeconds) {
+                           DWORD& count, std::chrono::seconds timeout) {
     if (buffer == nullptr)
         return false;
-    TimedRead read(logText, socket, peerText, buffer, count, timeoutSeconds);
+    TimedRead read(logText, socket, peerText, buffer, count, timeout);
     count = read.run();
     return read.complete();
 }
 
 bool ReadSocketDefaultTimeout(const char* logText, SOCKET socket, const char* peerText, BYTE* buffer,
-                              DWORD& count, int timeoutSeconds) {
-    const int timeout = timeoutSeconds == -1 ? static_cast<int>(ConfiguredTimeoutSeconds()) : timeoutSeconds;
-    return ReadSocketWithTimeout(logText, socket, peerText, buffer, count, timeout);
+                              DWORD& count, std::chrono::seconds timeout) {
+    const auto wait =
+        timeout == kConfiguredTimeout ? std::chrono::seconds(ConfiguredTimeoutSeconds()) : timeout;
+    return ReadSocketWithTimeout(logText, socket, peerText, buffer, count, wait);
 }

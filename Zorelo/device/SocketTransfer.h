@@ -6,6 +6,7 @@
 #include "Zorelo/device/TransferLog.h"
 #include "platform/net/SocketIo.h"
 
+#include <chrono>
 #include <cstdint>
 
 // A send delivers all of count; a receive succeeds with 1 to count bytes.
@@ -17,12 +18,15 @@ bool SocketSend(const char* logText, const char* peerText, SOCKET socket, const 
 bool SocketRecv(const char* logText, const char* peerText, SOCKET socket, BYTE* buffer, DWORD& count,
                 int flags);
 
+// Asks ReadSocketDefaultTimeout for the configured "Timeout". Every DWORD
+// of seconds is a time-out of its own, the largest too.
+inline constexpr std::chrono::seconds kConfiguredTimeout{-1};
+
 // True only when all of count arrived within the time-out; count becomes the bytes received.
 bool ReadSocketWithTimeout(const char* logText, SOCKET socket, const char* peerText, BYTE* buffer,
-                           DWORD& count, int timeoutSeconds);
-// A time-out of -1 is the configured "Timeout".
+                           DWORD& count, std::chrono::seconds timeout);
 bool ReadSocketDefaultTimeout(const char* logText, SOCKET socket, const char* peerText, BYTE* buffer,
-                              DWORD& count, int timeoutSeconds);
+                              DWORD& count, std::chrono::seconds timeout);
 
 bool ReadPortAsFile(const char* logText, HANDLE socket, const char* peerText, BYTE* buffer, DWORD count,
                     DWORD& bytesRead, OverlappedRecord* ignored);

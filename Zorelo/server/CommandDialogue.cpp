@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kTag = "InternetThread";
 constexpr std::size_t kCommandSize = 3;
-constexpr int kBodyTimeoutSeconds = 3;
+constexpr std::chrono::seconds kBodyTimeout{3};
 constexpr DWORD kDutchCountryCode = 1;
 // Bounds of one dialogue, so that no server holds the session open for ever
 // or fills the log: a real one is done in a dozen commands.
@@ -44,9 +44,8 @@ void SendReply(const ServerSession& session, const Reply& reply) {
 }
 
 // A body of the given size into the buffer at the offset.
-bool ReadBody(CommandContext& context, std::size_t offset, DWORD size, int timeoutSeconds) {
-    return ReadWhole(kTag, context.session.socket.get(), context.buffer.data() + offset, size,
-                     timeoutSeconds);
+bool ReadBody(CommandContext& context, std::size_t offset, DWORD size, std::chrono::seconds timeout) {
+    return ReadWhole(kTag, context.session.socket.get(), context.buffer.data() + offset, size, timeout);
 }
 
 CommandStep Loc(CommandContext& context) {
@@ -62,7 +61,7 @@ CommandStep Loc(CommandContext& context) {
 CommandStep Ver(CommandContext& context) {
     Log("VER");
     Log("[ITd] VER");
-    if (!ReadBody(context, kCommandSize, 275, kBodyTimeoutSeconds))
+    if (!ReadBody(context, kCommandSize, 275, kBodyTimeout))
         return CommandStep::BodyReadFailed;
     SendReply(context.session, TokenReply(kReplyOk));
     return CommandStep::Next;
@@ -85,7 +84,7 @@ CommandStep Reg(CommandContext& context) {
     Log("REG");
     Log("Reg Message");
     Log("[ITd] REG");
-    if (!ReadBody(context, kCommandSize, 258, kBodyTimeoutSeconds))
+    if (!ReadBody(context, kCommandSize, 258, kBodyTimeout))
         return CommandStep::BodyReadFailed;
     SendReply(context.session, TokenReply(kReplyOk));
     return CommandStep::Next;
@@ -148,7 +147,7 @@ CommandStep Rin(CommandContext& context) {
 
 CommandStep Msg(CommandContext& context) {
     Log("[ITd] MSG");
-    if (!ReadBody(context, 0, 272, static_cast<int>(context.session.settings.Timeout)))
+    if (!ReadBody(context, 0, 272, std::chrono::seconds(context.session.settings.Timeout)))
         return CommandStep::BodyReadFailed;
     SendReply(context.session, TokenReply(kReplyOk));
     // The whole buffer goes, so the text ends in at least six zero bytes.
@@ -213,15 +212,13 @@ std::string receivedText(const CommandBuffer& buffer) {
 class DialogueBounds {
 public:
     explicit DialogueBounds(const SessionSettings& settings)
-        : m_commandWait(static_cast<int>(settings.InternetTimeout)),
-          m_deadline(platform::clock().now() +
-                     kMostCommands * (static_cast<std::time_t>(settings.InternetTimeout) +
-                                      std::max<std::time_t>(settings.Timeout, kBodyTimeoutSeconds))) {}
+        : m_commandWait(settings.InternetTimeout),
+          m_deadline(platform::clock().now() + (kMostCommands * LongestCommand(settings)).count()) {}
 
     // The next command's read time-out: the configured one, cut at the deadline.
-    [[nodiscard]] int CommandWait() const {
-        const std::time_t left = std::max<std::time_t>(m_deadline - platform::clock().now(), 0);
-        return static_cast<int>(std::min<std::time_t>(m_commandWait, left));
+    [[nodiscard]] std::chrono::seconds CommandWait() const {
+        const std::chrono::seconds left(std::max<std::time_t>(m_deadline - platform::clock().now(), 0));
+        return std::min(m_commandWait, left);
     }
     // False, logged, once the command is one too many.
     [[nodiscard]] bool Count(bool known) {
@@ -235,7 +232,12 @@ public:
     }
 
 private:
-    int m_commandWait;
+    [[nodiscard]] static std::chrono::seconds LongestCommand(const SessionSettings& settings) {
+        return std::chrono::seconds(settings.InternetTimeout) +
+               std::max(std::chrono::seconds(settings.Timeout), kBodyTimeout);
+    }
+
+    std::chrono::seconds m_commandWait;
     std::time_t m_deadline;
     int m_commands = 0;
     int m_unknown = 0;

@@ -28,16 +28,15 @@ void ServerSocket::Close() {
     m_socket.reset();
 }
 
-bool ReadWhole(const char* logText, SOCKET socket, BYTE* buffer, DWORD count, int timeoutSeconds) {
+bool ReadWhole(const char* logText, SOCKET socket, BYTE* buffer, DWORD count, std::chrono::seconds timeout) {
     const std::time_t start = platform::clock().now();
     DWORD received = 0;
     while (received < count) {
-        const std::time_t elapsed = platform::clock().now() - start;
-        if (elapsed > timeoutSeconds)
+        const std::chrono::seconds elapsed(platform::clock().now() - start);
+        if (elapsed > timeout)
             return false;
         DWORD part = count - received;
-        (void)ReadSocketDefaultTimeout(logText, socket, "none", buffer + received, part,
-                                       static_cast<int>(timeoutSeconds - elapsed));
+        (void)ReadSocketDefaultTimeout(logText, socket, "none", buffer + received, part, timeout - elapsed);
         // Nothing at all: the time-out passed, the server closed or the socket failed.
         if (part == 0)
             return false;

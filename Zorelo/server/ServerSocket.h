@@ -29,7 +29,7 @@ private:
 // Reads exactly count bytes within the time-out, however the server's bytes
 // are cut into segments; false when they did not all come.
 [[nodiscard]] bool ReadWhole(const char* logText, SOCKET socket, BYTE* buffer, DWORD count,
-                             int timeoutSeconds);
+                             std::chrono::seconds timeout);
 
 // A send whose bytes never reach the log (the registration record holds the
 // owner's personal details); only its length and outcome are logged by the caller.

@@ -31,7 +31,8 @@ protected:
     }
 
     bool readExactly(BYTE* buffer, DWORD& count, int timeoutSeconds) {
-        return ReadSocketWithTimeout("test", socket.get(), "127.0.0.1", buffer, count, timeoutSeconds);
+        return ReadSocketWithTimeout("test", socket.get(), "127.0.0.1", buffer, count,
+                                     std::chrono::seconds(timeoutSeconds));
     }
 
     std::unique_ptr<sim::SyncServer> server;

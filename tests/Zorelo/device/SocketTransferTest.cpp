@@ -44,7 +44,8 @@ protected:
     ~SocketTransferTest() override { application.m_bCanRun = FALSE; }
 
     bool read(DWORD& count, int timeoutSeconds) {
-        return ReadSocketWithTimeout("srv", client.get(), "peer", buffer, count, timeoutSeconds);
+        return ReadSocketWithTimeout("srv", client.get(), "peer", buffer, count,
+                                     std::chrono::seconds(timeoutSeconds));
     }
     [[nodiscard]] std::string received(DWORD count) const {
         return std::string(reinterpret_cast<const char*>(buffer), count);
