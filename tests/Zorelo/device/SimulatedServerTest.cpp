@@ -17,6 +17,12 @@ namespace {
 class SimulatedServerTest : public device_testing::ProgramLogFixture {
 protected:
     void serve(const char* scriptText) {
+        startServer(scriptText);
+        ASSERT_EQ(connected, 0u);
+    }
+
+    // Starts the server and connects to it, keeping the connect's result.
+    void startServer(const char* scriptText) {
         auto script = sim::parseServerScript(scriptText);
         ASSERT_TRUE(std::holds_alternative<sim::ServerScript>(script));
         sim::ServerOptions options;
@@ -26,8 +32,7 @@ protected:
         std::string error;
         server = sim::SyncServer::start(std::move(options), error);
         ASSERT_TRUE(server) << error;
-        ASSERT_EQ(platform::net::connectTcp("127.0.0.1", server->port(), std::chrono::seconds(2), socket),
-                  0u);
+        connected = platform::net::connectTcp("127.0.0.1", server->port(), std::chrono::seconds(2), socket);
     }
 
     bool readExactly(BYTE* buffer, DWORD& count, int timeoutSeconds) {
@@ -37,6 +42,7 @@ protected:
 
     std::unique_ptr<sim::SyncServer> server;
     platform::UniqueFd socket;
+    DWORD connected = platform::ERROR_SUCCESS;
 };
 
 TEST_F(SimulatedServerTest, ACommandInPiecesArrivesWholeWhileTheProgramRuns) {
@@ -68,8 +74,13 @@ TEST_F(SimulatedServerTest, ASilentPeerTimesOut) {
 }
 
 TEST_F(SimulatedServerTest, AResetIsReportedAsAConnectionReset) {
-    serve("reset\n");
+    startServer("reset\n");
     ASSERT_TRUE(server->waitForSessions(1, std::chrono::seconds(3)));
+    // The server resets at once, so the reset may overtake the connect's own check.
+    if (connected != 0) {
+        EXPECT_EQ(connected, platform::WSAECONNRESET);
+        return;
+    }
     BYTE command[3] = {};
     DWORD count = 3;
     EXPECT_FALSE(SocketRecv("test", "127.0.0.1", socket.get(), command, count, 0));
