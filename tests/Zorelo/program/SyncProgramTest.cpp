@@ -468,7 +468,7 @@ TEST_F(SyncProgramTest, TheStopSwitchNeedsNoDisplay) {
     }
     EXPECT_EQ(runUntilStopped(5s), 0) << log();
     EXPECT_EQ(stopper->wait(), 0);
-    EXPECT_THAT(log(), HasSubstr("Service stop requested"));
+    EXPECT_TRUE(waitForLog("Service stop requested")) << log();
 }
 
 // A program killed outright leaves its window's socket behind; the next one
@@ -535,7 +535,7 @@ TEST_F(SyncProgramTest, ASecondProgramAndAStopRequestKeepTheRunningProgramsLog) 
     EXPECT_EQ(stopper.wait(), 0);
     EXPECT_THAT(log(), HasSubstr("Connected: "));
     EXPECT_THAT(log(), HasSubstr("*** EXITING ***"));
-    EXPECT_THAT(log(), HasSubstr("Service stop requested"));
+    EXPECT_TRUE(waitForLog("Service stop requested")) << log();
     EXPECT_EQ(readFile(previous), previousBefore);
 }
 
