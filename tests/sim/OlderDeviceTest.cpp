@@ -15,9 +15,9 @@ protected:
 TEST_F(OlderDeviceTest, AnswersStartCommunicationAndItsSerialNumberRead) {
     startDevice();
     ASSERT_EQ(connect(kStartA1B3), hex("AA FF"));
-    // The factory block holds day 75 at 125..126 and the serial 1234567 at 131..133;
+    // The factory block holds day 75 at 127..128 and the serial 1234567 at 131..133;
     // the check byte: S = 0x4B + 0x87 + 0xD6 + 0x12 = 442, D = 442 x 3 = 1326, / 1 -> 0x2E.
-    EXPECT_EQ(exchange("F0 F0 F0 00 09 00 7D 2C FF", 12), hex("AA 4B 00 00 00 00 00 87 D6 12 2E FF"));
+    EXPECT_EQ(exchange("F0 F0 F0 00 09 00 7D 2C FF", 12), hex("AA 00 00 4B 00 00 00 87 D6 12 2E FF"));
 }
 
 TEST_F(OlderDeviceTest, WritesAndReadsBackMemoryWithTheConnectionValues) {
