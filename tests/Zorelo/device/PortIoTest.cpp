@@ -201,14 +201,12 @@ TEST_P(TraceRuleTest, TransfersAreTracedByTheTraceLevel) {
     if (c.direction == TransferDirection::receive) {
         deviceSends(c.bytes);
         BYTE buffer[16] = {};
-        ASSERT_TRUE(TorvaIIReadFile("rd", port, portName, buffer, static_cast<DWORD>(c.bytes.size()), moved,
-                                    nullptr));
+        ASSERT_TRUE(TorvaIIReadFile("rd", port, portName, buffer, static_cast<DWORD>(c.bytes.size()), moved));
         EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), moved), c.bytes);
         prefix = "rd:TorvaIIReadFile port: /dev/ttyUSB0 rx (n-o):";
     } else {
         const auto* bytes = reinterpret_cast<const BYTE*>(c.bytes.data());
-        ASSERT_TRUE(TorvaIIWriteFile("wr", port, portName, bytes, static_cast<DWORD>(c.bytes.size()), moved,
-                                     nullptr));
+        ASSERT_TRUE(TorvaIIWriteFile("wr", port, portName, bytes, static_cast<DWORD>(c.bytes.size()), moved));
         EXPECT_EQ(terminal.receive(c.bytes.size()), c.bytes);
         prefix = "wr:TorvaIIWriteFile port: /dev/ttyUSB0 tx (n-o):";
     }
@@ -241,7 +239,7 @@ TEST_F(ComPortTest, AReadThatHearsNothingForItsTimeOutSucceedsEmptyAndUntraced) 
     (void)takeLog();
     BYTE buffer[4] = {0xEE};
     DWORD moved = 99;
-    EXPECT_TRUE(TorvaIIReadFile("rd", port, "P", buffer, sizeof buffer, moved, nullptr));
+    EXPECT_TRUE(TorvaIIReadFile("rd", port, "P", buffer, sizeof buffer, moved));
     EXPECT_EQ(moved, 0u);
     EXPECT_EQ(buffer[0], 0xEE);
     EXPECT_THAT(takeLog(), Not(HasSubstr("TorvaIIReadFile")));
@@ -254,14 +252,14 @@ TEST_F(ComPortTest, AFailedTransferLogsItsCodeAtLevelOne) {
     terminal.hangUp();
     BYTE buffer[4];
     DWORD moved = 99;
-    EXPECT_FALSE(TorvaIIReadFile("rd", port, "P", buffer, sizeof buffer, moved, nullptr));
+    EXPECT_FALSE(TorvaIIReadFile("rd", port, "P", buffer, sizeof buffer, moved));
     EXPECT_EQ(moved, 0u);
     EXPECT_EQ(platform::lastError(), platform::ERROR_DEVICE_NOT_CONNECTED);
     EXPECT_THAT(takeLog(),
                 HasSubstr("rd:TorvaIIReadFile port: P rx *** FAILED *** and zero bytes read/written; "
                           "code: 1167"));
 
-    EXPECT_FALSE(TorvaIIWriteFile("wr", INVALID_HANDLE_VALUE, "P", buffer, 1, moved, nullptr));
+    EXPECT_FALSE(TorvaIIWriteFile("wr", INVALID_HANDLE_VALUE, "P", buffer, 1, moved));
     EXPECT_THAT(takeLog(),
                 HasSubstr("wr:TorvaIIWriteFile port: P tx *** FAILED *** and zero bytes read/written; "
                           "code: 6"));

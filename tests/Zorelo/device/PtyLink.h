@@ -18,7 +18,7 @@ namespace device_testing {
     while (heard.find("ATV0\r\n") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
         BYTE chunk[16];
         DWORD got = 0;
-        if (!TorvaIIReadFile("test", port, "pty", chunk, sizeof chunk, got, nullptr))
+        if (!TorvaIIReadFile("test", port, "pty", chunk, sizeof chunk, got))
             return false;
         heard.append(reinterpret_cast<char*>(chunk), got);
     }
@@ -27,8 +27,7 @@ namespace device_testing {
 
 [[nodiscard]] inline bool writeWhole(HANDLE port, std::span<const BYTE> bytes) {
     DWORD written = 0;
-    return TorvaIIWriteFile("test", port, "pty", bytes.data(), static_cast<DWORD>(bytes.size()), written,
-                            nullptr) &&
+    return TorvaIIWriteFile("test", port, "pty", bytes.data(), static_cast<DWORD>(bytes.size()), written) &&
            written == bytes.size();
 }
 
