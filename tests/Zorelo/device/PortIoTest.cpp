@@ -1,7 +1,9 @@
 #include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/ScanParameters.h"
+#include "Zorelo/device/SocketTransfer.h"
 
 #include "platform/errors/Win32Errors.h"
+#include "platform/fs/UniqueFd.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/text/StringFormat.h"
 #include "tests/Zorelo/device/PortIoFixture.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -168,6 +171,40 @@ TEST_F(ComPortTest, ClosingLeavesNoHandleBehindEvenWhenTheCloseFails) {
 
     EXPECT_FALSE(CloseComPort("test", port));
     EXPECT_EQ(port, INVALID_HANDLE_VALUE);
+}
+
+// Each kind's operations refuse the other kind's handle instead of casting
+// it, and leave the port behind it as it was.
+TEST_F(ComPortTest, AHandleOfTheOtherKindIsRefused) {
+    open();
+    ASSERT_NE(port, INVALID_HANDLE_VALUE);
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    const platform::UniqueFd near(ends[0]);
+    const platform::UniqueFd far(ends[1]);
+    const HANDLE socket = SocketAsHandle(near.get());
+    ASSERT_EQ(SocketFromHandle(socket), near.get());
+
+    BYTE byte = 0x55;
+    DWORD moved = 1;
+    EXPECT_EQ(ComPortFromHandle(socket), nullptr);
+    EXPECT_FALSE(TorvaIIWriteFile("wr", socket, "P", &byte, 1, moved));
+    EXPECT_EQ(moved, 0u);
+    EXPECT_EQ(platform::lastError(), platform::ERROR_INVALID_HANDLE);
+    HANDLE closing = socket;
+    EXPECT_FALSE(CloseComPort("close", closing));
+    EXPECT_EQ(closing, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(::send(near.get(), &byte, 1, MSG_NOSIGNAL), 1) << "the socket stays open";
+    EXPECT_THAT(takeLog(), HasSubstr("is not a serial port"));
+
+    EXPECT_EQ(SocketFromHandle(port), INVALID_SOCKET);
+    moved = 1;
+    EXPECT_FALSE(WritePortAsFile("wr", port, "peer", &byte, 1, moved));
+    EXPECT_EQ(moved, 0u);
+    EXPECT_FALSE(ReadPortAsFile("rd", port, "peer", &byte, 1, moved));
+    EXPECT_EQ(platform::lastError(), platform::ERROR_INVALID_HANDLE);
+    EXPECT_THAT(takeLog(), HasSubstr("is not a socket"));
+    EXPECT_TRUE(SetComPortTimeouts("test", port, 1)) << "the serial port stays usable";
 }
 
 TEST_F(ComPortTest, TheTimeOutSetterSetsBothTotals) {
