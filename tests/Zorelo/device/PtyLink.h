@@ -1,8 +1,9 @@
 #pragma once
-// The two steps every test that speaks to the simulated device by hand
-// takes on its open port: hear the announcement, and write bytes whole.
+// The steps every test that speaks to the simulated device by hand takes on
+// its open port: hear the announcement, write bytes whole, read the answer.
 
 #include "Zorelo/device/ComPort.h"
+#include "Zorelo/device/DeviceAnswers.h"
 
 #include <chrono>
 #include <span>
@@ -29,6 +30,17 @@ namespace device_testing {
     DWORD written = 0;
     return TorvaIIWriteFile("test", port, "pty", bytes.data(), static_cast<DWORD>(bytes.size()), written) &&
            written == bytes.size();
+}
+
+// An answer read on the open port, with 3 s for it.
+[[nodiscard]] inline ReadContext answerOnPty(HANDLE port, const RunFlag& canRun, BYTE expectedFirst = 0) {
+    return {.logText = "test",
+            .port = {port, SerialPortFunctions()},
+            .portName = "pty",
+            .timeout = 3,
+            .category = 2,
+            .expectedFirst = expectedFirst,
+            .canRun = &canRun};
 }
 
 } // namespace device_testing

@@ -58,13 +58,7 @@ protected:
         BYTE answer[2] = {};
         DWORD bytesRead = 0;
         AnswerReadState state;
-        EXPECT_EQ(ReadDataFromDev({.logText = "test",
-                                   .port = {port, SerialPortFunctions()},
-                                   .portName = "pty",
-                                   .timeout = 3,
-                                   .category = 2,
-                                   .canRun = &canRun},
-                                  state, answer, 1, bytesRead),
+        EXPECT_EQ(ReadDataFromDev(device_testing::answerOnPty(port, canRun), state, answer, 1, bytesRead),
                   READ_OK);
         EXPECT_EQ(answer[1], 0xFF);
         return answer[0];
@@ -120,15 +114,9 @@ TEST_P(SimulatedDeviceTest, OlderDeviceBlocksCarryGoodCheckBytes) {
     std::vector<BYTE> answer(12);
     DWORD bytesRead = 0;
     AnswerReadState state;
-    ASSERT_EQ(ReadDataFromDev({.logText = "test",
-                               .port = {port, SerialPortFunctions()},
-                               .portName = "pty",
-                               .timeout = 3,
-                               .category = 2,
-                               .expectedFirst = 0xAA,
-                               .canRun = &canRun},
-                              state, answer.data(), 11, bytesRead),
-              READ_OK);
+    ASSERT_EQ(
+        ReadDataFromDev(device_testing::answerOnPty(port, canRun, 0xAA), state, answer.data(), 11, bytesRead),
+        READ_OK);
     EXPECT_TRUE(IsAnswerCheckGood(answer, values.a, values.b));
     EXPECT_EQ(answer[11], 0xFF);
 }

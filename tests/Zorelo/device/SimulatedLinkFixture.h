@@ -87,14 +87,7 @@ protected:
         BYTE answer[2] = {};
         DWORD bytesRead = 0;
         AnswerReadState state;
-        ASSERT_EQ(ReadDataFromDev({.logText = "test",
-                                   .port = {port, SerialPortFunctions()},
-                                   .portName = "pty",
-                                   .timeout = 3,
-                                   .category = 2,
-                                   .canRun = &canRun},
-                                  state, answer, 1, bytesRead),
-                  READ_OK);
+        ASSERT_EQ(ReadDataFromDev(answerOnPty(port, canRun), state, answer, 1, bytesRead), READ_OK);
         ASSERT_EQ(answer[1], 0xFF);
         firstFrame = device->receivedFrames().size();
     }

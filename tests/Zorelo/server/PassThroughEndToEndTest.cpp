@@ -16,6 +16,7 @@
 #include "sim/device/SettingsLayouts.h"
 #include "sim/server/ScriptedUpdate.h"
 #include "sim/server/SyncServer.h"
+#include "tests/Zorelo/device/PtyLink.h"
 #include "tests/Zorelo/server/PassThroughStandIn.h"
 #include "tests/Zorelo/server/SessionFixture.h"
 
@@ -65,13 +66,7 @@ protected:
         BYTE answer[2] = {};
         DWORD bytesRead = 0;
         AnswerReadState state;
-        ASSERT_EQ(ReadDataFromDev({.logText = "test",
-                                   .port = {port, SerialPortFunctions()},
-                                   .portName = "pty",
-                                   .timeout = 3,
-                                   .category = 2,
-                                   .canRun = &canRun},
-                                  state, answer, 1, bytesRead),
+        ASSERT_EQ(ReadDataFromDev(device_testing::answerOnPty(port, canRun), state, answer, 1, bytesRead),
                   READ_OK);
         ASSERT_EQ(answer[0], 0xBB);
         setUSBType("test") = USB_TYPE_SERIALCONVERTER;
