@@ -29,7 +29,7 @@ int WaitForCharFromDev(int severity, const char* logText, const DevicePort& port
 
 // What an answer read needs of the port and the calling thread.
 struct ReadContext {
-    int severity = 2; // of the event when waiting for the first byte fails
+    int severity = 2; // TRACE_WARNING; of the event when waiting for the first byte fails
     const char* logText = "";
     DevicePort port;
     const char* portName = "none";
