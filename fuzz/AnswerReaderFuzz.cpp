@@ -1,6 +1,6 @@
 // The answer reader and the single-character wait over whatever the device sends.
 
-#include "Zorelo/device/DeviceAnswers.h"
+#include "Zorelo/device/CommandSenders.h"
 #include "fuzz/support/FuzzProgram.h"
 #include "fuzz/support/FuzzedDevice.h"
 
@@ -17,14 +17,14 @@ void readAnswer(FuzzedDataProvider& input) {
     const bool withProgress = input.ConsumeBool();
     const std::vector<BYTE> sent = input.ConsumeRemainingBytes<BYTE>();
     fuzzing::FuzzedDevice device(sent, false);
-    const SendContext& context = device.context();
+    ReadContext context =
+        device.context().Answer("fuzz", 2, expectedFirst, withProgress ? &noProgress : nullptr);
+    context.timeout = timeout;
     // Exactly the size the reader may fill, so that one byte more is caught.
     std::vector<BYTE> buffer(toRead + 1);
     AnswerReadState state;
     DWORD bytesRead = 0;
-    const int result = ReadDataFromDev(2, "fuzz", context.pReadFnc, device.handle(), context.portName, state,
-                                       timeout, buffer.data(), toRead, bytesRead, 2, expectedFirst,
-                                       *context.canRun, withProgress ? &noProgress : nullptr);
+    const int result = ReadDataFromDev(context, state, buffer.data(), toRead, bytesRead);
     // A read that succeeded holds no more than was asked for, nor more than came.
     if (result == READ_OK && (bytesRead > toRead || bytesRead > sent.size()))
         __builtin_trap();
@@ -35,10 +35,10 @@ void readBody(FuzzedDataProvider& input) {
     const DWORD timeout = input.ConsumeIntegralInRange<DWORD>(0, 5);
     const std::vector<BYTE> sent = input.ConsumeRemainingBytes<BYTE>();
     fuzzing::FuzzedDevice device(sent, false);
-    const SendContext& context = device.context();
+    ReadContext context = device.context().Answer("fuzz", 2, 0, &noProgress);
+    context.timeout = timeout;
     std::vector<BYTE> buffer(count);
-    (void)ReadAnswerBody("fuzz", context.pReadFnc, device.handle(), context.portName, timeout, buffer.data(),
-                         count, 2, *context.canRun, &noProgress);
+    (void)ReadAnswerBody(context, buffer.data(), count);
 }
 
 void waitForChar(FuzzedDataProvider& input) {
@@ -50,8 +50,8 @@ void waitForChar(FuzzedDataProvider& input) {
     const SendContext& context = device.context();
     BYTE lastByte = 0;
     bool ring = false;
-    (void)WaitForCharFromDev(2, "fuzz", context.pReadFnc, device.handle(), timeout, expected, *context.canRun,
-                             lastByte, withRing ? context.portName : nullptr, withRing ? &ring : nullptr);
+    (void)WaitForCharFromDev(2, "fuzz", context.port, timeout, expected, *context.canRun, lastByte,
+                             withRing ? context.portName : nullptr, withRing ? &ring : nullptr);
 }
 
 } // namespace

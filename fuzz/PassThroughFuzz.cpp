@@ -19,8 +19,7 @@ namespace {
 enum class DeviceTake { All, Some, Nothing };
 DeviceTake g_take = DeviceTake::All;
 
-bool DeviceWrite(const char*, HANDLE, const char*, const BYTE*, DWORD count, DWORD& written,
-                 OverlappedRecord*) {
+bool DeviceWrite(const char*, HANDLE, const char*, const BYTE*, DWORD count, DWORD& written) {
     static constexpr DWORD kSome = 7;
     switch (g_take) {
     case DeviceTake::All:
@@ -95,8 +94,8 @@ void forward(const ForwardingSetup& setup, std::span<const BYTE> bytes) {
     PassThroughParams params(server.suite(), INVALID_HANDLE_VALUE);
     params.bOnline = 1;
     server.sendAndClose(bytes);
-    PortFunctions port;
-    port.pWriteFnc = &DeviceWrite;
+    DevicePort port{params.hPort, {}};
+    port.functions.pWriteFnc = &DeviceWrite;
     ForwardingLoop(session, params, port).Run();
 }
 

@@ -49,8 +49,8 @@ bool SendBatchCommandAndWaitForAcks(DWORD deviceType, std::span<const BYTE> fram
         LogMessage(platform::formatString("%s->pWriteFnc - actual data len = %d", tag.c_str(),
                                           static_cast<int>(frame.size())),
                    TRACE_DEBUG3);
-        if (!context.pWriteFnc(tag.c_str(), context.port, context.portName, frame.data(),
-                               static_cast<DWORD>(frame.size()), written, nullptr) ||
+        if (!context.port.Write(tag.c_str(), context.portName, frame.data(), static_cast<DWORD>(frame.size()),
+                                written) ||
             written != frame.size()) {
             report(EVENT_WRITE_FAILED, TRACE_ERROR, platform::lastError());
             return false;
@@ -63,10 +63,8 @@ bool SendBatchCommandAndWaitForAcks(DWORD deviceType, std::span<const BYTE> fram
         const auto readStart = std::chrono::steady_clock::now();
         AnswerReadState state;
         DWORD bytesRead = 0;
-        const int rc =
-            ReadDataFromDev(TRACE_DEBUG3, tag.c_str(), context.pReadFnc, context.port, context.portName,
-                            state, context.readTimeout, answer.data(), requestCount + 1, bytesRead,
-                            context.category, kBatchAnswerStart, *context.canRun, nullptr);
+        const int rc = ReadDataFromDev(context.Answer(tag.c_str(), TRACE_DEBUG3, kBatchAnswerStart), state,
+                                       answer.data(), requestCount + 1, bytesRead);
         LogMessage(platform::formatString("%s Duration ReadDataFromDev(): %f ", tag.c_str(),
                                           secondsSince(readStart)),
                    TRACE_DEBUG3);

@@ -26,11 +26,11 @@ BaudRateChoice ChooseBaudRate(DWORD requestedRate) {
 
 bool ChangeBaudRate(DWORD deviceType, DWORD baudRate, const SendContext& context) {
     // A port without a line rate of its own (a socket) has nothing to switch.
-    if (context.pRateFnc == nullptr)
+    if (context.port.functions.pRateFnc == nullptr)
         return true;
     const BaudRateChoice choice = ChooseBaudRate(baudRate);
     const BYTE payload[] = {choice.code};
     if (!SendAcknowledgedRequest(deviceType, REQ_SET_BAUDRATE, payload, kIdent, context))
         return false;
-    return context.pRateFnc(kIdent, context.port, choice.rate);
+    return context.port.SetRate(kIdent, choice.rate);
 }

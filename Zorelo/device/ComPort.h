@@ -1,12 +1,11 @@
 #pragma once
 // The serial implementations of the port operations. A port handle is the
-// platform::serial::SerialPort that OpenComPort made, handed out as a pointer;
-// CloseComPort frees it.
+// platform::serial::SerialPort that OpenComPort made, handed out as a pointer
+// of the serial kind (PortHandleKind.h); CloseComPort frees it.
 
 #include "Zorelo/device/PortFunctions.h"
+#include "Zorelo/device/PortHandleKind.h"
 #include "Zorelo/device/TransferLog.h"
-
-#include <cstdint>
 
 namespace platform::serial {
 class SerialPort;
@@ -18,12 +17,12 @@ HANDLE OpenComPort(const char* logText, const PortConfig& config);
 bool CloseComPort(const char* logText, HANDLE& port);
 
 bool TorvaIIReadFile(const char* logText, HANDLE port, const char* portName, BYTE* buffer, DWORD count,
-                     DWORD& bytesRead, OverlappedRecord* overlapped);
+                     DWORD& bytesRead);
 bool TorvaIIWriteFile(const char* logText, HANDLE port, const char* portName, const BYTE* buffer, DWORD count,
-                      DWORD& bytesWritten, OverlappedRecord* overlapped);
+                      DWORD& bytesWritten);
 // One read or write, traced by the current trace level.
 bool TracedFileIo(TransferDirection direction, const char* logText, HANDLE port, BYTE* buffer, DWORD count,
-                  DWORD& bytesMoved, OverlappedRecord* overlapped);
+                  DWORD& bytesMoved);
 
 bool DrainComPort(const char* logText, HANDLE port);
 bool PurgeComPortInput(const char* logText, HANDLE port);
@@ -34,9 +33,6 @@ bool SetComPortTimeouts(const char* logText, HANDLE port, DWORD seconds);
 
 // The serial operations.
 [[nodiscard]] PortFunctions SerialPortFunctions();
-// The port behind a handle that the serial operations made; null for none.
+// The port behind a handle that the serial operations made; null for none,
+// and null with ERROR_INVALID_HANDLE, logged, for another kind's handle.
 [[nodiscard]] platform::serial::SerialPort* ComPortFromHandle(HANDLE port);
-// A handle as the logs show it (its low 32 bits).
-[[nodiscard]] inline unsigned HandleLogValue(HANDLE handle) {
-    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(handle));
-}

@@ -3,6 +3,7 @@
 #include "Zorelo/device/ComPort.h"
 
 #include "Varlok/CUtilities.h"
+#include "Zorelo/device/PortHandleKind.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
 #include "platform/errors/Win32Errors.h"
@@ -76,8 +77,23 @@ void logOpenFailure(const std::string& path, DWORD error) {
 
 } // namespace
 
+// A serial handle's low bit stays clear for the socket tag.
+static_assert(alignof(SerialPort) > kSocketHandleTag);
+
 SerialPort* ComPortFromHandle(HANDLE port) {
-    return port == INVALID_HANDLE_VALUE ? nullptr : static_cast<SerialPort*>(port);
+    switch (PortKindOf(port)) {
+    case PortKind::serial:
+        return static_cast<SerialPort*>(port);
+    case PortKind::socket:
+        LogMessage(platform::formatString("ComPortFromHandle: handle 0x%x is not a serial port",
+                                          HandleLogValue(port)),
+                   TRACE_ERROR);
+        platform::setLastError(platform::ERROR_INVALID_HANDLE);
+        return nullptr;
+    case PortKind::none:
+        break;
+    }
+    return nullptr;
 }
 
 HANDLE OpenComPort(const char* logText, const PortConfig& config) {

@@ -27,13 +27,12 @@ bool isTraced(int level, const BYTE* bytes, DWORD count) {
     return (level >= TRACE_DEBUG2 && (answerStart || severalBytes)) || level >= TRACE_DEBUG4;
 }
 
-void traceTransfer(TransferDirection direction, const char* logText, const BYTE* bytes, DWORD count,
-                   const OverlappedRecord* overlapped) {
+void traceTransfer(TransferDirection direction, const char* logText, const BYTE* bytes, DWORD count) {
     const int level = CurrentTraceLevel();
     if (!isTraced(level, bytes, count))
         return;
-    std::string line = platform::formatString("%s %s (%s):", logText, DirectionText(direction),
-                                              overlapped ? "*** OVERLAPPED ***" : "n-o");
+    // The port is never opened for overlapped I/O.
+    std::string line = platform::formatString("%s %s (%s):", logText, DirectionText(direction), "n-o");
     if (count == 1)
         line = platform::formatString("%s %-8s ", line.c_str(), ByteText(bytes[0]).c_str());
     else if (level < TRACE_DEBUG3)
@@ -53,7 +52,7 @@ void logFailure(TransferDirection direction, const char* logText, DWORD moved, D
 } // namespace
 
 bool TracedFileIo(TransferDirection direction, const char* logText, HANDLE port, BYTE* buffer, DWORD count,
-                  DWORD& bytesMoved, OverlappedRecord* overlapped) {
+                  DWORD& bytesMoved) {
     const platform::serial::IoResult result = transfer(direction, port, buffer, count);
     bytesMoved = result.bytes;
     platform::setLastError(result.error);
@@ -62,20 +61,20 @@ bool TracedFileIo(TransferDirection direction, const char* logText, HANDLE port,
         return false;
     }
     if (result.bytes > 0)
-        traceTransfer(direction, logText, buffer, result.bytes, overlapped);
+        traceTransfer(direction, logText, buffer, result.bytes);
     return true;
 }
 
 bool TorvaIIReadFile(const char* logText, HANDLE port, const char* portName, BYTE* buffer, DWORD count,
-                     DWORD& bytesRead, OverlappedRecord* overlapped) {
+                     DWORD& bytesRead) {
     const std::string text = platform::formatString("%s:TorvaIIReadFile port: %s", logText, portName);
-    return TracedFileIo(TransferDirection::receive, text.c_str(), port, buffer, count, bytesRead, overlapped);
+    return TracedFileIo(TransferDirection::receive, text.c_str(), port, buffer, count, bytesRead);
 }
 
 bool TorvaIIWriteFile(const char* logText, HANDLE port, const char* portName, const BYTE* buffer, DWORD count,
-                      DWORD& bytesWritten, OverlappedRecord* overlapped) {
+                      DWORD& bytesWritten) {
     const std::string text = platform::formatString("%s:TorvaIIWriteFile port: %s", logText, portName);
     // A write only reads the buffer.
     return TracedFileIo(TransferDirection::send, text.c_str(), port, const_cast<BYTE*>(buffer), count,
-                        bytesWritten, overlapped);
+                        bytesWritten);
 }

@@ -51,8 +51,8 @@ public:
         if (m_attempts++ > 0)
             dropLateAnswer();
         DWORD written = 0;
-        if (!m_context.pWriteFnc(m_tag.c_str(), m_context.port, m_context.portName, m_frame.data(),
-                                 static_cast<DWORD>(m_frame.size()), written, nullptr) ||
+        if (!m_context.port.Write(m_tag.c_str(), m_context.portName, m_frame.data(),
+                                  static_cast<DWORD>(m_frame.size()), written) ||
             written != m_frame.size()) {
             report(EVENT_WRITE_FAILED, TRACE_ERROR, platform::lastError());
             return false;
@@ -63,15 +63,12 @@ public:
     int read(int severity, BYTE* buffer, DWORD toRead, DWORD& bytesRead, BYTE expectedFirst,
              ProgressCallback progress = nullptr) const {
         AnswerReadState state;
-        return ReadDataFromDev(severity, m_tag.c_str(), m_context.pReadFnc, m_context.port,
-                               m_context.portName, state, m_context.readTimeout, buffer, toRead, bytesRead,
-                               m_context.category, expectedFirst, *m_context.canRun, progress);
+        return ReadDataFromDev(m_context.Answer(m_tag.c_str(), severity, expectedFirst, progress), state,
+                               buffer, toRead, bytesRead);
     }
 
     int readBody(BYTE* buffer, DWORD count, ProgressCallback progress) const {
-        return ReadAnswerBody(m_tag.c_str(), m_context.pReadFnc, m_context.port, m_context.portName,
-                              m_context.readTimeout, buffer, count, m_context.category, *m_context.canRun,
-                              progress);
+        return ReadAnswerBody(m_context.Answer(m_tag.c_str(), TRACE_WARNING, 0, progress), buffer, count);
     }
 
     // Reports the overall time-out when it has passed.
@@ -104,10 +101,10 @@ public:
 
 private:
     void dropLateAnswer() const {
-        if (m_context.pPurgeFnc == nullptr)
+        if (m_context.port.functions.pPurgeFnc == nullptr)
             return;
         platform::clock().sleepFor(kLateAnswerWait);
-        if (m_context.pPurgeFnc(m_tag.c_str(), m_context.port))
+        if (m_context.port.Purge(m_tag.c_str()))
             log(TRACE_DEBUG3, ": late answer of the previous attempt dropped");
     }
 
@@ -133,7 +130,7 @@ AckOutcome sendAndAwaitAck(const char* tag, DWORD deviceType, std::span<const BY
         return {};
     }
     AckOutcome outcome;
-    for (int attempt = 0; context.pWriteFnc && attempt < retryCount(); ++attempt) {
+    for (int attempt = 0; context.port.functions.pWriteFnc && attempt < retryCount(); ++attempt) {
         if (!exchange.write())
             return {false, ACK_OTHER};
         if (reportInformation)

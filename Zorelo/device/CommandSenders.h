@@ -14,17 +14,26 @@
 // What a request needs of the port and the calling thread.
 struct SendContext {
     const char* logText = "";
-    PortReadFunction pReadFnc = nullptr;
-    PortWriteFunction pWriteFnc = nullptr;
-    HANDLE port = INVALID_HANDLE_VALUE;
+    DevicePort port;
     const char* portName = "none";
     WORD category = 0;
     const RunFlag* canRun = nullptr;
     DWORD readTimeout = 1;    // seconds, for each answer read
     DWORD overallTimeout = 3; // seconds, from the first attempt
-    // The port's optional operations; null where it has none.
-    PortPurgeFunction pPurgeFnc = nullptr;
-    PortRateFunction pRateFnc = nullptr;
+
+    // The read of an answer to the request, logged under logText.
+    [[nodiscard]] ReadContext Answer(const char* logText, int severity, BYTE expectedFirst,
+                                     ProgressCallback progress = nullptr) const {
+        return {.severity = severity,
+                .logText = logText,
+                .port = port,
+                .portName = portName,
+                .timeout = readTimeout,
+                .category = category,
+                .expectedFirst = expectedFirst,
+                .canRun = canRun,
+                .progress = progress};
+    }
 };
 
 // The request answered by the device type's two-byte acknowledgement (or FC FF).

@@ -41,13 +41,11 @@ bool wakeDevice(const PortContext& port) {
     const SendContext context = port.Request(kName);
     const std::string loopText = platform::formatString("[%s] loop1", kName);
     BYTE lastByte = 0;
-    (void)WaitForCharFromDev(TRACE_WARNING, loopText.c_str(), context.pReadFnc, context.port,
-                             kAnnouncementRestSeconds, kLineFeed, *context.canRun, lastByte);
-    if (context.pPurgeFnc)
-        (void)context.pPurgeFnc(kName, context.port);
+    (void)WaitForCharFromDev(TRACE_WARNING, loopText.c_str(), context.port, kAnnouncementRestSeconds,
+                             kLineFeed, *context.canRun, lastByte);
+    (void)context.port.Purge(kName);
     DWORD written = 0;
-    if (context.pWriteFnc(kName, context.port, context.portName, &kWakeByte, 1, written, nullptr) &&
-        written == 1)
+    if (context.port.Write(kName, context.portName, &kWakeByte, 1, written) && written == 1)
         return true;
     logStep("[%s] Couldn't contact device", TRACE_ERROR);
     return false;

@@ -56,13 +56,11 @@ std::string joinTag(const char* logText, const char* tag) {
 // One answer read with everything its phases share.
 class AnswerReader {
 public:
-    AnswerReader(int severity, const char* logText, PortReadFunction read, HANDLE port, const char* portName,
-                 AnswerReadState& state, DWORD timeout, BYTE* buffer, DWORD toRead, DWORD& bytesRead,
-                 WORD category, BYTE expectedFirst, const RunFlag& canRun, ProgressCallback progress)
-        : m_severity(severity), m_tag(joinTag(logText, "rdfd")), m_read(read), m_port(port),
-          m_portName(portName ? portName : "none"), m_state(state), m_timeout(timeout), m_buffer(buffer),
-          m_toRead(toRead), m_bytesRead(bytesRead), m_category(category), m_expectedFirst(expectedFirst),
-          m_canRun(canRun), m_progress(progress) {}
+    AnswerReader(const ReadContext& context, AnswerReadState& state, BYTE* buffer, DWORD toRead,
+                 DWORD& bytesRead)
+        : m_context(context), m_tag(joinTag(context.logText, "rdfd")),
+          m_portName(context.portName ? context.portName : "none"), m_canRun(*context.canRun), m_state(state),
+          m_buffer(buffer), m_toRead(toRead), m_bytesRead(bytesRead) {}
 
     int run() {
         m_state.startTime = now();
@@ -95,7 +93,7 @@ public:
         std::time_t lastArrival = now();
         while (total < m_toRead) {
             DWORD got = 0;
-            if (!m_read(m_tag.c_str(), m_port, m_portName, target + total, m_toRead - total, got, nullptr)) {
+            if (!m_context.port.Read(m_tag.c_str(), m_portName, target + total, m_toRead - total, got)) {
                 report(EVENT_BODY_READ_FAILED, TRACE_ERROR, platform::lastError());
                 return READ_ERROR_BREAK;
             }
@@ -107,10 +105,11 @@ public:
             if (got > 0) {
                 total += got;
                 lastArrival = now();
-                if (m_progress)
-                    m_progress(static_cast<int>(static_cast<unsigned long long>(total) * 100 / m_toRead));
+                if (m_context.progress)
+                    m_context.progress(
+                        static_cast<int>(static_cast<unsigned long long>(total) * 100 / m_toRead));
             }
-            if (now() - lastArrival > static_cast<std::time_t>(m_timeout))
+            if (now() - lastArrival > static_cast<std::time_t>(m_context.timeout))
                 return verdict(EVENT_NO_ANSWER, TRACE_WARNING);
         }
         return READ_OK;
@@ -127,11 +126,11 @@ private:
     }
 
     [[nodiscard]] bool timedOut() const {
-        return now() - m_state.startTime > static_cast<std::time_t>(m_timeout);
+        return now() - m_state.startTime > static_cast<std::time_t>(m_context.timeout);
     }
 
     void report(DeviceEvent event, int severity, DWORD errorCode = 0) const {
-        ReportDeviceEvent(m_tag.c_str(), event, severity, m_category, m_portName, errorCode);
+        ReportDeviceEvent(m_tag.c_str(), event, severity, m_context.category, m_portName, errorCode);
     }
 
     // What a time-out or the error character end with: send again while the
@@ -149,12 +148,13 @@ private:
     // Phase A: skips filler and counts error characters until a first byte comes.
     void waitForFirstByte() {
         do {
-            m_state.waitResult = WaitForCharFromDev(m_severity, m_tag.c_str(), m_read, m_port, m_timeout,
-                                                    m_expectedFirst, m_canRun, m_state.currentChar);
+            m_state.waitResult =
+                WaitForCharFromDev(m_context.severity, m_tag.c_str(), m_context.port, m_context.timeout,
+                                   m_context.expectedFirst, m_canRun, m_state.currentChar);
             m_state.lastByteTime = now();
             if (timedOut()) {
                 log(TRACE_DEBUG3, "%s:12 timeout: %u secs (iWaitRet (%d) - ignored)", m_tag.c_str(),
-                    m_timeout, m_state.waitResult);
+                    m_context.timeout, m_state.waitResult);
                 return;
             }
             if (m_state.currentChar == ANSWER_END) {
@@ -182,7 +182,7 @@ private:
             log(TRACE_DEBUG3, "%s:23 WAIT_FAILED", m_tag.c_str());
             const bool canRun = CanRun(m_canRun);
             if (canRun)
-                report(EVENT_WAIT_FAILED, m_severity, platform::lastError());
+                report(EVENT_WAIT_FAILED, m_context.severity, platform::lastError());
             log(TRACE_DEBUG3, "%s:25 can run: <%s> setting READ_ERROR_BREAK", m_tag.c_str(),
                 canRun ? "yes" : "no");
             return READ_ERROR_BREAK;
@@ -211,7 +211,7 @@ private:
         int atPairs = 0;
         bool badData = false;
         for (;;) {
-            m_state.waitResult = WaitForCharFromDev(m_severity, m_tag.c_str(), m_read, m_port,
+            m_state.waitResult = WaitForCharFromDev(m_context.severity, m_tag.c_str(), m_context.port,
                                                     kSecondByteTimeout, 0, m_canRun, m_state.currentChar);
             log(TRACE_DEBUG3, "%s:52 WaitForCharFromDev returned %d, bCurrChar: 0x%x", m_tag.c_str(),
                 m_state.waitResult, m_state.currentChar);
@@ -277,27 +277,21 @@ private:
         return result;
     }
 
-    int m_severity;
+    const ReadContext& m_context;
     std::string m_tag;
-    PortReadFunction m_read;
-    HANDLE m_port;
     const char* m_portName;
+    const RunFlag& m_canRun;
     AnswerReadState& m_state;
-    DWORD m_timeout;
     BYTE* m_buffer;
     DWORD m_toRead;
     DWORD& m_bytesRead;
-    WORD m_category;
-    BYTE m_expectedFirst;
-    const RunFlag& m_canRun;
-    ProgressCallback m_progress;
 };
 
 } // namespace
 
-int WaitForCharFromDev(int severity, const char* logText, PortReadFunction pReadFnc, HANDLE port,
-                       DWORD timeoutSeconds, BYTE expected, const RunFlag& canRun, BYTE& lastByte,
-                       const char* portName, bool* ring) {
+int WaitForCharFromDev(int severity, const char* logText, const DevicePort& port, DWORD timeoutSeconds,
+                       BYTE expected, const RunFlag& canRun, BYTE& lastByte, const char* portName,
+                       bool* ring) {
     const std::string tag = joinTag(logText, "wfcfd");
     const std::time_t start = now();
     std::time_t lastRead = start;
@@ -308,7 +302,7 @@ int WaitForCharFromDev(int severity, const char* logText, PortReadFunction pRead
     for (;;) {
         BYTE byte = 0;
         DWORD got = 0;
-        if (!pReadFnc(tag.c_str(), port, portName ? portName : "none", &byte, 1, got, nullptr)) {
+        if (!port.Read(tag.c_str(), portName ? portName : "none", &byte, 1, got)) {
             LogMessage(platform::formatString("%s:10 pReadFnc failed", tag.c_str()), severity);
             result = kWaitFailed;
             break;
@@ -346,23 +340,16 @@ int WaitForCharFromDev(int severity, const char* logText, PortReadFunction pRead
     return result;
 }
 
-int ReadDataFromDev(int severity, const char* logText, PortReadFunction pReadFnc, HANDLE port,
-                    const char* portName, AnswerReadState& state, DWORD timeoutSeconds, BYTE* buffer,
-                    DWORD toRead, DWORD& bytesRead, WORD category, BYTE expectedFirst, const RunFlag& canRun,
-                    ProgressCallback progress) {
-    AnswerReader reader(severity, logText, pReadFnc, port, portName, state, timeoutSeconds, buffer, toRead,
-                        bytesRead, category, expectedFirst, canRun, progress);
-    return reader.run();
+int ReadDataFromDev(const ReadContext& context, AnswerReadState& state, BYTE* buffer, DWORD toRead,
+                    DWORD& bytesRead) {
+    return AnswerReader(context, state, buffer, toRead, bytesRead).run();
 }
 
-int ReadAnswerBody(const char* logText, PortReadFunction pReadFnc, HANDLE port, const char* portName,
-                   DWORD timeoutSeconds, BYTE* buffer, DWORD count, WORD category, const RunFlag& canRun,
-                   ProgressCallback progress) {
+int ReadAnswerBody(const ReadContext& context, BYTE* buffer, DWORD count) {
     AnswerReadState state;
     DWORD unusedBytesRead = 0;
     BYTE noStart = 0;
-    AnswerReader reader(TRACE_WARNING, logText, pReadFnc, port, portName, state, timeoutSeconds, &noStart,
-                        count, unusedBytesRead, category, 0, canRun, progress);
+    AnswerReader reader(context, state, &noStart, count, unusedBytesRead);
     bool shortAnswer = false;
     return reader.ReadBodyInto(buffer, shortAnswer, false);
 }

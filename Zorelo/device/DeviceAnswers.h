@@ -23,9 +23,22 @@ using ProgressCallback = void (*)(int percent);
 // the time-out (at most INT_MAX, and 257 for 258). lastByte gets the last
 // byte read, 0 when none arrived. With a port name, an "RI" pair sets the
 // ring flag.
-int WaitForCharFromDev(int severity, const char* logText, PortReadFunction pReadFnc, HANDLE port,
-                       DWORD timeoutSeconds, BYTE expected, const RunFlag& canRun, BYTE& lastByte,
-                       const char* portName = nullptr, bool* ring = nullptr);
+int WaitForCharFromDev(int severity, const char* logText, const DevicePort& port, DWORD timeoutSeconds,
+                       BYTE expected, const RunFlag& canRun, BYTE& lastByte, const char* portName = nullptr,
+                       bool* ring = nullptr);
+
+// What an answer read needs of the port and the calling thread.
+struct ReadContext {
+    int severity = 2; // TRACE_WARNING; of the event when waiting for the first byte fails
+    const char* logText = "";
+    DevicePort port;
+    const char* portName = "none";
+    DWORD timeout = 1; // T, seconds
+    WORD category = 0;
+    BYTE expectedFirst = 0; // 0: any
+    const RunFlag* canRun = nullptr;
+    ProgressCallback progress = nullptr;
+};
 
 // The state one answer read keeps, which the caller starts and may look at afterwards.
 struct AnswerReadState {
@@ -36,18 +49,14 @@ struct AnswerReadState {
     BYTE currentChar = 0;
 };
 
-// Reads one answer: its first byte (expected, or any when 0) into buffer[0]
-// and then toRead bytes from buffer[1]. bytesRead is toRead after a full
-// read, 1 when the device gave a short answer. Returns READ_OK,
+// Reads one answer: its first byte (the expected one, or any) into
+// buffer[0] and then toRead bytes from buffer[1]. bytesRead is toRead after a
+// full read, 1 when the device gave a short answer. Returns READ_OK,
 // READ_ERROR_BREAK or READ_ERROR_CONTINUE.
-int ReadDataFromDev(int severity, const char* logText, PortReadFunction pReadFnc, HANDLE port,
-                    const char* portName, AnswerReadState& state, DWORD timeoutSeconds, BYTE* buffer,
-                    DWORD toRead, DWORD& bytesRead, WORD category, BYTE expectedFirst, const RunFlag& canRun,
-                    ProgressCallback progress);
+int ReadDataFromDev(const ReadContext& context, AnswerReadState& state, BYTE* buffer, DWORD toRead,
+                    DWORD& bytesRead);
 
 // Reads exactly count bytes into buffer, as the body of an answer whose start
-// is already in hand: no byte has a meaning of its own. Ends when the device
-// is silent for more than the time-out.
-int ReadAnswerBody(const char* logText, PortReadFunction pReadFnc, HANDLE port, const char* portName,
-                   DWORD timeoutSeconds, BYTE* buffer, DWORD count, WORD category, const RunFlag& canRun,
-                   ProgressCallback progress);
+// is already in hand: no byte has a meaning of its own, and neither has the
+// context's expected byte. Ends when the device is silent for more than the time-out.
+int ReadAnswerBody(const ReadContext& context, BYTE* buffer, DWORD count);

@@ -50,8 +50,8 @@ bool listenForAnnouncement(const TargetInfo& target, const SendContext& context)
     for (DWORD read = 0; read < reads && buffer.size() - held >= kLeastRoom && CanRun(*context.canRun);
          ++read) {
         DWORD got = 0;
-        if (!context.pReadFnc(kIdent, context.port, context.portName, buffer.data() + held,
-                              static_cast<DWORD>(buffer.size() - held), got, nullptr)) {
+        if (!context.port.Read(kIdent, context.portName, buffer.data() + held,
+                               static_cast<DWORD>(buffer.size() - held), got)) {
             const std::string what = held > 0 ? " - buffer content:" + dump("reboot", {buffer.data(), held})
                                               : std::string(" - no bytes received");
             LogMessage(platform::formatString("%s *** Unable to read reboot response, code: %u", kIdent,
@@ -88,8 +88,8 @@ bool RebootDevice(RebootTarget target, const char* callerText, const SendContext
     DWORD written = 0;
     bool rebooted = false;
     if (!frame ||
-        !context.pWriteFnc(kIdent, context.port, context.portName, frame->data(),
-                           static_cast<DWORD>(frame->size()), written, nullptr) ||
+        !context.port.Write(kIdent, context.portName, frame->data(), static_cast<DWORD>(frame->size()),
+                            written) ||
         written != frame->size())
         LogMessage(platform::formatString("Unable to send reboot, code: %u", platform::lastError()),
                    TRACE_ERROR);
@@ -110,9 +110,8 @@ std::optional<Announcement> ReadAnnouncement(const char* ident, const SendContex
     Announcement heard{};
     DWORD bytesRead = 0;
     AnswerReadState state;
-    if (ReadDataFromDev(TRACE_WARNING, ident, context.pReadFnc, context.port, context.portName, state,
-                        context.readTimeout, heard.data(), heard.size() - 1, bytesRead, context.category, 'A',
-                        *context.canRun, nullptr) != READ_OK ||
+    if (ReadDataFromDev(context.Answer(ident, TRACE_WARNING, 'A'), state, heard.data(), heard.size() - 1,
+                        bytesRead) != READ_OK ||
         bytesRead != heard.size() - 1)
         return std::nullopt;
     return heard;

@@ -12,15 +12,14 @@ constexpr auto kIdlePause = std::chrono::milliseconds(50);
 
 } // namespace
 
-std::vector<BYTE> ReadDeviceStartup(PortReadFunction pReadFnc, HANDLE port, const char* portName,
-                                    const RunFlag& canRun) {
+std::vector<BYTE> ReadDeviceStartup(const DevicePort& port, const char* portName, const RunFlag& canRun) {
     (void)SetCurrentThreadPriority(THREAD_PRIORITY_ABOVE_NORMAL);
     std::vector<BYTE> received;
     received.reserve(kStartupBytes);
     while (received.size() < kStartupBytes && CanRun(canRun)) {
         BYTE byte = 0;
         DWORD got = 0;
-        if (!pReadFnc(kIdent, port, portName, &byte, 1, got, nullptr))
+        if (!port.Read(kIdent, portName, &byte, 1, got))
             break;
         if (got == 0) {
             platform::clock().sleepFor(kIdlePause);

@@ -12,5 +12,4 @@ inline constexpr std::size_t kStartupBytes = 200;
 // Reads the port one byte at a time, logging each, until 200 bytes came; at
 // above-normal priority, dropped to below-normal at the end. Ends early,
 // with what it has, when a read fails or the flag is cleared.
-std::vector<BYTE> ReadDeviceStartup(PortReadFunction pReadFnc, HANDLE port, const char* portName,
-                                    const RunFlag& canRun);
+std::vector<BYTE> ReadDeviceStartup(const DevicePort& port, const char* portName, const RunFlag& canRun);

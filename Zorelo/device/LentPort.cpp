@@ -11,7 +11,7 @@ namespace {
 
 struct Loan {
     std::mutex mutex;
-    std::optional<LentPort> port; // out on loan
+    std::optional<DevicePort> port; // out on loan
     bool lenderEnded = false;
 };
 
@@ -22,20 +22,20 @@ Loan& loan() {
 
 } // namespace
 
-void LendPort(HANDLE handle, const PortFunctions& functions) {
+void LendPort(const DevicePort& port) {
     const std::lock_guard lock(loan().mutex);
-    loan().port = LentPort{handle, functions};
+    loan().port = port;
     loan().lenderEnded = false;
 }
 
-std::optional<LentPort> BorrowedPort() {
+std::optional<DevicePort> BorrowedPort() {
     const std::lock_guard lock(loan().mutex);
     return loan().port;
 }
 
 bool ReturnLentPort(const char* logText) {
     const std::lock_guard lock(loan().mutex);
-    const std::optional<LentPort> returned = std::exchange(loan().port, std::nullopt);
+    const std::optional<DevicePort> returned = std::exchange(loan().port, std::nullopt);
     if (!std::exchange(loan().lenderEnded, false))
         return true;
     LogMessage(platform::formatString("%s: BackgroundThread has ended - closing the lent port", logText),

@@ -4,19 +4,13 @@
 // threads the one that ends last closes it, exactly once.
 
 #include "Zorelo/device/PortFunctions.h"
-#include "platform/WinTypes.h"
 
 #include <optional>
 
-struct LentPort {
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    PortFunctions functions;
-};
-
 // BackgroundThread lends the port.
-void LendPort(HANDLE handle, const PortFunctions& functions);
+void LendPort(const DevicePort& port);
 // What the borrower may use; nothing when no port is out on loan.
-[[nodiscard]] std::optional<LentPort> BorrowedPort();
+[[nodiscard]] std::optional<DevicePort> BorrowedPort();
 // The session is done with the port. True when BackgroundThread is still
 // there to take it back; false when it has ended: the port was closed here.
 bool ReturnLentPort(const char* logText);

@@ -23,8 +23,7 @@ std::optional<BYTE> RestartCommunication(const char* ident, const SendContext& c
             ReportDeviceEvent(ident, event, severity, context.category, context.portName, code, frame);
         };
         DWORD written = 0;
-        if (!context.pWriteFnc(ident, context.port, context.portName, frame.data(), length, written,
-                               nullptr)) {
+        if (!context.port.Write(ident, context.portName, frame.data(), length, written)) {
             report(EVENT_WRITE_FAILED, TRACE_ERROR, platform::lastError());
             return std::nullopt;
         }
@@ -36,9 +35,8 @@ std::optional<BYTE> RestartCommunication(const char* ident, const SendContext& c
         std::array<BYTE, 2> answer{};
         DWORD bytesRead = 0;
         AnswerReadState state;
-        if (ReadDataFromDev(TRACE_WARNING, ident, context.pReadFnc, context.port, context.portName, state,
-                            context.readTimeout, answer.data(), 1, bytesRead, context.category, 0,
-                            *context.canRun, nullptr) == READ_OK)
+        if (ReadDataFromDev(context.Answer(ident, TRACE_WARNING, 0), state, answer.data(), 1, bytesRead) ==
+            READ_OK)
             return answer[0];
     }
     return std::nullopt;

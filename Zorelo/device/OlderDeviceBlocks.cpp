@@ -15,8 +15,8 @@ constexpr int kIdentityAttempts = 3;
 
 bool writeFrame(const char* ident, std::span<const BYTE> frame, const SendContext& context) {
     DWORD written = 0;
-    if (context.pWriteFnc(ident, context.port, context.portName, frame.data(),
-                          static_cast<DWORD>(frame.size()), written, nullptr) &&
+    if (context.port.Write(ident, context.portName, frame.data(), static_cast<DWORD>(frame.size()),
+                           written) &&
         written == frame.size())
         return true;
     LogMessage(platform::formatString("%s: frame not written (%u of %u bytes)", ident, written,
@@ -29,9 +29,8 @@ bool writeFrame(const char* ident, std::span<const BYTE> frame, const SendContex
 bool readAnswer(const char* ident, BYTE* answer, DWORD count, const SendContext& context) {
     DWORD bytesRead = 0;
     AnswerReadState state;
-    return ReadDataFromDev(TRACE_WARNING, ident, context.pReadFnc, context.port, context.portName, state,
-                           context.readTimeout, answer, count, bytesRead, context.category,
-                           OLDER_ANSWER_START, *context.canRun, nullptr) == READ_OK &&
+    return ReadDataFromDev(context.Answer(ident, TRACE_WARNING, OLDER_ANSWER_START), state, answer, count,
+                           bytesRead) == READ_OK &&
            bytesRead == count;
 }
 

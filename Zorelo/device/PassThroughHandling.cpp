@@ -52,10 +52,10 @@ void DeviceThread::OnStartPassThrough(Message& message) {
     m_passThrough = true;
     g_bPassThroughStarted = 1;
     // Bytes left over from this thread's requests must not reach the server.
-    if (m_port.functions.pPurgeFnc)
-        (void)m_port.functions.pPurgeFnc(kName, getPort());
-    LendPort(getPort(), m_port.functions);
-    PostThreadMessageLogged(kName, requester, WM_USB_HANDLE, reinterpret_cast<WPARAM>(getPort()),
+    const DevicePort port = m_port.Port();
+    (void)port.Purge(kName);
+    LendPort(port);
+    PostThreadMessageLogged(kName, requester, WM_USB_HANDLE, reinterpret_cast<WPARAM>(port.handle),
                             packedConnectionValues(m_connection.values));
     PostToDialog(kName, WM_DOWNLOAD_STARTED, 1, 0);
 }

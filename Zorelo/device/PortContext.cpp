@@ -12,15 +12,14 @@
 namespace {
 
 // Stand-ins while no device was connected yet: a request then fails as on a closed port.
-bool noPortRead(const char* logText, HANDLE, const char*, BYTE*, DWORD, DWORD& bytesRead, OverlappedRecord*) {
+bool noPortRead(const char* logText, HANDLE, const char*, BYTE*, DWORD, DWORD& bytesRead) {
     bytesRead = 0;
     LogMessage(platform::formatString("%s: no port functions", logText), TRACE_ERROR);
     platform::setLastError(platform::ERROR_INVALID_HANDLE);
     return false;
 }
 
-bool noPortWrite(const char* logText, HANDLE, const char*, const BYTE*, DWORD, DWORD& bytesWritten,
-                 OverlappedRecord*) {
+bool noPortWrite(const char* logText, HANDLE, const char*, const BYTE*, DWORD, DWORD& bytesWritten) {
     bytesWritten = 0;
     LogMessage(platform::formatString("%s: no port functions", logText), TRACE_ERROR);
     platform::setLastError(platform::ERROR_INVALID_HANDLE);
@@ -32,16 +31,15 @@ bool noPortWrite(const char* logText, HANDLE, const char*, const BYTE*, DWORD, D
 SendContext PortContext::Request(const char* logText, DWORD readTimeout, DWORD overallTimeout) const {
     SendContext context;
     context.logText = logText;
-    context.pReadFnc = functions.pReadFnc ? functions.pReadFnc : noPortRead;
-    context.pWriteFnc = functions.pWriteFnc ? functions.pWriteFnc : noPortWrite;
-    context.port = getPort();
+    context.port = Port();
+    PortFunctions& used = context.port.functions;
+    used.pReadFnc = used.pReadFnc ? used.pReadFnc : noPortRead;
+    used.pWriteFnc = used.pWriteFnc ? used.pWriteFnc : noPortWrite;
     context.portName = config.portName.empty() ? "none" : config.portName.c_str();
     context.category = kDeviceEventCategory;
     context.canRun = canRun;
     context.readTimeout = readTimeout;
     context.overallTimeout = overallTimeout;
-    context.pPurgeFnc = functions.pPurgeFnc;
-    context.pRateFnc = functions.pRateFnc;
     return context;
 }
 
@@ -50,4 +48,8 @@ SendContext PortContext::Request(const char* logText) const {
     const auto overall =
         std::min<std::uint64_t>(3 * std::uint64_t{timeout}, std::numeric_limits<DWORD>::max());
     return Request(logText, timeout, static_cast<DWORD>(overall));
+}
+
+DevicePort PortContext::Port() const {
+    return {getPort(), functions};
 }

@@ -21,5 +21,7 @@ struct PortContext {
     // Without port operations the request fails instead of calling nothing.
     [[nodiscard]] SendContext Request(const char* logText, DWORD readTimeout, DWORD overallTimeout) const;
     [[nodiscard]] SendContext Request(const char* logText) const;
+    // The open device port with these operations.
+    [[nodiscard]] DevicePort Port() const;
     [[nodiscard]] bool HasTransfer() const { return functions.pReadFnc && functions.pWriteFnc; }
 };

@@ -6,9 +6,6 @@
 
 #include <string>
 
-// An overlapped I/O record: never passed, since ports are opened without overlapped I/O.
-struct OverlappedRecord;
-
 // Flow modes of PortConfig.
 inline constexpr DWORD PORT_FLOW_XONXOFF = 0;
 inline constexpr DWORD PORT_FLOW_HARDWARE = 1;
@@ -26,10 +23,11 @@ struct PortConfig {
     DWORD noHandshake = 0;  // in hardware mode, non-zero leaves CTS/RTS handshaking off
 };
 
+// Ports are opened without overlapped I/O: a transfer takes no overlapped record.
 using PortReadFunction = bool (*)(const char* logText, HANDLE port, const char* portName, BYTE* buffer,
-                                  DWORD count, DWORD& bytesRead, OverlappedRecord* overlapped);
+                                  DWORD count, DWORD& bytesRead);
 using PortWriteFunction = bool (*)(const char* logText, HANDLE port, const char* portName, const BYTE* buffer,
-                                   DWORD count, DWORD& bytesWritten, OverlappedRecord* overlapped);
+                                   DWORD count, DWORD& bytesWritten);
 using PortOpenFunction = HANDLE (*)(const char* logText, const PortConfig& config);
 // Leaves INVALID_HANDLE_VALUE in port whatever the outcome.
 using PortCloseFunction = bool (*)(const char* logText, HANDLE& port);
@@ -53,4 +51,35 @@ struct PortFunctions {
     PortPurgeFunction pPurgeFnc = nullptr;
     PortRateFunction pRateFnc = nullptr;
     PortTimeoutFunction pTimeoutFnc = nullptr;
+};
+
+// An open port with the operations that work on it, which travel together so
+// that a handle is never handed to another port's operations. An operation
+// the port lacks fails.
+struct DevicePort {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    PortFunctions functions;
+
+    bool Read(const char* logText, const char* portName, BYTE* buffer, DWORD count, DWORD& bytesRead) const {
+        if (functions.pReadFnc)
+            return functions.pReadFnc(logText, handle, portName, buffer, count, bytesRead);
+        bytesRead = 0;
+        return false;
+    }
+    bool Write(const char* logText, const char* portName, const BYTE* buffer, DWORD count,
+               DWORD& bytesWritten) const {
+        if (functions.pWriteFnc)
+            return functions.pWriteFnc(logText, handle, portName, buffer, count, bytesWritten);
+        bytesWritten = 0;
+        return false;
+    }
+    bool Drain(const char* logText) const {
+        return functions.pDrainFnc && functions.pDrainFnc(logText, handle);
+    }
+    bool Purge(const char* logText) const {
+        return functions.pPurgeFnc && functions.pPurgeFnc(logText, handle);
+    }
+    bool SetRate(const char* logText, DWORD rate) const {
+        return functions.pRateFnc && functions.pRateFnc(logText, handle, rate);
+    }
 };

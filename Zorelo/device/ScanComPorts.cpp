@@ -30,11 +30,7 @@ ScanParameters scanRecord(const ScanTarget& target) {
     record.connectionValueB = target.connection.values.b;
     record.deviceType = target.connection.deviceType;
     record.portConfig = target.config;
-    const PortFunctions serial = SerialPortFunctions();
-    record.pOpenDevFun = serial.pOpenDevFun;
-    record.pCloseDevFun = serial.pCloseDevFun;
-    record.pReadFnc = serial.pReadFnc;
-    record.pWriteFnc = serial.pWriteFnc;
+    record.port.functions = SerialPortFunctions();
     return record;
 }
 
@@ -58,7 +54,7 @@ void namePort(PortConfig& config, DWORD comNumber, platform::udev::PortCatalog& 
 
 HANDLE openPort(const ScanParameters& record, const std::string& comName) {
     for (int left = kPortOpenAttempts; left > 0; --left) {
-        const HANDLE handle = record.pOpenDevFun(kName, record.portConfig);
+        const HANDLE handle = record.port.functions.pOpenDevFun(kName, record.portConfig);
         if (handle != INVALID_HANDLE_VALUE) {
             LogMessage(platform::formatString("%s: found valid handle, j: %d", kName, left), TRACE_DEBUG1);
             return handle;
@@ -78,7 +74,7 @@ void listenOnPort(ScanParameters& record) {
     if (!thread) {
         g_bDeviceFound = 0;
         g_bScanThreadRunning = 0;
-        (void)record.pCloseDevFun(kName, getWPort(kName));
+        (void)record.port.functions.pCloseDevFun(kName, getWPort(kName));
         return;
     }
     while (g_bScanThreadRunning)
@@ -92,10 +88,10 @@ PortOutcome scanPort(ScanParameters& record, DWORD comNumber, const ScanTarget& 
     record.portConfig.portName = target.config.portName;
     const std::string comName = platform::formatString("COM%d", comNumber);
     LogMessage(platform::formatString("[SCP ] Scanning %s", comName.c_str()), TRACE_DEBUG2);
-    record.port = openPort(record, comName);
-    if (record.port == INVALID_HANDLE_VALUE)
+    record.port.handle = openPort(record, comName);
+    if (record.port.handle == INVALID_HANDLE_VALUE)
         return PortOutcome::cannotOpen;
-    setPort(platform::formatString("%s: found valid serial port", kName).c_str(), record.port);
+    setPort(platform::formatString("%s: found valid serial port", kName).c_str(), record.port.handle);
     listenOnPort(record);
     return g_bDeviceFound ? PortOutcome::heard : PortOutcome::unanswered;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What ScanComPorts hands each SerialScanThread: the port to listen on, the
-// fixed serial settings and the port operations. The thread copies the
+// fixed serial settings and the port with its operations. The thread copies the
 // record at its start and works on its copy.
 
 #include "Zorelo/device/IoWaitRecord.h"
@@ -35,7 +35,7 @@ struct ScanParameters {
     IoWaitRecord waitRecord;
     CopiedRunFlag canRun; // the scan thread hands its flag to the answer reader
     DWORD comNumber = 0;
-    HANDLE port = INVALID_HANDLE_VALUE; // opened for this scan
+    DevicePort port; // opened for this scan, with the serial operations
     DWORD reserved1 = 0;
     BYTE connectionValueA = 0; // copied from the device thread, not used by the scan
     BYTE connectionValueB = 0;
@@ -47,8 +47,4 @@ struct ScanParameters {
     DWORD baudRate = kDeviceBaudRate; // reported when the device is heard
     DWORD portCount = 0;
     PortConfig portConfig;
-    PortOpenFunction pOpenDevFun = nullptr;
-    PortCloseFunction pCloseDevFun = nullptr;
-    PortReadFunction pReadFnc = nullptr;
-    PortWriteFunction pWriteFnc = nullptr;
 };

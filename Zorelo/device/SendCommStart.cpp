@@ -27,8 +27,7 @@ bool SendCommStart(const PortContext& port, DWORD& deviceType, ConnectionValues&
 
     const SendContext context = port.Request(kName);
     DWORD written = 0;
-    if (!context.pWriteFnc(kName, context.port, context.portName, buffer.data(), length, written, nullptr) ||
-        written != length) {
+    if (!context.port.Write(kName, context.portName, buffer.data(), length, written) || written != length) {
         logStep("[%s] Couldn't write to device", TRACE_ERROR);
         return false;
     }
@@ -37,9 +36,8 @@ bool SendCommStart(const PortContext& port, DWORD& deviceType, ConnectionValues&
     buffer.fill(0);
     DWORD bytesRead = 0;
     AnswerReadState state;
-    const bool answered = ReadDataFromDev(TRACE_DEBUG3, kName, context.pReadFnc, context.port,
-                                          context.portName, state, port.timeout, buffer.data(), 1, bytesRead,
-                                          context.category, 0, *context.canRun, nullptr) == READ_OK;
+    const bool answered = ReadDataFromDev(context.Answer(kName, TRACE_DEBUG3, 0), state, buffer.data(), 1,
+                                          bytesRead) == READ_OK;
     if (answered)
         deviceType = DeviceTypeOfStartAnswer(buffer[0], buffer[1]);
     else

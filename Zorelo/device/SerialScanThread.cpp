@@ -77,10 +77,15 @@ private:
         DWORD bytesRead = 0;
         AnswerReadState state;
         state.errorCharCount = dwErrCharCount;
-        const int result =
-            ReadDataFromDev(TRACE_WARNING, "[SSTd]", m_scan.pReadFnc, m_scan.port,
-                            m_scan.portConfig.portName.c_str(), state, kAnnouncementTimeout, buffer.data(),
-                            kAnnouncementTail, bytesRead, 2, kAnnouncementStart, m_scan.canRun.flag, nullptr);
+        const ReadContext announcement{.severity = TRACE_WARNING,
+                                       .logText = "[SSTd]",
+                                       .port = m_scan.port,
+                                       .portName = m_scan.portConfig.portName.c_str(),
+                                       .timeout = kAnnouncementTimeout,
+                                       .category = 2,
+                                       .expectedFirst = kAnnouncementStart,
+                                       .canRun = &m_scan.canRun.flag};
+        const int result = ReadDataFromDev(announcement, state, buffer.data(), kAnnouncementTail, bytesRead);
         dwErrCharCount = state.errorCharCount;
         if (result != READ_OK) {
             LogMessage(platform::formatString("[SSTd] Thread ID 0x%X failed to ReadDataFromDev, attempt #%d",
@@ -137,7 +142,7 @@ private:
 // global leaves no stale handle behind for the next scan to close again.
 void closeUnansweredPort(const ScanParameters& scan) {
     const std::string text = platform::formatString("[SSTd] Closing port COM%u", scan.comNumber);
-    (void)scan.pCloseDevFun(text.c_str(), getWPort(text.c_str()));
+    (void)scan.port.functions.pCloseDevFun(text.c_str(), getWPort(text.c_str()));
     TimerLock("SerialScanThread", false);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The traced socket primitives of the server session, and a socket in the
-// shape of the port operations. In a port handle a socket is its descriptor.
+// shape of the port operations, behind a handle of the socket kind
+// (PortHandleKind.h).
 
 #include "Zorelo/device/PortFunctions.h"
+#include "Zorelo/device/PortHandleKind.h"
 #include "Zorelo/device/TransferLog.h"
 #include "platform/net/SocketIo.h"
 
@@ -28,14 +30,15 @@ bool ReadSocketWithTimeout(const char* logText, SOCKET socket, const char* peerT
 bool ReadSocketDefaultTimeout(const char* logText, SOCKET socket, const char* peerText, BYTE* buffer,
                               DWORD& count, std::chrono::seconds timeout);
 
+// Both fail at once, with ERROR_INVALID_HANDLE, on a handle that is not a socket's.
 bool ReadPortAsFile(const char* logText, HANDLE socket, const char* peerText, BYTE* buffer, DWORD count,
-                    DWORD& bytesRead, OverlappedRecord* ignored);
+                    DWORD& bytesRead);
 bool WritePortAsFile(const char* logText, HANDLE socket, const char* peerText, const BYTE* buffer,
-                     DWORD count, DWORD& bytesWritten, OverlappedRecord* ignored);
+                     DWORD count, DWORD& bytesWritten);
 
+// INVALID_SOCKET becomes INVALID_HANDLE_VALUE.
 [[nodiscard]] inline HANDLE SocketAsHandle(SOCKET socket) {
-    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(socket));
+    return reinterpret_cast<HANDLE>((static_cast<std::uintptr_t>(socket) << 1) | kSocketHandleTag);
 }
-[[nodiscard]] inline SOCKET SocketFromHandle(HANDLE handle) {
-    return static_cast<SOCKET>(reinterpret_cast<std::intptr_t>(handle));
-}
+// The socket behind a socket's handle; INVALID_SOCKET for none, and logged for another kind's handle.
+[[nodiscard]] SOCKET SocketFromHandle(HANDLE handle);

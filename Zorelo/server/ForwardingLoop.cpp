@@ -39,9 +39,8 @@ std::time_t secondsSince(std::time_t then) {
 
 } // namespace
 
-ForwardingLoop::ForwardingLoop(ServerSession& session, PassThroughParams& params, const PortFunctions& port)
-    : m_session(session), m_params(params), m_write(port.pWriteFnc), m_drain(port.pDrainFnc),
-      m_lastActivity(platform::clock().now()) {}
+ForwardingLoop::ForwardingLoop(ServerSession& session, PassThroughParams& params, const DevicePort& port)
+    : m_session(session), m_params(params), m_port(port), m_lastActivity(platform::clock().now()) {}
 
 void ForwardingLoop::Run() {
     while (m_params.bEnd.load() == 0 && m_params.bOnline.load() != 0)
@@ -233,7 +232,7 @@ bool ForwardingLoop::WriteFrame(bool inPieces) {
         if (inPieces)
             count = std::min(count, m_session.settings.UFBSize);
         DWORD written = 0;
-        if (!WriteToPort(m_write, m_params.hPort, frame.data() + out, count, written)) {
+        if (!WriteToPort(m_port, frame.data() + out, count, written)) {
             LogMessage(platform::formatString("%s: *** WriteToPort failed, ending thread", kTag),
                        TRACE_ERROR);
             m_params.bEnd = 1;
@@ -242,8 +241,7 @@ bool ForwardingLoop::WriteFrame(bool inPieces) {
         LogMessage(platform::formatString("[ITd] Sending = (%u) Sent = (%u) to device", count, written),
                    TRACE_DEBUG3);
         out += written;
-        if ((m_session.settings.CtrlFlags & CTRL_FLAG_WAIT_TX_EMPTY) != 0 &&
-            WaitForTransmitEmpty(m_drain, m_params.hPort))
+        if ((m_session.settings.CtrlFlags & CTRL_FLAG_WAIT_TX_EMPTY) != 0 && WaitForTransmitEmpty(m_port))
             LogMessage("Buffer Empty", TRACE_DEBUG3);
         if (secondsSince(m_lastHeader) > static_cast<std::time_t>(m_session.settings.BlockTimeout)) {
             m_params.bEnd = 1;

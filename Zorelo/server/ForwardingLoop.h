@@ -13,7 +13,7 @@
 
 class ForwardingLoop {
 public:
-    ForwardingLoop(ServerSession& session, PassThroughParams& params, const PortFunctions& port);
+    ForwardingLoop(ServerSession& session, PassThroughParams& params, const DevicePort& port);
 
     // Until bEnd is set or KtToSrv goes offline; sets the session's result
     // when the server's end frame was written whole.
@@ -38,8 +38,7 @@ private:
 
     ServerSession& m_session;
     PassThroughParams& m_params;
-    PortWriteFunction m_write;
-    PortDrainFunction m_drain;
+    DevicePort m_port;
     FrameParser m_parser;
     bool m_firmwareMode = false;
     std::time_t m_lastHeader = 0;   // the latest frame's code bytes came

@@ -103,15 +103,14 @@ bool Connect(ServerSession& session) {
 // The device is kept awake while BackgroundThread takes the port back; no answer is read.
 void KeepDeviceAlive(const ServerSession& session) {
     LogMessage("[ITd] Issuing Stay Alive", TRACE_DEBUG3);
-    if (session.port == INVALID_HANDLE_VALUE)
+    if (session.port.handle == INVALID_HANDLE_VALUE)
         return;
     std::array<BYTE, 7> frame{};
     DWORD length = static_cast<DWORD>(frame.size());
     DWORD written = 0;
-    if (session.portFunctions.pWriteFnc &&
+    if (session.port.functions.pWriteFnc &&
         CreateRequest(REQ_KEEP_ALIVE, false, false, frame.data(), length, nullptr, 0))
-        (void)session.portFunctions.pWriteFnc(kTag, session.port, "none", frame.data(), length, written,
-                                              nullptr);
+        (void)session.port.Write(kTag, "none", frame.data(), length, written);
     LogMessage("[ITd] done", TRACE_DEBUG3);
 }
 

@@ -55,7 +55,7 @@ public:
         LogMessage("[KtToSrv] thread started", TRACE_DEBUG3);
         m_params.bOnline = 1;
         if (getUSBType() == USB_TYPE_SERIALCONVERTER) {
-            m_read = SerialPortFunctions().pReadFnc;
+            m_port = {m_params.hPort, SerialPortFunctions()};
             LogMessage("using COM port functions", TRACE_DEBUG1);
         } else {
             LogMessage("*** using no port functions - aborting ***", TRACE_ERROR);
@@ -127,7 +127,7 @@ private:
         const auto start = SteadyClock::now();
         if (bulk > 1 && !times.bulkStart)
             times.bulkStart = millisecondsSince(times.start);
-        const bool ok = m_read(kTag, m_params.hPort, "none", buffer, size, got, nullptr);
+        const bool ok = m_port.Read(kTag, "none", buffer, size, got);
         const unsigned took = millisecondsSince(start);
         times.reading += took;
         if (took > kLongRead.count())
@@ -251,7 +251,7 @@ private:
     }
 
     PassThroughParams& m_params;
-    PortReadFunction m_read = nullptr;
+    DevicePort m_port; // the handed-over port with the serial operations
     DWORD m_endRounds;
     std::vector<BYTE> m_collected;
     bool m_collectedAfterEnd = false; // bytes of this cycle came after the server's end

@@ -102,14 +102,14 @@ void LogLoopEnd(const PassThroughParams& params) {
                TRACE_DEBUG1);
 }
 
-void Relay(ServerSession& session, const PortFunctions& port) {
-    auto params = std::make_unique<PassThroughParams>(session.socket.get(), session.port);
+void Relay(ServerSession& session) {
+    auto params = std::make_unique<PassThroughParams>(session.socket.get(), session.port.handle);
     AnswerSynchronise(session);
     const TimeoutOverride timeoutOverride;
     const std::unique_ptr<platform::WorkerThread> relay =
         BeginThread(&KtToSrv, "[ITd] KtToSrv", params.get(), nullptr, false);
     if (AwaitRelay(*params, relay.get())) {
-        ForwardingLoop(session, *params, port).Run();
+        ForwardingLoop(session, *params, session.port).Run();
         LogLoopEnd(*params);
     } else {
         params->bEnd = 1;
@@ -128,13 +128,12 @@ void RunPassThrough(ServerSession& session) {
     const PortHandOver handOver = TakePortOver();
     if (handOver.outcome != PortHandOver::Outcome::Granted)
         return;
-    const std::optional<LentPort> lent = BorrowedPort();
+    const std::optional<DevicePort> lent = BorrowedPort();
     if (!lent || lent->handle != handOver.port) {
         LogMessage(platform::formatString("%s: *** the handle granted is not the port lent", kTag),
                    TRACE_ERROR);
         return;
     }
-    session.port = lent->handle;
-    session.portFunctions = lent->functions;
-    Relay(session, session.portFunctions);
+    session.port = *lent;
+    Relay(session);
 }

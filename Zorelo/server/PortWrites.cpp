@@ -10,18 +10,18 @@ constexpr int kWriteAttempts = 15;
 
 } // namespace
 
-bool WriteToPort(PortWriteFunction write, HANDLE port, const BYTE* bytes, DWORD count, DWORD& written) {
+bool WriteToPort(const DevicePort& port, const BYTE* bytes, DWORD count, DWORD& written) {
     for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
         written = 0;
-        (void)write("WriteToPort", port, "none", bytes, count, written, nullptr);
+        (void)port.Write("WriteToPort", "none", bytes, count, written);
         if (written > 0)
             return true;
     }
     return false;
 }
 
-bool WaitForTransmitEmpty(PortDrainFunction drain, HANDLE port) {
-    return drain != nullptr && drain("WriteToPort", port);
+bool WaitForTransmitEmpty(const DevicePort& port) {
+    return port.Drain("WriteToPort");
 }
 
 void LogRequestHeader(const char* prefix, std::span<const BYTE> frame) {

@@ -42,8 +42,7 @@ struct ServerSession {
     ServerSocket socket;
     LONG nSynchronised = SYNC_RESULT_ERROR;
     // The device port while the pass-through has it, and what may be done with it.
-    HANDLE port = INVALID_HANDLE_VALUE;
-    PortFunctions portFunctions;
+    DevicePort port;
 
     // A translated text; empty when there is none.
     [[nodiscard]] std::string Text(DWORD id) const;

@@ -20,21 +20,12 @@ public:
             m_port.answerEveryWrite();
     }
 
-    [[nodiscard]] HANDLE handle() { return m_port.handle(); }
     [[nodiscard]] const SendContext& context() const { return m_context; }
 
 private:
     device_testing::ScriptedPort m_port;
     RunFlag m_canRun{TRUE};
-    SendContext m_context{"fuzz",
-                          device_testing::ScriptedPort::Read,
-                          device_testing::ScriptedPort::Write,
-                          m_port.handle(),
-                          "ttyFUZZ",
-                          2,
-                          &m_canRun,
-                          2,
-                          6};
+    SendContext m_context{"fuzz", m_port.port(), "ttyFUZZ", 2, &m_canRun, 2, 6};
 };
 
 } // namespace fuzzing

@@ -32,8 +32,7 @@ protected:
     platform::ScopedClock useClock{clock};
     ScriptedPort port;
     RunFlag canRun{TRUE};
-    SendContext context{
-        "test", ScriptedPort::Read, ScriptedPort::Write, port.handle(), "ttyTEST", 2, &canRun, 5, 15};
+    SendContext context{"test", port.port(), "ttyTEST", 2, &canRun, 5, 15};
 };
 
 TEST_F(SenderTest, AcknowledgedCommands) {

@@ -24,8 +24,14 @@ protected:
 
     int read(DWORD toRead, BYTE expectedFirst = 0) {
         AnswerReadState state;
-        return ReadDataFromDev(2, "test", ScriptedPort::Read, port.handle(), "ttyTEST", state, kTimeout,
-                               buffer.data(), toRead, bytesRead, 2, expectedFirst, canRun, nullptr);
+        return ReadDataFromDev({.logText = "test",
+                                .port = port.port(),
+                                .portName = "ttyTEST",
+                                .timeout = kTimeout,
+                                .category = 2,
+                                .expectedFirst = expectedFirst,
+                                .canRun = &canRun},
+                               state, buffer.data(), toRead, bytesRead);
     }
 };
 
@@ -126,8 +132,13 @@ TEST_F(AnswerReadTest, AFailedPortReadBreaks) {
 TEST_F(AnswerReadTest, BodyReaderTakesEveryByteAsData) {
     port.send({0xFF, 0xFC, 0x01}).send({0x02});
     std::vector<BYTE> body(4);
-    EXPECT_EQ(ReadAnswerBody("test", ScriptedPort::Read, port.handle(), "ttyTEST", kTimeout, body.data(), 4,
-                             2, canRun, nullptr),
+    EXPECT_EQ(ReadAnswerBody({.logText = "test",
+                              .port = port.port(),
+                              .portName = "ttyTEST",
+                              .timeout = kTimeout,
+                              .category = 2,
+                              .canRun = &canRun},
+                             body.data(), 4),
               READ_OK);
     EXPECT_EQ(body, (std::vector<BYTE>{0xFF, 0xFC, 0x01, 0x02}));
 }
@@ -135,12 +146,12 @@ TEST_F(AnswerReadTest, BodyReaderTakesEveryByteAsData) {
 TEST_F(AnswerReadTest, WaitForCharReportsTimeLeftOrTimeout) {
     BYTE last = 0;
     port.send({0x41});
-    EXPECT_EQ(WaitForCharFromDev(2, "t", ScriptedPort::Read, port.handle(), 10, 0, canRun, last), 10);
+    EXPECT_EQ(WaitForCharFromDev(2, "t", port.port(), 10, 0, canRun, last), 10);
     EXPECT_EQ(last, 0x41);
-    EXPECT_EQ(WaitForCharFromDev(2, "t", ScriptedPort::Read, port.handle(), 3, 0x55, canRun, last), 258);
+    EXPECT_EQ(WaitForCharFromDev(2, "t", port.port(), 3, 0x55, canRun, last), 258);
     EXPECT_EQ(last, 0);
     canRun = FALSE;
-    EXPECT_EQ(WaitForCharFromDev(2, "t", ScriptedPort::Read, port.handle(), 3, 0, canRun, last), -1);
+    EXPECT_EQ(WaitForCharFromDev(2, "t", port.port(), 3, 0, canRun, last), -1);
 }
 
 } // namespace

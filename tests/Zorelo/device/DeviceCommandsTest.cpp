@@ -61,8 +61,7 @@ class DeviceCommandsTest : public device_testing::PortIoFixture {
 protected:
     ScriptedPort port;
     RunFlag canRun{TRUE};
-    SendContext context{
-        "caller", ScriptedPort::Read, ScriptedPort::Write, port.handle(), "ttyTEST", 2, &canRun, 5, 15};
+    SendContext context{"caller", port.port(), "ttyTEST", 2, &canRun, 5, 15};
 };
 
 struct CommandCase {
@@ -255,9 +254,9 @@ TEST_F(DeviceCommandsTest, ABaudRateChangeFailsWhenThePortsStateCannotBeRead) {
     ASSERT_EQ(::write(device.get(), kAck.data(), kAck.size()), static_cast<ssize_t>(kAck.size()));
     (void)takeLog();
 
-    const SendContext serialContext{
-        "caller", TorvaIIReadFile, TorvaIIWriteFile, serial, "ttyTEST", 2, &canRun, 5,
-        15,       nullptr,         SetComPortRate};
+    const PortFunctions functions{
+        .pReadFnc = TorvaIIReadFile, .pWriteFnc = TorvaIIWriteFile, .pRateFnc = SetComPortRate};
+    const SendContext serialContext{"caller", {serial, functions}, "ttyTEST", 2, &canRun, 5, 15};
     EXPECT_FALSE(ChangeBaudRate(0, 115200, serialContext));
     Bytes request(32);
     const ssize_t got = ::recv(device.get(), request.data(), request.size(), MSG_DONTWAIT);

@@ -147,7 +147,7 @@ TEST(ScanParametersTest, ACopyKeepsEverythingTheScanThreadNeeds) {
     ScanParameters original;
     original.comNumber = 7;
     original.portConfig = DevicePortConfig("/dev/ttyUSB0");
-    original.pReadFnc = device_testing::ScriptedPort::Read;
+    original.port = {INVALID_HANDLE_VALUE, {device_testing::ScriptedPort::Read}};
     original.canRun.flag = FALSE;
     const ScanParameters copy = original;
     EXPECT_EQ(copy.comNumber, 7u);
@@ -159,7 +159,7 @@ TEST(ScanParametersTest, ACopyKeepsEverythingTheScanThreadNeeds) {
     EXPECT_EQ(copy.portConfig.dataBits, 8u);
     EXPECT_EQ(copy.portConfig.flowMode, PORT_FLOW_NONE);
     EXPECT_EQ(copy.portConfig.noHandshake, 1u);
-    EXPECT_EQ(copy.pReadFnc, original.pReadFnc);
+    EXPECT_EQ(copy.port.functions.pReadFnc, original.port.functions.pReadFnc);
     EXPECT_FALSE(CanRun(copy.canRun.flag));
     EXPECT_EQ(ScanParameters().waitRecord.state, 0u);
 }
@@ -175,7 +175,7 @@ protected:
 TEST_F(StartupReaderTest, ReadsTwoHundredBytesOneAtATimeThroughSilence) {
     std::vector<BYTE> first(150, 'A');
     port.send(first).silence(3).send(std::vector<BYTE>(100, 'B'));
-    const auto read = ReadDeviceStartup(device_testing::ScriptedPort::Read, port.handle(), "ttyTEST", canRun);
+    const auto read = ReadDeviceStartup(port.port(), "ttyTEST", canRun);
     ASSERT_EQ(read.size(), kStartupBytes);
     EXPECT_EQ(read[149], 'A');
     EXPECT_EQ(read[150], 'B');
@@ -184,8 +184,7 @@ TEST_F(StartupReaderTest, ReadsTwoHundredBytesOneAtATimeThroughSilence) {
 
 TEST_F(StartupReaderTest, AFailedReadEndsItWithWhatCame) {
     port.send({'A', 'T'}).failRead();
-    EXPECT_EQ(ReadDeviceStartup(device_testing::ScriptedPort::Read, port.handle(), "ttyTEST", canRun).size(),
-              2u);
+    EXPECT_EQ(ReadDeviceStartup(port.port(), "ttyTEST", canRun).size(), 2u);
 }
 
 } // namespace

@@ -70,8 +70,7 @@ protected:
 
     ScriptedPort port;
     RunFlag canRun{TRUE};
-    SendContext context{
-        "caller", ScriptedPort::Read, ScriptedPort::Write, port.handle(), "ttyTEST", 2, &canRun, 5, 15};
+    SendContext context{"caller", port.port(), "ttyTEST", 2, &canRun, 5, 15};
     std::vector<MileagePoint> points;
     std::vector<WaypointRecord> waypoints;
     DWORD length = 99;

@@ -23,10 +23,8 @@ protected:
     ~LongTimeoutsTest() override { setPort("test", INVALID_HANDLE_VALUE); }
 
     [[nodiscard]] PortContext portWith(DWORD timeout) const {
-        PortFunctions functions;
-        functions.pReadFnc = ScriptedPort::Read;
-        functions.pWriteFnc = ScriptedPort::Write;
-        return PortContext{functions, DevicePortConfig("scripted"), &canRun, timeout};
+        return PortContext{
+            {ScriptedPort::Read, ScriptedPort::Write}, DevicePortConfig("scripted"), &canRun, timeout};
     }
 
     ScriptedPort port;
@@ -70,9 +68,7 @@ TEST_F(LongTimeoutsTest, TheWaitForOneByteReportsTheSecondsLeftAsNoFailure) {
         port = ScriptedPort();
         port.send({0x41});
         BYTE last = 0;
-        EXPECT_EQ(WaitForCharFromDev(2, "t", ScriptedPort::Read, port.handle(), c.timeout, 0, canRun, last),
-                  c.result)
-            << c.timeout;
+        EXPECT_EQ(WaitForCharFromDev(2, "t", port.port(), c.timeout, 0, canRun, last), c.result) << c.timeout;
         EXPECT_EQ(last, 0x41);
     }
 }

@@ -53,14 +53,19 @@ protected:
         if (!CreateRequest(16, false, false, frame, length, nullptr, 0))
             return false;
         DWORD written = 0;
-        if (!TorvaIIWriteFile("server", port, "lent", frame, length, written, nullptr) || written != length)
+        if (!TorvaIIWriteFile("server", port, "lent", frame, length, written) || written != length)
             return false;
         BYTE answer[2] = {};
         DWORD bytesRead = 0;
         AnswerReadState state;
         const RunFlag canRun{TRUE};
-        return ReadDataFromDev(2, "server", TorvaIIReadFile, port, "lent", state, 2, answer, 1, bytesRead, 2,
-                               0, canRun, nullptr) == READ_OK &&
+        return ReadDataFromDev({.logText = "server",
+                                .port = {port, SerialPortFunctions()},
+                                .portName = "lent",
+                                .timeout = 2,
+                                .category = 2,
+                                .canRun = &canRun},
+                               state, answer, 1, bytesRead) == READ_OK &&
                answer[0] == 0xBB;
     }
 

@@ -1,7 +1,9 @@
 #include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/ScanParameters.h"
+#include "Zorelo/device/SocketTransfer.h"
 
 #include "platform/errors/Win32Errors.h"
+#include "platform/fs/UniqueFd.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/text/StringFormat.h"
 #include "tests/Zorelo/device/PortIoFixture.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -170,6 +173,40 @@ TEST_F(ComPortTest, ClosingLeavesNoHandleBehindEvenWhenTheCloseFails) {
     EXPECT_EQ(port, INVALID_HANDLE_VALUE);
 }
 
+// Each kind's operations refuse the other kind's handle instead of casting
+// it, and leave the port behind it as it was.
+TEST_F(ComPortTest, AHandleOfTheOtherKindIsRefused) {
+    open();
+    ASSERT_NE(port, INVALID_HANDLE_VALUE);
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    const platform::UniqueFd near(ends[0]);
+    const platform::UniqueFd far(ends[1]);
+    const HANDLE socket = SocketAsHandle(near.get());
+    ASSERT_EQ(SocketFromHandle(socket), near.get());
+
+    BYTE byte = 0x55;
+    DWORD moved = 1;
+    EXPECT_EQ(ComPortFromHandle(socket), nullptr);
+    EXPECT_FALSE(TorvaIIWriteFile("wr", socket, "P", &byte, 1, moved));
+    EXPECT_EQ(moved, 0u);
+    EXPECT_EQ(platform::lastError(), platform::ERROR_INVALID_HANDLE);
+    HANDLE closing = socket;
+    EXPECT_FALSE(CloseComPort("close", closing));
+    EXPECT_EQ(closing, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(::send(near.get(), &byte, 1, MSG_NOSIGNAL), 1) << "the socket stays open";
+    EXPECT_THAT(takeLog(), HasSubstr("is not a serial port"));
+
+    EXPECT_EQ(SocketFromHandle(port), INVALID_SOCKET);
+    moved = 1;
+    EXPECT_FALSE(WritePortAsFile("wr", port, "peer", &byte, 1, moved));
+    EXPECT_EQ(moved, 0u);
+    EXPECT_FALSE(ReadPortAsFile("rd", port, "peer", &byte, 1, moved));
+    EXPECT_EQ(platform::lastError(), platform::ERROR_INVALID_HANDLE);
+    EXPECT_THAT(takeLog(), HasSubstr("is not a socket"));
+    EXPECT_TRUE(SetComPortTimeouts("test", port, 1)) << "the serial port stays usable";
+}
+
 TEST_F(ComPortTest, TheTimeOutSetterSetsBothTotals) {
     open();
     ASSERT_NE(port, INVALID_HANDLE_VALUE);
@@ -201,14 +238,12 @@ TEST_P(TraceRuleTest, TransfersAreTracedByTheTraceLevel) {
     if (c.direction == TransferDirection::receive) {
         deviceSends(c.bytes);
         BYTE buffer[16] = {};
-        ASSERT_TRUE(TorvaIIReadFile("rd", port, portName, buffer, static_cast<DWORD>(c.bytes.size()), moved,
-                                    nullptr));
+        ASSERT_TRUE(TorvaIIReadFile("rd", port, portName, buffer, static_cast<DWORD>(c.bytes.size()), moved));
         EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), moved), c.bytes);
         prefix = "rd:TorvaIIReadFile port: /dev/ttyUSB0 rx (n-o):";
     } else {
         const auto* bytes = reinterpret_cast<const BYTE*>(c.bytes.data());
-        ASSERT_TRUE(TorvaIIWriteFile("wr", port, portName, bytes, static_cast<DWORD>(c.bytes.size()), moved,
-                                     nullptr));
+        ASSERT_TRUE(TorvaIIWriteFile("wr", port, portName, bytes, static_cast<DWORD>(c.bytes.size()), moved));
         EXPECT_EQ(terminal.receive(c.bytes.size()), c.bytes);
         prefix = "wr:TorvaIIWriteFile port: /dev/ttyUSB0 tx (n-o):";
     }
@@ -241,7 +276,7 @@ TEST_F(ComPortTest, AReadThatHearsNothingForItsTimeOutSucceedsEmptyAndUntraced) 
     (void)takeLog();
     BYTE buffer[4] = {0xEE};
     DWORD moved = 99;
-    EXPECT_TRUE(TorvaIIReadFile("rd", port, "P", buffer, sizeof buffer, moved, nullptr));
+    EXPECT_TRUE(TorvaIIReadFile("rd", port, "P", buffer, sizeof buffer, moved));
     EXPECT_EQ(moved, 0u);
     EXPECT_EQ(buffer[0], 0xEE);
     EXPECT_THAT(takeLog(), Not(HasSubstr("TorvaIIReadFile")));
@@ -254,14 +289,14 @@ TEST_F(ComPortTest, AFailedTransferLogsItsCodeAtLevelOne) {
     terminal.hangUp();
     BYTE buffer[4];
     DWORD moved = 99;
-    EXPECT_FALSE(TorvaIIReadFile("rd", port, "P", buffer, sizeof buffer, moved, nullptr));
+    EXPECT_FALSE(TorvaIIReadFile("rd", port, "P", buffer, sizeof buffer, moved));
     EXPECT_EQ(moved, 0u);
     EXPECT_EQ(platform::lastError(), platform::ERROR_DEVICE_NOT_CONNECTED);
     EXPECT_THAT(takeLog(),
                 HasSubstr("rd:TorvaIIReadFile port: P rx *** FAILED *** and zero bytes read/written; "
                           "code: 1167"));
 
-    EXPECT_FALSE(TorvaIIWriteFile("wr", INVALID_HANDLE_VALUE, "P", buffer, 1, moved, nullptr));
+    EXPECT_FALSE(TorvaIIWriteFile("wr", INVALID_HANDLE_VALUE, "P", buffer, 1, moved));
     EXPECT_THAT(takeLog(),
                 HasSubstr("wr:TorvaIIWriteFile port: P tx *** FAILED *** and zero bytes read/written; "
                           "code: 6"));

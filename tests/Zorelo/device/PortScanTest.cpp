@@ -52,11 +52,9 @@ protected:
     void listen(ScriptedPort& port) {
         ScanParameters record;
         record.comNumber = kCom;
-        record.port = port.handle();
+        record.port = port.port();
+        record.port.functions.pCloseDevFun = countedClose;
         record.portConfig = DevicePortConfig("scripted");
-        record.pReadFnc = ScriptedPort::Read;
-        record.pWriteFnc = ScriptedPort::Write;
-        record.pCloseDevFun = countedClose;
         setPort("test", port.handle());
         g_bScanThreadRunning = 1;
         (void)SerialScanThread(&record);
@@ -147,8 +145,7 @@ protected:
     }
 
     bool loop(ScriptedPort& port, DWORD retries) {
-        const SendContext context{
-            "test", ScriptedPort::Read, ScriptedPort::Write, port.handle(), "scripted", 2, &canRun, 9, 9};
+        const SendContext context{"test", port.port(), "scripted", 2, &canRun, 9, 9};
         return KeepAliveLoop(DeviceConnection{}, context, retries, std::chrono::milliseconds(2000));
     }
 

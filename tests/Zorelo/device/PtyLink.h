@@ -1,8 +1,9 @@
 #pragma once
-// The two steps every test that speaks to the simulated device by hand
-// takes on its open port: hear the announcement, and write bytes whole.
+// The steps every test that speaks to the simulated device by hand takes on
+// its open port: hear the announcement, write bytes whole, read the answer.
 
 #include "Zorelo/device/ComPort.h"
+#include "Zorelo/device/DeviceAnswers.h"
 
 #include <chrono>
 #include <span>
@@ -18,7 +19,7 @@ namespace device_testing {
     while (heard.find("ATV0\r\n") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
         BYTE chunk[16];
         DWORD got = 0;
-        if (!TorvaIIReadFile("test", port, "pty", chunk, sizeof chunk, got, nullptr))
+        if (!TorvaIIReadFile("test", port, "pty", chunk, sizeof chunk, got))
             return false;
         heard.append(reinterpret_cast<char*>(chunk), got);
     }
@@ -27,9 +28,19 @@ namespace device_testing {
 
 [[nodiscard]] inline bool writeWhole(HANDLE port, std::span<const BYTE> bytes) {
     DWORD written = 0;
-    return TorvaIIWriteFile("test", port, "pty", bytes.data(), static_cast<DWORD>(bytes.size()), written,
-                            nullptr) &&
+    return TorvaIIWriteFile("test", port, "pty", bytes.data(), static_cast<DWORD>(bytes.size()), written) &&
            written == bytes.size();
+}
+
+// An answer read on the open port, with 3 s for it.
+[[nodiscard]] inline ReadContext answerOnPty(HANDLE port, const RunFlag& canRun, BYTE expectedFirst = 0) {
+    return {.logText = "test",
+            .port = {port, SerialPortFunctions()},
+            .portName = "pty",
+            .timeout = 3,
+            .category = 2,
+            .expectedFirst = expectedFirst,
+            .canRun = &canRun};
 }
 
 } // namespace device_testing

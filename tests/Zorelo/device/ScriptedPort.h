@@ -38,14 +38,14 @@ public:
     }
 
     [[nodiscard]] HANDLE handle() { return this; }
+    [[nodiscard]] DevicePort port() { return {handle(), {Read, Write}}; }
     [[nodiscard]] const std::vector<std::vector<BYTE>>& writes() const { return m_writes; }
 
-    static bool Read(const char*, HANDLE port, const char*, BYTE* buffer, DWORD count, DWORD& bytesRead,
-                     OverlappedRecord*) {
+    static bool Read(const char*, HANDLE port, const char*, BYTE* buffer, DWORD count, DWORD& bytesRead) {
         return static_cast<ScriptedPort*>(port)->read(buffer, count, bytesRead);
     }
-    static bool Write(const char*, HANDLE port, const char*, const BYTE* buffer, DWORD count, DWORD& written,
-                      OverlappedRecord*) {
+    static bool Write(const char*, HANDLE port, const char*, const BYTE* buffer, DWORD count,
+                      DWORD& written) {
         auto* self = static_cast<ScriptedPort*>(port);
         self->m_writes.emplace_back(buffer, buffer + count);
         if (!self->m_replay.empty())

@@ -68,7 +68,7 @@ TEST_F(SimulatedCommandsTest, ALateAnswerToARequestSentAgainIsDropped) {
     ComPortFromHandle(port)->setTimeouts({std::chrono::milliseconds(200), std::chrono::milliseconds(200)});
     BYTE left[8];
     DWORD got = 0;
-    ASSERT_TRUE(TorvaIIReadFile("test", port, "pty", left, sizeof left, got, nullptr));
+    ASSERT_TRUE(TorvaIIReadFile("test", port, "pty", left, sizeof left, got));
     EXPECT_EQ(got, 0u) << "nothing of either answer is left for the next reader";
 }
 

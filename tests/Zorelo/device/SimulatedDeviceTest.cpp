@@ -37,7 +37,8 @@ protected:
         port = OpenComPort("test", DevicePortConfig(device->slavePath()));
         ASSERT_NE(port, INVALID_HANDLE_VALUE);
         context = SendContext{
-            "test", TorvaIIReadFile, TorvaIIWriteFile, port, device->slavePath().c_str(), 2, &canRun, 2, 6};
+            "test", {port, {TorvaIIReadFile, TorvaIIWriteFile}}, device->slavePath().c_str(), 2, &canRun, 2,
+            6};
     }
 
     void TearDown() override {
@@ -57,8 +58,7 @@ protected:
         BYTE answer[2] = {};
         DWORD bytesRead = 0;
         AnswerReadState state;
-        EXPECT_EQ(ReadDataFromDev(2, "test", TorvaIIReadFile, port, "pty", state, 3, answer, 1, bytesRead, 2,
-                                  0, canRun, nullptr),
+        EXPECT_EQ(ReadDataFromDev(device_testing::answerOnPty(port, canRun), state, answer, 1, bytesRead),
                   READ_OK);
         EXPECT_EQ(answer[1], 0xFF);
         return answer[0];
@@ -114,9 +114,9 @@ TEST_P(SimulatedDeviceTest, OlderDeviceBlocksCarryGoodCheckBytes) {
     std::vector<BYTE> answer(12);
     DWORD bytesRead = 0;
     AnswerReadState state;
-    ASSERT_EQ(ReadDataFromDev(2, "test", TorvaIIReadFile, port, "pty", state, 3, answer.data(), 11, bytesRead,
-                              2, 0xAA, canRun, nullptr),
-              READ_OK);
+    ASSERT_EQ(
+        ReadDataFromDev(device_testing::answerOnPty(port, canRun, 0xAA), state, answer.data(), 11, bytesRead),
+        READ_OK);
     EXPECT_TRUE(IsAnswerCheckGood(answer, values.a, values.b));
     EXPECT_EQ(answer[11], 0xFF);
 }

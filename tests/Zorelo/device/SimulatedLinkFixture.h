@@ -71,8 +71,11 @@ protected:
         ASSERT_TRUE(device) << error;
         port = OpenComPort("test", DevicePortConfig(device->slavePath()));
         ASSERT_NE(port, INVALID_HANDLE_VALUE);
-        context = SendContext{"test", TorvaIIReadFile,   TorvaIIWriteFile, port, "pty", 2, &canRun, 2,
-                              6,      PurgeComPortInput, SetComPortRate};
+        const PortFunctions functions{.pReadFnc = TorvaIIReadFile,
+                                      .pWriteFnc = TorvaIIWriteFile,
+                                      .pPurgeFnc = PurgeComPortInput,
+                                      .pRateFnc = SetComPortRate};
+        context = SendContext{"test", {port, functions}, "pty", 2, &canRun, 2, 6};
         ASSERT_TRUE(awaitAnnouncement(port));
         const BYTE wake = 0xAA;
         ASSERT_TRUE(writeWhole(port, {&wake, 1}));
@@ -84,9 +87,7 @@ protected:
         BYTE answer[2] = {};
         DWORD bytesRead = 0;
         AnswerReadState state;
-        ASSERT_EQ(ReadDataFromDev(2, "test", TorvaIIReadFile, port, "pty", state, 3, answer, 1, bytesRead, 2,
-                                  0, canRun, nullptr),
-                  READ_OK);
+        ASSERT_EQ(ReadDataFromDev(answerOnPty(port, canRun), state, answer, 1, bytesRead), READ_OK);
         ASSERT_EQ(answer[1], 0xFF);
         firstFrame = device->receivedFrames().size();
     }

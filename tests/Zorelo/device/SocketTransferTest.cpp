@@ -237,21 +237,20 @@ TEST_F(SocketTransferTest, TransfersAreTracedFromLevelSix) {
 TEST_F(SocketTransferTest, ASocketServesAsPortReadAndWrite) {
     const HANDLE asPort = SocketAsHandle(client.get());
     DWORD moved = 99;
-    EXPECT_TRUE(
-        WritePortAsFile("srv", asPort, "peer", reinterpret_cast<const BYTE*>("AB"), 2, moved, nullptr));
+    EXPECT_TRUE(WritePortAsFile("srv", asPort, "peer", reinterpret_cast<const BYTE*>("AB"), 2, moved));
     EXPECT_EQ(moved, 2u);
     char arrived[2];
     ASSERT_EQ(::recv(server.peer(), arrived, 2, MSG_WAITALL), 2);
 
     server.send("XYZ");
     moved = 99;
-    EXPECT_TRUE(ReadPortAsFile("srv", asPort, "peer", buffer, 3, moved, nullptr));
+    EXPECT_TRUE(ReadPortAsFile("srv", asPort, "peer", buffer, 3, moved));
     EXPECT_EQ(moved, 3u);
     EXPECT_EQ(received(3), "XYZ");
 
     server.close();
     moved = 99;
-    EXPECT_FALSE(ReadPortAsFile("srv", asPort, "peer", buffer, 3, moved, nullptr));
+    EXPECT_FALSE(ReadPortAsFile("srv", asPort, "peer", buffer, 3, moved));
     EXPECT_EQ(moved, 0u);
 }
 

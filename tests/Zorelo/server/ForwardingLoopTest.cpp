@@ -34,8 +34,8 @@ struct RecordingPort {
     std::size_t capacity = SIZE_MAX;
     std::size_t taken = 0;
 
-    static bool write(const char*, HANDLE port, const char*, const BYTE* buffer, DWORD count, DWORD& written,
-                      OverlappedRecord*) {
+    static bool write(const char*, HANDLE port, const char*, const BYTE* buffer, DWORD count,
+                      DWORD& written) {
         auto* self = static_cast<RecordingPort*>(port);
         written = static_cast<DWORD>(
             std::min({static_cast<std::size_t>(count), self->piece, self->capacity - self->taken}));
@@ -86,7 +86,7 @@ protected:
         ServerSession session(*dialog, *translations, program);
         params = std::make_unique<PassThroughParams>(m_session.get(), &port);
         params->bOnline = 1;
-        ForwardingLoop(session, *params, PortFunctions{nullptr, &RecordingPort::write}).Run();
+        ForwardingLoop(session, *params, DevicePort{params->hPort, {nullptr, &RecordingPort::write}}).Run();
         if (sender.joinable())
             sender.join();
         return session.nSynchronised;

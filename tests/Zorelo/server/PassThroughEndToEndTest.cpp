@@ -16,6 +16,7 @@
 #include "sim/device/SettingsLayouts.h"
 #include "sim/server/ScriptedUpdate.h"
 #include "sim/server/SyncServer.h"
+#include "tests/Zorelo/device/PtyLink.h"
 #include "tests/Zorelo/server/PassThroughStandIn.h"
 #include "tests/Zorelo/server/SessionFixture.h"
 
@@ -54,18 +55,18 @@ protected:
         ASSERT_NE(port, INVALID_HANDLE_VALUE);
         RunFlag canRun{TRUE};
         BYTE heard = 0;
-        ASSERT_GE(WaitForCharFromDev(2, "test", TorvaIIReadFile, port, 3, '0', canRun, heard), 0);
+        ASSERT_GE(
+            WaitForCharFromDev(2, "test", DevicePort{port, SerialPortFunctions()}, 3, '0', canRun, heard), 0);
         DWORD written = 0;
-        ASSERT_TRUE(TorvaIIWriteFile("test", port, "pty", &kWakeByte, 1, written, nullptr));
+        ASSERT_TRUE(TorvaIIWriteFile("test", port, "pty", &kWakeByte, 1, written));
         BYTE start[12];
         DWORD length = sizeof start;
         ASSERT_TRUE(CreateRequest(start, length));
-        ASSERT_TRUE(TorvaIIWriteFile("test", port, "pty", start, length, written, nullptr));
+        ASSERT_TRUE(TorvaIIWriteFile("test", port, "pty", start, length, written));
         BYTE answer[2] = {};
         DWORD bytesRead = 0;
         AnswerReadState state;
-        ASSERT_EQ(ReadDataFromDev(2, "test", TorvaIIReadFile, port, "pty", state, 3, answer, 1, bytesRead, 2,
-                                  0, canRun, nullptr),
+        ASSERT_EQ(ReadDataFromDev(device_testing::answerOnPty(port, canRun), state, answer, 1, bytesRead),
                   READ_OK);
         ASSERT_EQ(answer[0], 0xBB);
         setUSBType("test") = USB_TYPE_SERIALCONVERTER;

@@ -36,7 +36,7 @@ void PassThroughStandIn::Serve() {
         if (message.message == WM_START_PASSTHROUGH) {
             const auto requester = static_cast<DWORD>(message.wParam);
             if (m_grant) {
-                LendPort(m_port, SerialPortFunctions());
+                LendPort({m_port, SerialPortFunctions()});
                 PostThreadMessageLogged("stand-in", requester, WM_USB_HANDLE,
                                         reinterpret_cast<WPARAM>(m_port), 0);
             } else

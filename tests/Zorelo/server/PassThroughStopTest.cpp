@@ -77,7 +77,7 @@ TEST_F(SessionFixture, ARelayStuckInASendIsFreedByShuttingTheSocketDown) {
     const std::string log = takeLog();
     EXPECT_NE(log.find("KtToSrv still online - shutting the socket down"), std::string::npos)
         << "the relay was not stuck";
-    EXPECT_EQ(serverSession.port, port);
+    EXPECT_EQ(serverSession.port.handle, port);
     CloseComPort("test", port);
 }
 
