@@ -156,10 +156,8 @@ BOOL CMainWindow::OnInitDialog() {
         !icon.isNull())
         setWindowIcon(icon);
     else
-        LogMessage(platform::formatString("%s: no icon IDR_MAINFRAME_QUORLAN: %d 0x%x",
-                                          "CMainWindow::OnInitDialog", IDR_MAINFRAME_QUORLAN,
-                                          IDR_MAINFRAME_QUORLAN),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: no icon IDR_MAINFRAME_QUORLAN: %d 0x%x", "CMainWindow::OnInitDialog",
+                  IDR_MAINFRAME_QUORLAN, IDR_MAINFRAME_QUORLAN);
     CreateBars(TRUE, TRUE, nullptr, 0);
     if (GetQuorlanApp())
         SetSheetButtonText(IDOK, GetQuorlanApp()->Text(IDS_OK_BUTTON));

@@ -26,8 +26,7 @@ int SuiteApplication::GetTraceLevel() const {
 int SuiteApplication::SetTraceLevel(int level, const char* caller) {
     const int previous = CurrentTraceLevel();
     if (level != previous) {
-        LogMessage(platform::formatString("%s: trace level changed from %d to %d", caller, previous, level),
-                   TRACE_WARNING);
+        LogFormat(TRACE_WARNING, "%s: trace level changed from %d to %d", caller, previous, level);
         StoreTraceLevel(level);
     }
     return previous;

@@ -10,6 +10,6 @@
 std::unique_ptr<platform::udev::PortCatalog> OpenPortCatalog() {
     auto opened = platform::udev::openProgramPortCatalog(std::getenv(platform::udev::kPortsVariable));
     for (const std::string& problem : opened.problems)
-        LogMessage(platform::formatString("%s: %s", "OpenPortCatalog", problem.c_str()), TRACE_WARNING);
+        LogFormat(TRACE_WARNING, "%s: %s", "OpenPortCatalog", problem.c_str());
     return std::move(opened.catalog);
 }

@@ -14,7 +14,7 @@ namespace {
 // Stand-ins while no device was connected yet: a request then fails as on a closed port.
 bool noPortRead(const char* logText, HANDLE, const char*, BYTE*, DWORD, DWORD& bytesRead, OverlappedRecord*) {
     bytesRead = 0;
-    LogMessage(platform::formatString("%s: no port functions", logText), TRACE_ERROR);
+    LogFormat(TRACE_ERROR, "%s: no port functions", logText);
     platform::setLastError(platform::ERROR_INVALID_HANDLE);
     return false;
 }
@@ -22,7 +22,7 @@ bool noPortRead(const char* logText, HANDLE, const char*, BYTE*, DWORD, DWORD& b
 bool noPortWrite(const char* logText, HANDLE, const char*, const BYTE*, DWORD, DWORD& bytesWritten,
                  OverlappedRecord*) {
     bytesWritten = 0;
-    LogMessage(platform::formatString("%s: no port functions", logText), TRACE_ERROR);
+    LogFormat(TRACE_ERROR, "%s: no port functions", logText);
     platform::setLastError(platform::ERROR_INVALID_HANDLE);
     return false;
 }

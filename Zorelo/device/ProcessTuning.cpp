@@ -10,7 +10,5 @@ void TrimWorkingSet() {
 }
 
 void RaiseToRealTimePriorityClass(const char* caller) {
-    LogMessage(
-        platform::formatString("%s: real-time priority class not available, priority left as it is", caller),
-        TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: real-time priority class not available, priority left as it is", caller);
 }

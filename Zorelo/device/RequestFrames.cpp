@@ -79,7 +79,7 @@ void writeFrame(BYTE code, const FrameBody& body, BYTE* buffer) {
 
 bool CreateRequest(BYTE code, bool compress, bool encrypt, BYTE* buffer, DWORD& length, const BYTE* payload,
                    DWORD payloadLength) {
-    LogMessage(platform::formatString("%s: %s", "CreateRequest", GetRequestName(code).c_str()), TRACE_DEBUG2);
+    LogFormat(TRACE_DEBUG2, "%s: %s", "CreateRequest", GetRequestName(code).c_str());
     const FrameClass frameClass = FrameClassOf(code);
     if (frameClass == FrameClass::None)
         return false;

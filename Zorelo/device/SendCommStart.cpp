@@ -12,14 +12,10 @@ namespace {
 constexpr const char* kName = "SendCommStart";
 constexpr DWORD kFrameBufferSize = 32;
 
-void logStep(const char* format, int level) {
-    LogMessage(platform::formatString(format, kName), level);
-}
-
 } // namespace
 
 bool SendCommStart(const PortContext& port, DWORD& deviceType, ConnectionValues& values) {
-    logStep("[%s] Start", TRACE_DEBUG2);
+    LogFormat(TRACE_DEBUG2, "[%s] Start", kName);
     std::array<BYTE, kFrameBufferSize> buffer{};
     DWORD length = kFrameBufferSize;
     (void)CreateRequest(buffer.data(), length);
@@ -29,7 +25,7 @@ bool SendCommStart(const PortContext& port, DWORD& deviceType, ConnectionValues&
     DWORD written = 0;
     if (!context.pWriteFnc(kName, context.port, context.portName, buffer.data(), length, written, nullptr) ||
         written != length) {
-        logStep("[%s] Couldn't write to device", TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "[%s] Couldn't write to device", kName);
         return false;
     }
 
@@ -43,9 +39,9 @@ bool SendCommStart(const PortContext& port, DWORD& deviceType, ConnectionValues&
     if (answered)
         deviceType = DeviceTypeOfStartAnswer(buffer[0], buffer[1]);
     else
-        logStep("[%s] Couldn't read from device", TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "[%s] Couldn't read from device", kName);
     g_dwDevice = deviceType;
     values = drawn;
-    logStep("[%s] End", TRACE_DEBUG2);
+    LogFormat(TRACE_DEBUG2, "[%s] End", kName);
     return answered;
 }

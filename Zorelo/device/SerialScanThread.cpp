@@ -83,9 +83,8 @@ private:
                             kAnnouncementTail, bytesRead, 2, kAnnouncementStart, m_scan.canRun.flag, nullptr);
         dwErrCharCount = state.errorCharCount;
         if (result != READ_OK) {
-            LogMessage(platform::formatString("[SSTd] Thread ID 0x%X failed to ReadDataFromDev, attempt #%d",
-                                              platform::currentThreadId(), attempt),
-                       TRACE_DEBUG2);
+            LogFormat(TRACE_DEBUG2, "[SSTd] Thread ID 0x%X failed to ReadDataFromDev, attempt #%d",
+                      platform::currentThreadId(), attempt);
             g_bDeviceFound = 0;
             return std::nullopt;
         }
@@ -101,9 +100,8 @@ private:
     bool judge(std::optional<Heard> heard) {
         if (heard == Heard::application) {
             found();
-            LogMessage(platform::formatString("[SSTd] Application is connected at %u on COM%d",
-                                              m_scan.baudRate, m_scan.comNumber),
-                       TRACE_DEBUG2);
+            LogFormat(TRACE_DEBUG2, "[SSTd] Application is connected at %u on COM%d", m_scan.baudRate,
+                      m_scan.comNumber);
             g_dwScanMode = SCAN_MODE_APPLICATION;
             return false;
         }
@@ -111,9 +109,8 @@ private:
             LogMessage("[SSTd] Bootloader signal received\n", TRACE_DEBUG3);
             if (m_bootLoader.countAnnouncement()) {
                 found();
-                LogMessage(platform::formatString("[SSTd] Bootloader is connected at %u on COM%d",
-                                                  m_scan.baudRate, m_scan.comNumber),
-                           TRACE_DEBUG2);
+                LogFormat(TRACE_DEBUG2, "[SSTd] Bootloader is connected at %u on COM%d", m_scan.baudRate,
+                          m_scan.comNumber);
             }
             g_dwScanMode = SCAN_MODE_BOOT_LOADER;
             return true;
@@ -150,9 +147,8 @@ UINT SerialScanThread(void* scanParameters) {
     std::time_t elapsed = 0;
     {
         PortListener listener(scan);
-        LogMessage(platform::formatString("[SSTd] SerialScanThread - ID 0x%X started for COM%d, baud rate %d",
-                                          platform::currentThreadId(), scan.comNumber, scan.baudRate),
-                   TRACE_DEBUG2);
+        LogFormat(TRACE_DEBUG2, "[SSTd] SerialScanThread - ID 0x%X started for COM%d, baud rate %d",
+                  platform::currentThreadId(), scan.comNumber, scan.baudRate);
         listener.listen();
         elapsed = listener.elapsedSeconds();
     }

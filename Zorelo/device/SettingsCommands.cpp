@@ -17,9 +17,7 @@ std::optional<std::vector<BYTE>> settingsWriteFrame(const char* ident, const Tor
                                                     const SendContext& context) {
     SettingsMessage block{};
     if (!ConvertSettingsToMessage(settings, block, static_cast<LONG>(context.readTimeout))) {
-        LogMessage(
-            platform::formatString("%s: no settings block was read from the device - nothing sent", ident),
-            TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: no settings block was read from the device - nothing sent", ident);
         return std::nullopt;
     }
     return BuildRequestFrame(REQ_SET_SETTINGS, block, true, kWriteFrameBufferSize);

@@ -48,8 +48,6 @@ bool SetCurrentThreadPriority(int priority) {
         return false;
     if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), level->nice) == 0)
         return true;
-    LogMessage(
-        platform::formatString("SetCurrentThreadPriority: %d refused: %s", priority, std::strerror(errno)),
-        TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "SetCurrentThreadPriority: %d refused: %s", priority, std::strerror(errno));
     return false;
 }

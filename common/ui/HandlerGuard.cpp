@@ -23,11 +23,9 @@ void RunGuarded(const char* handlerName, const std::function<void()>& handler) {
     try {
         handler();
     } catch (const CException& exception) {
-        LogMessage(platform::formatString("EXCEPTION: %s: %s", handlerName, messageOf(exception).c_str()),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "EXCEPTION: %s: %s", handlerName, messageOf(exception).c_str());
     } catch (...) {
-        LogMessage(platform::formatString("EXCEPTION: %s: Unexpected exception thrown", handlerName),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "EXCEPTION: %s: Unexpected exception thrown", handlerName);
     }
 }
 
@@ -35,9 +33,7 @@ void RunGuardedMouseMove(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const CException& exception) {
-        LogMessage(
-            platform::formatString("EXCEPTION: CDialogEx::OnMouseMove %s", messageOf(exception).c_str()),
-            TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "EXCEPTION: CDialogEx::OnMouseMove %s", messageOf(exception).c_str());
     } catch (...) {
         LogMessage("Unexpected exception thrown in CDialogEx::OnMouseMove", TRACE_ERROR);
     }
