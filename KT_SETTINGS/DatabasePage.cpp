@@ -9,7 +9,6 @@
 #include "common/Utility.h"
 #include "database/DownloadChoiceStatements.h"
 #include "database/DownloadProcedures.h"
-#include "platform/text/StringFormat.h"
 #include "platform/ui/ContextMenu.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"

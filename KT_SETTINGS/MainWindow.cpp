@@ -19,7 +19,6 @@
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
-#include "platform/text/StringFormat.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ResourceChain.h"
 #include "platform/ui/WaitCursor.h"

@@ -4,7 +4,6 @@
 #include "common/WindowMessages.h"
 #include "platform/messages/ThreadMessages.h"
 #include "platform/messages/WindowHandles.h"
-#include "platform/text/StringFormat.h"
 
 BOOL PostThreadMessageLogged(const char* caller, DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam,
                              std::unique_ptr<platform::MessagePayload> payload) {

@@ -1,7 +1,6 @@
 #include "common/SuiteApplication.h"
 
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 #include <atomic>
 

@@ -6,7 +6,6 @@
 #include "common/Utility.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/serial/SerialPort.h"
-#include "platform/text/StringFormat.h"
 
 using platform::serial::SerialPort;
 

@@ -7,7 +7,6 @@
 #include "platform/clock/Clock.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/serial/SerialPort.h"
-#include "platform/text/StringFormat.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,7 +2,6 @@
 
 #include "Zorelo/device/ComPort.h"
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 std::atomic<DWORD> g_dwType{USB_TYPE_NONE};
 std::atomic<DWORD> g_dwDevice{static_cast<DWORD>(-1)};

@@ -12,7 +12,6 @@
 #include "Zorelo/device/SyncMemoryValues.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
-#include "platform/text/StringFormat.h"
 
 #include <algorithm>
 

@@ -5,7 +5,6 @@
 #include "common/Utility.h"
 #include "platform/LittleEndian.h"
 #include "platform/text/Cp1252.h"
-#include "platform/text/StringFormat.h"
 
 #include <algorithm>
 #include <iterator>

@@ -13,7 +13,6 @@
 #include "Zorelo/device/SessionCommands.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
-#include "platform/text/StringFormat.h"
 
 #include <algorithm>
 

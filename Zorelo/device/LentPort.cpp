@@ -2,7 +2,6 @@
 
 #include "Zorelo/device/DeviceSessionState.h"
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 #include <mutex>
 #include <utility>

@@ -2,7 +2,6 @@
 
 #include "Zorelo/device/OlderDeviceFrames.h"
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 namespace {
 

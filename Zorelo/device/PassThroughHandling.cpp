@@ -14,7 +14,6 @@
 #include "common/SerialNumberText.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
-#include "platform/text/StringFormat.h"
 #include "platform/udev/SerialPortInfo.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "Zorelo/device/PortCatalogSetup.h"
 
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 #include "platform/udev/EnvironmentPorts.h"
 #include "platform/udev/ProgramPortCatalog.h"
 

@@ -3,7 +3,6 @@
 #include "Zorelo/device/DeviceSessionState.h"
 #include "common/Utility.h"
 #include "platform/errors/Win32Errors.h"
-#include "platform/text/StringFormat.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,6 @@
 #include "Zorelo/device/ProcessTuning.h"
 
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 #include <malloc.h>
 

@@ -2,7 +2,6 @@
 
 #include "Zorelo/device/RequestFrames.h"
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 std::optional<std::vector<BYTE>> BuildRequestFrame(BYTE code, std::span<const BYTE> payload, bool compress,
                                                    DWORD bufferSize) {

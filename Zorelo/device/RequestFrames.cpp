@@ -5,7 +5,6 @@
 #include "Zorelo/device/UclCodec.h"
 #include "common/Utility.h"
 #include "platform/LittleEndian.h"
-#include "platform/text/StringFormat.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,6 @@
 #include "Zorelo/device/DeviceAnswers.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 #include <array>
 

@@ -11,7 +11,6 @@
 #include "Zorelo/device/SessionCommands.h"
 #include "common/SerialNumberText.h"
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestExchange.h"
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 namespace {
 

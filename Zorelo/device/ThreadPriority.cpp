@@ -1,7 +1,6 @@
 #include "Zorelo/device/ThreadPriority.h"
 
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 #include <algorithm>
 #include <cerrno>

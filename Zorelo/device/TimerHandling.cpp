@@ -11,7 +11,6 @@
 #include "Zorelo/device/ProcessTuning.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
-#include "platform/text/StringFormat.h"
 #include "platform/udev/SerialPortInfo.h"
 
 using platform::Message;

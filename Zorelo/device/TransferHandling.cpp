@@ -11,7 +11,6 @@
 #include "Zorelo/shell/SyncShell.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
-#include "platform/text/StringFormat.h"
 
 using platform::Message;
 

@@ -2,7 +2,6 @@
 
 #include "Zorelo/device/PortEnumerators.h"
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 #include <algorithm>
 #include <iterator>

@@ -3,7 +3,6 @@
 #include "Varlok/CUtilities.h"
 #include "common/Utility.h"
 #include "platform/localdb/LocalDateTime.h"
-#include "platform/text/StringFormat.h"
 
 #include <cmath>
 

@@ -22,7 +22,6 @@
 #include "common/ui/CLabelCtrl.h"
 #include "common/ui/HandlerGuard.h"
 #include "platform/messages/SystemMessages.h"
-#include "platform/text/StringFormat.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WindowMessagePump.h"

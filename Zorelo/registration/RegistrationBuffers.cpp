@@ -1,7 +1,6 @@
 #include "Zorelo/registration/RegistrationBuffers.h"
 
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 #include <cstdint>
 

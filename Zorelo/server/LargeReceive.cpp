@@ -6,7 +6,6 @@
 #include "common/Utility.h"
 #include "platform/LittleEndian.h"
 #include "platform/clock/Clock.h"
-#include "platform/text/StringFormat.h"
 
 #include <algorithm>
 #include <array>

@@ -13,7 +13,6 @@
 #include "common/LoggedThreads.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
-#include "platform/text/StringFormat.h"
 
 #include <memory>
 #include <thread>

@@ -6,7 +6,6 @@
 #include "common/WindowMessages.h"
 #include "platform/clock/Clock.h"
 #include "platform/messages/ThreadMessages.h"
-#include "platform/text/StringFormat.h"
 #include "platform/threads/ThreadId.h"
 
 #include <optional>

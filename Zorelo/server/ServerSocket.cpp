@@ -6,7 +6,6 @@
 #include "platform/clock/Clock.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/net/TcpConnect.h"
-#include "platform/text/StringFormat.h"
 
 #include <sys/socket.h>
 

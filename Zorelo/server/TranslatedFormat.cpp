@@ -1,7 +1,6 @@
 #include "Zorelo/server/TranslatedFormat.h"
 
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 namespace {
 

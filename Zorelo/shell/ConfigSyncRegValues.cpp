@@ -5,7 +5,6 @@
 
 #include "common/Utility.h"
 #include "platform/errors/Win32Errors.h"
-#include "platform/text/StringFormat.h"
 
 using platform::ERROR_SUCCESS;
 

@@ -6,7 +6,6 @@
 #include "common/Utility.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/sync/NamedEvent.h"
-#include "platform/text/StringFormat.h"
 
 namespace {
 

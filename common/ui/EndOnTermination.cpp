@@ -1,7 +1,6 @@
 #include "common/ui/EndOnTermination.h"
 
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,6 @@
 
 #include "common/Utility.h"
 #include "platform/mfc/CException.h"
-#include "platform/text/StringFormat.h"
 
 #include <array>
 

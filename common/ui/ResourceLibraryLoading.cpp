@@ -2,7 +2,6 @@
 
 #include "Saplow/SaplowResources.h"
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 void LoadResourceLibrary(const char* caller, std::optional<platform::ui::ResourceAttachment>& resources) {
     if (std::optional<platform::ui::ResourceAttachment> attached = AttachSaplow()) {
