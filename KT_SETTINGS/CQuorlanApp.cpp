@@ -159,8 +159,7 @@ bool CQuorlanApp::LoadConfiguration() {
 bool CQuorlanApp::LoadTranslations(const std::string& language) {
     m_pTranslations = std::make_unique<CTranslationsManager>(false, "", false, m_pUtils.get(), eLangAll);
     if (!m_pTranslations->IsValid()) {
-        LogMessage(platform::formatString("%s: failed to allocate TranslationsManager", kCaller),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: failed to allocate TranslationsManager", kCaller);
         m_pTranslations.reset();
         return false;
     }
@@ -212,15 +211,12 @@ void CQuorlanApp::PrepareDatabaseMode() {
         m_countries = LoadCountryList(m_database);
         m_locationTypes = LoadLocationTypeList(m_database);
     } catch (const DbError& error) {
-        LogMessage(
-            platform::formatString("%s: the lists could not be read: %s", kCaller, error.m_strError.c_str()),
-            TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: the lists could not be read: %s", kCaller, error.m_strError.c_str());
         m_pConfig->Mode = ModeFromAccessLevel(std::nullopt);
         return;
     }
     m_pConfig->Mode = ModeFromAccessLevel(FetchAccessLevel(m_database, LoginName()));
-    LogMessage(platform::formatString("%s: database mode %d", kCaller, static_cast<int>(m_pConfig->Mode)),
-               TRACE_INFO);
+    LogFormat(TRACE_INFO, "%s: database mode %d", kCaller, static_cast<int>(m_pConfig->Mode));
 }
 
 int CQuorlanApp::RunDatabaseMode() {
@@ -253,6 +249,6 @@ void CQuorlanApp::ShowDatabaseError(const DbError& error) const {
                                      error.m_strError.c_str(), error.m_strStateNativeOrigin.c_str())
             : platform::formatString("%s\n%d\n%s\n%s", format.c_str(), static_cast<int>(error.m_nRetCode),
                                      error.m_strError.c_str(), error.m_strStateNativeOrigin.c_str());
-    LogMessage(platform::formatString("%s: %s", kCaller, text.c_str()), TRACE_ERROR);
+    LogFormat(TRACE_ERROR, "%s: %s", kCaller, text.c_str());
     platform::ui::messageBox(text, MB_ICONSTOP);
 }

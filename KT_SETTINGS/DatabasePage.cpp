@@ -9,7 +9,6 @@
 #include "common/Utility.h"
 #include "database/DownloadChoiceStatements.h"
 #include "database/DownloadProcedures.h"
-#include "platform/text/StringFormat.h"
 #include "platform/ui/ContextMenu.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
@@ -231,9 +230,8 @@ void CDatabasePage::ChooseCountry(LONG code, bool maps, BYTE flags) {
     update.m_DownloadMaps = maps ? 1 : 0;
     update.Execute();
     if (!quorlan::SetCountryFlags(m_pDeviceSettings->CountryFlags, code, flags))
-        LogMessage(platform::formatString(
-                       "Country code %d has no place in the settings: only the server has it", code),
-                   TRACE_WARNING);
+        LogFormat(TRACE_WARNING, "Country code %d has no place in the settings: only the server has it",
+                  code);
     LoadFromSettings();
 }
 
@@ -245,9 +243,8 @@ void CDatabasePage::ChooseLocationType(LONG code, bool warn) {
     update.Execute();
     const BYTE flags = warn ? kTypeChosen | kTypeWarns : kTypeChosen;
     if (!quorlan::SetTypeFlags(m_pDeviceSettings->LocationTypeFlags, code, flags))
-        LogMessage(platform::formatString(
-                       "Location type code %d has no slot in the settings: only the server has it", code),
-                   TRACE_WARNING);
+        LogFormat(TRACE_WARNING, "Location type code %d has no slot in the settings: only the server has it",
+                  code);
     LoadFromSettings();
 }
 

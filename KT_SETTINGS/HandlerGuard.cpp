@@ -2,7 +2,6 @@
 
 #include "common/Utility.h"
 #include "platform/mfc/CException.h"
-#include "platform/text/StringFormat.h"
 #include "platform/ui/MessageBoxes.h"
 
 #include <exception>
@@ -11,7 +10,7 @@
 namespace {
 
 void report(const char* handlerName, const std::string& text) {
-    LogMessage(platform::formatString("EXCEPTION: %s: %s", handlerName, text.c_str()), TRACE_ERROR);
+    LogFormat(TRACE_ERROR, "EXCEPTION: %s: %s", handlerName, text.c_str());
     platform::ui::messageBox(text, MB_ICONSTOP);
 }
 

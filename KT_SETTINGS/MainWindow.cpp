@@ -19,7 +19,6 @@
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
-#include "platform/text/StringFormat.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ResourceChain.h"
 #include "platform/ui/WaitCursor.h"
@@ -156,10 +155,8 @@ BOOL CMainWindow::OnInitDialog() {
         !icon.isNull())
         setWindowIcon(icon);
     else
-        LogMessage(platform::formatString("%s: no icon IDR_MAINFRAME_QUORLAN: %d 0x%x",
-                                          "CMainWindow::OnInitDialog", IDR_MAINFRAME_QUORLAN,
-                                          IDR_MAINFRAME_QUORLAN),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: no icon IDR_MAINFRAME_QUORLAN: %d 0x%x", "CMainWindow::OnInitDialog",
+                  IDR_MAINFRAME_QUORLAN, IDR_MAINFRAME_QUORLAN);
     CreateBars(TRUE, TRUE, nullptr, 0);
     if (GetQuorlanApp())
         SetSheetButtonText(IDOK, GetQuorlanApp()->Text(IDS_OK_BUTTON));

@@ -105,10 +105,9 @@ BOOL CLodrunApp::InitInstance() {
     m_instance = LodrunInstanceLock::Acquire(&lockFailure);
     if (!m_instance) {
         if (lockFailure.empty()) {
-            LogMessage(platform::formatString("%s: another journey program runs", kCaller), TRACE_INFO);
+            LogFormat(TRACE_INFO, "%s: another journey program runs", kCaller);
         } else {
-            LogMessage(platform::formatString("%s: no instance lock: %s", kCaller, lockFailure.c_str()),
-                       TRACE_ERROR);
+            LogFormat(TRACE_ERROR, "%s: no instance lock: %s", kCaller, lockFailure.c_str());
             platform::ui::messageBox(
                 FillPlaceholder(Translation(IDS_INSTANCE_LOCK_FAILED), "%s", lockFailure), MB_ICONSTOP);
         }
@@ -163,7 +162,7 @@ BOOL CLodrunApp::OpenDatabase() {
         ReportDatabaseError(opened);
         return FALSE;
     }
-    LogMessage(platform::formatString("%s: opened mdb OK", kCaller), TRACE_INFO);
+    LogFormat(TRACE_INFO, "%s: opened mdb OK", kCaller);
     return TRUE;
 }
 
@@ -179,9 +178,8 @@ BOOL CLodrunApp::ChooseSerial() {
             return FALSE;
         m_strSerial = dialog.m_strSerial;
     }
-    LogMessage(platform::formatString("%s: serial %s (%s)", kCaller, m_strSerial.c_str(),
-                                      m_bSerialChosen ? "chosen" : "connected"),
-               TRACE_INFO);
+    LogFormat(TRACE_INFO, "%s: serial %s (%s)", kCaller, m_strSerial.c_str(),
+              m_bSerialChosen ? "chosen" : "connected");
     return TRUE;
 }
 
@@ -207,9 +205,8 @@ BOOL CLodrunApp::CreateMainFrame() {
     m_pMainFrame->show();
     if (m_pSplash && m_pSplash->isVisible())
         m_pSplash->raise();
-    LogMessage(platform::formatString("%s: %zu journeys of %s", kCaller, m_pDocument->m_journeys.size(),
-                                      m_strSerial.c_str()),
-               TRACE_INFO);
+    LogFormat(TRACE_INFO, "%s: %zu journeys of %s", kCaller, m_pDocument->m_journeys.size(),
+              m_strSerial.c_str());
     return TRUE;
 }
 

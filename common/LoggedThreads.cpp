@@ -52,14 +52,13 @@ const FinishedCase& finishedCase(const WorkerThread* thread, DWORD expectedExitC
 } // namespace
 
 std::unique_ptr<WorkerThread> BeginThread(WorkerThread::Procedure procedure, const char* name,
-                                          void* parameter, const void* reserved, bool suspended) {
+                                          void* parameter, const void* /*reserved*/, bool suspended) {
     auto thread = WorkerThread::start(procedure, parameter, suspended);
     if (!thread) {
-        LogMessage(platform::formatString("begin thread %s *** FAILED ***", name), TRACE_ERROR, reserved);
+        LogFormat(TRACE_ERROR, "begin thread %s *** FAILED ***", name);
         return nullptr;
     }
-    LogMessage(platform::formatString("%s: %s id: 0x%04x", "BeginThread", name, thread->threadId()),
-               TRACE_DEBUG1, reserved);
+    LogFormat(TRACE_DEBUG1, "%s: %s id: 0x%04x", "BeginThread", name, thread->threadId());
     return thread;
 }
 
@@ -83,10 +82,8 @@ void ThreadExitReport(const char* name, const CUtilities* logger) {
 
 BOOL IsThreadFinished(const WorkerThread* thread, DWORD expectedExitCode) {
     const FinishedCase& found = finishedCase(thread, expectedExitCode);
-    LogMessage(platform::formatString(
-                   "%s: thread 0x%x %sfinished GetExitCodeThread: %s exp: %u %s", "IsThreadFinished",
-                   thread ? thread->threadId() : 0, found.finished ? "" : "NOT ",
-                   found.exitCodeRead ? "success" : "*** failed ***", expectedExitCode, found.detail),
-               found.level);
+    LogFormat(found.level, "%s: thread 0x%x %sfinished GetExitCodeThread: %s exp: %u %s", "IsThreadFinished",
+              thread ? thread->threadId() : 0, found.finished ? "" : "NOT ",
+              found.exitCodeRead ? "success" : "*** failed ***", expectedExitCode, found.detail);
     return found.finished;
 }

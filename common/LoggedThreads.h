@@ -11,7 +11,7 @@ class CUtilities;
 // Starts the procedure on a new thread (held until resumed when suspended is
 // set) and logs the thread's identifier; null, with a level-1 line, when no
 // thread can be made. The caller owns the thread object (WorkerThread.h).
-// reserved is passed on to the log as its ignored logger.
+// reserved is ignored, as the log ignores a logger.
 std::unique_ptr<platform::WorkerThread> BeginThread(platform::WorkerThread::Procedure procedure,
                                                     const char* name, void* parameter, const void* reserved,
                                                     bool suspended);

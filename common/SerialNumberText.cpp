@@ -63,15 +63,14 @@ DWORD DeformatSerialNumber(std::string_view text) {
     if (text.size() == kLetteredLength) {
         if (const auto value = letteredValue(text))
             return *value;
-        LogMessage(formatString("%s: failed: [%s] returning zero", kDeformat, shown.c_str()), TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: failed: [%s] returning zero", kDeformat, shown.c_str());
         return 0;
     }
     const auto value = decimal(text);
     if (!value)
         return 0;
-    LogMessage(formatString("%s: serial number is not 9 chars: [%s] decode might be incorrect: %u (0x%x)",
-                            kDeformat, shown.c_str(), *value, *value),
-               TRACE_WARNING);
+    LogFormat(TRACE_WARNING, "%s: serial number is not 9 chars: [%s] decode might be incorrect: %u (0x%x)",
+              kDeformat, shown.c_str(), *value, *value);
     return *value;
 }
 

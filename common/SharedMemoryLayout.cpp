@@ -1,5 +1,7 @@
 #include "common/SharedMemoryLayout.h"
 
+#include "platform/LittleEndian.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -7,27 +9,23 @@ namespace shared_block {
 namespace {
 
 char16_t NameUnit(const BYTE* field, std::size_t i) {
-    return static_cast<char16_t>(field[2 * i] | field[2 * i + 1] << 8);
+    return static_cast<char16_t>(ReadLe16({field, kNameFieldSize}, 2 * i));
 }
 
 void WriteName(BYTE* field, std::u16string_view name) {
     std::memset(field, 0, kNameFieldSize);
-    for (std::size_t i = 0; i < name.size() && i < kMaxNameUnits; ++i) {
-        field[2 * i] = static_cast<BYTE>(name[i] & 0xFF);
-        field[2 * i + 1] = static_cast<BYTE>(name[i] >> 8);
-    }
+    for (std::size_t i = 0; i < name.size() && i < kMaxNameUnits; ++i)
+        PutLe16({field, kNameFieldSize}, 2 * i, name[i]);
 }
 
 } // namespace
 
 DWORD ReadLe32(const BYTE* at) {
-    return static_cast<DWORD>(at[0]) | static_cast<DWORD>(at[1]) << 8 | static_cast<DWORD>(at[2]) << 16 |
-           static_cast<DWORD>(at[3]) << 24;
+    return ::ReadLe32({at, sizeof(DWORD)}, 0);
 }
 
 void WriteLe32(BYTE* at, DWORD value) {
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<BYTE>(value >> (8 * i));
+    PutLe32({at, sizeof(DWORD)}, 0, value);
 }
 
 BlockLayout::BlockLayout(std::span<BYTE> bytes, DWORD size)

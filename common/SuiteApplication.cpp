@@ -1,7 +1,6 @@
 #include "common/SuiteApplication.h"
 
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 #include <atomic>
 
@@ -26,8 +25,7 @@ int SuiteApplication::GetTraceLevel() const {
 int SuiteApplication::SetTraceLevel(int level, const char* caller) {
     const int previous = CurrentTraceLevel();
     if (level != previous) {
-        LogMessage(platform::formatString("%s: trace level changed from %d to %d", caller, previous, level),
-                   TRACE_WARNING);
+        LogFormat(TRACE_WARNING, "%s: trace level changed from %d to %d", caller, previous, level);
         StoreTraceLevel(level);
     }
     return previous;

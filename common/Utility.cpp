@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdarg>
 #include <mutex>
 
 namespace {
@@ -89,6 +90,14 @@ int LogMessage(const std::string& text, int level) {
     return 0;
 }
 
+void LogFormat(int level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string text = platform::formatStringV(format, args);
+    va_end(args);
+    LogMessage(text, level);
+}
+
 int ParseTraceLevel(const std::string& name) {
     for (size_t i = 0; i < kTraceLevelNames.size(); ++i)
         if (name == kTraceLevelNames[i])
@@ -108,7 +117,7 @@ BOOL IsTraceLevelAtLeast(int n) {
 }
 
 void LogTagged(const char* tag, const std::string& text) {
-    LogMessage(platform::formatString("%s %s", tag, text.c_str()), TRACE_INFO);
+    LogFormat(TRACE_INFO, "%s %s", tag, text.c_str());
 }
 
 void LogHexDump(const char* tag, const char* title, const void* data, int size) {

@@ -19,6 +19,8 @@ enum TraceLevel : int {
 // Writes the line, stamped, when level <= the current trace level. Returns 0.
 int LogMessage(const std::string& text, int level);
 int LogMessage(const std::string& text, int level, const void* ignoredLogger);
+// LogMessage of the printf-style text.
+void LogFormat(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The log lock, re-entrant for the thread that holds it.
 BOOL LockLog();

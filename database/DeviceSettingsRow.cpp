@@ -4,6 +4,7 @@
 #include "database/DeviceSettingsProcedures.h"
 #include "database/OneValueLookups.h"
 #include "database/TorvaSettingsLayout.h"
+#include "platform/LittleEndian.h"
 #include "platform/clock/Clock.h"
 #include "platform/odbc/DbError.h"
 #include "platform/text/StringFormat.h"
@@ -126,7 +127,7 @@ void TakeBlockValues(std::span<const BYTE, kTorvaSettingsSize> block, DeviceSett
     for (std::size_t bit = 0; bit < kBandFlagBits.size(); ++bit) {
         row.*kBandFlagBits[bit] = (block[kBandFlagsByte] >> bit) & 1;
     }
-    row.NextUser = block[kNextUserWord] | (block[kNextUserWord + 1] << 8);
+    row.NextUser = ReadLe16(block, kNextUserWord);
 }
 
 void TakeTopSpeed(std::span<const BYTE, kTorvaSettingsSize> block, DeviceSettingsRow& row) {

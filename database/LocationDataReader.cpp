@@ -133,8 +133,7 @@ private:
                 throw;
             }
             if (guard != Guard::Everything) {
-                LogMessage(platform::formatString("%s error: %s\n", m_variant.name, error.m_strError.c_str()),
-                           TRACE_DEBUG3);
+                LogFormat(TRACE_DEBUG3, "%s error: %s\n", m_variant.name, error.m_strError.c_str());
             }
             throw ReadEnded{};
         } catch (const ReadEnded&) {

@@ -53,13 +53,10 @@ int receivedLevel(UINT message) {
 
 void logReceived(const Message& message, bool got) {
     const std::string name = decodeWindowsMessage(message.message);
-    LogMessage(platform::formatString("%s: GotMessage (%s): %s (%u,0x%x)", kName,
-                                      got ? "true" : "*** false ***", name.c_str(), message.message,
-                                      message.message),
-               TRACE_DEBUG2);
+    LogFormat(TRACE_DEBUG2, "%s: GotMessage (%s): %s (%u,0x%x)", kName, got ? "true" : "*** false ***",
+              name.c_str(), message.message, message.message);
     if (message.message != WM_USBDUMP)
-        LogMessage(platform::formatString("[BGTd] msg: %s (0x%x)", name.c_str(), message.message),
-                   receivedLevel(message.message));
+        LogFormat(receivedLevel(message.message), "[BGTd] msg: %s (0x%x)", name.c_str(), message.message);
 }
 
 RouteState routeState(bool passThrough) {
@@ -101,8 +98,8 @@ void DeviceThread::Run() {
     Message message;
     while (CanRun(m_canRun)) {
         const int priority = GetCurrentThreadPriority();
-        LogMessage(platform::formatString("%s: priority: %d 0x%x", kName, priority, priority), TRACE_DEBUG3);
-        LogMessage(platform::formatString("%s: GetMessage", kName), TRACE_DEBUG2);
+        LogFormat(TRACE_DEBUG3, "%s: priority: %d 0x%x", kName, priority, priority);
+        LogFormat(TRACE_DEBUG2, "%s: GetMessage", kName);
         const bool got = NextMessage(message);
         logReceived(message, got);
         if (!got) {
@@ -117,32 +114,27 @@ void DeviceThread::Run() {
 
 void DeviceThread::StartUp() {
     g_dwBackgroundThreadId = platform::currentThreadId();
-    LogMessage(
-        platform::formatString("%s: TimerThread sending WM_TIMER to BackgroundThread: %s", kName, "enabled"),
-        TRACE_DEBUG1);
-    LogMessage(platform::formatString("%s: TimerThread sending WM_USBDEVICECHANGE to BackgroundThread: %s",
-                                      kName, "enabled"),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: TimerThread sending WM_TIMER to BackgroundThread: %s", kName, "enabled");
+    LogFormat(TRACE_DEBUG1, "%s: TimerThread sending WM_USBDEVICECHANGE to BackgroundThread: %s", kName,
+              "enabled");
     g_bServerSessionActive = 0;
     DumpDeviceList(m_dialog.PortCatalog());
-    LogMessage(platform::formatString("[BGTd] thread started, ID = 0x%X", platform::currentThreadId()),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "[BGTd] thread started, ID = 0x%X", platform::currentThreadId());
     m_port.timeout = ConfiguredTimeoutSeconds();
     // Posts may come as soon as the thread id is known.
     platform::openThreadQueue();
     if (!IsPortInvalid()) {
-        LogMessage(
-            platform::formatString("%s: *** at startup port is 0x%04x, should be INVALID_HANDLE_VALUE - "
-                                   "fixing",
-                                   kName, HandleLogValue(getPort())),
-            TRACE_WARNING);
+        LogFormat(TRACE_WARNING,
+                  "%s: *** at startup port is 0x%04x, should be INVALID_HANDLE_VALUE - "
+                  "fixing",
+                  kName, HandleLogValue(getPort()));
         setPort(kName, INVALID_HANDLE_VALUE);
     }
     // Held until a device is connected: the first WM_TIMER comes only after a connection.
     TimerLock(kName, true);
     g_bTimerRun = 1;
     m_timerThread = BeginThread(TimerThread, "[BGTd] TimerThread (1)", nullptr, nullptr, false);
-    LogMessage(platform::formatString("%s: Scanning for device connection...", kName), TRACE_INFO);
+    LogFormat(TRACE_INFO, "%s: Scanning for device connection...", kName);
 }
 
 // During a rest every message is served at once except the next WM_TIMER,
@@ -170,20 +162,16 @@ bool DeviceThread::NextMessage(Message& message) {
 
 void DeviceThread::Handle(Message& message) {
     if (message.message == WM_USBDUMP) {
-        LogMessage(platform::formatString("[BGTd] USB DUMP IsConnected %d, IsHeadConnected %d, IsOnline %d",
-                                          g_ConnectionState.IsConnected(),
-                                          g_ConnectionState.IsHeadConnected(), g_ConnectionState.IsOnline()),
-                   TRACE_INFO);
-        LogMessage(platform::formatString(
-                       "[BGTd] USB DUMP getUSBType() %d, bPassThrough %d, getPort() = %d, dwDevice %d",
-                       getUSBType(), m_passThrough, HandleLogValue(getPort()), m_connection.deviceType),
-                   TRACE_INFO);
+        LogFormat(TRACE_INFO, "[BGTd] USB DUMP IsConnected %d, IsHeadConnected %d, IsOnline %d",
+                  g_ConnectionState.IsConnected(), g_ConnectionState.IsHeadConnected(),
+                  g_ConnectionState.IsOnline());
+        LogFormat(TRACE_INFO, "[BGTd] USB DUMP getUSBType() %d, bPassThrough %d, getPort() = %d, dwDevice %d",
+                  getUSBType(), m_passThrough, HandleLogValue(getPort()), m_connection.deviceType);
     }
     const MessageRoute route = RouteMessage(message.message, routeState(m_passThrough));
     if (route != MessageRoute::DeviceChange)
-        LogMessage(platform::formatString("[BGTd] bPassThrough = %s, Message Value = %d",
-                                          m_passThrough ? "true" : "false", message.message),
-                   TRACE_DEBUG2);
+        LogFormat(TRACE_DEBUG2, "[BGTd] bPassThrough = %s, Message Value = %d",
+                  m_passThrough ? "true" : "false", message.message);
     switch (route) {
     case MessageRoute::DeviceChange:
         OnDeviceChange(message);
@@ -194,13 +182,11 @@ void DeviceThread::Handle(Message& message) {
     case MessageRoute::DroppedInPassThrough:
         break;
     case MessageRoute::DroppedWithoutInterface:
-        LogMessage(platform::formatString("%s: no interface connected - looping", kName), TRACE_DEBUG3);
+        LogFormat(TRACE_DEBUG3, "%s: no interface connected - looping", kName);
         return;
     case MessageRoute::Handler:
         if (g_ConnectionState.IsType(CONNECTION_TYPE_NONE) && getUSBType() != USB_TYPE_NONE)
-            LogMessage(platform::formatString("%s: interface type %u connected - should we loop?", kName,
-                                              getUSBType()),
-                       TRACE_DEBUG1);
+            LogFormat(TRACE_DEBUG1, "%s: interface type %u connected - should we loop?", kName, getUSBType());
         HandleSwitch(message);
         break;
     }

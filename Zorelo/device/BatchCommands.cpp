@@ -46,18 +46,15 @@ bool SendBatchCommandAndWaitForAcks(DWORD deviceType, std::span<const BYTE> fram
     for (int attempt = 0; attempt < retryCount(); ++attempt) {
         const auto writeStart = std::chrono::steady_clock::now();
         DWORD written = 0;
-        LogMessage(platform::formatString("%s->pWriteFnc - actual data len = %d", tag.c_str(),
-                                          static_cast<int>(frame.size())),
-                   TRACE_DEBUG3);
+        LogFormat(TRACE_DEBUG3, "%s->pWriteFnc - actual data len = %d", tag.c_str(),
+                  static_cast<int>(frame.size()));
         if (!context.port.Write(tag.c_str(), context.portName, frame.data(), static_cast<DWORD>(frame.size()),
                                 written) ||
             written != frame.size()) {
             report(EVENT_WRITE_FAILED, TRACE_ERROR, platform::lastError());
             return false;
         }
-        LogMessage(
-            platform::formatString("%s Duration pWriteFnc: %f ", tag.c_str(), secondsSince(writeStart)),
-            TRACE_DEBUG3);
+        LogFormat(TRACE_DEBUG3, "%s Duration pWriteFnc: %f ", tag.c_str(), secondsSince(writeStart));
 
         std::vector<BYTE> answer(requestCount + 2, 0);
         const auto readStart = std::chrono::steady_clock::now();
@@ -65,17 +62,13 @@ bool SendBatchCommandAndWaitForAcks(DWORD deviceType, std::span<const BYTE> fram
         DWORD bytesRead = 0;
         const int rc = ReadDataFromDev(context.Answer(tag.c_str(), TRACE_DEBUG3, kBatchAnswerStart), state,
                                        answer.data(), requestCount + 1, bytesRead);
-        LogMessage(platform::formatString("%s Duration ReadDataFromDev(): %f ", tag.c_str(),
-                                          secondsSince(readStart)),
-                   TRACE_DEBUG3);
+        LogFormat(TRACE_DEBUG3, "%s Duration ReadDataFromDev(): %f ", tag.c_str(), secondsSince(readStart));
         if (rc == READ_ERROR_CONTINUE) {
             if (answer[0] == kBatchAnswerStart) {
                 const bool terminated =
                     std::find(answer.begin() + 1, answer.end(), ANSWER_END) != answer.end();
-                LogMessage(
-                    platform::formatString("%s:27 BatchCommands:%u,  Acks Recv: %u,Terminated 0xff ?: %s",
-                                           tag.c_str(), requestCount, bytesRead, terminated ? "YES" : "NO"),
-                    TRACE_DEBUG3);
+                LogFormat(TRACE_DEBUG3, "%s:27 BatchCommands:%u,  Acks Recv: %u,Terminated 0xff ?: %s",
+                          tag.c_str(), requestCount, bytesRead, terminated ? "YES" : "NO");
             }
             continue;
         }

@@ -35,7 +35,7 @@ public:
     void Run() {
         // The values are looked at from now on: a change made between two waits is not missed.
         (void)m_memory.WaitForMultipleValuesChanges(kWatched, FALSE, 0);
-        LogMessage(platform::formatString("%s: watching", kName), TRACE_DEBUG2);
+        LogFormat(TRACE_DEBUG2, "%s: watching", kName);
         while (!m_control.stopRequested) {
             const DWORD result = m_memory.WaitForMultipleValuesChanges(kWatched, FALSE, kWatchSlice.count());
             if (result == platform::WAIT_TIMEOUT)
@@ -93,7 +93,7 @@ private:
         std::vector<BYTE> bytes(kSyncMemorySize);
         DWORD length = kSyncMemorySize;
         if (!m_memory.GetValue(name, bytes.data(), length)) {
-            LogMessage(platform::formatString("%s: %s cannot be read", kName, name), TRACE_WARNING);
+            LogFormat(TRACE_WARNING, "%s: %s cannot be read", kName, name);
             return std::nullopt;
         }
         bytes.resize(length);
@@ -111,7 +111,7 @@ private:
 
     void OnSettings(const std::string&) {
         if (!SettingsAreValid()) {
-            LogMessage(platform::formatString("%s: Failure 2", kName), TRACE_WARNING);
+            LogFormat(TRACE_WARNING, "%s: Failure 2", kName);
             return;
         }
         const auto settings = ReadValue(kSettingsValue);
@@ -165,9 +165,7 @@ private:
     }
 
     void RefuseCommand(BYTE code, DWORD length) {
-        LogMessage(
-            platform::formatString("%s: command %u with a payload of %u bytes refused", kName, code, length),
-            TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: command %u with a payload of %u bytes refused", kName, code, length);
         const CommandDataBlock reply = CommandDataReply(false);
         (void)m_memory.SetValue(kCommandDataValue, reply.data(), kCommandDataSize);
     }

@@ -6,7 +6,6 @@
 #include "common/Utility.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/serial/SerialPort.h"
-#include "platform/text/StringFormat.h"
 
 using platform::serial::SerialPort;
 
@@ -24,8 +23,7 @@ bool succeeded(const char* logText, const char* operation, DWORD error) {
     platform::setLastError(error);
     if (error == platform::ERROR_SUCCESS)
         return true;
-    LogMessage(platform::formatString("%s: %s *** FAILED *** code: %u", logText, operation, error),
-               TRACE_ERROR);
+    LogFormat(TRACE_ERROR, "%s: %s *** FAILED *** code: %u", logText, operation, error);
     return false;
 }
 
@@ -47,20 +45,16 @@ bool SetComPortRate(const char* logText, HANDLE port, DWORD rate) {
     DWORD current = 0;
     const DWORD error = serial ? serial->baudRate(current) : platform::ERROR_INVALID_HANDLE;
     if (error != platform::ERROR_SUCCESS) {
-        LogMessage(
-            platform::formatString("%s: cannot read the port state, code: %u - the device has switched to %u",
-                                   logText, error, rate),
-            TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: cannot read the port state, code: %u - the device has switched to %u",
+                  logText, error, rate);
         platform::setLastError(error);
         return false;
     }
     if (!succeeded(logText, "rate change", serial->setBaudRate(rate))) {
-        LogMessage(platform::formatString("%s: cannot set the port from %u to %u", logText, current, rate),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: cannot set the port from %u to %u", logText, current, rate);
         return false;
     }
-    LogMessage(platform::formatString("%s: port switched from %u to %u", logText, current, rate),
-               TRACE_DEBUG2);
+    LogFormat(TRACE_DEBUG2, "%s: port switched from %u to %u", logText, current, rate);
     return true;
 }
 

@@ -8,7 +8,6 @@
 #include "platform/clock/Clock.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/serial/SerialPort.h"
-#include "platform/text/StringFormat.h"
 
 #include <algorithm>
 #include <iterator>
@@ -68,11 +67,10 @@ platform::serial::SerialSettings settingsOf(const PortConfig& config) {
 void logOpenFailure(const std::string& path, DWORD error) {
     std::string description;
     CUtilities::GetSystemErrorDescription(kOpenText, error, description);
-    LogMessage(platform::formatString(
-                   "%s: Failed (code: %u 0x%x) to open port %s in registry.\n\nCheck device "
-                   "manager ports to see where device appears. Sleeping %u msecs\n\n%s",
-                   kOpenText, error, error, path.c_str(), kOpenFailurePauseMs, description.c_str()),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1,
+              "%s: Failed (code: %u 0x%x) to open port %s in registry.\n\nCheck device "
+              "manager ports to see where device appears. Sleeping %u msecs\n\n%s",
+              kOpenText, error, error, path.c_str(), kOpenFailurePauseMs, description.c_str());
 }
 
 } // namespace
@@ -85,9 +83,7 @@ SerialPort* ComPortFromHandle(HANDLE port) {
     case PortKind::serial:
         return static_cast<SerialPort*>(port);
     case PortKind::socket:
-        LogMessage(platform::formatString("ComPortFromHandle: handle 0x%x is not a serial port",
-                                          HandleLogValue(port)),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "ComPortFromHandle: handle 0x%x is not a serial port", HandleLogValue(port));
         platform::setLastError(platform::ERROR_INVALID_HANDLE);
         return nullptr;
     case PortKind::none:
@@ -97,11 +93,11 @@ SerialPort* ComPortFromHandle(HANDLE port) {
 }
 
 HANDLE OpenComPort(const char* logText, const PortConfig& config) {
-    LogMessage(platform::formatString("%s:OpenComPort", logText), TRACE_DEBUG1);
-    LogMessage(platform::formatString("%s: calling CreateFile...", kOpenText), TRACE_DEBUG2);
+    LogFormat(TRACE_DEBUG1, "%s:OpenComPort", logText);
+    LogFormat(TRACE_DEBUG2, "%s: calling CreateFile...", kOpenText);
     DWORD error = platform::ERROR_SUCCESS;
     std::unique_ptr<SerialPort> port = SerialPort::open(config.portName, error);
-    LogMessage(platform::formatString("%s: CreateFile returned", kOpenText), TRACE_DEBUG2);
+    LogFormat(TRACE_DEBUG2, "%s: CreateFile returned", kOpenText);
     if (!port) {
         logOpenFailure(config.portName, error);
         platform::setLastError(error);
@@ -114,16 +110,15 @@ HANDLE OpenComPort(const char* logText, const PortConfig& config) {
         (void)CloseComPort(kOpenText, handle);
         platform::setLastError(error);
     }
-    LogMessage(platform::formatString("%s: exiting", kOpenText), TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: exiting", kOpenText);
     return handle;
 }
 
 bool CloseComPort(const char* logText, HANDLE& port) {
     const std::unique_ptr<SerialPort> owned(ComPortFromHandle(port));
     const bool closed = owned && owned->close() == platform::ERROR_SUCCESS;
-    LogMessage(platform::formatString("%s: CloseHandle 0x%x %s", logText, HandleLogValue(port),
-                                      closed ? "OK" : "*** FAILED ***"),
-               closed ? TRACE_DEBUG1 : TRACE_WARNING);
+    LogFormat(closed ? TRACE_DEBUG1 : TRACE_WARNING, "%s: CloseHandle 0x%x %s", logText, HandleLogValue(port),
+              closed ? "OK" : "*** FAILED ***");
     port = INVALID_HANDLE_VALUE;
     return closed;
 }

@@ -43,10 +43,8 @@ void traceTransfer(TransferDirection direction, const char* logText, const BYTE*
 }
 
 void logFailure(TransferDirection direction, const char* logText, DWORD moved, DWORD error) {
-    const char* format = moved > 0 ? "%s %s *** FAILED *** code: %d"
-                                   : "%s %s *** FAILED *** and zero bytes read/written; code: %d";
-    LogMessage(platform::formatString(format, logText, DirectionText(direction), static_cast<int>(error)),
-               TRACE_ERROR);
+    LogFormat(TRACE_ERROR, "%s %s *** FAILED *** %scode: %d", logText, DirectionText(direction),
+              moved > 0 ? "" : "and zero bytes read/written; ", static_cast<int>(error));
 }
 
 } // namespace

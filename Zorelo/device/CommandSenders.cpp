@@ -125,8 +125,7 @@ AckOutcome sendAndAwaitAck(const char* tag, DWORD deviceType, std::span<const BY
     Exchange exchange(tag, frame, context);
     const auto ack = AcknowledgementOf(deviceType);
     if (!ack) {
-        LogMessage(platform::formatString("%s: Bad deviceID 0x%x", exchange.tag().c_str(), deviceType),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: Bad deviceID 0x%x", exchange.tag().c_str(), deviceType);
         return {};
     }
     AckOutcome outcome;

@@ -23,13 +23,9 @@ constexpr DWORD kAnnouncementRestSeconds = 2;
 constexpr DWORD kCheckRetries = 3;
 constexpr auto kCheckInterval = std::chrono::milliseconds(2000);
 
-void logStep(const char* format, int level) {
-    LogMessage(platform::formatString(format, kName), level);
-}
-
 // The ports are scanned again, through the arrival path.
 void askForFreshScan() {
-    logStep("%s: simulating device arrival USB event", TRACE_ERROR);
+    LogFormat(TRACE_ERROR, "%s: simulating device arrival USB event", kName);
     PostToBackgroundThread(kName, WM_USBDEVICECHANGE, platform::udev::DBT_DEVICEARRIVAL,
                            USB_TYPE_SERIALCONVERTER);
 }
@@ -47,7 +43,7 @@ bool wakeDevice(const PortContext& port) {
     DWORD written = 0;
     if (context.port.Write(kName, context.portName, &kWakeByte, 1, written) && written == 1)
         return true;
-    logStep("[%s] Couldn't contact device", TRACE_ERROR);
+    LogFormat(TRACE_ERROR, "[%s] Couldn't contact device", kName);
     return false;
 }
 
@@ -66,9 +62,8 @@ bool leaveUnconnected(const PortContext&, const DeviceConnection&, DeviceThreads
 }
 
 bool rejectUnexpectedType(const PortContext&, const DeviceConnection& connection, DeviceThreadsDialog&) {
-    LogMessage(platform::formatString("[%s] *** UNEXPECTED DEVICE TYPE 0x%x (%u) ***", kName,
-                                      connection.deviceType, connection.deviceType),
-               TRACE_ERROR);
+    LogFormat(TRACE_ERROR, "[%s] *** UNEXPECTED DEVICE TYPE 0x%x (%u) ***", kName, connection.deviceType,
+              connection.deviceType);
     askForFreshScan();
     return false;
 }
@@ -96,22 +91,21 @@ bool connectOpenPort(const PortContext& port, DeviceConnection& connection, Devi
     if (!wakeDevice(port))
         return false;
     if (!SendCommStart(port, connection.deviceType, connection.values)) {
-        logStep("[%s] SendCommStart failed", TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "[%s] SendCommStart failed", kName);
         askForFreshScan();
         return false;
     }
-    LogMessage(platform::formatString("SendCommStart succeeded, Thread ID 0x%x", platform::currentThreadId()),
-               TRACE_DEBUG2);
+    LogFormat(TRACE_DEBUG2, "SendCommStart succeeded, Thread ID 0x%x", platform::currentThreadId());
     return connectionOf(connection.deviceType)(port, connection, dialog);
 }
 
 } // namespace
 
 bool ConnectDevice(const PortContext& port, DeviceConnection& connection, DeviceThreadsDialog& dialog) {
-    logStep("[%s] Start", TRACE_DEBUG2);
+    LogFormat(TRACE_DEBUG2, "[%s] Start", kName);
     const bool connected = connectOpenPort(port, connection, dialog);
     if (connected && !KeepAliveLoop(connection, port.Request(kName), kCheckRetries, kCheckInterval))
-        logStep("[%s] KeepAlive failed after connection", TRACE_ERROR);
-    logStep("[%s] End", TRACE_DEBUG2);
+        LogFormat(TRACE_ERROR, "[%s] KeepAlive failed after connection", kName);
+    LogFormat(TRACE_DEBUG2, "[%s] End", kName);
     return connected;
 }

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdarg>
 #include <limits>
 #include <string>
 
@@ -64,7 +63,7 @@ public:
 
     int run() {
         m_state.startTime = now();
-        log(TRACE_DEBUG3, "%s: start {", m_tag.c_str());
+        LogFormat(TRACE_DEBUG3, "%s: start {", m_tag.c_str());
         int result = READ_OK;
         for (bool again = true; again;) {
             waitForFirstByte();
@@ -73,16 +72,16 @@ public:
             if (result != READ_OK)
                 break;
             if (m_toRead == 1) {
-                log(TRACE_DEBUG3, "%s:51 dwToRead == 1", m_tag.c_str());
+                LogFormat(TRACE_DEBUG3, "%s:51 dwToRead == 1", m_tag.c_str());
                 result = readSecondByte(again);
             } else {
-                log(TRACE_DEBUG3, "%s:89 dwToRead == %u", m_tag.c_str(), m_toRead);
+                LogFormat(TRACE_DEBUG3, "%s:89 dwToRead == %u", m_tag.c_str(), m_toRead);
                 result = readBody();
             }
         }
         if (result == READ_ERROR_BREAK)
             LogMessage("READ_ERROR_BREAK IN ReadDataFromDev", TRACE_DEBUG3);
-        log(TRACE_DEBUG3, "%s: end, returning: %d }", m_tag.c_str(), result);
+        LogFormat(TRACE_DEBUG3, "%s: end, returning: %d }", m_tag.c_str(), result);
         return result;
     }
 
@@ -116,15 +115,6 @@ public:
     }
 
 private:
-    void log(int level, const char* format, ...) const __attribute__((format(printf, 3, 4))) {
-        if (level > CurrentTraceLevel())
-            return;
-        va_list args;
-        va_start(args, format);
-        LogMessage(platform::formatStringV(format, args), level);
-        va_end(args);
-    }
-
     [[nodiscard]] bool timedOut() const {
         return now() - m_state.startTime > static_cast<std::time_t>(m_context.timeout);
     }
@@ -141,7 +131,7 @@ private:
         if (canRun)
             report(event, severity);
         if (const char* line = canRun ? canLine : cannotLine)
-            log(TRACE_DEBUG3, line, m_tag.c_str());
+            LogFormat(TRACE_DEBUG3, "%s%s", m_tag.c_str(), line);
         return canRun ? READ_ERROR_CONTINUE : READ_ERROR_BREAK;
     }
 
@@ -153,24 +143,24 @@ private:
                                    m_context.expectedFirst, m_canRun, m_state.currentChar);
             m_state.lastByteTime = now();
             if (timedOut()) {
-                log(TRACE_DEBUG3, "%s:12 timeout: %u secs (iWaitRet (%d) - ignored)", m_tag.c_str(),
-                    m_context.timeout, m_state.waitResult);
+                LogFormat(TRACE_DEBUG3, "%s:12 timeout: %u secs (iWaitRet (%d) - ignored)", m_tag.c_str(),
+                          m_context.timeout, m_state.waitResult);
                 return;
             }
             if (m_state.currentChar == ANSWER_END) {
-                log(TRACE_DEBUG3, "%s: currchar is g_bEOT, setting iWaitRet (%d)= WAIT_TIMEOUT??",
-                    m_tag.c_str(), m_state.waitResult);
+                LogFormat(TRACE_DEBUG3, "%s: currchar is g_bEOT, setting iWaitRet (%d)= WAIT_TIMEOUT??",
+                          m_tag.c_str(), m_state.waitResult);
                 m_state.waitResult = kWaitTimeout;
             }
             if (m_state.currentChar == ANSWER_ERROR) {
-                log(TRACE_DEBUG3, "%s: currchar is g_bErr, inc dwErrCharCount %u", m_tag.c_str(),
-                    m_state.errorCharCount);
+                LogFormat(TRACE_DEBUG3, "%s: currchar is g_bErr, inc dwErrCharCount %u", m_tag.c_str(),
+                          m_state.errorCharCount);
                 if (++m_state.errorCharCount >= kMaxErrorChars) {
-                    log(TRACE_DEBUG1, "%s: dwErrCharCount exceeds 3 - breakout", m_tag.c_str());
+                    LogFormat(TRACE_DEBUG1, "%s: dwErrCharCount exceeds 3 - breakout", m_tag.c_str());
                     return;
                 }
             } else {
-                log(TRACE_DEBUG3, "%s: resetting dwErrCharCount", m_tag.c_str());
+                LogFormat(TRACE_DEBUG3, "%s: resetting dwErrCharCount", m_tag.c_str());
                 m_state.errorCharCount = 0;
             }
         } while (m_state.waitResult == kWaitTimeout);
@@ -179,27 +169,27 @@ private:
     // Phase B.
     int judgeFirstByte() {
         if (m_state.waitResult == kWaitFailed) {
-            log(TRACE_DEBUG3, "%s:23 WAIT_FAILED", m_tag.c_str());
+            LogFormat(TRACE_DEBUG3, "%s:23 WAIT_FAILED", m_tag.c_str());
             const bool canRun = CanRun(m_canRun);
             if (canRun)
                 report(EVENT_WAIT_FAILED, m_context.severity, platform::lastError());
-            log(TRACE_DEBUG3, "%s:25 can run: <%s> setting READ_ERROR_BREAK", m_tag.c_str(),
-                canRun ? "yes" : "no");
+            LogFormat(TRACE_DEBUG3, "%s:25 can run: <%s> setting READ_ERROR_BREAK", m_tag.c_str(),
+                      canRun ? "yes" : "no");
             return READ_ERROR_BREAK;
         }
         if (timedOut()) {
-            log(TRACE_DEBUG3, "%s:32 timeout", m_tag.c_str());
-            return verdict(EVENT_NO_ANSWER, TRACE_DEBUG3, "%s:36 Can run, setting READ_ERROR_CONTINUE",
-                           "%s:34 Can not run, setting READ_ERROR_BREAK");
+            LogFormat(TRACE_DEBUG3, "%s:32 timeout", m_tag.c_str());
+            return verdict(EVENT_NO_ANSWER, TRACE_DEBUG3, ":36 Can run, setting READ_ERROR_CONTINUE",
+                           ":34 Can not run, setting READ_ERROR_BREAK");
         }
         if (m_state.currentChar == ANSWER_ERROR) {
-            log(TRACE_DEBUG3, "%s:42 bCurrChar == g_bErr", m_tag.c_str());
-            return verdict(EVENT_ERROR_CHARACTER, TRACE_WARNING, "%s:46 Can run, setting READ_ERROR_CONTINUE",
-                           "%s:44 Can not run, setting READ_ERROR_BREAK");
+            LogFormat(TRACE_DEBUG3, "%s:42 bCurrChar == g_bErr", m_tag.c_str());
+            return verdict(EVENT_ERROR_CHARACTER, TRACE_WARNING, ":46 Can run, setting READ_ERROR_CONTINUE",
+                           ":44 Can not run, setting READ_ERROR_BREAK");
         }
         if (m_state.waitResult != kWaitTimeout) {
-            log(TRACE_DEBUG3, "%s:49 iWaitRet != WAIT_TIMEOUT, setting bBuffer[0 ] = bCurrChar (0x%x)",
-                m_tag.c_str(), m_state.currentChar);
+            LogFormat(TRACE_DEBUG3, "%s:49 iWaitRet != WAIT_TIMEOUT, setting bBuffer[0 ] = bCurrChar (0x%x)",
+                      m_tag.c_str(), m_state.currentChar);
             m_buffer[0] = m_state.currentChar;
         }
         return READ_OK;
@@ -213,8 +203,8 @@ private:
         for (;;) {
             m_state.waitResult = WaitForCharFromDev(m_context.severity, m_tag.c_str(), m_context.port,
                                                     kSecondByteTimeout, 0, m_canRun, m_state.currentChar);
-            log(TRACE_DEBUG3, "%s:52 WaitForCharFromDev returned %d, bCurrChar: 0x%x", m_tag.c_str(),
-                m_state.waitResult, m_state.currentChar);
+            LogFormat(TRACE_DEBUG3, "%s:52 WaitForCharFromDev returned %d, bCurrChar: 0x%x", m_tag.c_str(),
+                      m_state.waitResult, m_state.currentChar);
             if (isStartClass(m_state.currentChar)) {
                 m_buffer[0] = m_state.currentChar;
                 // A device that only ever sends start bytes must not hold the line for ever.
@@ -228,13 +218,15 @@ private:
                     if (m_buffer[0] == 'A' && m_buffer[1] == 'T') {
                         if (++atPairs <= kMaxResidualAtPairs)
                             continue;
-                        log(TRACE_ERROR,
+                        LogFormat(
+                            TRACE_ERROR,
                             "%s:53 *** AT - device in boot or app mode. Reached Max Residual AT Count %d",
                             m_tag.c_str(), atPairs);
-                        log(TRACE_WARNING, "%s:59 *** READ_ERROR_BREAK", m_tag.c_str());
+                        LogFormat(TRACE_WARNING, "%s:59 *** READ_ERROR_BREAK", m_tag.c_str());
                         return READ_ERROR_BREAK;
                     }
-                    log(TRACE_ERROR,
+                    LogFormat(
+                        TRACE_ERROR,
                         "%s:54 *** BAD DATA - RESTARTING (but get two after normal download complete) ***: "
                         "0x%02x",
                         m_tag.c_str(), m_state.currentChar);
@@ -243,7 +235,7 @@ private:
                 }
             }
             if (timedOut()) {
-                log(TRACE_WARNING, "%s:56 *** TIMEOUT ***", m_tag.c_str());
+                LogFormat(TRACE_WARNING, "%s:56 *** TIMEOUT ***", m_tag.c_str());
                 break;
             }
             m_state.errorCharCount = 0;
@@ -303,7 +295,7 @@ int WaitForCharFromDev(int severity, const char* logText, const DevicePort& port
         BYTE byte = 0;
         DWORD got = 0;
         if (!port.Read(tag.c_str(), portName ? portName : "none", &byte, 1, got)) {
-            LogMessage(platform::formatString("%s:10 pReadFnc failed", tag.c_str()), severity);
+            LogFormat(severity, "%s:10 pReadFnc failed", tag.c_str());
             result = kWaitFailed;
             break;
         }
@@ -322,21 +314,18 @@ int WaitForCharFromDev(int severity, const char* logText, const DevicePort& port
     if (result != kWaitFailed) {
         if (!CanRun(canRun)) {
             result = kWaitFailed;
-            LogMessage(platform::formatString("%s:30 rc not WAIT_FAILED but can't run so setting WAIT_FAILED",
-                                              tag.c_str()),
-                       TRACE_DEBUG1);
+            LogFormat(TRACE_DEBUG1, "%s:30 rc not WAIT_FAILED but can't run so setting WAIT_FAILED",
+                      tag.c_str());
         } else if (lastRead - start > timeout) {
             result = kWaitTimeout;
-            LogMessage(platform::formatString("%s:20 rc = WAIT_TIMEOUT", tag.c_str()), TRACE_DEBUG3);
+            LogFormat(TRACE_DEBUG3, "%s:20 rc = WAIT_TIMEOUT", tag.c_str());
         } else {
             result = secondsLeftResult(timeout - (lastRead - start));
         }
     }
     if (CurrentTraceLevel() >= TRACE_DEBUG3)
-        LogMessage(platform::formatString("%s: wait: %s got: %s (rc: %d, dwTimeOut: %u)", tag.c_str(),
-                                          byteText(&expected).c_str(), byteText(&lastByte).c_str(), result,
-                                          timeoutSeconds),
-                   TRACE_DEBUG3);
+        LogFormat(TRACE_DEBUG3, "%s: wait: %s got: %s (rc: %d, dwTimeOut: %u)", tag.c_str(),
+                  byteText(&expected).c_str(), byteText(&lastByte).c_str(), result, timeoutSeconds);
     return result;
 }
 

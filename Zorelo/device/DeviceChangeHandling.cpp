@@ -27,8 +27,7 @@ void DeviceThread::OnDeviceChange(Message& message) {
         OnUnannouncedDeviceCheck();
         return;
     case USB_TYPE_HIGHSPEED:
-        LogMessage(platform::formatString("%s: high-speed interface, handled as a serial converter", kName),
-                   TRACE_DEBUG1);
+        LogFormat(TRACE_DEBUG1, "%s: high-speed interface, handled as a serial converter", kName);
         [[fallthrough]];
     case USB_TYPE_SERIALCONVERTER:
         if (message.wParam == platform::udev::DBT_DEVICEARRIVAL)
@@ -59,9 +58,7 @@ void DeviceThread::CompleteArrival(const char* logText) {
 // How a device that was plugged in before the program started gets connected.
 void DeviceThread::OnUnannouncedDeviceCheck() {
     if (getUSBType() != USB_TYPE_NONE)
-        LogMessage(
-            platform::formatString("%s: ***** unexpected, arrive here valid type: %u", kName, getUSBType()),
-            TRACE_WARNING);
+        LogFormat(TRACE_WARNING, "%s: ***** unexpected, arrive here valid type: %u", kName, getUSBType());
     if (g_bDeviceFound || !ScanForDevice())
         return;
     setUSBType("dummy WM_USBDEVICECHANGE") = USB_TYPE_SERIALCONVERTER;
@@ -71,10 +68,10 @@ void DeviceThread::OnUnannouncedDeviceCheck() {
 
 void DeviceThread::OnArrival() {
     if (!IsPortInvalid()) {
-        LogMessage(platform::formatString("%s: DBT_DEVICEARRIVAL but getPort() not INVALID_HANDLE_VALUE; "
-                                          "ignoring DBT_DEVICEARRIVAL",
-                                          kName),
-                   TRACE_DEBUG1);
+        LogFormat(TRACE_DEBUG1,
+                  "%s: DBT_DEVICEARRIVAL but getPort() not INVALID_HANDLE_VALUE; "
+                  "ignoring DBT_DEVICEARRIVAL",
+                  kName);
         // The lent port of a removed device is closed at the hand-back; scan then.
         if (m_removalWhileLent)
             m_arrivalWhileLent = true;

@@ -54,10 +54,8 @@ bool listenForAnnouncement(const TargetInfo& target, const SendContext& context)
                                static_cast<DWORD>(buffer.size() - held), got)) {
             const std::string what = held > 0 ? " - buffer content:" + dump("reboot", {buffer.data(), held})
                                               : std::string(" - no bytes received");
-            LogMessage(platform::formatString("%s *** Unable to read reboot response, code: %u", kIdent,
-                                              platform::lastError()) +
-                           what,
-                       TRACE_ERROR);
+            LogFormat(TRACE_ERROR, "%s *** Unable to read reboot response, code: %u%s", kIdent,
+                      platform::lastError(), what.c_str());
             return false;
         }
         held += got;
@@ -67,9 +65,8 @@ bool listenForAnnouncement(const TargetInfo& target, const SendContext& context)
             return true;
         }
         if (held == buffer.size())
-            LogMessage(platform::formatString("%s *** buffer overflow, content:", kIdent) +
-                           dump("reboot", {buffer.data(), held}),
-                       TRACE_WARNING);
+            LogFormat(TRACE_WARNING, "%s *** buffer overflow, content:%s", kIdent,
+                      dump("reboot", {buffer.data(), held}).c_str());
         platform::clock().sleepFor(kListenPause);
         LogMessage(" - *** not bootmode or appmode???***" + dump("reboot", {buffer.data(), held}),
                    TRACE_DEBUG3);
@@ -81,7 +78,7 @@ bool listenForAnnouncement(const TargetInfo& target, const SendContext& context)
 
 bool RebootDevice(RebootTarget target, const char* callerText, const SendContext& context) {
     const TargetInfo info = infoOf(target);
-    LogMessage(platform::formatString("%s:10 %s (%s)", kIdent, info.name, callerText), TRACE_DEBUG3);
+    LogFormat(TRACE_DEBUG3, "%s:10 %s (%s)", kIdent, info.name, callerText);
     const BYTE payload[] = {0};
     const auto frame = BuildRequestFrame(
         info.code, info.hasPayload ? std::span<const BYTE>(payload) : std::span<const BYTE>(), false);
@@ -91,12 +88,11 @@ bool RebootDevice(RebootTarget target, const char* callerText, const SendContext
         !context.port.Write(kIdent, context.portName, frame->data(), static_cast<DWORD>(frame->size()),
                             written) ||
         written != frame->size())
-        LogMessage(platform::formatString("Unable to send reboot, code: %u", platform::lastError()),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "Unable to send reboot, code: %u", platform::lastError());
     else
         rebooted = listenForAnnouncement(info, context);
     if (rebooted) {
-        LogMessage(platform::formatString("%s:50 (%s)", kIdent, info.name), TRACE_DEBUG3);
+        LogFormat(TRACE_DEBUG3, "%s:50 (%s)", kIdent, info.name);
         return true;
     }
     const std::string failure =

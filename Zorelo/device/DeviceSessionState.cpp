@@ -2,7 +2,6 @@
 
 #include "Zorelo/device/ComPort.h"
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 std::atomic<DWORD> g_dwType{USB_TYPE_NONE};
 std::atomic<DWORD> g_dwDevice{static_cast<DWORD>(-1)};
@@ -34,17 +33,15 @@ HANDLE getPort() {
 }
 
 PortHandleReference getWPort(const char* callerText) {
-    LogMessage(platform::formatString("%s:%s: 0x%04x", callerText, "getWPort ", HandleLogValue(g_hPort)),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s:%s: 0x%04x", callerText, "getWPort ", HandleLogValue(g_hPort));
     return PortHandleReference(g_hPort);
 }
 
 void setPort(const char* callerText, HANDLE handle) {
     const HANDLE previous = g_hPort;
     const char* state = previous == INVALID_HANDLE_VALUE ? "OK" : "*** ALREADY VALID ***";
-    LogMessage(platform::formatString("%s:%s: %s 0x%04x (prev: 0x%04x)", callerText, "setPort ", state,
-                                      HandleLogValue(handle), HandleLogValue(previous)),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s:%s: %s 0x%04x (prev: 0x%04x)", callerText, "setPort ", state,
+              HandleLogValue(handle), HandleLogValue(previous));
     g_hPort = handle;
 }
 
@@ -57,13 +54,12 @@ DWORD getUSBType() {
 }
 
 std::atomic<DWORD>& setUSBType(const char* callerText) {
-    LogMessage(platform::formatString("%s:%s %u", callerText, "setUSBType", g_dwType.load()), TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s:%s %u", callerText, "setUSBType", g_dwType.load());
     return g_dwType;
 }
 
 void TimerLock(const char* callerText, bool lock) {
-    LogMessage(platform::formatString("%s:%s <%s>", callerText, "TimerLock", lock ? "lock" : "unlock"),
-               TRACE_DEBUG2);
+    LogFormat(TRACE_DEBUG2, "%s:%s <%s>", callerText, "TimerLock", lock ? "lock" : "unlock");
     g_bTimerLock = lock ? 1 : 0;
 }
 
@@ -74,11 +70,10 @@ bool IsTimerLocked() {
 bool DeviceBeenRemoved(const char* callerText) {
     const LONG count = g_cRemovals;
     if (count > 0)
-        LogMessage(platform::formatString("Removal count = %d", count), TRACE_DEBUG2);
+        LogFormat(TRACE_DEBUG2, "Removal count = %d", count);
     const bool removed = count != -1 && count != 0;
-    LogMessage(platform::formatString("%s:%s: device <%s> (count: %d)", callerText, "DeviceBeenRemoved",
-                                      removed ? "removed" : "not removed", count),
-               TRACE_DEBUG4);
+    LogFormat(TRACE_DEBUG4, "%s:%s: device <%s> (count: %d)", callerText, "DeviceBeenRemoved",
+              removed ? "removed" : "not removed", count);
     return removed;
 }
 
@@ -103,5 +98,5 @@ void CountRemovalHandled() {
 }
 
 void ReportPortCloseException(int site) {
-    LogMessage(platform::formatString("[BGTd] Port handle close %02d - EXCEPTION THROWN", site), TRACE_ERROR);
+    LogFormat(TRACE_ERROR, "[BGTd] Port handle close %02d - EXCEPTION THROWN", site);
 }

@@ -9,7 +9,6 @@
 #include "Zorelo/device/SyncMemoryValues.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
-#include "platform/text/StringFormat.h"
 
 using platform::Message;
 
@@ -26,7 +25,7 @@ bool DeviceThread::IsHeadConnected() const {
 
 void DeviceThread::DropPort(const char* logText, int site) {
     if (m_port.functions.pCloseDevFun == nullptr) {
-        LogMessage(platform::formatString("%s: pCloseDevFun is NULL??", logText), TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: pCloseDevFun is NULL??", logText);
         return;
     }
     if (IsPortInvalid())
@@ -56,8 +55,7 @@ void DeviceThread::OnEndThread(Message&) {
         if (m_port.HasTransfer())
             (void)EndCommunication(m_connection.deviceType, m_port.Request(kName));
         else
-            LogMessage(platform::formatString("%s: WM_END_THREAD error: NULL function pointer(s)", kName),
-                       TRACE_ERROR);
+            LogFormat(TRACE_ERROR, "%s: WM_END_THREAD error: NULL function pointer(s)", kName);
     }
     m_canRun = FALSE;
 }
@@ -72,7 +70,6 @@ void DeviceThread::OnSetDeviceIdle(Message& message) {
 }
 
 void DeviceThread::OnUnhandled(Message& message) {
-    LogMessage(platform::formatString("[BGTd] msg: default processing for message %s (0x%x)",
-                                      decodeWindowsMessage(message.message).c_str(), message.message),
-               TRACE_WARNING);
+    LogFormat(TRACE_WARNING, "[BGTd] msg: default processing for message %s (0x%x)",
+              decodeWindowsMessage(message.message).c_str(), message.message);
 }

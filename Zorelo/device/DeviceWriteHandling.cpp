@@ -12,7 +12,6 @@
 #include "Zorelo/device/SyncMemoryValues.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
-#include "platform/text/StringFormat.h"
 
 #include <algorithm>
 
@@ -55,26 +54,23 @@ void DeviceThread::OnSaveSettings(Message& message) {
     }
     const DWORD deviceType = m_connection.deviceType;
     if (deviceType == DEVICE_TYPE_6) {
-        LogMessage(platform::formatString(
-                       "[BGTd] WM_SAVE_SETTINGS_TO_DEVICE inhibited for Nimbrel (devtype %u)", deviceType),
-                   TRACE_DEBUG1);
+        LogFormat(TRACE_DEBUG1, "[BGTd] WM_SAVE_SETTINGS_TO_DEVICE inhibited for Nimbrel (devtype %u)",
+                  deviceType);
         return;
     }
     const SettingsForm* form = settingsFormOf(deviceType);
     if (form == nullptr) {
-        LogMessage(platform::formatString("[BGTd] WM_SAVE_SETTINGS_TO_DEVICE bad device type: %d",
-                                          static_cast<int>(deviceType)),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "[BGTd] WM_SAVE_SETTINGS_TO_DEVICE bad device type: %d",
+                  static_cast<int>(deviceType));
         return;
     }
     // A buffer of another device type's form would be decoded as this one's.
     const std::span<const BYTE> settings = payloadBytes(message);
     if (settings.size() != form->size) {
-        LogMessage(
-            platform::formatString("[BGTd] WM_SAVE_SETTINGS_TO_DEVICE refused: %zu bytes for device type %u "
-                                   "(%zu expected)",
-                                   settings.size(), deviceType, form->size),
-            TRACE_ERROR);
+        LogFormat(TRACE_ERROR,
+                  "[BGTd] WM_SAVE_SETTINGS_TO_DEVICE refused: %zu bytes for device type %u "
+                  "(%zu expected)",
+                  settings.size(), deviceType, form->size);
         if (deviceType != DEVICE_TYPE_OLDER)
             WriteCommandData(false);
         return;
@@ -129,10 +125,8 @@ void DeviceThread::OnSendCommand(Message& message) {
     }
     const std::span<const BYTE> buffer = payloadBytes(message);
     if (message.lParam <= 0 || static_cast<std::size_t>(message.lParam) > buffer.size()) {
-        LogMessage(
-            platform::formatString("[BGTd] WM_SEND_COMMAND_TO_DEVICE refused: frame of %lld bytes in %zu",
-                                   static_cast<long long>(message.lParam), buffer.size()),
-            TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "[BGTd] WM_SEND_COMMAND_TO_DEVICE refused: frame of %lld bytes in %zu",
+                  static_cast<long long>(message.lParam), buffer.size());
         WriteCommandData(false);
         return;
     }

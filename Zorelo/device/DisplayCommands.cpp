@@ -5,7 +5,6 @@
 #include "common/Utility.h"
 #include "platform/LittleEndian.h"
 #include "platform/text/Cp1252.h"
-#include "platform/text/StringFormat.h"
 
 #include <algorithm>
 #include <iterator>
@@ -30,9 +29,8 @@ struct PictureLayout {
 // picture cannot be sent whole.
 std::optional<PictureLayout> layoutOf(std::span<const BYTE> picture, DWORD packetSize) {
     if (picture.size() < kPictureHeaderSize || packetSize < kSmallestPacket) {
-        LogMessage(platform::formatString("%s: refused: picture of %u bytes, packet size %u", kPictureIdent,
-                                          static_cast<unsigned>(picture.size()), packetSize),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: refused: picture of %u bytes, packet size %u", kPictureIdent,
+                  static_cast<unsigned>(picture.size()), packetSize);
         return std::nullopt;
     }
     PictureLayout layout;
@@ -44,10 +42,8 @@ std::optional<PictureLayout> layoutOf(std::span<const BYTE> picture, DWORD packe
     layout.rowsPerChunk = layout.rowBytes == 0 ? 0 : (room - 1) / layout.rowBytes;
     const unsigned long long rowsSize = static_cast<unsigned long long>(layout.rowBytes) * layout.height;
     if (rowsSize > picture.size() - kPictureHeaderSize || (layout.height > 0 && layout.rowsPerChunk == 0)) {
-        LogMessage(platform::formatString("%s: refused: %ux%u picture of %u bytes, packet size %u",
-                                          kPictureIdent, layout.width, layout.height,
-                                          static_cast<unsigned>(picture.size()), packetSize),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: refused: %ux%u picture of %u bytes, packet size %u", kPictureIdent,
+                  layout.width, layout.height, static_cast<unsigned>(picture.size()), packetSize);
         return std::nullopt;
     }
     return layout;

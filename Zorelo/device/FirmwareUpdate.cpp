@@ -13,7 +13,6 @@
 #include "Zorelo/device/SessionCommands.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
-#include "platform/text/StringFormat.h"
 
 #include <algorithm>
 
@@ -70,17 +69,15 @@ private:
             ++out.commands;
         }
         if (out.commands == 0) {
-            LogMessage(platform::formatString("%s: refused: a record of %u bytes does not fit a batch of %u",
-                                              m_ident, static_cast<unsigned>(m_records[next].size()),
-                                              m_details.dwPacketSize - kBatchReserve),
-                       TRACE_ERROR);
+            LogFormat(TRACE_ERROR, "%s: refused: a record of %u bytes does not fit a batch of %u", m_ident,
+                      static_cast<unsigned>(m_records[next].size()), m_details.dwPacketSize - kBatchReserve);
             m_refused = true;
             return std::nullopt;
         }
         const BYTE percent = static_cast<BYTE>(std::min(m_progress, 100.0f));
         if (batch.AddItem(REQ_SET_PROGRESS, std::span<const BYTE>(&percent, 1), true))
             ++out.commands;
-        LogMessage(platform::formatString("%s:92A progress %d", m_ident, percent), TRACE_DEBUG3);
+        LogFormat(TRACE_DEBUG3, "%s:92A progress %d", m_ident, percent);
         auto frame = BuildRequestFrame(REQ_BATCH_COMMAND, batch.Bytes(), true,
                                        static_cast<DWORD>(batch.Bytes().size()) + kFrameOverhead);
         if (!frame)
@@ -121,16 +118,15 @@ private:
 void recordVersion(const char* ident, float version, const DevDetails& details,
                    ServerDatabaseAccess& database, std::string& databaseAnswer) {
     if (!IsRealSerialNumber(details.dwSerialNumber)) {
-        LogMessage(std::string("UpdateFirmwareP2:") +
-                       platform::formatString(" Device Pcb Serial Number %u Invalid", details.dwSerialNumber),
-                   TRACE_INFO);
+        LogFormat(TRACE_INFO, "UpdateFirmwareP2: Device Pcb Serial Number %u Invalid",
+                  details.dwSerialNumber);
         return;
     }
     try {
         databaseAnswer = database.UpdateFirmwareInTorvaIISettings(details.dwSerialNumber, version);
     } catch (...) {
         databaseAnswer.clear();
-        LogMessage(platform::formatString("%s:127A: Exception thrown", ident), TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s:127A: Exception thrown", ident);
     }
 }
 
@@ -211,20 +207,18 @@ bool UpdateFirmwareP2(const char* ident, float version, DWORD deviceType, LONG c
                       std::string& databaseAnswer) {
     const std::vector<FirmwareRow> rows = database.FirmwareRows(version, deviceType, countryId);
     if (rows.empty()) {
-        LogMessage(
-            platform::formatString("%s: no firmware for (ABS(Version - %.1f) < 0.01) AND (DeviceType = %u) "
-                                   "AND (ID_Country = %d)",
-                                   ident, static_cast<double>(version), deviceType, countryId),
-            TRACE_ERROR);
+        LogFormat(TRACE_ERROR,
+                  "%s: no firmware for (ABS(Version - %.1f) < 0.01) AND (DeviceType = %u) "
+                  "AND (ID_Country = %d)",
+                  ident, static_cast<double>(version), deviceType, countryId);
         report(ident, EVENT_NO_FIRMWARE_ROW, TRACE_ERROR, context);
         return false;
     }
     const FirmwareRow& row = rows.front();
     const auto records = SplitFirmwareImage(row.Data);
     if (details.dwPacketSize < kSmallestPacket || !records) {
-        LogMessage(platform::formatString("%s: refused: image of %u bytes, packet size %u", ident,
-                                          static_cast<unsigned>(row.Data.size()), details.dwPacketSize),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: refused: image of %u bytes, packet size %u", ident,
+                  static_cast<unsigned>(row.Data.size()), details.dwPacketSize);
         return false;
     }
 
@@ -237,8 +231,7 @@ bool UpdateFirmwareP2(const char* ident, float version, DWORD deviceType, LONG c
             report(ident, EVENT_START_FIRMWARE_REFUSED, TRACE_ERROR, context);
             break;
         }
-        LogMessage(platform::formatString("%s: data size %d", ident, static_cast<int>(row.Data.size())),
-                   TRACE_DEBUG3);
+        LogFormat(TRACE_DEBUG3, "%s: data size %d", ident, static_cast<int>(row.Data.size()));
         if (transfer.pass()) {
             if (!EndProgramFirmware(deviceType, context))
                 report(ident, EVENT_END_FIRMWARE_REFUSED, TRACE_ERROR, context);
@@ -259,13 +252,10 @@ bool UpdateFirmwareP2(const char* ident, float version, DWORD deviceType, LONG c
 
 bool UpdateFirmware(ServerDatabaseAccess& database, const SendContext& context,
                     const std::string& serialNumberText) {
-    LogMessage(
-        platform::formatString("%s entry, CsSerialNumber: <%s> {", kUpdateIdent, serialNumberText.c_str()),
-        TRACE_INFO);
+    LogFormat(TRACE_INFO, "%s entry, CsSerialNumber: <%s> {", kUpdateIdent, serialNumberText.c_str());
     const auto startAnswer = RestartCommunication(kUpdateIdent, context, RetryCount());
     const bool updated = startAnswer && updateIdentifiedDevice(database, context, *startAnswer);
-    LogMessage(platform::formatString("%s:160 } exit, CsSerialNumber: <%s> - %s", kUpdateIdent,
-                                      serialNumberText.c_str(), updated ? "success" : "*** FAILED ***"),
-               updated ? TRACE_INFO : TRACE_ERROR);
+    LogFormat(updated ? TRACE_INFO : TRACE_ERROR, "%s:160 } exit, CsSerialNumber: <%s> - %s", kUpdateIdent,
+              serialNumberText.c_str(), updated ? "success" : "*** FAILED ***");
     return updated;
 }

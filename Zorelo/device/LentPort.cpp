@@ -2,7 +2,6 @@
 
 #include "Zorelo/device/DeviceSessionState.h"
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 #include <mutex>
 #include <utility>
@@ -38,8 +37,7 @@ bool ReturnLentPort(const char* logText) {
     const std::optional<DevicePort> returned = std::exchange(loan().port, std::nullopt);
     if (!std::exchange(loan().lenderEnded, false))
         return true;
-    LogMessage(platform::formatString("%s: BackgroundThread has ended - closing the lent port", logText),
-               TRACE_WARNING);
+    LogFormat(TRACE_WARNING, "%s: BackgroundThread has ended - closing the lent port", logText);
     if (returned && returned->functions.pCloseDevFun) {
         HANDLE handle = returned->handle;
         (void)returned->functions.pCloseDevFun(logText, handle);

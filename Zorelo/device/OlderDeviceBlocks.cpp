@@ -2,7 +2,6 @@
 
 #include "Zorelo/device/OlderDeviceFrames.h"
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 namespace {
 
@@ -19,9 +18,8 @@ bool writeFrame(const char* ident, std::span<const BYTE> frame, const SendContex
                            written) &&
         written == frame.size())
         return true;
-    LogMessage(platform::formatString("%s: frame not written (%u of %u bytes)", ident, written,
-                                      static_cast<unsigned>(frame.size())),
-               TRACE_ERROR);
+    LogFormat(TRACE_ERROR, "%s: frame not written (%u of %u bytes)", ident, written,
+              static_cast<unsigned>(frame.size()));
     return false;
 }
 
@@ -48,8 +46,7 @@ OlderMemoryRead ReadOlderDeviceMemoryOnce(WORD address, BYTE count, ConnectionVa
     if (!readAnswer(kIdent, answer.data(), count + kAnswerTrailer, context))
         return {OlderReadOutcome::NoAnswer, {}};
     if (!IsAnswerCheckGood(answer, values.a, values.b)) {
-        LogMessage(platform::formatString("%s: bad check byte in the answer for 0x%04x", kIdent, address),
-                   TRACE_WARNING);
+        LogFormat(TRACE_WARNING, "%s: bad check byte in the answer for 0x%04x", kIdent, address);
         return {OlderReadOutcome::BadCheck, {}};
     }
     return {OlderReadOutcome::Read, std::vector<BYTE>(answer.begin() + 1, answer.begin() + 1 + count)};

@@ -9,7 +9,6 @@
 #include "common/SerialNumberText.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
-#include "platform/text/StringFormat.h"
 
 namespace {
 
@@ -28,8 +27,7 @@ bool ConnectOlderDevice(const PortContext& port, ConnectionValues values) {
     const auto block = ReadOlderSettingsBlock(values, context);
     if (!block)
         return false;
-    LogMessage(platform::formatString("Serial number %s (%u)", FormatSerialNumber(serial).c_str(), serial),
-               TRACE_DEBUG3);
+    LogFormat(TRACE_DEBUG3, "Serial number %s (%u)", FormatSerialNumber(serial).c_str(), serial);
     PostToDialog(kName, WM_UPDATE_APP, 0, DEVICE_TYPE_OLDER, PayloadOf(*block));
     LogMessage("WM_UPDATE_APP\n", TRACE_DEBUG3);
     return true;

@@ -14,7 +14,6 @@
 #include "common/SerialNumberText.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
-#include "platform/text/StringFormat.h"
 #include "platform/udev/SerialPortInfo.h"
 
 #include <algorithm>
@@ -83,9 +82,7 @@ void DeviceThread::OnEndPassThrough(Message& message) {
     LogMessage("[BGTd] Switch dwDevice", TRACE_DEBUG3);
     if (std::find(kSettingsDeviceTypes.begin(), kSettingsDeviceTypes.end(), m_connection.deviceType) ==
         kSettingsDeviceTypes.end()) {
-        LogMessage(
-            platform::formatString("[BGTd] switch default: %d", static_cast<int>(m_connection.deviceType)),
-            TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "[BGTd] switch default: %d", static_cast<int>(m_connection.deviceType));
         return;
     }
     RereadSettings();
@@ -122,13 +119,12 @@ void DeviceThread::RereadSettings() {
     }
     (void)m_dialog.ReadRegUserDetails(settings);
     // The settings just read are not written back.
-    LogMessage(platform::formatString("%s: SetTorvaIISettings disabled", kName), TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: SetTorvaIISettings disabled", kName);
     g_ConnectionState.SetHeadConnected();
     SettingsMessage block{};
     if (ConvertSettingsToMessage(settings, block, settings.ProtocolTimeout)) {
-        LogMessage(platform::formatString("[BGTd] End Passthrough: Serial number %s",
-                                          FormatSerialNumber(settings.SerialNumber).c_str()),
-                   TRACE_DEBUG3);
+        LogFormat(TRACE_DEBUG3, "[BGTd] End Passthrough: Serial number %s",
+                  FormatSerialNumber(settings.SerialNumber).c_str());
         PostToDialog(kName, WM_UPDATE_APP, 0, deviceType, PayloadOf(block));
         PostToDialog(kName, WM_UPDATE_APP2, 0, deviceType, PayloadOfRecord(details));
     }

@@ -1,7 +1,6 @@
 #include "Zorelo/device/PortCatalogSetup.h"
 
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 #include "platform/udev/EnvironmentPorts.h"
 #include "platform/udev/ProgramPortCatalog.h"
 
@@ -10,6 +9,6 @@
 std::unique_ptr<platform::udev::PortCatalog> OpenPortCatalog() {
     auto opened = platform::udev::openProgramPortCatalog(std::getenv(platform::udev::kPortsVariable));
     for (const std::string& problem : opened.problems)
-        LogMessage(platform::formatString("%s: %s", "OpenPortCatalog", problem.c_str()), TRACE_WARNING);
+        LogFormat(TRACE_WARNING, "%s: %s", "OpenPortCatalog", problem.c_str());
     return std::move(opened.catalog);
 }

@@ -3,7 +3,6 @@
 #include "Zorelo/device/DeviceSessionState.h"
 #include "common/Utility.h"
 #include "platform/errors/Win32Errors.h"
-#include "platform/text/StringFormat.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,14 +13,14 @@ namespace {
 // Stand-ins while no device was connected yet: a request then fails as on a closed port.
 bool noPortRead(const char* logText, HANDLE, const char*, BYTE*, DWORD, DWORD& bytesRead) {
     bytesRead = 0;
-    LogMessage(platform::formatString("%s: no port functions", logText), TRACE_ERROR);
+    LogFormat(TRACE_ERROR, "%s: no port functions", logText);
     platform::setLastError(platform::ERROR_INVALID_HANDLE);
     return false;
 }
 
 bool noPortWrite(const char* logText, HANDLE, const char*, const BYTE*, DWORD, DWORD& bytesWritten) {
     bytesWritten = 0;
-    LogMessage(platform::formatString("%s: no port functions", logText), TRACE_ERROR);
+    LogFormat(TRACE_ERROR, "%s: no port functions", logText);
     platform::setLastError(platform::ERROR_INVALID_HANDLE);
     return false;
 }

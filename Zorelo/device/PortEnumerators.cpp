@@ -4,7 +4,6 @@
 
 #include "common/Utility.h"
 #include "platform/errors/Win32Errors.h"
-#include "platform/text/StringFormat.h"
 
 #include <functional>
 
@@ -21,9 +20,8 @@ bool listWantedPorts(platform::udev::PortCatalog& catalog, const std::function<b
     descriptions.clear();
     std::vector<PortInfo> ports;
     if (const DWORD error = catalog.listPorts(ports); error != platform::ERROR_SUCCESS) {
-        LogMessage(platform::formatString("%s: a port source could not list its ports, error %u",
-                                          kEnumeratorName, error),
-                   TRACE_WARNING);
+        LogFormat(TRACE_WARNING, "%s: a port source could not list its ports, error %u", kEnumeratorName,
+                  error);
         platform::setLastError(error);
         if (ports.empty())
             return false;

@@ -1,7 +1,6 @@
 #include "Zorelo/device/ProcessTuning.h"
 
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 #include <malloc.h>
 
@@ -10,7 +9,5 @@ void TrimWorkingSet() {
 }
 
 void RaiseToRealTimePriorityClass(const char* caller) {
-    LogMessage(
-        platform::formatString("%s: real-time priority class not available, priority left as it is", caller),
-        TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: real-time priority class not available, priority left as it is", caller);
 }

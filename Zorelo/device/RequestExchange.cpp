@@ -2,7 +2,6 @@
 
 #include "Zorelo/device/RequestFrames.h"
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 std::optional<std::vector<BYTE>> BuildRequestFrame(BYTE code, std::span<const BYTE> payload, bool compress,
                                                    DWORD bufferSize) {
@@ -10,10 +9,8 @@ std::optional<std::vector<BYTE>> BuildRequestFrame(BYTE code, std::span<const BY
     DWORD length = bufferSize;
     if (!CreateRequest(code, compress, false, frame.data(), length,
                        payload.empty() ? nullptr : payload.data(), static_cast<DWORD>(payload.size()))) {
-        LogMessage(
-            platform::formatString("BuildRequestFrame: request %u (%u payload bytes) does not fit %u bytes",
-                                   code, static_cast<unsigned>(payload.size()), bufferSize),
-            TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "BuildRequestFrame: request %u (%u payload bytes) does not fit %u bytes", code,
+                  static_cast<unsigned>(payload.size()), bufferSize);
         return std::nullopt;
     }
     frame.resize(length);

@@ -5,7 +5,6 @@
 #include "Zorelo/device/UclCodec.h"
 #include "common/Utility.h"
 #include "platform/LittleEndian.h"
-#include "platform/text/StringFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -79,7 +78,7 @@ void writeFrame(BYTE code, const FrameBody& body, BYTE* buffer) {
 
 bool CreateRequest(BYTE code, bool compress, bool encrypt, BYTE* buffer, DWORD& length, const BYTE* payload,
                    DWORD payloadLength) {
-    LogMessage(platform::formatString("%s: %s", "CreateRequest", GetRequestName(code).c_str()), TRACE_DEBUG2);
+    LogFormat(TRACE_DEBUG2, "%s: %s", "CreateRequest", GetRequestName(code).c_str());
     const FrameClass frameClass = FrameClassOf(code);
     if (frameClass == FrameClass::None)
         return false;

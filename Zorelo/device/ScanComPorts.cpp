@@ -56,14 +56,13 @@ HANDLE openPort(const ScanParameters& record, const std::string& comName) {
     for (int left = kPortOpenAttempts; left > 0; --left) {
         const HANDLE handle = record.port.functions.pOpenDevFun(kName, record.portConfig);
         if (handle != INVALID_HANDLE_VALUE) {
-            LogMessage(platform::formatString("%s: found valid handle, j: %d", kName, left), TRACE_DEBUG1);
+            LogFormat(TRACE_DEBUG1, "%s: found valid handle, j: %d", kName, left);
             return handle;
         }
         platform::clock().sleepFor(kPortOpenPause);
     }
-    LogMessage(platform::formatString("[SCP ] Couldn't open  %s", comName.c_str()), TRACE_ERROR);
-    LogMessage(platform::formatString("%s: *** INHIBIT *** simulating device arrival USB event", kName),
-               TRACE_WARNING);
+    LogFormat(TRACE_ERROR, "[SCP ] Couldn't open  %s", comName.c_str());
+    LogFormat(TRACE_WARNING, "%s: *** INHIBIT *** simulating device arrival USB event", kName);
     return INVALID_HANDLE_VALUE;
 }
 
@@ -87,7 +86,7 @@ PortOutcome scanPort(ScanParameters& record, DWORD comNumber, const ScanTarget& 
     namePort(target.config, comNumber, catalog);
     record.portConfig.portName = target.config.portName;
     const std::string comName = platform::formatString("COM%d", comNumber);
-    LogMessage(platform::formatString("[SCP ] Scanning %s", comName.c_str()), TRACE_DEBUG2);
+    LogFormat(TRACE_DEBUG2, "[SCP ] Scanning %s", comName.c_str());
     record.port.handle = openPort(record, comName);
     if (record.port.handle == INVALID_HANDLE_VALUE)
         return PortOutcome::cannotOpen;
@@ -100,8 +99,7 @@ bool connectHeardDevice(const ScanTarget& target, DeviceThreadsDialog& dialog) {
     if (g_dwScanMode == SCAN_MODE_APPLICATION) {
         namePort(target.config, g_dwPort, dialog.PortCatalog());
         target.config.baudRate = g_dwFoundBaudRate;
-        LogMessage(platform::formatString("[SCP ] Connecting device on COM%u", g_dwPort.load()),
-                   TRACE_DEBUG2);
+        LogFormat(TRACE_DEBUG2, "[SCP ] Connecting device on COM%u", g_dwPort.load());
     } else {
         LogMessage("[SCP ] *** device detected in boot mode", TRACE_ERROR);
     }
@@ -138,7 +136,7 @@ void finishScan(bool connected) {
 } // namespace
 
 bool ScanComPorts(const ScanTarget& target, DeviceThreadsDialog& dialog) {
-    LogMessage(platform::formatString("%s: begin <%s> {", kName, connectionText()), TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: begin <%s> {", kName, connectionText());
     TrimWorkingSet();
     LogMessage("[SCP ] Start", TRACE_DEBUG3);
     target.config = DevicePortConfig(std::string());
@@ -153,11 +151,11 @@ bool ScanComPorts(const ScanTarget& target, DeviceThreadsDialog& dialog) {
     if (count == 0) {
         LogMessage("[SCP ] No serial ports detected using SetupAPI", TRACE_DEBUG1);
     } else {
-        LogMessage(platform::formatString("[SCP ] %d Port(s) found", count), TRACE_DEBUG2);
+        LogFormat(TRACE_DEBUG2, "[SCP ] %d Port(s) found", count);
         record.portCount = static_cast<DWORD>(count);
         connected = scanPorts(record, numbers, target, dialog);
     }
     finishScan(connected);
-    LogMessage(platform::formatString("%s: exiting <%s> }", kName, connectionText()), TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: exiting <%s> }", kName, connectionText());
     return g_bDeviceFound != 0;
 }

@@ -3,7 +3,6 @@
 #include "Zorelo/device/DeviceAnswers.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 #include <array>
 
@@ -12,14 +11,10 @@ namespace {
 constexpr const char* kName = "SendCommStart";
 constexpr DWORD kFrameBufferSize = 32;
 
-void logStep(const char* format, int level) {
-    LogMessage(platform::formatString(format, kName), level);
-}
-
 } // namespace
 
 bool SendCommStart(const PortContext& port, DWORD& deviceType, ConnectionValues& values) {
-    logStep("[%s] Start", TRACE_DEBUG2);
+    LogFormat(TRACE_DEBUG2, "[%s] Start", kName);
     std::array<BYTE, kFrameBufferSize> buffer{};
     DWORD length = kFrameBufferSize;
     (void)CreateRequest(buffer.data(), length);
@@ -28,7 +23,7 @@ bool SendCommStart(const PortContext& port, DWORD& deviceType, ConnectionValues&
     const SendContext context = port.Request(kName);
     DWORD written = 0;
     if (!context.port.Write(kName, context.portName, buffer.data(), length, written) || written != length) {
-        logStep("[%s] Couldn't write to device", TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "[%s] Couldn't write to device", kName);
         return false;
     }
 
@@ -41,9 +36,9 @@ bool SendCommStart(const PortContext& port, DWORD& deviceType, ConnectionValues&
     if (answered)
         deviceType = DeviceTypeOfStartAnswer(buffer[0], buffer[1]);
     else
-        logStep("[%s] Couldn't read from device", TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "[%s] Couldn't read from device", kName);
     g_dwDevice = deviceType;
     values = drawn;
-    logStep("[%s] End", TRACE_DEBUG2);
+    LogFormat(TRACE_DEBUG2, "[%s] End", kName);
     return answered;
 }

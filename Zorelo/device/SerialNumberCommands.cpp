@@ -11,7 +11,6 @@
 #include "Zorelo/device/SessionCommands.h"
 #include "common/SerialNumberText.h"
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 namespace {
 
@@ -73,24 +72,24 @@ bool writeUnitSerialNumber(DWORD deviceType, DWORD pcb, ServerDatabaseAccess& da
         return false;
     }
     newUnitSerialNumber = kNoUnitSerialYet;
-    LogMessage(platform::formatString("dwPCBSerialNumber %lx", static_cast<unsigned long>(pcb)), TRACE_INFO);
+    LogFormat(TRACE_INFO, "dwPCBSerialNumber %lx", static_cast<unsigned long>(pcb));
     const DWORD unit = database.UnitSerialOfPcb(pcb).value_or(0);
     if (!IsRealSerialNumber(unit)) {
-        LogMessage(platform::formatString("Database PCB(%u)->Serialnumber unavailable", pcb), TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "Database PCB(%u)->Serialnumber unavailable", pcb);
         report(kUpdateIdent, EVENT_NO_SERIAL_NUMBER, context, unit);
         return false;
     }
     const std::string unitText = FormatSerialNumber(unit);
-    LogMessage(platform::formatString("about to reboot and write unit serial; dwNewUnitSn , "
-                                      "FormatSerialNumber(dwNewUnitSn ) : %lx %s",
-                                      static_cast<unsigned long>(unit), unitText.c_str()),
-               TRACE_INFO);
+    LogFormat(TRACE_INFO,
+              "about to reboot and write unit serial; dwNewUnitSn , "
+              "FormatSerialNumber(dwNewUnitSn ) : %lx %s",
+              static_cast<unsigned long>(unit), unitText.c_str());
     if (!RebootDevice(RebootTarget::Application, kUpdateIdent, rebootContext) || !WaitForApplication(context))
         return false;
     LogMessage("Got boot code - initialising comms", TRACE_INFO);
     (void)RestartCommunication(kUpdateIdent, context, 1);
-    LogMessage(platform::formatString("Writing Serial number %s ", unitText.c_str()), TRACE_INFO);
-    LogMessage(platform::formatString("SetDevSerialNumber: %ld", static_cast<long>(unit)), TRACE_INFO);
+    LogFormat(TRACE_INFO, "Writing Serial number %s ", unitText.c_str());
+    LogFormat(TRACE_INFO, "SetDevSerialNumber: %ld", static_cast<long>(unit));
     if (!SetDevSerialNumber(deviceType, unit, context)) {
         LogMessage("*** SetDevSerialNumber FAILED ***", TRACE_ERROR);
         (void)EndCommunication(deviceType, context);
@@ -126,15 +125,14 @@ bool UpdatePcbSerialNumber(ServerDatabaseAccess& database, const DevDetails& det
     LogMessage("UpdatePcbSerialNumber: entry", TRACE_DEBUG3);
     const DWORD unit = details.dwSerialNumber;
     if (!IsRealSerialNumber(unit)) {
-        LogMessage(platform::formatString("%s: FAILED. Device has no Serial Number", kIdent), TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: FAILED. Device has no Serial Number", kIdent);
         return false;
     }
     if (database.PcbSerialOfUnit(unit)) {
-        LogMessage(platform::formatString("%s: no action taken, seqel has a PCB Serial Number", kIdent),
-                   TRACE_INFO);
+        LogFormat(TRACE_INFO, "%s: no action taken, seqel has a PCB Serial Number", kIdent);
         return true;
     }
-    LogMessage(platform::formatString("%s: attempting re-write", kIdent), TRACE_INFO);
+    LogFormat(TRACE_INFO, "%s: attempting re-write", kIdent);
     DWORD pcb = 0;
     (void)GetPcbSerialNumber(deviceType, pcb, context);
     if (!IsRealSerialNumber(pcb)) {
@@ -144,7 +142,7 @@ bool UpdatePcbSerialNumber(ServerDatabaseAccess& database, const DevDetails& det
     try {
         database.UpdatePCBSerialNumber(unit, pcb);
     } catch (const std::exception& error) {
-        LogMessage(platform::formatString("%s: %s", kIdent, error.what()), TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: %s", kIdent, error.what());
         report(kIdent, EVENT_PCB_SERIAL_NOT_STORED, context, pcb);
         DevDetails none;
         (void)DisplayStoredMessage(deviceType, none, kMessageNotStored, kDefaultMessageSelector, database,
@@ -161,16 +159,15 @@ bool UpdateSerialNumber(DWORD deviceType, ServerDatabaseAccess& database, const 
     if (reachBootLoader(rebootContext, context)) {
         DevDetails details;
         if (GetDetails(deviceType, details, context)) {
-            LogMessage(platform::formatString("devDetails.dwSerialNumber %ld (0x%lx)",
-                                              static_cast<long>(details.dwSerialNumber),
-                                              static_cast<unsigned long>(details.dwSerialNumber)),
-                       TRACE_INFO);
+            LogFormat(TRACE_INFO, "devDetails.dwSerialNumber %ld (0x%lx)",
+                      static_cast<long>(details.dwSerialNumber),
+                      static_cast<unsigned long>(details.dwSerialNumber));
             written = writeUnitSerialNumber(deviceType, details.dwSerialNumber, database, rebootContext,
                                             context, newUnitSerialNumber);
         } else {
             report(kUpdateIdent, EVENT_DETAILS_FAILED, context);
         }
     }
-    LogMessage(platform::formatString("%s:100", kUpdateIdent), TRACE_INFO);
+    LogFormat(TRACE_INFO, "%s:100", kUpdateIdent);
     return written;
 }

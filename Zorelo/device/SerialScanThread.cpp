@@ -88,9 +88,8 @@ private:
         const int result = ReadDataFromDev(announcement, state, buffer.data(), kAnnouncementTail, bytesRead);
         dwErrCharCount = state.errorCharCount;
         if (result != READ_OK) {
-            LogMessage(platform::formatString("[SSTd] Thread ID 0x%X failed to ReadDataFromDev, attempt #%d",
-                                              platform::currentThreadId(), attempt),
-                       TRACE_DEBUG2);
+            LogFormat(TRACE_DEBUG2, "[SSTd] Thread ID 0x%X failed to ReadDataFromDev, attempt #%d",
+                      platform::currentThreadId(), attempt);
             g_bDeviceFound = 0;
             return std::nullopt;
         }
@@ -106,9 +105,8 @@ private:
     bool judge(std::optional<Heard> heard) {
         if (heard == Heard::application) {
             found();
-            LogMessage(platform::formatString("[SSTd] Application is connected at %u on COM%d",
-                                              m_scan.baudRate, m_scan.comNumber),
-                       TRACE_DEBUG2);
+            LogFormat(TRACE_DEBUG2, "[SSTd] Application is connected at %u on COM%d", m_scan.baudRate,
+                      m_scan.comNumber);
             g_dwScanMode = SCAN_MODE_APPLICATION;
             return false;
         }
@@ -116,9 +114,8 @@ private:
             LogMessage("[SSTd] Bootloader signal received\n", TRACE_DEBUG3);
             if (m_bootLoader.countAnnouncement()) {
                 found();
-                LogMessage(platform::formatString("[SSTd] Bootloader is connected at %u on COM%d",
-                                                  m_scan.baudRate, m_scan.comNumber),
-                           TRACE_DEBUG2);
+                LogFormat(TRACE_DEBUG2, "[SSTd] Bootloader is connected at %u on COM%d", m_scan.baudRate,
+                          m_scan.comNumber);
             }
             g_dwScanMode = SCAN_MODE_BOOT_LOADER;
             return true;
@@ -155,9 +152,8 @@ UINT SerialScanThread(void* scanParameters) {
     std::time_t elapsed = 0;
     {
         PortListener listener(scan);
-        LogMessage(platform::formatString("[SSTd] SerialScanThread - ID 0x%X started for COM%d, baud rate %d",
-                                          platform::currentThreadId(), scan.comNumber, scan.baudRate),
-                   TRACE_DEBUG2);
+        LogFormat(TRACE_DEBUG2, "[SSTd] SerialScanThread - ID 0x%X started for COM%d, baud rate %d",
+                  platform::currentThreadId(), scan.comNumber, scan.baudRate);
         listener.listen();
         elapsed = listener.elapsedSeconds();
     }

@@ -17,13 +17,12 @@ std::atomic<DWORD> g_timeoutOverride{0};
 
 bool KeepAlive(DWORD deviceType, const SendContext& context) {
     const int priority = GetCurrentThreadPriority();
-    LogMessage(platform::formatString("%s: priority: %d 0x%x", "KeepAlive", priority, priority),
-               TRACE_DEBUG3);
+    LogFormat(TRACE_DEBUG3, "%s: priority: %d 0x%x", "KeepAlive", priority, priority);
     return SendAcknowledgedRequest(deviceType, REQ_KEEP_ALIVE, {}, "KeepAlive", context);
 }
 
 bool EndCommunication(DWORD deviceType, const SendContext& context) {
-    LogMessage(platform::formatString("%s begin", "EndCommunication"), TRACE_DEBUG3);
+    LogFormat(TRACE_DEBUG3, "%s begin", "EndCommunication");
     return SendAcknowledgedRequest(deviceType, REQ_END_COMMUNICATION, {}, "EndCommunication", context);
 }
 

@@ -4,7 +4,6 @@
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestExchange.h"
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 namespace {
 
@@ -17,9 +16,7 @@ std::optional<std::vector<BYTE>> settingsWriteFrame(const char* ident, const Tor
                                                     const SendContext& context) {
     SettingsMessage block{};
     if (!ConvertSettingsToMessage(settings, block, static_cast<LONG>(context.readTimeout))) {
-        LogMessage(
-            platform::formatString("%s: no settings block was read from the device - nothing sent", ident),
-            TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: no settings block was read from the device - nothing sent", ident);
         return std::nullopt;
     }
     return BuildRequestFrame(REQ_SET_SETTINGS, block, true, kWriteFrameBufferSize);

@@ -20,17 +20,15 @@ constexpr DWORD kSettingsReadTimeout = 2;
 constexpr DWORD kSettingsOverallTimeout = 6;
 
 void logClocks(const char* step, std::clock_t started) {
-    LogMessage(platform::formatString("%s: %s took %u clocks", kName, step,
-                                      static_cast<unsigned>(std::clock() - started)),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: %s took %u clocks", kName, step,
+              static_cast<unsigned>(std::clock() - started));
 }
 
 // The details are all the dialog gets of a device that runs without its firmware.
 bool announceDeviceWithoutFirmware(const DevDetails& details) {
-    LogMessage(platform::formatString("Serial number %s", FormatSerialNumber(details.dwSerialNumber).c_str()),
-               TRACE_DEBUG3);
+    LogFormat(TRACE_DEBUG3, "Serial number %s", FormatSerialNumber(details.dwSerialNumber).c_str());
     PostToDialog(kName, WM_POP_UP, 0, 0, PayloadOfRecord(details));
-    LogMessage(platform::formatString("[%s] Device with no firmware connected", kName), TRACE_WARNING);
+    LogFormat(TRACE_WARNING, "[%s] Device with no firmware connected", kName);
     return true;
 }
 
@@ -46,12 +44,11 @@ bool giveUpWithoutSettings(const PortContext& port, DeviceThreadsDialog& dialog)
 void publishSettings(DWORD deviceType, const TorvaIISettings& settings, const DevDetails& details) {
     SettingsMessage message{};
     if (!ConvertSettingsToMessage(settings, message, settings.ProtocolTimeout)) {
-        LogMessage(platform::formatString("[%s] ConvertSettingsToMessage failed", kName), TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "[%s] ConvertSettingsToMessage failed", kName);
         return;
     }
-    LogMessage(platform::formatString("[%s] Serial number %s connected", kName,
-                                      FormatSerialNumber(settings.SerialNumber).c_str()),
-               TRACE_DEBUG2);
+    LogFormat(TRACE_DEBUG2, "[%s] Serial number %s connected", kName,
+              FormatSerialNumber(settings.SerialNumber).c_str());
     PostToDialog(kName, WM_UPDATE_APP, 0, deviceType, PayloadOf(message));
     PostToDialog(kName, WM_UPDATE_APP2, 0, deviceType, PayloadOfRecord(details));
 }
@@ -62,7 +59,7 @@ bool ConnectSettingsDevice(const PortContext& port, DWORD deviceType, DeviceThre
     DevDetails& details = dialog.DeviceDetailsRecord();
     std::clock_t started = std::clock();
     if (!GetDetails(deviceType, details, port.Request(kName))) {
-        LogMessage(platform::formatString("[%s] Couldn't get details from device", kName), TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "[%s] Couldn't get details from device", kName);
         return false;
     }
     logClocks("GetDetails", started);
@@ -77,7 +74,7 @@ bool ConnectSettingsDevice(const PortContext& port, DWORD deviceType, DeviceThre
     logClocks("GetTorvaIISettings", started);
     (void)dialog.ReadRegUserDetails(settings);
     // The settings just read are not written back.
-    LogMessage(platform::formatString("%s: SetTorvaIISettings disabled", kName), TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: SetTorvaIISettings disabled", kName);
     publishSettings(deviceType, settings, details);
     return true;
 }

@@ -4,16 +4,13 @@
 
 #include "common/Utility.h"
 #include "platform/errors/Win32Errors.h"
-#include "platform/text/StringFormat.h"
 
 SOCKET SocketFromHandle(HANDLE handle) {
     switch (PortKindOf(handle)) {
     case PortKind::socket:
         return static_cast<SOCKET>(reinterpret_cast<std::intptr_t>(handle) >> 1);
     case PortKind::serial:
-        LogMessage(
-            platform::formatString("SocketFromHandle: handle 0x%x is not a socket", HandleLogValue(handle)),
-            TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "SocketFromHandle: handle 0x%x is not a socket", HandleLogValue(handle));
         break;
     case PortKind::none:
         break;

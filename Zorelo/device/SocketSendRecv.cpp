@@ -66,9 +66,8 @@ bool TorvaIISendRecv(TransferDirection direction, const char* logText, const cha
     const Outcome outcome = direction == TransferDirection::send ? sendAll(socket, buffer, count, flags)
                                                                  : receiveOnce(socket, buffer, count, flags);
     if (outcome.result == SOCKET_ERROR)
-        LogMessage(platform::formatString("%s : %s, %s", logText, kTag, "SOCKET_ERROR: ") +
-                       ErrorCodeText(platform::net::lastSocketError()),
-                   TRACE_INFO);
+        LogFormat(TRACE_INFO, "%s : %s, SOCKET_ERROR: %s", logText, kTag,
+                  ErrorCodeText(platform::net::lastSocketError()).c_str());
     const bool moved = outcome.result >= 1 && static_cast<DWORD>(outcome.result) <= count;
     count = outcome.moved;
     if (moved) {

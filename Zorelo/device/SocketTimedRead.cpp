@@ -58,7 +58,7 @@ private:
         case platform::net::WaitResult::failed:
             return stopWithSocketError(":Case Socket Error", TRACE_WARNING);
         case platform::net::WaitResult::timedOut:
-            return stop(":Case 0", "%s: *** timeout return from select ***");
+            return stop(":Case 0", "*** timeout return from select ***");
         case platform::net::WaitResult::readable:
             break;
         }
@@ -72,7 +72,7 @@ private:
     bool withinTime(std::time_t& remaining) {
         const std::time_t elapsed = platform::clock().now() - m_start;
         if (elapsed > m_timeout)
-            return stop(":Timeout", "%s: *** timeout ***");
+            return stop(":Timeout", "*** timeout ***");
         remaining = std::max<std::time_t>(m_timeout - elapsed, 0);
         return true;
     }
@@ -86,7 +86,7 @@ private:
 
     bool stop(const char* reason, const char* line) {
         m_reason += reason;
-        LogMessage(platform::formatString(line, m_tag.c_str()), TRACE_WARNING);
+        LogFormat(TRACE_WARNING, "%s: %s", m_tag.c_str(), line);
         RaiseTraceLevel(m_tag);
         return false;
     }
@@ -94,18 +94,17 @@ private:
     bool stopWithSocketError(const char* reason, int level) {
         const DWORD error = platform::net::lastSocketError();
         m_reason += reason;
-        LogMessage(platform::formatString("%s: *** failed (%d) **** %s", m_tag.c_str(),
-                                          static_cast<int>(error), ErrorCodeText(error).c_str()),
-                   level);
+        LogFormat(level, "%s: *** failed (%d) **** %s", m_tag.c_str(), static_cast<int>(error),
+                  ErrorCodeText(error).c_str());
         RaiseTraceLevel(m_tag);
         return false;
     }
 
     void logEnd() const {
         if (complete())
-            LogMessage(platform::formatString("%s: OK", m_tag.c_str()), TRACE_DEBUG1);
+            LogFormat(TRACE_DEBUG1, "%s: OK", m_tag.c_str());
         else
-            LogMessage(platform::formatString("%s: fail%s", m_tag.c_str(), m_reason.c_str()), TRACE_WARNING);
+            LogFormat(TRACE_WARNING, "%s: fail%s", m_tag.c_str(), m_reason.c_str());
     }
 
     std::string m_tag;

@@ -1,7 +1,6 @@
 #include "Zorelo/device/ThreadPriority.h"
 
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -48,8 +47,6 @@ bool SetCurrentThreadPriority(int priority) {
         return false;
     if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), level->nice) == 0)
         return true;
-    LogMessage(
-        platform::formatString("SetCurrentThreadPriority: %d refused: %s", priority, std::strerror(errno)),
-        TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "SetCurrentThreadPriority: %d refused: %s", priority, std::strerror(errno));
     return false;
 }

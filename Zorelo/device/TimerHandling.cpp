@@ -11,7 +11,6 @@
 #include "Zorelo/device/ProcessTuning.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
-#include "platform/text/StringFormat.h"
 #include "platform/udev/SerialPortInfo.h"
 
 using platform::Message;
@@ -27,18 +26,16 @@ void DeviceThread::OnTimer(Message&) {
     if (IsPortInvalid())
         TrimWorkingSet();
     if (g_dwPort == 0) {
-        LogMessage(platform::formatString("%s: comment TIMER & HEAD NOT CONNECTED... getUSBType() is: %u",
-                                          kName, getUSBType()),
-                   TRACE_DEBUG2);
+        LogFormat(TRACE_DEBUG2, "%s: comment TIMER & HEAD NOT CONNECTED... getUSBType() is: %u", kName,
+                  getUSBType());
         PostToDialog(kName, WM_DISABLE_INTERFACE);
         // The timer lock stays held: the scan, or its failure, gives it back.
         if (getUSBType() == USB_TYPE_SERIALCONVERTER)
             PostToBackgroundThread(kName, WM_USBDEVICECHANGE, platform::udev::DBT_DEVICEARRIVAL,
                                    USB_TYPE_SERIALCONVERTER);
         else
-            LogMessage(platform::formatString("%s: unexpected code execution path, getUSBType(): 0x%x", kName,
-                                              getUSBType()),
-                       TRACE_ERROR);
+            LogFormat(TRACE_ERROR, "%s: unexpected code execution path, getUSBType(): 0x%x", kName,
+                      getUSBType());
         return;
     }
     LogMessage("[BGTd] Keep Alive Loop", TRACE_DEBUG3);

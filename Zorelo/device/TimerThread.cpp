@@ -7,7 +7,6 @@
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
 #include "platform/clock/Clock.h"
-#include "platform/text/StringFormat.h"
 #include "platform/udev/SerialPortInfo.h"
 
 namespace {
@@ -16,15 +15,12 @@ constexpr const char* kName = "TimerThread";
 
 // A device that was plugged in before the program started sends no arrival.
 void checkForUnannouncedDevice() {
-    LogMessage(platform::formatString("%s: USBCheck: port: 0x%x g_dwPort: 0x%x", kName,
-                                      static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(getPort())),
-                                      g_dwPort.load()),
-               TRACE_DEBUG3);
+    LogFormat(TRACE_DEBUG3, "%s: USBCheck: port: 0x%x g_dwPort: 0x%x", kName,
+              static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(getPort())), g_dwPort.load());
     if (!IsPortInvalid() || g_dwPort != 0 || getUSBType() != USB_TYPE_NONE)
         return;
-    LogMessage(platform::formatString("%s: (pri: %d) no port, sending no-type device arrival USB event",
-                                      kName, GetCurrentThreadPriority()),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: (pri: %d) no port, sending no-type device arrival USB event", kName,
+              GetCurrentThreadPriority());
     PostToBackgroundThread(kName, WM_USBDEVICECHANGE, platform::udev::DBT_DEVICEARRIVAL, USB_TYPE_NONE);
 }
 
@@ -38,8 +34,7 @@ void offerTimerTick() {
 } // namespace
 
 UINT TimerThread(void*) {
-    LogMessage(platform::formatString("%s: begin, g_bTimerRun: %s", kName, g_bTimerRun ? "true" : "false"),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: begin, g_bTimerRun: %s", kName, g_bTimerRun ? "true" : "false");
     std::time_t lastCheck = 0;
     while (g_bTimerRun) {
         const std::time_t now = platform::clock().now();

@@ -11,7 +11,6 @@
 #include "Zorelo/shell/SyncShell.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
-#include "platform/text/StringFormat.h"
 
 using platform::Message;
 
@@ -76,9 +75,7 @@ void DeviceThread::OnGetMileage(Message& message) {
     }
     (void)SetPcReceiveDataParameters(deviceType, 0, 0, m_port.Request(kName));
     if (!ChangeBaudRate(deviceType, kDeviceBaudRate, m_port.Request(kName)))
-        LogMessage(
-            platform::formatString("%s: *** the line could not be set back to %u", kName, kDeviceBaudRate),
-            TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: *** the line could not be set back to %u", kName, kDeviceBaudRate);
     PostToDialog(kName, WM_HIDE_PROGRESS);
 }
 
@@ -87,8 +84,7 @@ void DeviceThread::ReadMileage(WPARAM startDate) {
     std::vector<MileagePoint> points;
     // At mismatched rates the read could only wait out its time-outs.
     if (!ChangeBaudRate(deviceType, transferValue(kBaudRate), m_port.Request(kName))) {
-        LogMessage(platform::formatString("%s: *** rate change failed - no mileage read", kName),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: *** rate change failed - no mileage read", kName);
         ReportMileageFailure(points);
         return;
     }
@@ -101,8 +97,7 @@ void DeviceThread::ReadMileage(WPARAM startDate) {
                         m_port.Request(kName, kMileageReadTimeout, kMileageOverallTimeout), answerLength,
                         ReportProgress)) {
         PostToDialog(kName, WM_UPDATE_MILEAGE, 0, 0, pointsPayload(points));
-        LogMessage(platform::formatString("%s: GetTorvaMileage true send WM_UPDATE_MILEAGE", kName),
-                   TRACE_DEBUG1);
+        LogFormat(TRACE_DEBUG1, "%s: GetTorvaMileage true send WM_UPDATE_MILEAGE", kName);
         return;
     }
     ReportMileageFailure(points);
@@ -111,7 +106,5 @@ void DeviceThread::ReadMileage(WPARAM startDate) {
 void DeviceThread::ReportMileageFailure(const std::vector<MileagePoint>& points) {
     PostToDialog(kName, WM_UPDATE_MILEAGE);
     PostToDialog(kName, WM_NONEW_MILEAGE, 0, 0, pointsPayload(points));
-    LogMessage(platform::formatString("%s: GetTorvaMileage false send WM_UPDATE_MILEAGE and WM_NONEW_MILEAGE",
-                                      kName),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: GetTorvaMileage false send WM_UPDATE_MILEAGE and WM_NONEW_MILEAGE", kName);
 }

@@ -2,7 +2,6 @@
 
 #include "Zorelo/device/PortEnumerators.h"
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 #include <algorithm>
 #include <iterator>
@@ -30,17 +29,15 @@ int FindUSBSerialPorts(platform::udev::PortCatalog& catalog, std::vector<DWORD>&
     int count = 0;
     for (size_t index = numbers.size(); index-- > 0;) {
         const std::string& description = descriptions[index];
-        LogMessage(platform::formatString("%s: check interface: <%s>", kFunctionName, description.c_str()),
-                   TRACE_DEBUG3);
+        LogFormat(TRACE_DEBUG3, "%s: check interface: <%s>", kFunctionName, description.c_str());
         if (!isConverterDescription(description)) {
             numbers.erase(numbers.begin() + static_cast<std::ptrdiff_t>(index));
             descriptions.erase(descriptions.begin() + static_cast<std::ptrdiff_t>(index));
             continue;
         }
         ++count;
-        LogMessage(platform::formatString("%s: KT device <%s>", kFunctionName, description.c_str()),
-                   TRACE_DEBUG1);
+        LogFormat(TRACE_DEBUG1, "%s: KT device <%s>", kFunctionName, description.c_str());
     }
-    LogMessage(platform::formatString("%s: counted %d KT interface(s)", kFunctionName, count), TRACE_DEBUG2);
+    LogFormat(TRACE_DEBUG2, "%s: counted %d KT interface(s)", kFunctionName, count);
     return count;
 }

@@ -3,7 +3,6 @@
 #include "Varlok/CUtilities.h"
 #include "common/Utility.h"
 #include "platform/localdb/LocalDateTime.h"
-#include "platform/text/StringFormat.h"
 
 #include <cmath>
 
@@ -43,17 +42,16 @@ DbStatus readNewestPoint(const std::string& mdbPath, const std::string& serialTe
 
 PackedDateTime startAfter(const NewestPoint& newest) {
     if (!newest.found) {
-        LogMessage(platform::formatString("%s: no records in Data.mdb", kCaller), TRACE_INFO);
+        LogFormat(TRACE_INFO, "%s: no records in Data.mdb", kCaller);
         return kWholeMileageLog;
     }
     if (!newest.date) {
-        LogMessage(platform::formatString("%s: failed to retrieve maxdate from Data.mdb", kCaller),
-                   TRACE_INFO);
+        LogFormat(TRACE_INFO, "%s: failed to retrieve maxdate from Data.mdb", kCaller);
         return kWholeMileageLog;
     }
     char shown[32] = {};
     (void)std::strftime(shown, sizeof shown, CUtilities::szDATETIMEFORMAT(), &*newest.date);
-    LogMessage(platform::formatString("%s: maxdate: %s in Data.mdb", kCaller, shown), TRACE_INFO);
+    LogFormat(TRACE_INFO, "%s: maxdate: %s in Data.mdb", kCaller, shown);
     return PackCalendarTime(*newest.date);
 }
 
@@ -67,7 +65,7 @@ DbStatus GetMileageRequestStart(const std::string& mdbPath, const std::string& s
                                 PackedDateTime& start, std::chrono::milliseconds busyWait) {
     NewestPoint newest;
     if (DbStatus read = readNewestPoint(mdbPath, serialText, busyWait, newest); !read.ok()) {
-        LogMessage(platform::formatString("%s: %s", kCaller, read.text.c_str()), TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: %s", kCaller, read.text.c_str());
         return read;
     }
     start = startAfter(newest);

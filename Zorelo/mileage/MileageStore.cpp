@@ -101,7 +101,7 @@ DbStatus insertDownload(const std::string& mdbPath, const std::string& serialTex
 
 DbStatus logged(DbStatus status) {
     if (!status.ok())
-        LogMessage(platform::formatString("%s: %s", kCaller, status.text.c_str()), TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: %s", kCaller, status.text.c_str());
     return status;
 }
 

@@ -19,14 +19,12 @@ constexpr const char* kFailedOpen = "failed open LODRUN registry";
 constexpr const char* kBadPath = "bad path in LODRUN registry";
 
 UserMdbPath refused(const char* reason) {
-    LogMessage(platform::formatString("%s: %s", kCaller, reason), TRACE_ERROR);
+    LogFormat(TRACE_ERROR, "%s: %s", kCaller, reason);
     return {false, {}, reason};
 }
 
 UserMdbPath notWriteable(const std::string& reason) {
-    LogMessage(
-        platform::formatString("%s: mdb doesn't exist or is not writeable: <%s>", kCaller, reason.c_str()),
-        TRACE_ERROR);
+    LogFormat(TRACE_ERROR, "%s: mdb doesn't exist or is not writeable: <%s>", kCaller, reason.c_str());
     return {false, {}, {}};
 }
 
@@ -51,7 +49,7 @@ platform::localdb::DbStatus createWhenMissing(const std::string& root, const std
         return folder;
     auto created = platform::localdb::LocalDatabase::create(path);
     if (created.ok())
-        LogMessage(platform::formatString("%s: created mdb: %s", kCaller, path.c_str()), TRACE_INFO);
+        LogFormat(TRACE_INFO, "%s: created mdb: %s", kCaller, path.c_str());
     return created;
 }
 
@@ -68,12 +66,12 @@ UserMdbPath GetUserMDBPath(const char* keyPath) {
         return refused(kBadPath);
 
     const std::string path = platform::formatString("%s/UserData/Data.mdb", root->c_str());
-    LogMessage(platform::formatString("%s: attempting to open mdb: %s", kCaller, path.c_str()), TRACE_INFO);
+    LogFormat(TRACE_INFO, "%s: attempting to open mdb: %s", kCaller, path.c_str());
     if (auto created = createWhenMissing(*root, path); !created.ok())
         return notWriteable(created.text);
     std::string reason;
     if (!CUtilities::fileIsWriteable(path, reason, true))
         return notWriteable(reason);
-    LogMessage(platform::formatString("%s: mdb writeable - OK", kCaller), TRACE_INFO);
+    LogFormat(TRACE_INFO, "%s: mdb writeable - OK", kCaller);
     return {true, path, {}};
 }

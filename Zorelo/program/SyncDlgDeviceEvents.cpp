@@ -56,29 +56,24 @@ void CTorvaSyncDlg::OnDeviceChanges() {
 
 void CTorvaSyncDlg::OnDeviceChange(DWORD event, const platform::udev::PortInfo& port) {
     constexpr const char* kName = "OnDeviceChange";
-    LogMessage(formatString("[DLG  ] %s USB event wParam (%s 0x%x) lParam(0x%x) g_cRemovals: %d USBType: %u",
-                            kName, decodeDeviceChangeEvent(event), event, 0, g_cRemovals.load(),
-                            getUSBType()),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "[DLG  ] %s USB event wParam (%s 0x%x) lParam(0x%x) g_cRemovals: %d USBType: %u",
+              kName, decodeDeviceChangeEvent(event), event, 0, g_cRemovals.load(), getUSBType());
     const bool arrival = event == platform::udev::DBT_DEVICEARRIVAL;
     const char* eventWord = arrival ? "Insert" : "Remove";
-    LogMessage(formatString("%s: vid: %s pid: %s DBT_DEVTYP_DEVICEINTERFACE %s", kName, port.vendorId.c_str(),
-                            port.productId.c_str(), port.path.c_str()),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: vid: %s pid: %s DBT_DEVTYP_DEVICEINTERFACE %s", kName, port.vendorId.c_str(),
+              port.productId.c_str(), port.path.c_str());
     const DeviceChangeClass found = ClassifyDeviceChange(port.vendorId, port.productId, port.description);
     if (!found.makersDevice) {
-        LogMessage(formatString("%s: non-KT device %s vid: %s pid: %s", kName, eventWord,
-                                port.vendorId.c_str(), port.productId.c_str()),
-                   TRACE_DEBUG1);
+        LogFormat(TRACE_DEBUG1, "%s: non-KT device %s vid: %s pid: %s", kName, eventWord,
+                  port.vendorId.c_str(), port.productId.c_str());
     } else {
         if (!arrival)
             setUSBType(formatString("%s: setting g_dwType to USB_TYPE_NONE", kName).c_str()) = USB_TYPE_NONE;
-        LogMessage(formatString("[DLG  ] %s: dev: <%s> type: <%s> event: (%s)", kName,
-                                port.description.c_str(), UsbTypeName(found.usbType), eventWord),
-                   found.usbType != USB_TYPE_NONE ? TRACE_INFO : TRACE_ERROR);
+        LogFormat(found.usbType != USB_TYPE_NONE ? TRACE_INFO : TRACE_ERROR,
+                  "[DLG  ] %s: dev: <%s> type: <%s> event: (%s)", kName, port.description.c_str(),
+                  UsbTypeName(found.usbType), eventWord);
         if (found.usbType != USB_TYPE_NONE) {
-            LogMessage(formatString("[DLG  ] %s USB event g_cRemovals (%d)", kName, g_cRemovals.load()),
-                       TRACE_DEBUG1);
+            LogFormat(TRACE_DEBUG1, "[DLG  ] %s USB event g_cRemovals (%d)", kName, g_cRemovals.load());
             (void)PostThreadMessageLogged(kName, BackgroundThreadId(), WM_USBDUMP, event, 0);
             if (arrival)
                 CountDeviceArrival();
@@ -88,9 +83,8 @@ void CTorvaSyncDlg::OnDeviceChange(DWORD event, const platform::udev::PortInfo& 
                                           found.usbType);
         }
     }
-    LogMessage(formatString("[DLG  ] %s exit g_cRemovals: %d USBType: %u nType: %d", kName,
-                            g_cRemovals.load(), getUSBType(), static_cast<int>(found.usbType)),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "[DLG  ] %s exit g_cRemovals: %d USBType: %u nType: %d", kName,
+              g_cRemovals.load(), getUSBType(), static_cast<int>(found.usbType));
 }
 
 LRESULT CTorvaSyncDlg::OnUpdateApp(platform::Message& message) {
@@ -121,15 +115,14 @@ void CTorvaSyncDlg::PublishSecondGenerationSettings(std::span<const BYTE> messag
     if (serialNumber == kNoSerialNumber) {
         platform::ui::messageBox(Translation(IDS_NO_SERIAL_NUMBER), MB_ICONSTOP);
     } else {
-        LogMessage(
-            formatString("%s: setting m_dwSerialNumber = dwTmp %u 0x%x", kName, serialNumber, serialNumber),
-            TRACE_DEBUG1);
+        LogFormat(TRACE_DEBUG1, "%s: setting m_dwSerialNumber = dwTmp %u 0x%x", kName, serialNumber,
+                  serialNumber);
         m_dwSerialNumber = serialNumber;
         m_strSerialNumber = FormatSerialNumber(serialNumber);
     }
     (void)ConvertMessageToSettings(answer, m_TorvaIISettings, nullptr);
     m_strSerialDisplay = FormatSerialNumber(m_TorvaIISettings.SerialNumber);
-    LogMessage(formatString("%s: set serial display to %s", kName, m_strSerialDisplay.c_str()), TRACE_INFO);
+    LogFormat(TRACE_INFO, "%s: set serial display to %s", kName, m_strSerialDisplay.c_str());
     m_bInterfaceEnabled = true;
     UpdateInterfaceState();
     SetOrAddDword("SettingsAreValid", 1);
@@ -142,8 +135,7 @@ void CTorvaSyncDlg::PublishFirstGenerationSettings(std::span<const BYTE> block) 
     if (serialNumber == kNoOlderSerialNumber)
         platform::ui::messageBox(Translation(IDS_NO_SERIAL_NUMBER), MB_ICONSTOP);
     m_strSerialDisplay = formatString("%u", serialNumber);
-    LogMessage(formatString("%s: set serial display to %s", "OnUpdateApp", m_strSerialDisplay.c_str()),
-               TRACE_INFO);
+    LogFormat(TRACE_INFO, "%s: set serial display to %s", "OnUpdateApp", m_strSerialDisplay.c_str());
     m_bInterfaceEnabled = true;
     UpdateInterfaceState();
     SetOrAddDword("SettingsAreValid", 1);
@@ -183,12 +175,12 @@ LRESULT CTorvaSyncDlg::OnEnableInterface(platform::Message& message) {
     ForwardToSettingsProgram(WM_ENABLE_INTERFACE);
     m_bInterfaceEnabled = true;
     UpdateInterfaceState();
-    LogMessage(formatString("Connected: %s", m_strSerialNumber.c_str()), TRACE_INFO);
+    LogFormat(TRACE_INFO, "Connected: %s", m_strSerialNumber.c_str());
     return 0;
 }
 
 LRESULT CTorvaSyncDlg::OnDisableInterface(platform::Message&) {
-    LogMessage(formatString("Disconnecting %s...", m_strSerialNumber.c_str()), TRACE_INFO);
+    LogFormat(TRACE_INFO, "Disconnecting %s...", m_strSerialNumber.c_str());
     if (m_bInterfaceEnabled && !m_bSuppressHiding)
         hide();
     m_bInterfaceEnabled = false;
@@ -202,10 +194,9 @@ LRESULT CTorvaSyncDlg::OnDisableInterface(platform::Message&) {
         m_StartButton->setEnabled(false);
     m_strStatusLog.clear();
     UpdateInterfaceState();
-    LogMessage(formatString(
-                   "%s: setting m_strSerialNumber empty and m_dwSerialNumber = dwSerialValueInitKTS %u 0x%x",
-                   "OnDisableInterface", dwSerialValueInitKTS, dwSerialValueInitKTS),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1,
+              "%s: setting m_strSerialNumber empty and m_dwSerialNumber = dwSerialValueInitKTS %u 0x%x",
+              "OnDisableInterface", dwSerialValueInitKTS, dwSerialValueInitKTS);
     m_strSerialDisplay.clear();
     m_dwSerialNumber = dwSerialValueInitKTS;
     UpdateData(FALSE);

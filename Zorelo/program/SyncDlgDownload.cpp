@@ -56,7 +56,7 @@ bool CTorvaSyncDlg::DownloadRefused() {
     else if (!m_bInterfaceEnabled)
         reason = "no device is connected";
     if (reason)
-        LogMessage(formatString("%s: refused: %s", "CTorvaSyncDlg::OnSynchronise", reason), TRACE_WARNING);
+        LogFormat(TRACE_WARNING, "%s: refused: %s", "CTorvaSyncDlg::OnSynchronise", reason);
     return reason != nullptr;
 }
 
@@ -64,7 +64,7 @@ bool CTorvaSyncDlg::DownloadRefused() {
 bool CTorvaSyncDlg::TransferRefused(const char* caller) {
     if (!m_bMileagePending && !m_bDownloadUnderWay)
         return false;
-    LogMessage(platform::formatString("%s: refused while a transfer runs", caller), TRACE_WARNING);
+    LogFormat(TRACE_WARNING, "%s: refused while a transfer runs", caller);
     return true;
 }
 
@@ -122,9 +122,8 @@ void CTorvaSyncDlg::KeepEndingSession() {
 
 LRESULT CTorvaSyncDlg::OnInetThreadEnd(platform::Message& message) {
     m_bSuppressHiding = true;
-    LogMessage(formatString("OnInetThreadEnd: WM_INTERNET_THREAD_END nSynchronised = %d",
-                            static_cast<int>(message.lParam)),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "OnInetThreadEnd: WM_INTERNET_THREAD_END nSynchronised = %d",
+              static_cast<int>(message.lParam));
     m_bSessionEnded = true;
     switch (message.lParam) {
     case kDone: {
@@ -207,9 +206,8 @@ void CTorvaSyncDlg::ReturnToIdle() {
 }
 
 LRESULT CTorvaSyncDlg::OnResetConnection(platform::Message& message) {
-    LogMessage(formatString("%s: wParam: 0x%x lParam: 0x%x", "OnResetConnection",
-                            static_cast<unsigned>(message.wParam), static_cast<unsigned>(message.lParam)),
-               TRACE_WARNING);
+    LogFormat(TRACE_WARNING, "%s: wParam: 0x%x lParam: 0x%x", "OnResetConnection",
+              static_cast<unsigned>(message.wParam), static_cast<unsigned>(message.lParam));
     ResetConnection();
     return 0;
 }
@@ -235,9 +233,8 @@ void CTorvaSyncDlg::StartRegistrationWizard() {
 }
 
 BOOL CTorvaSyncDlg::VerifyRegistration(DWORD serialNumber) {
-    LogMessage(formatString("%s: setting m_dwSerialNumber = dwSerialNumber %u 0x%x", "VerifyRegistration",
-                            serialNumber, serialNumber),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: setting m_dwSerialNumber = dwSerialNumber %u 0x%x", "VerifyRegistration",
+              serialNumber, serialNumber);
     m_dwSerialNumber = serialNumber;
     if (g_dwCountryCode == 1 || userPrimaryLanguage() == kDutchLanguage)
         return TRUE;
@@ -260,11 +257,10 @@ BOOL CTorvaSyncDlg::VerifyRegistration(DWORD serialNumber) {
 
 void CTorvaSyncDlg::OnToolsRegUpdate() {
     if (m_dwSerialNumber >= dwSerialValueInitKTS) {
-        LogMessage(
-            formatString("%s: serial number not set properly:  %u 0x%x; probably RegUpdate shouldn't be "
-                         "enabled?",
-                         "OnToolsRegUpdate", m_dwSerialNumber.load(), m_dwSerialNumber.load()),
-            TRACE_WARNING);
+        LogFormat(TRACE_WARNING,
+                  "%s: serial number not set properly:  %u 0x%x; probably RegUpdate shouldn't be "
+                  "enabled?",
+                  "OnToolsRegUpdate", m_dwSerialNumber.load(), m_dwSerialNumber.load());
         return;
     }
     (void)VerifyRegistration(m_dwSerialNumber);

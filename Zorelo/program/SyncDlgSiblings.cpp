@@ -18,13 +18,13 @@ using platform::formatString;
 void CTorvaSyncDlg::OnDeviceSettings() {
     constexpr const char* kName = "CTorvaSyncDlg::OnDeviceSettings";
     const platform::ui::WaitCursor waiting;
-    LogMessage(formatString("%s: begin {", kName), TRACE_INFO);
+    LogFormat(TRACE_INFO, "%s: begin {", kName);
     switch (m_SharedMemory.GetDwordValue("DEVICE", 0xFFFFFFFF)) {
     case 0:
     case 3:
         if (const auto program =
                 HandOverSiblingLanguage(kSettingsProgramKey, m_app.GetLanguage(), kName, "Quorlan")) {
-            LogMessage(formatString("%s: starting [%s]", kName, program->commandLine.c_str()), TRACE_INFO);
+            LogFormat(TRACE_INFO, "%s: starting [%s]", kName, program->commandLine.c_str());
             if (const ProgramStart start = StartSiblingProgram(program->path); !start.started)
                 platform::ui::messageBox(
                     formatString("%s: CreateProcess Quorlan.exe failed, error code: %u 0x%x", kName,
@@ -43,7 +43,7 @@ void CTorvaSyncDlg::OnDeviceSettings() {
     default:
         break;
     }
-    LogMessage(formatString("%s: end }", kName), TRACE_INFO);
+    LogFormat(TRACE_INFO, "%s: end }", kName);
 }
 
 void CTorvaSyncDlg::StartJourneyProgram() {
@@ -88,7 +88,7 @@ void CTorvaSyncDlg::OnStartSettingsProgram() {
     if (!own)
         return;
     const std::string path = TorvaIISettPath(*own);
-    LogMessage(formatString("TorvaIISett Path '%s'", path.c_str()), TRACE_DEBUG3);
+    LogFormat(TRACE_DEBUG3, "TorvaIISett Path '%s'", path.c_str());
     (void)StartSiblingProgram(path);
 }
 

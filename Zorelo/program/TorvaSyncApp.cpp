@@ -79,12 +79,10 @@ void CTorvaSyncApp::ZeroRegDocs(const char* caller) {
         return;
     m_registrationBuffers->record.fill(0);
     m_registrationBuffers->document.fill(0);
-    LogMessage(
-        platform::formatString(
-            "%s:%s zeroed regdocs 0x%x and 0x%x", caller, "ZeroRegDocs",
-            static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(m_registrationBuffers->record.data())),
-            static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(m_registrationBuffers->document.data()))),
-        TRACE_INFO);
+    LogFormat(
+        TRACE_INFO, "%s:%s zeroed regdocs 0x%x and 0x%x", caller, "ZeroRegDocs",
+        static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(m_registrationBuffers->record.data())),
+        static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(m_registrationBuffers->document.data())));
 }
 
 StartOutcome CTorvaSyncApp::InitInstance(std::span<const std::string> arguments) {
@@ -92,7 +90,7 @@ StartOutcome CTorvaSyncApp::InitInstance(std::span<const std::string> arguments)
         if (const StartOutcome outcome = RunStartUp(arguments); outcome != StartOutcome::Failed)
             return outcome;
     } catch (const CUtilitiesException& error) {
-        LogMessage(platform::formatString("%s: %s", kCaller, error.what()), TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: %s", kCaller, error.what());
     }
     FailStart();
     return StartOutcome::Failed;
@@ -108,9 +106,8 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
     if (!MakeLog(normalStart && m_instance))
         return StartOutcome::Failed;
     if (::chdir(m_pUtils->GetExeDir().c_str()) != 0) {
-        LogMessage(platform::formatString("SetCurrentDirectory %s failed, err: %d",
-                                          m_pUtils->GetExeDir().c_str(), errno),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "SetCurrentDirectory %s failed, err: %d", m_pUtils->GetExeDir().c_str(),
+                  errno);
         return StartOutcome::Failed;
     }
     m_strVersion = CUtilities::GetVersionString(nullptr);
@@ -125,8 +122,7 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
 
     m_registrationBuffers = std::make_unique<RegistrationBuffers>();
     ZeroRegDocs(kCaller);
-    LogMessage(platform::formatString("%s: Thread ID = 0x%x", kCaller, platform::currentThreadId()),
-               TRACE_DEBUG3);
+    LogFormat(TRACE_DEBUG3, "%s: Thread ID = 0x%x", kCaller, platform::currentThreadId());
 
     if (switches.platformTest)
         LogPlatformVersion();
@@ -175,7 +171,7 @@ BOOL CTorvaSyncApp::LoadConfiguration() {
         SetTraceLevel(TRACE_DEBUG4, "Registry setting VerboseLog");
     else
         SetTraceLevel(m_pConfig->GetTraceLevel(), kCaller);
-    LogMessage(platform::formatString("%s: lang: <%s>", kCaller, GetLanguage().c_str()), TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: lang: <%s>", kCaller, GetLanguage().c_str());
     return TRUE;
 }
 
@@ -197,7 +193,7 @@ void CTorvaSyncApp::LogPlatformVersion() {
     int minor = 0;
     if (::uname(&system) == 0)
         (void)std::sscanf(system.release, "%d.%d", &major, &minor);
-    LogMessage(platform::formatString("OS version: %d.%d", major, minor), TRACE_DEBUG3);
+    LogFormat(TRACE_DEBUG3, "OS version: %d.%d", major, minor);
 }
 
 // Without its folder of named objects no program of the suite can meet
@@ -209,7 +205,7 @@ void CTorvaSyncApp::ReportUnusableObjectFolder() {
     if (m_pTranslations)
         (void)m_pTranslations->GetTranslation(IDS_UNUSABLE_OBJECT_FOLDER, text, eLangCurrent, false, false);
     text += platform::formatString("\n\n%s\n\n%s", platform::syncObjectFolderPath().c_str(), reason.c_str());
-    LogMessage(platform::formatString("%s: %s", kCaller, text.c_str()), TRACE_ERROR);
+    LogFormat(TRACE_ERROR, "%s: %s", kCaller, text.c_str());
     platform::ui::messageBox(text, MB_ICONSTOP);
 }
 
@@ -236,16 +232,11 @@ void CTorvaSyncApp::LoadResources() {
     if (std::optional<platform::ui::ResourceAttachment> attached = AttachSaplow()) {
         m_resources.emplace(std::move(*attached));
         if (const std::optional<std::string> file = ResourceModuleFile())
-            LogMessage(platform::formatString("%s: loaded resources in <%s>", kCaller, file->c_str()),
-                       TRACE_DEBUG1);
+            LogFormat(TRACE_DEBUG1, "%s: loaded resources in <%s>", kCaller, file->c_str());
         else
-            LogMessage(
-                platform::formatString("%s: *** GetModuleFileName failed <%s> ***\n", kCaller, "Saplow"),
-                TRACE_ERROR);
+            LogFormat(TRACE_ERROR, "%s: *** GetModuleFileName failed <%s> ***\n", kCaller, "Saplow");
     } else {
-        LogMessage(platform::formatString("%s: failed to load lang-independent resource DLL <%s>", kCaller,
-                                          "Saplow"),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: failed to load lang-independent resource DLL <%s>", kCaller, "Saplow");
     }
 }
 
@@ -260,7 +251,7 @@ void CTorvaSyncApp::RequestStop() {
 
 BOOL CTorvaSyncApp::StartMainDialog() {
     // The process keeps its priority: an idle class would starve the device threads here.
-    LogMessage(platform::formatString("%s: priority class left as it is", kCaller), TRACE_DEBUG3);
+    LogFormat(TRACE_DEBUG3, "%s: priority class left as it is", kCaller);
     if (CRegKey suite; suite.Open(HKEY_LOCAL_MACHINE, kSuiteKey, KEY_ALL_ACCESS) == platform::ERROR_SUCCESS)
         (void)suite.RecurseDeleteKey(kPredecessorKey);
 

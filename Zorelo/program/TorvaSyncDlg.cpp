@@ -22,7 +22,6 @@
 #include "common/ui/CLabelCtrl.h"
 #include "common/ui/HandlerGuard.h"
 #include "platform/messages/SystemMessages.h"
-#include "platform/text/StringFormat.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WindowMessagePump.h"
@@ -40,7 +39,6 @@
 #include <cstdlib>
 #include <unistd.h>
 
-using platform::formatString;
 using namespace saplow::ids;
 
 namespace {
@@ -84,8 +82,7 @@ CTorvaSyncDlg::CTorvaSyncDlg(CTorvaSyncApp& application, platform::udev::PortCat
       m_TrayIcon([](const std::string& line) { LogMessage(line, TRACE_WARNING); }),
       m_SharedMemory("SyncMemory", kSyncMemorySize) {
     m_pump.setHandler(m_window.handle(), [this](platform::Message& message) { OnWindowMessage(message); });
-    LogMessage(formatString("%s: m_dwSerialNumber: 0x%08x", "CTorvaSyncDlg ctor", m_dwSerialNumber.load()),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: m_dwSerialNumber: 0x%08x", "CTorvaSyncDlg ctor", m_dwSerialNumber.load());
 }
 
 CTorvaSyncDlg::~CTorvaSyncDlg() {
@@ -110,13 +107,12 @@ bool CTorvaSyncDlg::HasRunningThreads() const {
 
 BOOL CTorvaSyncDlg::OnInitDialog() {
     constexpr const char* kName = "CTorvaSyncDlg::OnInitDialog";
-    LogMessage(formatString("%s: start m_dwSerialNumber: 0x%08x", kName, m_dwSerialNumber.load()),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: start m_dwSerialNumber: 0x%08x", kName, m_dwSerialNumber.load());
     m_hIcon = Resources().findIconGroup(IDR_MAINFRAME_ZORELO);
     if (m_hIcon.isNull())
-        LogMessage(formatString("%s: LoadImage failed, GetLastError: 0x%04x", kName, 0), TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: LoadImage failed, GetLastError: 0x%04x", kName, 0);
     else
-        LogMessage(formatString("%s: LoadImage OK", kName), TRACE_DEBUG1);
+        LogFormat(TRACE_DEBUG1, "%s: LoadImage OK", kName);
     setWindowIcon(m_hIcon);
 
     LoadProcesses();
@@ -151,10 +147,10 @@ BOOL CTorvaSyncDlg::OnInitDialog() {
     TranslateDialog(this, IDD_TORVASYNC);
     m_strSerialDisplay.clear();
     ShowVersion();
-    LogMessage(SetCurrentThreadPriority(THREAD_PRIORITY_ABOVE_NORMAL)
-                   ? formatString("%s: raise dlg thread priority OK", kName)
-                   : formatString("%s: raise dlg thread priority *** FAILED ***: %u", kName, 1314u),
-               TRACE_DEBUG1);
+    if (SetCurrentThreadPriority(THREAD_PRIORITY_ABOVE_NORMAL))
+        LogFormat(TRACE_DEBUG1, "%s: raise dlg thread priority OK", kName);
+    else
+        LogFormat(TRACE_DEBUG1, "%s: raise dlg thread priority *** FAILED ***: %u", kName, 1314u);
     return TRUE;
 }
 
@@ -168,9 +164,8 @@ void CTorvaSyncDlg::DoDataExchange(CDataExchange* pDX) {
 // Single instance: start-up took the lock that only a live sync program holds.
 void CTorvaSyncDlg::LoadProcesses() {
     if (!m_app.InstanceClaim()) {
-        LogMessage(formatString("%s: *** EXITING *** : m_SharedMemory.ExistValue(\"TorvaSyncInstance\")",
-                                "LoadProcesses"),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: *** EXITING *** : m_SharedMemory.ExistValue(\"TorvaSyncInstance\")",
+                  "LoadProcesses");
         std::_Exit(0);
     }
     SetOrAddDword("TorvaSyncInstance", 0);
@@ -213,10 +208,9 @@ void CTorvaSyncDlg::OnClickTrayIcon(platform::ui::NotificationIcon::Activation a
 void CTorvaSyncDlg::OnTimer(UINT id) {
     constexpr const char* kName = "CTorvaSyncDlg::OnTimer";
     if (!m_bFirstTick) {
-        LogMessage(formatString("%s: priority: %d 0x%x", kName, GetCurrentThreadPriority(),
-                                GetCurrentThreadPriority()),
-                   TRACE_DEBUG1);
-        LogMessage(formatString("%s: further timer reporting disabled", kName), TRACE_DEBUG1);
+        LogFormat(TRACE_DEBUG1, "%s: priority: %d 0x%x", kName, GetCurrentThreadPriority(),
+                  GetCurrentThreadPriority());
+        LogFormat(TRACE_DEBUG1, "%s: further timer reporting disabled", kName);
     }
     if (CConfigSyncReg* config = m_app.GetConfig())
         m_app.SetTraceLevel(config->GetTraceLevel(), "Timer checking registry trace level for change");
@@ -287,8 +281,7 @@ bool CTorvaSyncDlg::IsMileageAvailable() {
 }
 
 void CTorvaSyncDlg::EnableMenus() {
-    LogMessage(formatString("%s: g_dwDevice: %u", "CTorvaSyncDlg::EnableMenus", g_dwDevice.load()),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: g_dwDevice: %u", "CTorvaSyncDlg::EnableMenus", g_dwDevice.load());
     EnableMenusOf(GetMenu());
     if (m_TrayMenu)
         EnableMenusOf(m_TrayMenu.get());

@@ -11,7 +11,6 @@
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
 #include "platform/clock/Clock.h"
-#include "platform/text/StringFormat.h"
 
 #include <algorithm>
 #include <string_view>
@@ -115,9 +114,8 @@ CommandStep Fir(CommandContext& context) {
 // The record holds the owner's personal details: only its length reaches the log.
 void SendRegistration(const ServerSession& session, const Reply& reply, const char* line) {
     const bool sent = SendUnlogged(session.socket.get(), reply);
-    LogMessage(platform::formatString("%s: %s dwSz = %d", line, sent ? "OK" : "*** FAILED ***",
-                                      static_cast<int>(reply.size())),
-               TRACE_DEBUG3);
+    LogFormat(TRACE_DEBUG3, "%s: %s dwSz = %d", line, sent ? "OK" : "*** FAILED ***",
+              static_cast<int>(reply.size()));
 }
 
 CommandStep Rin(CommandContext& context) {
@@ -156,7 +154,7 @@ CommandStep Msg(CommandContext& context) {
 }
 
 CommandStep Syn(CommandContext&) {
-    LogMessage(platform::formatString("%s: setting bPassThrough = TRUE", kTag), TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: setting bPassThrough = TRUE", kTag);
     Log("[ITd] SYN");
     return CommandStep::PassThrough;
 }
@@ -225,9 +223,8 @@ public:
         m_unknown += known ? 0 : 1;
         if (++m_commands <= kMostCommands && m_unknown <= kMostUnknownCommands)
             return true;
-        LogMessage(platform::formatString("%s: *** %d commands, %d unknown - ending the dialogue", kTag,
-                                          m_commands, m_unknown),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: *** %d commands, %d unknown - ending the dialogue", kTag, m_commands,
+                  m_unknown);
         return false;
     }
 

@@ -11,7 +11,6 @@
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
 #include "platform/errors/Win32Errors.h"
-#include "platform/text/StringFormat.h"
 
 #include <array>
 #include <thread>
@@ -81,8 +80,7 @@ bool ForwardingLoop::Receive() {
         DWORD count = wanted;
         if (!SocketRecv(kReceiveTag, "none", m_params.sktServer, m_parser.ReceiveInto(), count, 0))
             return false;
-        LogMessage(platform::formatString("%s: received %d bytes", kReceiveTag, static_cast<int>(count)),
-                   TRACE_DEBUG3);
+        LogFormat(TRACE_DEBUG3, "%s: received %d bytes", kReceiveTag, static_cast<int>(count));
         received = count;
     }
     return true;
@@ -96,17 +94,15 @@ bool ForwardingLoop::ReceiveRest(DWORD& received, DWORD wanted) {
     const std::chrono::seconds limit(std::max<std::time_t>(left, 0));
     if (left <= 0 ||
         platform::net::waitReadable(m_params.sktServer, limit) == platform::net::WaitResult::timedOut) {
-        LogMessage(platform::formatString("%s: *** %u of %u bytes of a frame after %u s ***", kReceiveTag,
-                                          received, wanted, m_session.settings.BlockTimeout),
-                   TRACE_WARNING);
+        LogFormat(TRACE_WARNING, "%s: *** %u of %u bytes of a frame after %u s ***", kReceiveTag, received,
+                  wanted, m_session.settings.BlockTimeout);
         platform::net::setLastSocketError(platform::WSAETIMEDOUT);
         return false;
     }
     DWORD count = wanted - received;
     if (!SocketRecv(kReceiveTag, "none", m_params.sktServer, m_parser.ReceiveInto() + received, count, 0))
         return false;
-    LogMessage(platform::formatString("%s: received %d bytes", kReceiveTag, static_cast<int>(count)),
-               TRACE_DEBUG3);
+    LogFormat(TRACE_DEBUG3, "%s: received %d bytes", kReceiveTag, static_cast<int>(count));
     received += count;
     return true;
 }
@@ -118,9 +114,7 @@ void ForwardingLoop::EndOnFailedReceive() {
     if (error == platform::WSAECONNRESET)
         LogMessage("[ITd] Sync ended by server 1", TRACE_WARNING);
     else
-        LogMessage(
-            platform::formatString("[ITd] Unexpected error: %d (0x%x)", static_cast<int>(error), error),
-            TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "[ITd] Unexpected error: %d (0x%x)", static_cast<int>(error), error);
     m_params.bEnd = 1;
 }
 
@@ -136,14 +130,13 @@ ForwardingLoop::Pass ForwardingLoop::Take(FrameParser::Event event) {
     case FrameParser::Event::TooLong: {
         LogRequestHeader("msg header received", m_parser.Frame());
         const DWORD n = m_parser.DataLength();
-        LogMessage(platform::formatString("[ITd] Data Len = (%u)(0x%.4X)", n, n), TRACE_DEBUG3);
+        LogFormat(TRACE_DEBUG3, "[ITd] Data Len = (%u)(0x%.4X)", n, n);
         if (event == FrameParser::Event::HeaderTaken)
             break;
-        LogMessage(
-            platform::formatString("%s: *** a frame of %u data bytes does not fit the %u-byte buffer - "
-                                   "ending pass-through ***",
-                                   kTag, n, FrameParser::kBufferSize),
-            TRACE_ERROR);
+        LogFormat(TRACE_ERROR,
+                  "%s: *** a frame of %u data bytes does not fit the %u-byte buffer - "
+                  "ending pass-through ***",
+                  kTag, n, FrameParser::kBufferSize);
         m_params.bEnd = 1;
         return Pass::Leave;
     }
@@ -214,9 +207,7 @@ void ForwardingLoop::AnnounceLongAnswer() {
     const SyncShell* shell = GetSyncShell();
     const DWORD optimise = shell ? shell->GetDWordValue("optimiseRx", 0) : 0;
     if (g_lastOptimiseRx.exchange(optimise) != optimise)
-        LogMessage(
-            platform::formatString("%s: optimisation setting changed, now %s", kTag, optimise ? "ON" : "OFF"),
-            TRACE_INFO);
+        LogFormat(TRACE_INFO, "%s: optimisation setting changed, now %s", kTag, optimise ? "ON" : "OFF");
     if (optimise != 0)
         CheckForLargeReceive(m_params, m_parser.Frame(), m_parser.DataLength(),
                              m_session.settings.BlockTimeout);
@@ -227,19 +218,17 @@ bool ForwardingLoop::WriteFrame(bool inPieces) {
     const DWORD in = static_cast<DWORD>(frame.size());
     DWORD out = 0;
     while (out < in) {
-        LogMessage(platform::formatString("[ITd] iIN = (%u) iOUT = (%u) from ostrel", in, out), TRACE_DEBUG3);
+        LogFormat(TRACE_DEBUG3, "[ITd] iIN = (%u) iOUT = (%u) from ostrel", in, out);
         DWORD count = in - out;
         if (inPieces)
             count = std::min(count, m_session.settings.UFBSize);
         DWORD written = 0;
         if (!WriteToPort(m_port, frame.data() + out, count, written)) {
-            LogMessage(platform::formatString("%s: *** WriteToPort failed, ending thread", kTag),
-                       TRACE_ERROR);
+            LogFormat(TRACE_ERROR, "%s: *** WriteToPort failed, ending thread", kTag);
             m_params.bEnd = 1;
             return false;
         }
-        LogMessage(platform::formatString("[ITd] Sending = (%u) Sent = (%u) to device", count, written),
-                   TRACE_DEBUG3);
+        LogFormat(TRACE_DEBUG3, "[ITd] Sending = (%u) Sent = (%u) to device", count, written);
         out += written;
         if ((m_session.settings.CtrlFlags & CTRL_FLAG_WAIT_TX_EMPTY) != 0 && WaitForTransmitEmpty(m_port))
             LogMessage("Buffer Empty", TRACE_DEBUG3);
@@ -260,8 +249,7 @@ ForwardingLoop::Pass ForwardingLoop::CheckMessageTimeout() {
         LogMessage("[ITd] Msg timeout", TRACE_WARNING);
         return Pass::Leave;
     }
-    LogMessage(platform::formatString("no timeout (%u/%u)", static_cast<unsigned>(elapsed),
-                                      m_session.settings.BlockTimeout),
-               TRACE_DEBUG2);
+    LogFormat(TRACE_DEBUG2, "no timeout (%u/%u)", static_cast<unsigned>(elapsed),
+              m_session.settings.BlockTimeout);
     return Pass::Next;
 }

@@ -48,8 +48,7 @@ void StartSession(ServerSession& session, const SyncShell& shell) {
     g_bWritingFirmware = 0;
     g_bProgressEndsSync = 1;
     g_dwExpectedAnswer = 0;
-    LogMessage(platform::formatString("%s: setting thread priority THREAD_PRIORITY_NORMAL", kTag),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: setting thread priority THREAD_PRIORITY_NORMAL", kTag);
     SetCurrentThreadPriority(THREAD_PRIORITY_NORMAL);
     SetDownloading(session, 1);
     LogMessage("InternetThread started", TRACE_DEBUG3);
@@ -85,8 +84,8 @@ void ReportConnectFailure(ServerSession& session, DWORD error) {
 
 bool Connect(ServerSession& session) {
     const std::string address = session.dialog.ServerAddress();
-    LogMessage(platform::formatString("%s: server IP is %s", kTag, address.c_str()), TRACE_INFO);
-    LogMessage(platform::formatString("%s: init bPassThrough = FALSE", kTag), TRACE_DEBUG1);
+    LogFormat(TRACE_INFO, "%s: server IP is %s", kTag, address.c_str());
+    LogFormat(TRACE_DEBUG1, "%s: init bPassThrough = FALSE", kTag);
     PostToDialog(kTag, WM_ATT_TO_CONNECT);
     const auto wait = std::max(kLeastConnectWait, std::chrono::seconds(session.settings.InternetTimeout));
     const DWORD error = session.socket.Connect(address, session.dialog.ServerPort(), wait);

@@ -80,7 +80,7 @@ private:
     bool RunCycle() {
         m_collected.clear();
         m_collectedAfterEnd = false;
-        LogMessage(platform::formatString("%s: start read loop {", kTag), TRACE_DEBUG2);
+        LogFormat(TRACE_DEBUG2, "%s: start read loop {", kTag);
         CycleTimes times;
         unsigned passes = 0;
         while (ReadPass(times))
@@ -131,18 +131,15 @@ private:
         const unsigned took = millisecondsSince(start);
         times.reading += took;
         if (took > kLongRead.count())
-            LogMessage(platform::formatString("%s: **** long read %u ****", kTag, took), TRACE_DEBUG2);
+            LogFormat(TRACE_DEBUG2, "%s: **** long read %u ****", kTag, took);
         if (!ok) {
-            LogMessage(platform::formatString("%s: read failed, *** setting bForceExit true ***", kTag),
-                       TRACE_ERROR);
+            LogFormat(TRACE_ERROR, "%s: read failed, *** setting bForceExit true ***", kTag);
             m_params.bForceExit = 1;
             return false;
         }
         if (got == 0)
-            LogMessage(platform::formatString(
-                           "%s: bResult: %s  dwLn: %u pThreadParams->dwCountBytesToReadFromDev: %u", kTag,
-                           "true", 0u, bulk),
-                       TRACE_DEBUG2);
+            LogFormat(TRACE_DEBUG2, "%s: bResult: %s  dwLn: %u pThreadParams->dwCountBytesToReadFromDev: %u",
+                      kTag, "true", 0u, bulk);
         else if (bulk > 1)
             CountBulk(times, bulk, got, took);
         return true;
@@ -154,8 +151,7 @@ private:
         if (bulk > 1) {
             size = bulk;
             if (size > kLargestRead) {
-                LogMessage(platform::formatString("%s: **** NEED BUFFER EXPANSION: %u ***", kTag, size),
-                           TRACE_WARNING);
+                LogFormat(TRACE_WARNING, "%s: **** NEED BUFFER EXPANSION: %u ***", kTag, size);
                 size = kLargestRead;
             }
         }
@@ -163,17 +159,15 @@ private:
     }
 
     void CountBulk(CycleTimes& times, DWORD bulk, DWORD got, unsigned took) {
-        LogMessage(
-            platform::formatString("%s: completed %u/%u bytes read in %u clocks", kTag, got, bulk, took),
-            TRACE_DEBUG1);
+        LogFormat(TRACE_DEBUG1, "%s: completed %u/%u bytes read in %u clocks", kTag, got, bulk, took);
         if (got < bulk) {
             m_params.dwCountBytesToReadFromDev = bulk - got;
-            LogMessage(platform::formatString("%s: %u bytes remain", kTag, bulk - got), TRACE_DEBUG1);
+            LogFormat(TRACE_DEBUG1, "%s: %u bytes remain", kTag, bulk - got);
             return;
         }
         m_params.dwCountBytesToReadFromDev = 1;
         times.bulkEnd = millisecondsSince(times.start);
-        LogMessage(platform::formatString("%s: now reading single bytes", kTag), TRACE_DEBUG1);
+        LogFormat(TRACE_DEBUG1, "%s: now reading single bytes", kTag);
     }
 
     // Adds the bytes to the collection; false when the answer looks complete.
@@ -213,7 +207,7 @@ private:
     void SendCollected() {
         if (m_collected.empty())
             return;
-        LogMessage(platform::formatString("%s: start write loop {", kTag), TRACE_DEBUG2);
+        LogFormat(TRACE_DEBUG2, "%s: start write loop {", kTag);
         const auto start = SteadyClock::now();
         const std::string logText = platform::formatString("%s: zorelo to ostrel", kTag);
         unsigned pieces = 0;
@@ -230,24 +224,21 @@ private:
             sent += count;
             ++pieces;
         }
-        LogMessage(platform::formatString("%s: exited write loop after %u loops %zu bytes %u clocks }", kTag,
-                                          pieces, sent, millisecondsSince(start)),
-                   TRACE_DEBUG1);
+        LogFormat(TRACE_DEBUG1, "%s: exited write loop after %u loops %zu bytes %u clocks }", kTag, pieces,
+                  sent, millisecondsSince(start));
     }
 
     void LogCycle(const CycleTimes& times, unsigned passes) const {
         const unsigned all = millisecondsSince(times.start);
         const unsigned post = all - std::min(all, times.lockWait + times.reading);
-        LogMessage(platform::formatString(
-                       "%s: exited read loop, %zu bytes, %u loops, pre/read/post/all clocks: "
-                       "%u/%u/%u/%u",
-                       kTag, m_collected.size(), passes, times.lockWait, times.reading, post, all),
-                   TRACE_DEBUG2);
+        LogFormat(TRACE_DEBUG2,
+                  "%s: exited read loop, %zu bytes, %u loops, pre/read/post/all clocks: "
+                  "%u/%u/%u/%u",
+                  kTag, m_collected.size(), passes, times.lockWait, times.reading, post, all);
         const unsigned bulkStart = times.bulkStart.value_or(all);
         const unsigned bulkEnd = std::max(times.bulkEnd.value_or(all), bulkStart);
-        LogMessage(platform::formatString("%s: time before/during/after bulk read: %u/%u/%u", kTag, bulkStart,
-                                          bulkEnd - bulkStart, all - std::min(all, bulkEnd)),
-                   TRACE_DEBUG2);
+        LogFormat(TRACE_DEBUG2, "%s: time before/during/after bulk read: %u/%u/%u", kTag, bulkStart,
+                  bulkEnd - bulkStart, all - std::min(all, bulkEnd));
     }
 
     PassThroughParams& m_params;

@@ -6,7 +6,6 @@
 #include "common/Utility.h"
 #include "platform/LittleEndian.h"
 #include "platform/clock/Clock.h"
-#include "platform/text/StringFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -63,18 +62,15 @@ DWORD countItems(std::span<const BYTE> batch) {
         const BYTE code = batch[at];
         const BatchItem* item = findBatchItem(code);
         if (item == nullptr) {
-            LogMessage(platform::formatString("%s: ***** unexpected REQ: %s ***** ", "CalcAcksForBatch",
-                                              GetRequestName(code).c_str()),
-                       TRACE_ERROR);
+            LogFormat(TRACE_ERROR, "%s: ***** unexpected REQ: %s ***** ", "CalcAcksForBatch",
+                      GetRequestName(code).c_str());
             ++at;
             continue;
         }
         const auto length = item->length(batch.subspan(at));
         if (!length || *length > batch.size() - at) {
-            LogMessage(platform::formatString("%s: %s runs past the batch's end at %zu of %zu",
-                                              "CalcAcksForBatch", GetRequestName(code).c_str(), at,
-                                              batch.size()),
-                       TRACE_ERROR);
+            LogFormat(TRACE_ERROR, "%s: %s runs past the batch's end at %zu of %zu", "CalcAcksForBatch",
+                      GetRequestName(code).c_str(), at, batch.size());
             break;
         }
         ++count;
@@ -89,9 +85,7 @@ DWORD announcedAnswerLength(std::span<const BYTE> frame, DWORD dataLength) {
         return kSettingsAnswerLength;
     if (frame[0] != REQ_COMPRESSED_BATCH_COMMAND)
         return 0;
-    LogMessage(platform::formatString("%s: ****** %s ******", "CheckForLargeReceive",
-                                      GetRequestName(frame[0]).c_str()),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: ****** %s ******", "CheckForLargeReceive", GetRequestName(frame[0]).c_str());
     return CalcAcksForBatch(frame, dataLength);
 }
 
@@ -99,10 +93,8 @@ void awaitBulkReadDone(const PassThroughParams& params, DWORD blockTimeout) {
     const std::time_t start = platform::clock().now();
     while (params.dwCountBytesToReadFromDev.load() > 1 && params.bOnline.load() != 0) {
         if (platform::clock().now() - start > static_cast<std::time_t>(blockTimeout)) {
-            LogMessage(platform::formatString("%s: previous bulk read still waiting for %u bytes after %u s",
-                                              "CheckForLargeReceive", params.dwCountBytesToReadFromDev.load(),
-                                              blockTimeout),
-                       TRACE_WARNING);
+            LogFormat(TRACE_WARNING, "%s: previous bulk read still waiting for %u bytes after %u s",
+                      "CheckForLargeReceive", params.dwCountBytesToReadFromDev.load(), blockTimeout);
             return;
         }
         platform::clock().sleepFor(kBulkReadPoll);
@@ -119,7 +111,7 @@ DWORD CalcAcksForBatch(std::span<const BYTE> frame, DWORD dataLength) {
     const std::size_t blockSize = std::min<std::size_t>(dataLength, frame.size() - kPayloadOffset);
     const UclDecompressed batch = UclDecompress(frame.subspan(kPayloadOffset, blockSize), kBatchCapacity);
     const DWORD count = countItems(batch.bytes);
-    LogMessage(platform::formatString("%s: counted %u commands", "CalcAcksForBatch", count), TRACE_DEBUG2);
+    LogFormat(TRACE_DEBUG2, "%s: counted %u commands", "CalcAcksForBatch", count);
     return count;
 }
 

@@ -13,7 +13,6 @@
 #include "common/LoggedThreads.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
-#include "platform/text/StringFormat.h"
 
 #include <memory>
 #include <thread>
@@ -51,19 +50,19 @@ void AnswerSynchronise(const ServerSession& session) {
 
 // Until KtToSrv is online, or cannot come online any more.
 bool AwaitRelay(const PassThroughParams& params, const platform::WorkerThread* relay) {
-    LogMessage(platform::formatString("%s: waiting for KtToSrv to come online...", kTag), TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: waiting for KtToSrv to come online...", kTag);
     while (relay != nullptr && params.bOnline.load() == 0 && relay->exitCode() == platform::STILL_ACTIVE) {
         if (DeviceBeenRemoved(kTag)) {
-            LogMessage(platform::formatString("%s: device removal detected", kTag), TRACE_DEBUG1);
+            LogFormat(TRACE_DEBUG1, "%s: device removal detected", kTag);
             break;
         }
         std::this_thread::sleep_for(kLook);
     }
     if (params.bOnline.load() == 0) {
-        LogMessage(platform::formatString("%s: KtToSrv did not come online", kTag), TRACE_DEBUG1);
+        LogFormat(TRACE_DEBUG1, "%s: KtToSrv did not come online", kTag);
         return false;
     }
-    LogMessage(platform::formatString("%s: KtToSrv is online", kTag), TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: KtToSrv is online", kTag);
     return true;
 }
 
@@ -82,8 +81,7 @@ void StopRelay(ServerSession& session, PassThroughParams& params, platform::Work
             LogMessage("[ITd] Teminating KtToSrv thread", TRACE_DEBUG3);
             params.bForceExit = 1;
         } else if (params.bForceExit.load() != 0 && elapsed > forceAfter) {
-            LogMessage(platform::formatString("%s: KtToSrv still online - shutting the socket down", kTag),
-                       TRACE_WARNING);
+            LogFormat(TRACE_WARNING, "%s: KtToSrv still online - shutting the socket down", kTag);
             session.socket.ShutDown();
             shutDown = true;
         }
@@ -93,13 +91,12 @@ void StopRelay(ServerSession& session, PassThroughParams& params, platform::Work
 }
 
 void LogLoopEnd(const PassThroughParams& params) {
-    LogMessage(platform::formatString("%s: exited MAIN ONLINE FORWARDING LOOP pThrparm->bEnd: %s "
-                                      "pThrparm->bOnline: %s pThrparm->bSynchronizeEnd: %s",
-                                      kTag, truth(params.bEnd.load() != 0), truth(params.bOnline.load() != 0),
-                                      truth(params.bSynchronizeEnd.load() != 0)),
-               TRACE_DEBUG1);
-    LogMessage(platform::formatString("%s: end of valid port: setting bPassThrough = FALSE", kTag),
-               TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1,
+              "%s: exited MAIN ONLINE FORWARDING LOOP pThrparm->bEnd: %s "
+              "pThrparm->bOnline: %s pThrparm->bSynchronizeEnd: %s",
+              kTag, truth(params.bEnd.load() != 0), truth(params.bOnline.load() != 0),
+              truth(params.bSynchronizeEnd.load() != 0));
+    LogFormat(TRACE_DEBUG1, "%s: end of valid port: setting bPassThrough = FALSE", kTag);
 }
 
 void Relay(ServerSession& session) {
@@ -130,8 +127,7 @@ void RunPassThrough(ServerSession& session) {
         return;
     const std::optional<DevicePort> lent = BorrowedPort();
     if (!lent || lent->handle != handOver.port) {
-        LogMessage(platform::formatString("%s: *** the handle granted is not the port lent", kTag),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: *** the handle granted is not the port lent", kTag);
         return;
     }
     session.port = *lent;

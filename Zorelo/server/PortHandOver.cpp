@@ -6,7 +6,6 @@
 #include "common/WindowMessages.h"
 #include "platform/clock/Clock.h"
 #include "platform/messages/ThreadMessages.h"
-#include "platform/text/StringFormat.h"
 #include "platform/threads/ThreadId.h"
 
 #include <optional>
@@ -29,15 +28,14 @@ std::optional<platform::Message> nextMessage() {
 PortHandOver::Outcome answerOf(const platform::Message& message) {
     switch (message.message) {
     case WM_USB_HANDLE:
-        LogMessage(platform::formatString("%s: rx WM_USB_HANDLE", kTag), TRACE_DEBUG1);
+        LogFormat(TRACE_DEBUG1, "%s: rx WM_USB_HANDLE", kTag);
         return PortHandOver::Outcome::Granted;
     case WM_INTERNET_THREAD_END:
-        LogMessage(platform::formatString("%s: rx WM_INTERNET_THREAD_END", kTag), TRACE_DEBUG1);
+        LogFormat(TRACE_DEBUG1, "%s: rx WM_INTERNET_THREAD_END", kTag);
         break;
     default:
-        LogMessage(platform::formatString("%s: rx %s", kTag,
-                                          GetRequestName(static_cast<BYTE>(message.message)).c_str()),
-                   TRACE_DEBUG1);
+        LogFormat(TRACE_DEBUG1, "%s: rx %s", kTag,
+                  GetRequestName(static_cast<BYTE>(message.message)).c_str());
         break;
     }
     return PortHandOver::Outcome::Refused;
@@ -54,12 +52,10 @@ PortHandOver TakePortOver() {
     for (;;) {
         const auto message = nextMessage();
         if (!message) {
-            LogMessage(platform::formatString(
-                           "%s: *** TIMEOUT waiting for WM_USB_HANDLE or WM_INTERNET_THREAD_END", kTag),
-                       TRACE_WARNING);
-            LogMessage(platform::formatString(
-                           "%s: QUIT message processed so end passthrough: bPassThrough = FALSE", kTag),
-                       TRACE_DEBUG1);
+            LogFormat(TRACE_WARNING, "%s: *** TIMEOUT waiting for WM_USB_HANDLE or WM_INTERNET_THREAD_END",
+                      kTag);
+            LogFormat(TRACE_DEBUG1, "%s: QUIT message processed so end passthrough: bPassThrough = FALSE",
+                      kTag);
             return {};
         }
         const PortHandOver::Outcome outcome = answerOf(*message);

@@ -26,8 +26,7 @@ bool WaitForTransmitEmpty(const DevicePort& port) {
 
 void LogRequestHeader(const char* prefix, std::span<const BYTE> frame) {
     if (frame[0] == frame[1] && frame[1] == frame[2]) {
-        LogMessage(platform::formatString("%s: msg request %s)", prefix, GetRequestName(frame[0]).c_str()),
-                   TRACE_DEBUG1);
+        LogFormat(TRACE_DEBUG1, "%s: msg request %s)", prefix, GetRequestName(frame[0]).c_str());
         return;
     }
     std::string line =

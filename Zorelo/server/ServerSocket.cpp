@@ -6,7 +6,6 @@
 #include "platform/clock/Clock.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/net/TcpConnect.h"
-#include "platform/text/StringFormat.h"
 
 #include <sys/socket.h>
 
@@ -51,10 +50,8 @@ bool SendUnlogged(SOCKET socket, std::span<const BYTE> bytes) {
         const int n = platform::net::socketSend(socket, bytes.data() + sent, bytes.size() - sent, 0);
         if (n <= 0) {
             const DWORD error = platform::net::lastSocketError();
-            LogMessage(platform::formatString("%s: send failed after %zu of %zu bytes: %d %s", "SendUnlogged",
-                                              sent, bytes.size(), static_cast<int>(error),
-                                              ErrorCodeText(error).c_str()),
-                       TRACE_ERROR);
+            LogFormat(TRACE_ERROR, "%s: send failed after %zu of %zu bytes: %d %s", "SendUnlogged", sent,
+                      bytes.size(), static_cast<int>(error), ErrorCodeText(error).c_str());
             return false;
         }
         sent += static_cast<std::size_t>(n);

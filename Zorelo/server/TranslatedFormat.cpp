@@ -1,7 +1,6 @@
 #include "Zorelo/server/TranslatedFormat.h"
 
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 namespace {
 
@@ -38,8 +37,6 @@ std::string CheckedFormat(DWORD id, const std::string& translated, std::string_v
     std::string found;
     if (ConversionKinds(translated, found) && found == kinds)
         return translated;
-    LogMessage(
-        platform::formatString("text %u does not take the arguments given - using the built-in form", id),
-        TRACE_WARNING);
+    LogFormat(TRACE_WARNING, "text %u does not take the arguments given - using the built-in form", id);
     return builtIn;
 }

@@ -79,26 +79,23 @@ bool CConfigSyncReg::LoadRound() {
 bool CConfigSyncReg::ApplyInstallerLanguage(CRegKey& key) {
     std::string wiseLang;
     if (key.QueryValue(wiseLang, "WiseLang") != ERROR_SUCCESS) {
-        LogMessage(formatString("%s: failed to read MS LangID from registry", kLoad), TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: failed to read MS LangID from registry", kLoad);
         return false;
     }
     if (wiseLang.empty())
         return true;
     const std::optional<DWORD> languageId = parseDecimal(wiseLang);
     if (!languageId || *languageId == 0) {
-        LogMessage(formatString("%s: failed to zero MS LangID in registry", kLoad), TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: failed to zero MS LangID in registry", kLoad);
         return false;
     }
-    LogMessage(
-        formatString("%s: non-zero dwMSLangID 0x%x - first run after installation", kLoad, *languageId),
-        TRACE_INFO);
+    LogFormat(TRACE_INFO, "%s: non-zero dwMSLangID 0x%x - first run after installation", kLoad, *languageId);
     const eLang language = CTranslationsManager::langISO639_3(*languageId);
-    LogMessage(formatString("%s: dwMSLangID converts to %s", kLoad,
-                            CTranslationsManager::szDisplayNames[static_cast<std::size_t>(language)]),
-               TRACE_INFO);
+    LogFormat(TRACE_INFO, "%s: dwMSLangID converts to %s", kLoad,
+              CTranslationsManager::szDisplayNames[static_cast<std::size_t>(language)]);
     SetLanguage(language);
     if (key.SetValue("", "WiseLang") != ERROR_SUCCESS) {
-        LogMessage(formatString("%s: failed to zero MS LangID in registry", kLoad), TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: failed to zero MS LangID in registry", kLoad);
         return false;
     }
     return true;
@@ -113,9 +110,8 @@ bool CConfigSyncReg::ReadLanguage(CRegKey& key) {
     std::string language;
     const bool found = readString(key, "Lang", language) && language.size() <= kMaxLanguageLength;
     m_strLanguage = found ? language : kDefaultLanguage;
-    LogMessage(
-        formatString("%s: %-10s lang: <%s>", kLoad, found ? "found" : "not found", m_strLanguage.c_str()),
-        TRACE_DEBUG1);
+    LogFormat(TRACE_DEBUG1, "%s: %-10s lang: <%s>", kLoad, found ? "found" : "not found",
+              m_strLanguage.c_str());
     // Another spelling of a known language is stored as its ISO 639-3 code.
     if (!CTranslationsManager::Convert2ISO639_3(m_strLanguage))
         return true;
@@ -150,8 +146,7 @@ bool CConfigSyncReg::ReadDefaultedValues(CRegKey& key) {
 bool CConfigSyncReg::RunRegistryImport(const std::string& path) const {
     const platform::registry::RegImportResult result = platform::registry::importRegFile(path);
     if (!result.ok())
-        LogMessage(formatString("RunRegistryImport: %s not imported, error %ld (line %d) %s", path.c_str(),
-                                static_cast<long>(result.status), result.line, result.message.c_str()),
-                   TRACE_WARNING);
+        LogFormat(TRACE_WARNING, "RunRegistryImport: %s not imported, error %ld (line %d) %s", path.c_str(),
+                  static_cast<long>(result.status), result.line, result.message.c_str());
     return result.ok();
 }

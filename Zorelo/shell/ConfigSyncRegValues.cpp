@@ -5,7 +5,6 @@
 
 #include "common/Utility.h"
 #include "platform/errors/Win32Errors.h"
-#include "platform/text/StringFormat.h"
 
 using platform::ERROR_SUCCESS;
 
@@ -53,8 +52,7 @@ BOOL CConfigSyncReg::SetValueRealTime(const char* valueName, const std::string& 
     if (key.Open(HKEY_LOCAL_MACHINE, kSyncSettingsKey, KEY_WRITE) == ERROR_SUCCESS &&
         key.SetValue(text, valueName) == ERROR_SUCCESS)
         return TRUE;
-    LogMessage(platform::formatString("%s: failed to set value for %s", "SetValueRealTime", valueName),
-               TRACE_ERROR);
+    LogFormat(TRACE_ERROR, "%s: failed to set value for %s", "SetValueRealTime", valueName);
     return FALSE;
 }
 

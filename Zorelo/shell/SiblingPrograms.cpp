@@ -45,15 +45,13 @@ std::optional<SiblingProgram> HandOverSiblingLanguage(const char* keyPath, const
     std::string language;
     (void)key.QueryValue(language, kLanguageValue);
     if (language == syncLanguage) {
-        LogMessage(formatString("%s: %s lang already set for %s", caller, displayName, language.c_str()),
-                   TRACE_DEBUG1);
+        LogFormat(TRACE_DEBUG1, "%s: %s lang already set for %s", caller, displayName, language.c_str());
         return program;
     }
-    LogMessage(formatString("%s: changing %s lang from %s to %s", caller, displayName, language.c_str(),
-                            syncLanguage.c_str()),
-               TRACE_INFO);
+    LogFormat(TRACE_INFO, "%s: changing %s lang from %s to %s", caller, displayName, language.c_str(),
+              syncLanguage.c_str());
     if (key.SetValue(syncLanguage, kLanguageValue) != ERROR_SUCCESS)
-        LogMessage(formatString("%s: failed to set %s lang", caller, displayName), TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: failed to set %s lang", caller, displayName);
     return program;
 }
 

@@ -6,7 +6,6 @@
 #include "common/Utility.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/sync/NamedEvent.h"
-#include "platform/text/StringFormat.h"
 
 namespace {
 
@@ -23,18 +22,15 @@ bool putRecords(CSharedMemory& block, std::span<const BYTE> records) {
 WaypointHandOver HandOverWaypoints(std::span<const BYTE> records, std::chrono::milliseconds wait) {
     CSharedMemory block(kWaypointsBlockName, static_cast<DWORD>(records.size()) + kWaypointsBlockSlack);
     if (!putRecords(block, records)) {
-        LogMessage(platform::formatString("%s: %u bytes not handed over, error %u", kHandOver,
-                                          static_cast<unsigned>(records.size()), block.GetLastError()),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: %u bytes not handed over, error %u", kHandOver,
+                  static_cast<unsigned>(records.size()), block.GetLastError());
         return WaypointHandOver::BlockFailed;
     }
     // Held from before the start: a program quicker than this thread is still seen.
     std::optional<platform::NamedEvent> taken =
         platform::NamedEvent::open(SharedMemoryBlockEventName(kWaypointsBlockName));
     if (!taken)
-        LogMessage(
-            platform::formatString("%s: no event for the block, error %u", kHandOver, platform::lastError()),
-            TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: no event for the block, error %u", kHandOver, platform::lastError());
     const std::optional<SiblingProgram> program = FindSiblingProgram(kWaypointProgramKey);
     if (!program || !StartSiblingProgram(program->path).started)
         return WaypointHandOver::StartFailed;

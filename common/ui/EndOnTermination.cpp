@@ -1,7 +1,6 @@
 #include "common/ui/EndOnTermination.h"
 
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 #include <QCoreApplication>
 
@@ -49,7 +48,7 @@ EndOnTermination::EndOnTermination() {
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [fd = m_read.get()] {
         unsigned char number = 0;
         while (::read(fd, &number, 1) == 1)
-            LogMessage(platform::formatString("Signal %d: the program ends in order", number), TRACE_INFO);
+            LogFormat(TRACE_INFO, "Signal %d: the program ends in order", number);
         QCoreApplication::quit();
     });
     g_signalPipe.store(m_write.get());

@@ -2,7 +2,6 @@
 
 #include "common/Utility.h"
 #include "platform/mfc/CException.h"
-#include "platform/text/StringFormat.h"
 
 #include <array>
 
@@ -23,11 +22,9 @@ void RunGuarded(const char* handlerName, const std::function<void()>& handler) {
     try {
         handler();
     } catch (const CException& exception) {
-        LogMessage(platform::formatString("EXCEPTION: %s: %s", handlerName, messageOf(exception).c_str()),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "EXCEPTION: %s: %s", handlerName, messageOf(exception).c_str());
     } catch (...) {
-        LogMessage(platform::formatString("EXCEPTION: %s: Unexpected exception thrown", handlerName),
-                   TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "EXCEPTION: %s: Unexpected exception thrown", handlerName);
     }
 }
 
@@ -35,9 +32,7 @@ void RunGuardedMouseMove(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const CException& exception) {
-        LogMessage(
-            platform::formatString("EXCEPTION: CDialogEx::OnMouseMove %s", messageOf(exception).c_str()),
-            TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "EXCEPTION: CDialogEx::OnMouseMove %s", messageOf(exception).c_str());
     } catch (...) {
         LogMessage("Unexpected exception thrown in CDialogEx::OnMouseMove", TRACE_ERROR);
     }

@@ -2,15 +2,12 @@
 
 #include "Saplow/SaplowResources.h"
 #include "common/Utility.h"
-#include "platform/text/StringFormat.h"
 
 void LoadResourceLibrary(const char* caller, std::optional<platform::ui::ResourceAttachment>& resources) {
     if (std::optional<platform::ui::ResourceAttachment> attached = AttachSaplow()) {
         resources.emplace(std::move(*attached));
-        LogMessage(platform::formatString("%s: loaded resources in <%s>", caller, "Saplow"), TRACE_DEBUG1);
+        LogFormat(TRACE_DEBUG1, "%s: loaded resources in <%s>", caller, "Saplow");
     } else {
-        LogMessage(
-            platform::formatString("%s: failed to load lang-independent resource DLL <%s>", caller, "Saplow"),
-            TRACE_ERROR);
+        LogFormat(TRACE_ERROR, "%s: failed to load lang-independent resource DLL <%s>", caller, "Saplow");
     }
 }

@@ -36,6 +36,16 @@ TEST_F(LoggingLayerTest, LinesAtOrBelowTheTraceLevelAreWritten) {
     }
 }
 
+TEST_F(LoggingLayerTest, FormattedLinesKeepTheirWholeTextAndLevel) {
+    StoreTraceLevel(TRACE_INFO);
+    const std::string longTail(3000, 'x');
+    LogFormat(TRACE_INFO, "%s: %u bytes, %s", "Reader", 42u, longTail.c_str());
+    LogFormat(TRACE_DEBUG1, "%s: above the trace level", "Reader");
+    const std::string log = application.logText();
+    EXPECT_THAT(log, HasSubstr("Reader: 42 bytes, " + longTail));
+    EXPECT_THAT(log, Not(HasSubstr("above the trace level")));
+}
+
 TEST_F(LoggingLayerTest, TraceLevelNamesParseExactly) {
     const std::pair<const char*, int> cases[] = {
         {"TRACE_ERROR", 1},  {"TRACE_WARNING", 2}, {"TRACE_INFO", 3},
