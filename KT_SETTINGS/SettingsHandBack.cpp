@@ -2,9 +2,9 @@
 
 #include "Saplow/SettingsIds.h"
 #include "Zorelo/device/RequestCodes.h"
-#include "Zorelo/device/SettingsCodec.h"
 #include "common/SharedMemory.h"
 #include "platform/clock/Clock.h"
+#include "records/SettingsCodec.h"
 
 #include <cstring>
 

@@ -4,9 +4,9 @@
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestFrames.h"
 
-#include "ProgramLogFixture.h"
 #include "ScriptedPort.h"
 #include "tests/Zorelo/device/CheckedAnswer.h"
+#include "tests/support/ProgramLogFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -21,8 +21,8 @@
 
 #include "DatabaseDouble.h"
 #include "PortIoFixture.h"
-#include "RealSettingsBlock.h"
 #include "ScriptedPort.h"
+#include "tests/records/RealSettingsBlock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 #include "Zorelo/device/SerialNumberCheck.h"
 #include "common/SerialNumberText.h"
 #include "platform/clock/Clock.h"
-#include "tests/Zorelo/device/ProgramLogFixture.h"
+#include "tests/support/ProgramLogFixture.h"
 
-#include "tests/Zorelo/device/LondonTime.h"
+#include "tests/support/LondonTime.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Zorelo/device/OlderDeviceFrames.h"
 #include "Zorelo/device/StartCommunication.h"
 #include "platform/clock/Clock.h"
-#include "tests/Zorelo/device/ProgramLogFixture.h"
+#include "tests/support/ProgramLogFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

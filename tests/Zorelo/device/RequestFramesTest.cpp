@@ -2,7 +2,7 @@
 #include "Zorelo/device/Checksum.h"
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/UclCodec.h"
-#include "tests/Zorelo/device/ProgramLogFixture.h"
+#include "tests/support/ProgramLogFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -10,9 +10,9 @@
 #include "Zorelo/device/ScanParameters.h"
 #include "Zorelo/device/StartCommunication.h"
 
-#include "ProgramLogFixture.h"
 #include "sim/device/PtyDevice.h"
 #include "tests/Zorelo/device/PtyLink.h"
+#include "tests/support/ProgramLogFixture.h"
 
 #include <gtest/gtest.h>
 

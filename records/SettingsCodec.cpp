@@ -1,8 +1,8 @@
-#include "Zorelo/device/SettingsCodec.h"
+#include "records/SettingsCodec.h"
 
-#include "Zorelo/device/PackedDateTime.h"
-#include "Zorelo/device/SettingsFields.h"
 #include "platform/text/Cp1252.h"
+#include "records/PackedDateTime.h"
+#include "records/SettingsFields.h"
 
 #include <algorithm>
 #include <bit>

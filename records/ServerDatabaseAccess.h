@@ -8,8 +8,8 @@
 // database fails: they never throw. Procedure calls throw std::exception on
 // a database error.
 
-#include "Zorelo/device/SettingsCodec.h"
 #include "platform/WinTypes.h"
+#include "records/SettingsCodec.h"
 
 #include <optional>
 #include <span>

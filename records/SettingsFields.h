@@ -3,7 +3,7 @@
 // how it is written there: the one table that both the decoder and the
 // encoder walk. Bytes no row owns are carried through from the last decode.
 
-#include "Zorelo/device/SettingsRecord.h"
+#include "records/SettingsRecord.h"
 
 #include <concepts>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "Zorelo/device/SettingsBlock.h"
+#include "records/SettingsBlock.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Zorelo/device/MileagePoint.h"
+#include "records/MileagePoint.h"
 
 #include <cstring>
 

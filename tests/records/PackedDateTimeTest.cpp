@@ -1,6 +1,6 @@
-#include "Zorelo/device/PackedDateTime.h"
+#include "records/PackedDateTime.h"
 
-#include "tests/Zorelo/device/LondonTime.h"
+#include "tests/support/LondonTime.h"
 
 #include <gtest/gtest.h>
 

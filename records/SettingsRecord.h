@@ -4,8 +4,8 @@
 // the block offsets each one decodes from are in SettingsFields.h. Texts are
 // UTF-8 (the block holds Windows-1252); times are calendar seconds, 0 = none.
 
-#include "Zorelo/device/SettingsBlock.h"
 #include "platform/WinTypes.h"
+#include "records/SettingsBlock.h"
 
 #include <array>
 #include <ctime>

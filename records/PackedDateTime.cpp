@@ -1,4 +1,4 @@
-#include "Zorelo/device/PackedDateTime.h"
+#include "records/PackedDateTime.h"
 
 static_assert(sizeof(std::time_t) >= 8, "dates after 2038 need a 64-bit time_t");
 

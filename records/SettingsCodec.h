@@ -2,9 +2,9 @@
 // Decoding a settings answer into the record and encoding the record into
 // the block the device is written with.
 
-#include "Zorelo/device/SettingsBlock.h"
-#include "Zorelo/device/SettingsRecord.h"
 #include "platform/WinTypes.h"
+#include "records/SettingsBlock.h"
+#include "records/SettingsRecord.h"
 
 #include <optional>
 #include <span>

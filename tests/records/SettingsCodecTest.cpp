@@ -1,10 +1,10 @@
-#include "Zorelo/device/SettingsCodec.h"
-#include "Zorelo/device/PackedDateTime.h"
-#include "Zorelo/device/SettingsBlock.h"
-#include "Zorelo/device/SettingsRecord.h"
+#include "records/SettingsCodec.h"
+#include "records/PackedDateTime.h"
+#include "records/SettingsBlock.h"
+#include "records/SettingsRecord.h"
 
-#include "tests/Zorelo/device/LondonTime.h"
-#include "tests/Zorelo/device/RealSettingsBlock.h"
+#include "tests/records/RealSettingsBlock.h"
+#include "tests/support/LondonTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Zorelo/device/WaypointRecord.h"
+#include "records/WaypointRecord.h"
 
 #include "platform/LittleEndian.h"
 

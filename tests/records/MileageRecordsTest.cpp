@@ -1,10 +1,10 @@
 // Mileage points and waypoint records: their wire forms, their calendar
 // times and the buffers the programs hand each other.
 
-#include "Zorelo/device/MileagePoint.h"
-#include "Zorelo/device/WaypointRecord.h"
+#include "records/MileagePoint.h"
+#include "records/WaypointRecord.h"
 
-#include "LondonTime.h"
+#include "tests/support/LondonTime.h"
 
 #include <gtest/gtest.h>
 

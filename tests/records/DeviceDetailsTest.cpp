@@ -1,4 +1,4 @@
-#include "Zorelo/device/DeviceDetails.h"
+#include "records/DeviceDetails.h"
 
 #include <gtest/gtest.h>
 

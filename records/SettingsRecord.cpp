@@ -1,4 +1,4 @@
-#include "Zorelo/device/SettingsRecord.h"
+#include "records/SettingsRecord.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // One position fix of the device's mileage log, as it comes off the wire
 // (13 bytes) and as the programs keep it.
 
-#include "Zorelo/device/PackedDateTime.h"
 #include "platform/WinTypes.h"
+#include "records/PackedDateTime.h"
 
 #include <ctime>
 #include <optional>
