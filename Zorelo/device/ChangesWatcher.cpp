@@ -1,7 +1,7 @@
 #include "Zorelo/device/ChangesWatcher.h"
 
 #include "Zorelo/device/DeviceThreadPosts.h"
-#include "Zorelo/device/RequestFrames.h"
+#include "Zorelo/frames/RequestFrames.h"
 #include "common/LoggedPosts.h"
 #include "common/SharedMemory.h"
 #include "common/Utility.h"

@@ -1,6 +1,6 @@
 #include "Zorelo/device/RequestExchange.h"
 
-#include "Zorelo/device/RequestFrames.h"
+#include "Zorelo/frames/RequestFrames.h"
 #include "common/Utility.h"
 #include "platform/text/StringFormat.h"
 

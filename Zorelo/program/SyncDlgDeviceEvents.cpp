@@ -4,8 +4,8 @@
 
 #include "Saplow/SyncIds.h"
 #include "Zorelo/device/DeviceSessionState.h"
-#include "Zorelo/device/OlderDeviceFields.h"
-#include "Zorelo/device/RequestCodes.h"
+#include "Zorelo/frames/OlderDeviceFields.h"
+#include "Zorelo/frames/RequestCodes.h"
 #include "Zorelo/program/DeviceChangeClassification.h"
 #include "Zorelo/program/TorvaSyncDlg.h"
 #include "common/LoggedPosts.h"

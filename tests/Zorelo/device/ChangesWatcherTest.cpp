@@ -1,7 +1,7 @@
 // The watcher of "SyncMemory" with the test thread in the device thread's
 // place: what each change of a watched value becomes.
 
-#include "Zorelo/device/RequestFrames.h"
+#include "Zorelo/frames/RequestFrames.h"
 #include "common/SharedMemory.h"
 #include "common/WindowMessages.h"
 #include "platform/LittleEndian.h"

@@ -1,6 +1,6 @@
-#include "Zorelo/device/StartCommunication.h"
+#include "Zorelo/frames/StartCommunication.h"
 
-#include "Zorelo/device/OlderDeviceFrames.h"
+#include "Zorelo/frames/OlderDeviceFrames.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
 

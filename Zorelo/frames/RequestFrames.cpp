@@ -1,8 +1,8 @@
-#include "Zorelo/device/RequestFrames.h"
+#include "Zorelo/frames/RequestFrames.h"
 
-#include "Zorelo/device/Checksum.h"
-#include "Zorelo/device/RequestCodes.h"
-#include "Zorelo/device/UclCodec.h"
+#include "Zorelo/frames/Checksum.h"
+#include "Zorelo/frames/RequestCodes.h"
+#include "Zorelo/frames/UclCodec.h"
 #include "common/Utility.h"
 #include "platform/LittleEndian.h"
 #include "platform/text/StringFormat.h"

@@ -1,4 +1,4 @@
-#include "Zorelo/device/RequestCodes.h"
+#include "Zorelo/frames/RequestCodes.h"
 
 #include "platform/text/StringFormat.h"
 

@@ -1,5 +1,5 @@
-#include "Zorelo/device/OlderDeviceFrames.h"
-#include "Zorelo/device/StartCommunication.h"
+#include "Zorelo/frames/OlderDeviceFrames.h"
+#include "Zorelo/frames/StartCommunication.h"
 #include "platform/clock/Clock.h"
 #include "tests/support/ProgramLogFixture.h"
 

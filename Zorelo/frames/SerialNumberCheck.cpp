@@ -1,4 +1,4 @@
-#include "Zorelo/device/SerialNumberCheck.h"
+#include "Zorelo/frames/SerialNumberCheck.h"
 
 #include "common/Utility.h"
 #include "platform/text/StringFormat.h"

@@ -1,5 +1,5 @@
-#include "Zorelo/device/OlderDeviceFields.h"
-#include "Zorelo/device/SerialNumberCheck.h"
+#include "Zorelo/frames/OlderDeviceFields.h"
+#include "Zorelo/frames/SerialNumberCheck.h"
 #include "common/SerialNumberText.h"
 #include "platform/clock/Clock.h"
 #include "tests/support/ProgramLogFixture.h"

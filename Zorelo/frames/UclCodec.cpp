@@ -1,4 +1,4 @@
-#include "Zorelo/device/UclCodec.h"
+#include "Zorelo/frames/UclCodec.h"
 
 #include <ucl/ucl.h>
 

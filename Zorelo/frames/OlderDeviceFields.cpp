@@ -1,4 +1,4 @@
-#include "Zorelo/device/OlderDeviceFields.h"
+#include "Zorelo/frames/OlderDeviceFields.h"
 
 #include "platform/LittleEndian.h"
 #include "platform/clock/Clock.h"

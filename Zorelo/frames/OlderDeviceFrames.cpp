@@ -1,4 +1,4 @@
-#include "Zorelo/device/OlderDeviceFrames.h"
+#include "Zorelo/frames/OlderDeviceFrames.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "Zorelo/device/Checksum.h"
+#include "Zorelo/frames/Checksum.h"
 
 #include <numeric>
 
