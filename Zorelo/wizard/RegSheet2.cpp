@@ -1,6 +1,6 @@
-#include "Zorelo/registration/RegSheet2.h"
+#include "Zorelo/wizard/RegSheet2.h"
 
-#include "Zorelo/registration/WizardPageSupport.h"
+#include "Zorelo/wizard/WizardPageSupport.h"
 #include "platform/ui/ControlIdentity.h"
 
 #include <algorithm>

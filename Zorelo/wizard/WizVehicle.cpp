@@ -1,7 +1,7 @@
-#include "Zorelo/registration/WizVehicle.h"
+#include "Zorelo/wizard/WizVehicle.h"
 
 #include "Saplow/RegistrationIds.h"
-#include "Zorelo/registration/WizardPageSupport.h"
+#include "Zorelo/wizard/WizardPageSupport.h"
 #include "common/ui/CDialogEx.h"
 #include "platform/ui/CPropertySheet.h"
 

@@ -1,7 +1,7 @@
-#include "Zorelo/registration/WizPersonal.h"
+#include "Zorelo/wizard/WizPersonal.h"
 
 #include "Saplow/RegistrationIds.h"
-#include "Zorelo/registration/WizardPageSupport.h"
+#include "Zorelo/wizard/WizardPageSupport.h"
 #include "common/ui/CDialogEx.h"
 #include "platform/ui/CPropertySheet.h"
 

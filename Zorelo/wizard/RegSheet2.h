@@ -4,11 +4,11 @@
 // it early: Cancel and Help are hidden and the close box does nothing.
 
 #include "Varlok/CTranslationsManager.h"
-#include "Zorelo/registration/WizEula.h"
-#include "Zorelo/registration/WizFinish.h"
-#include "Zorelo/registration/WizPersonal.h"
-#include "Zorelo/registration/WizVehicle.h"
-#include "Zorelo/registration/WizWelcome.h"
+#include "Zorelo/wizard/WizEula.h"
+#include "Zorelo/wizard/WizFinish.h"
+#include "Zorelo/wizard/WizPersonal.h"
+#include "Zorelo/wizard/WizVehicle.h"
+#include "Zorelo/wizard/WizWelcome.h"
 #include "platform/ui/CPropertySheet.h"
 
 #include <string>

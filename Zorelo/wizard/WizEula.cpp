@@ -1,8 +1,8 @@
-#include "Zorelo/registration/WizEula.h"
+#include "Zorelo/wizard/WizEula.h"
 
 #include "Saplow/RegistrationIds.h"
 #include "Varlok/CTranslationsManager.h"
-#include "Zorelo/registration/WizardPageSupport.h"
+#include "Zorelo/wizard/WizardPageSupport.h"
 #include "common/ui/CDialogEx.h"
 #include "platform/fs/Folders.h"
 #include "platform/text/StringFormat.h"

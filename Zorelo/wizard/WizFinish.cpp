@@ -1,10 +1,10 @@
-#include "Zorelo/registration/WizFinish.h"
+#include "Zorelo/wizard/WizFinish.h"
 
 #include "Saplow/MakerTexts.h"
 #include "Saplow/RegistrationIds.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/registration/RegistrationStores.h"
-#include "Zorelo/registration/WizardPageSupport.h"
+#include "Zorelo/wizard/WizardPageSupport.h"
 #include "common/Utility.h"
 #include "common/ui/CDialogEx.h"
 #include "platform/ui/CPropertySheet.h"

@@ -1,4 +1,4 @@
-#include "Zorelo/registration/WizardPageSupport.h"
+#include "Zorelo/wizard/WizardPageSupport.h"
 
 #include "Varlok/CTranslationsManager.h"
 #include "Zorelo/shell/SyncShell.h"

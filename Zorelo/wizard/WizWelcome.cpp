@@ -1,8 +1,8 @@
-#include "Zorelo/registration/WizWelcome.h"
+#include "Zorelo/wizard/WizWelcome.h"
 
 #include "Saplow/RegistrationIds.h"
 #include "Saplow/SharedIds.h"
-#include "Zorelo/registration/WizardPageSupport.h"
+#include "Zorelo/wizard/WizardPageSupport.h"
 #include "common/SerialNumberText.h"
 #include "common/Utility.h"
 #include "common/ui/CDialogEx.h"
