@@ -11,7 +11,6 @@
 #include "Varlok/CTranslationsManager.h"
 #include "Varlok/CUtilities.h"
 #include "Varlok/CUtilitiesException.h"
-#include "Zorelo/device/SettingsCodec.h"
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
 #include "common/ui/ResourceLibraryLoading.h"
@@ -20,6 +19,7 @@
 #include "platform/odbc/DbError.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/MessageBoxes.h"
+#include "records/SettingsCodec.h"
 
 #include <array>
 #include <new>

@@ -12,7 +12,7 @@
 // and the checks of an exchange look at those controls alone.
 
 #include "KT_SETTINGS/CPropertyPageEx2.h"
-#include "Zorelo/device/SettingsRecord.h"
+#include "records/SettingsRecord.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 // The settings program's configuration and state: its registry key, its
 // mode and the unit's device type, and the one settings record the pages edit.
 
-#include "Zorelo/device/SettingsRecord.h"
 #include "platform/WinTypes.h"
+#include "records/SettingsRecord.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // Loading the unit that a serial number typed in database mode names.
 
-#include "Zorelo/device/SettingsRecord.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "records/SettingsRecord.h"
 
 #include <string>
 

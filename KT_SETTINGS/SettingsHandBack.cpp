@@ -1,10 +1,10 @@
 #include "KT_SETTINGS/SettingsHandBack.h"
 
 #include "Saplow/SettingsIds.h"
-#include "Zorelo/device/RequestCodes.h"
-#include "Zorelo/device/SettingsCodec.h"
+#include "Zorelo/frames/RequestCodes.h"
 #include "common/SharedMemory.h"
 #include "platform/clock/Clock.h"
+#include "records/SettingsCodec.h"
 
 #include <cstring>
 

@@ -4,10 +4,10 @@
 // whole settings block in "TorvaIISettings"; the sync program writes each to
 // the unit and answers in byte 0 of "CommandData" (255 done, else failed).
 
-#include "Zorelo/device/SettingsBlock.h"
-#include "Zorelo/device/SettingsRecord.h"
-#include "Zorelo/device/SyncMemoryValues.h"
 #include "platform/WinTypes.h"
+#include "records/SettingsBlock.h"
+#include "records/SettingsRecord.h"
+#include "records/SyncMemoryValues.h"
 
 #include <chrono>
 #include <optional>

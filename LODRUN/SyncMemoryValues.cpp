@@ -1,10 +1,10 @@
 #include "LODRUN/SyncMemoryValues.h"
 
 #include "Saplow/JourneyIds.h"
-#include "Zorelo/device/SettingsCodec.h"
 #include "common/SerialNumberText.h"
 #include "common/SharedMemory.h"
 #include "platform/messages/WindowHandles.h"
+#include "records/SettingsCodec.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Request frames per second: a compressed settings write and a keep-alive.
 
 #include "Varlok/CUtilities.h"
-#include "Zorelo/device/RequestCodes.h"
-#include "Zorelo/device/RequestFrames.h"
+#include "Zorelo/frames/RequestCodes.h"
+#include "Zorelo/frames/RequestFrames.h"
 #include "common/SuiteApplication.h"
 
 #include <benchmark/benchmark.h>

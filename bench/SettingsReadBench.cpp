@@ -2,8 +2,8 @@
 // output at 57600 baud, as a ratio of the line's own time for those bytes.
 
 #include "Zorelo/device/CommandSenders.h"
-#include "Zorelo/device/RequestCodes.h"
-#include "Zorelo/device/RequestFrames.h"
+#include "Zorelo/frames/RequestCodes.h"
+#include "Zorelo/frames/RequestFrames.h"
 #include "bench/ConnectedDevice.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 #pragma once
 // The settings decoder's country look-up, answered by the server database.
 
-#include "Zorelo/device/SettingsCodec.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "records/SettingsCodec.h"
 
 class ServerCountryIds : public CountryIdSource {
 public:

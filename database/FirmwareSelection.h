@@ -2,8 +2,8 @@
 // The firmware images of one version, device type and country, read through
 // the firmware recordset with the three values bound.
 
-#include "Zorelo/device/ServerDatabaseAccess.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "records/ServerDatabaseAccess.h"
 
 #include <vector>
 

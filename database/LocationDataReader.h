@@ -5,10 +5,10 @@
 // should get. Two readers do the same work; the keep-alive reader keeps the
 // unit's connection alive between its steps.
 
-#include "Zorelo/device/SettingsRecord.h"
 #include "database/LocationDatabaseMap.h"
 #include "platform/WinTypes.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "records/SettingsRecord.h"
 
 #include <functional>
 #include <string>

@@ -3,9 +3,9 @@
 // they ask for, over an open connection its caller owns. Every value is a
 // bound parameter.
 
-#include "Zorelo/device/ServerDatabaseAccess.h"
 #include "database/CountryIdLookup.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "records/ServerDatabaseAccess.h"
 
 class ServerDeviceDatabase : public ServerDatabaseAccess {
 public:

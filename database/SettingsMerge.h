@@ -3,10 +3,10 @@
 // database: the database copy is created when missing, takes the unit's
 // user settings and mileage, is written back and read into the unit's record.
 
-#include "Zorelo/device/DeviceDetails.h"
-#include "Zorelo/device/SettingsRecord.h"
 #include "platform/WinTypes.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "records/DeviceDetails.h"
+#include "records/SettingsRecord.h"
 
 #include <string>
 

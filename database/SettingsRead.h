@@ -4,11 +4,11 @@
 // radar bands and, on request, its home country's dial-up texts. Each step
 // is tried twice.
 
-#include "Zorelo/device/SettingsRecord.h"
 #include "database/ReadTorvaIISettings.h"
 #include "database/SettingsQueries.h"
 #include "platform/WinTypes.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "records/SettingsRecord.h"
 
 #include <string>
 

@@ -3,9 +3,9 @@
 // and write a unit's settings row, and the field-by-field read, write and
 // merge of the record.
 
-#include "Zorelo/device/SettingsRecord.h"
 #include "database/FieldTable.h"
 #include "database/SettingsProcedureMembers.h"
+#include "records/SettingsRecord.h"
 
 #include <vector>
 

@@ -5,9 +5,9 @@
 // the read's and the write's parameter lists, the read, the write and the
 // merge walk (SettingsRowExchange.cpp).
 
-#include "Zorelo/device/SettingsRecord.h"
 #include "database/FieldTable.h"
 #include "database/SettingsProcedureMembers.h"
+#include "records/SettingsRecord.h"
 
 #include <array>
 #include <ctime>

@@ -4,9 +4,9 @@
 // Each write step is tried twice; failures are described in the caller's
 // error text and nothing is rolled back.
 
-#include "Zorelo/device/SettingsRecord.h"
 #include "platform/WinTypes.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "records/SettingsRecord.h"
 
 #include <string>
 

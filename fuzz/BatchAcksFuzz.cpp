@@ -1,8 +1,8 @@
 // Counting the acknowledgements of a compressed batch: frames as the server
 // may send them, and well-formed frames around batches of the fuzzer's items.
 
-#include "Zorelo/device/RequestCodes.h"
-#include "Zorelo/device/UclCodec.h"
+#include "Zorelo/frames/RequestCodes.h"
+#include "Zorelo/frames/UclCodec.h"
 #include "Zorelo/server/LargeReceive.h"
 #include "fuzz/support/FuzzProgram.h"
 

@@ -3,11 +3,11 @@
 // reply the server gets. Most inputs carry a well-framed answer, so that the
 // fuzzer's bytes reach past the frame check into the fields.
 
-#include "Zorelo/device/DeviceDetails.h"
 #include "Zorelo/device/DeviceDetailsRequest.h"
 #include "Zorelo/server/CommandReplies.h"
 #include "fuzz/support/FuzzProgram.h"
 #include "fuzz/support/FuzzedDevice.h"
+#include "records/DeviceDetails.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -8,7 +8,7 @@
 
 #include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/DeviceSessionState.h"
-#include "Zorelo/device/RequestCodes.h"
+#include "Zorelo/frames/RequestCodes.h"
 #include "Zorelo/server/KtToSrv.h"
 #include "Zorelo/server/PassThroughParams.h"
 #include "Zorelo/server/ServerSessionState.h"

@@ -2,9 +2,9 @@
 // in, and the download that reads them off the device.
 
 #include "Zorelo/device/MileageDownload.h"
-#include "Zorelo/device/MileagePoint.h"
 #include "fuzz/support/FuzzProgram.h"
 #include "fuzz/support/FuzzedDevice.h"
+#include "records/MileagePoint.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

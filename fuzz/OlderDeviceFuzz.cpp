@@ -2,7 +2,7 @@
 // read out of its memory.
 
 #include "Zorelo/device/OlderDeviceBlocks.h"
-#include "Zorelo/device/OlderDeviceFields.h"
+#include "Zorelo/frames/OlderDeviceFields.h"
 #include "fuzz/support/FuzzProgram.h"
 #include "fuzz/support/FuzzedDevice.h"
 

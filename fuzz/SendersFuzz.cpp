@@ -1,7 +1,7 @@
 // The acknowledged and the fixed-length senders over whatever the device answers.
 
 #include "Zorelo/device/CommandSenders.h"
-#include "Zorelo/device/RequestCodes.h"
+#include "Zorelo/frames/RequestCodes.h"
 #include "fuzz/support/FuzzProgram.h"
 #include "fuzz/support/FuzzedDevice.h"
 #include "fuzz/support/RequestFrame.h"

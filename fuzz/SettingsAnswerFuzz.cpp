@@ -1,7 +1,7 @@
 // The settings answer decoded into the record, and the record encoded back.
 
-#include "Zorelo/device/SettingsCodec.h"
 #include "fuzz/support/FuzzProgram.h"
+#include "records/SettingsCodec.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

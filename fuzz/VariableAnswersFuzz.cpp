@@ -1,7 +1,7 @@
 // The variable-length answers in all their forms, as the device may send them.
 
 #include "Zorelo/device/CommandSenders.h"
-#include "Zorelo/device/RequestCodes.h"
+#include "Zorelo/frames/RequestCodes.h"
 #include "fuzz/support/FuzzProgram.h"
 #include "fuzz/support/FuzzedDevice.h"
 #include "fuzz/support/RequestFrame.h"

@@ -1,9 +1,9 @@
 // The waypoint answers, alone and as the download reads them one by one.
 
 #include "Zorelo/device/MileageDownload.h"
-#include "Zorelo/device/WaypointRecord.h"
 #include "fuzz/support/FuzzProgram.h"
 #include "fuzz/support/FuzzedDevice.h"
+#include "records/WaypointRecord.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -9,7 +9,6 @@
 #include "Zorelo/device/LentPort.h"
 #include "Zorelo/device/MessageRouting.h"
 #include "Zorelo/device/SessionCommands.h"
-#include "Zorelo/device/SyncMemoryValues.h"
 #include "Zorelo/device/ThreadPriority.h"
 #include "Zorelo/device/TimerThread.h"
 #include "Zorelo/shell/SyncShell.h"
@@ -20,6 +19,7 @@
 #include "platform/messages/ThreadMessages.h"
 #include "platform/text/StringFormat.h"
 #include "platform/threads/ThreadId.h"
+#include "records/SyncMemoryValues.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,8 +1,8 @@
 #include "Zorelo/device/BatchCommands.h"
 
-#include "Zorelo/device/Checksum.h"
 #include "Zorelo/device/DeviceEvents.h"
-#include "Zorelo/device/RequestCodes.h"
+#include "Zorelo/frames/Checksum.h"
+#include "Zorelo/frames/RequestCodes.h"
 #include "common/SuiteApplication.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"

@@ -1,7 +1,7 @@
 #include "Zorelo/device/BaudRate.h"
 
-#include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestExchange.h"
+#include "Zorelo/frames/RequestCodes.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,9 +1,7 @@
 #include "Zorelo/device/ChangesWatcher.h"
 
 #include "Zorelo/device/DeviceThreadPosts.h"
-#include "Zorelo/device/RequestFrames.h"
-#include "Zorelo/device/SettingsCodec.h"
-#include "Zorelo/device/SyncMemoryValues.h"
+#include "Zorelo/frames/RequestFrames.h"
 #include "common/LoggedPosts.h"
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
@@ -13,6 +11,8 @@
 #include "platform/sync/NamedEvent.h"
 #include "platform/sync/WaitTimeout.h"
 #include "platform/text/StringFormat.h"
+#include "records/SettingsCodec.h"
+#include "records/SyncMemoryValues.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "Varlok/CUtilities.h"
 #include "Zorelo/device/DeviceEvents.h"
-#include "Zorelo/device/RequestCodes.h"
+#include "Zorelo/frames/RequestCodes.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
 #include "platform/errors/Win32Errors.h"

@@ -5,8 +5,8 @@
 
 #include "Zorelo/device/DeviceThreadsDialog.h"
 #include "Zorelo/device/PortContext.h"
-#include "Zorelo/device/RequestCodes.h"
-#include "Zorelo/device/StartCommunication.h"
+#include "Zorelo/frames/RequestCodes.h"
+#include "Zorelo/frames/StartCommunication.h"
 #include "platform/WinTypes.h"
 
 // What a connection leaves for the device thread.

@@ -1,8 +1,8 @@
 #include "Zorelo/device/DeviceDetailsRequest.h"
 
 #include "Zorelo/device/DeviceEvents.h"
-#include "Zorelo/device/RequestCodes.h"
-#include "Zorelo/device/RequestFrames.h"
+#include "Zorelo/frames/RequestCodes.h"
+#include "Zorelo/frames/RequestFrames.h"
 #include "common/Utility.h"
 
 #include <array>

@@ -2,8 +2,8 @@
 
 #include "Varlok/CUtilities.h"
 #include "Zorelo/device/CommandEvents.h"
-#include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestExchange.h"
+#include "Zorelo/frames/RequestCodes.h"
 #include "Zorelo/shell/SyncShell.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"

@@ -6,9 +6,9 @@
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/device/DeviceThreadPosts.h"
 #include "Zorelo/device/SessionCommands.h"
-#include "Zorelo/device/SyncMemoryValues.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
+#include "records/SyncMemoryValues.h"
 
 using platform::Message;
 

@@ -4,12 +4,12 @@
 #include "Zorelo/device/DeviceConnection.h"
 #include "Zorelo/device/DeviceThreadsDialog.h"
 #include "Zorelo/device/IoWaitRecord.h"
-#include "Zorelo/device/MileagePoint.h"
 #include "Zorelo/device/PortContext.h"
-#include "Zorelo/device/WaypointRecord.h"
 #include "common/SharedMemory.h"
 #include "platform/messages/Message.h"
 #include "platform/threads/WorkerThread.h"
+#include "records/MileagePoint.h"
+#include "records/WaypointRecord.h"
 
 #include <chrono>
 #include <memory>

@@ -4,10 +4,10 @@
 // the owner details it keeps in the registry, its message boxes and its
 // exit. The shell's dialog implements it; tests stand in for it.
 
-#include "Zorelo/device/DeviceDetails.h"
-#include "Zorelo/device/SettingsRecord.h"
 #include "platform/WinTypes.h"
 #include "platform/udev/PortCatalog.h"
+#include "records/DeviceDetails.h"
+#include "records/SettingsRecord.h"
 
 #include <string>
 

@@ -9,9 +9,9 @@
 #include "Zorelo/device/OlderDeviceBlocks.h"
 #include "Zorelo/device/SessionCommands.h"
 #include "Zorelo/device/SettingsCommands.h"
-#include "Zorelo/device/SyncMemoryValues.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
+#include "records/SyncMemoryValues.h"
 
 #include <algorithm>
 

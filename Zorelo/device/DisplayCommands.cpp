@@ -1,7 +1,7 @@
 #include "Zorelo/device/DisplayCommands.h"
 
-#include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestExchange.h"
+#include "Zorelo/frames/RequestCodes.h"
 #include "common/Utility.h"
 #include "platform/LittleEndian.h"
 #include "platform/text/Cp1252.h"

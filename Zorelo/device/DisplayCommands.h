@@ -3,9 +3,9 @@
 // suite calls these.
 
 #include "Zorelo/device/CommandSenders.h"
-#include "Zorelo/device/DeviceDetails.h"
-#include "Zorelo/device/ServerDatabaseAccess.h"
 #include "platform/WinTypes.h"
+#include "records/DeviceDetails.h"
+#include "records/ServerDatabaseAccess.h"
 
 #include <span>
 #include <string>

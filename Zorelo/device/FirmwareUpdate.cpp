@@ -7,10 +7,10 @@
 #include "Zorelo/device/DisplayCommands.h"
 #include "Zorelo/device/DormantCommands.h"
 #include "Zorelo/device/LinkRestart.h"
-#include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestExchange.h"
-#include "Zorelo/device/SerialNumberCheck.h"
 #include "Zorelo/device/SessionCommands.h"
+#include "Zorelo/frames/RequestCodes.h"
+#include "Zorelo/frames/SerialNumberCheck.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
 

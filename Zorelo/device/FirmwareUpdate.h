@@ -5,9 +5,9 @@
 // this: firmware reaches the device through the server's pass-through.
 
 #include "Zorelo/device/CommandSenders.h"
-#include "Zorelo/device/DeviceDetails.h"
-#include "Zorelo/device/ServerDatabaseAccess.h"
 #include "platform/WinTypes.h"
+#include "records/DeviceDetails.h"
+#include "records/ServerDatabaseAccess.h"
 
 #include <optional>
 #include <span>

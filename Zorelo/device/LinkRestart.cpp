@@ -1,7 +1,7 @@
 #include "Zorelo/device/LinkRestart.h"
 
 #include "Zorelo/device/CommandEvents.h"
-#include "Zorelo/device/StartCommunication.h"
+#include "Zorelo/frames/StartCommunication.h"
 #include "common/SuiteApplication.h"
 #include "common/Utility.h"
 #include "platform/errors/Win32Errors.h"

@@ -1,8 +1,8 @@
 #include "Zorelo/device/MileageDownload.h"
 
 #include "Zorelo/device/DeviceEvents.h"
-#include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestExchange.h"
+#include "Zorelo/frames/RequestCodes.h"
 #include "common/Utility.h"
 #include "platform/LittleEndian.h"
 

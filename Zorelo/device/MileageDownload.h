@@ -2,9 +2,9 @@
 // Downloading a device's mileage log and its user waypoints.
 
 #include "Zorelo/device/CommandSenders.h"
-#include "Zorelo/device/MileagePoint.h"
-#include "Zorelo/device/WaypointRecord.h"
 #include "platform/WinTypes.h"
+#include "records/MileagePoint.h"
+#include "records/WaypointRecord.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "Zorelo/device/OlderDeviceBlocks.h"
 
-#include "Zorelo/device/OlderDeviceFrames.h"
+#include "Zorelo/frames/OlderDeviceFrames.h"
 #include "common/Utility.h"
 
 namespace {

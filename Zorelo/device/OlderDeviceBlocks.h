@@ -4,8 +4,8 @@
 // is checked with the connection values that START COMMUNICATION gave.
 
 #include "Zorelo/device/CommandSenders.h"
-#include "Zorelo/device/OlderDeviceFields.h"
-#include "Zorelo/device/StartCommunication.h"
+#include "Zorelo/frames/OlderDeviceFields.h"
+#include "Zorelo/frames/StartCommunication.h"
 #include "platform/WinTypes.h"
 
 #include <array>

@@ -4,8 +4,8 @@
 
 #include "Zorelo/device/DeviceThreadPosts.h"
 #include "Zorelo/device/OlderDeviceBlocks.h"
-#include "Zorelo/device/OlderDeviceFields.h"
 #include "Zorelo/device/ProcessTuning.h"
+#include "Zorelo/frames/OlderDeviceFields.h"
 #include "common/SerialNumberText.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"

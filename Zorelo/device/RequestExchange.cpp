@@ -1,6 +1,6 @@
 #include "Zorelo/device/RequestExchange.h"
 
-#include "Zorelo/device/RequestFrames.h"
+#include "Zorelo/frames/RequestFrames.h"
 #include "common/Utility.h"
 
 std::optional<std::vector<BYTE>> BuildRequestFrame(BYTE code, std::span<const BYTE> payload, bool compress,

@@ -7,8 +7,8 @@
 #include "Zorelo/device/DormantCommands.h"
 #include "Zorelo/device/LinkRestart.h"
 #include "Zorelo/device/RequestExchange.h"
-#include "Zorelo/device/SerialNumberCheck.h"
 #include "Zorelo/device/SessionCommands.h"
+#include "Zorelo/frames/SerialNumberCheck.h"
 #include "common/SerialNumberText.h"
 #include "common/Utility.h"
 

@@ -6,10 +6,10 @@
 // calls these.
 
 #include "Zorelo/device/CommandSenders.h"
-#include "Zorelo/device/DeviceDetails.h"
 #include "Zorelo/device/IoWaitRecord.h"
-#include "Zorelo/device/ServerDatabaseAccess.h"
 #include "platform/WinTypes.h"
+#include "records/DeviceDetails.h"
+#include "records/ServerDatabaseAccess.h"
 
 // Reboots into the boot loader for its details and back into the
 // application. False, with the out-parameter untouched, when the details

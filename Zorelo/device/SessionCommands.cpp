@@ -1,8 +1,8 @@
 #include "Zorelo/device/SessionCommands.h"
 
-#include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestExchange.h"
 #include "Zorelo/device/ThreadPriority.h"
+#include "Zorelo/frames/RequestCodes.h"
 #include "common/Utility.h"
 #include "platform/LittleEndian.h"
 #include "platform/text/StringFormat.h"

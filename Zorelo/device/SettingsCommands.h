@@ -3,8 +3,8 @@
 // record, and writing a record back.
 
 #include "Zorelo/device/CommandSenders.h"
-#include "Zorelo/device/SettingsCodec.h"
 #include "platform/WinTypes.h"
+#include "records/SettingsCodec.h"
 
 // Up to four reads until one answer decodes into settings; each refused
 // answer is reported. The database, when given, supplies the country id.

@@ -2,8 +2,8 @@
 
 #include "Zorelo/device/CommandEvents.h"
 #include "Zorelo/device/NoticeHook.h"
-#include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/RequestExchange.h"
+#include "Zorelo/frames/RequestCodes.h"
 #include "common/EventReport.h"
 #include "common/Utility.h"
 #include "platform/text/StringFormat.h"

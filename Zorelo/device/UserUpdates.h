@@ -5,8 +5,8 @@
 
 #include "Zorelo/device/CommandSenders.h"
 #include "Zorelo/device/IoWaitRecord.h"
-#include "Zorelo/device/ServerDatabaseAccess.h"
 #include "platform/WinTypes.h"
+#include "records/ServerDatabaseAccess.h"
 
 // Reads the device's user updates one by one and stores each, until the
 // device has none left (true), the flag is cleared (true) or a read fails

@@ -3,9 +3,9 @@
 // else the points since the newest one the local database holds for the
 // device.
 
-#include "Zorelo/device/PackedDateTime.h"
 #include "platform/localdb/DbStatus.h"
 #include "platform/localdb/LocalDatabase.h"
+#include "records/PackedDateTime.h"
 
 #include <chrono>
 #include <string>

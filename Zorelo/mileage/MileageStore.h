@@ -3,9 +3,9 @@
 // found or added, every point inserted in one transaction with one prepared
 // statement, then the file compacted.
 
-#include "Zorelo/device/MileagePoint.h"
 #include "platform/localdb/DbStatus.h"
 #include "platform/localdb/LocalDatabase.h"
+#include "records/MileagePoint.h"
 
 #include <chrono>
 #include <functional>

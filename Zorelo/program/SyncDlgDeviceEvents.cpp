@@ -4,10 +4,8 @@
 
 #include "Saplow/SyncIds.h"
 #include "Zorelo/device/DeviceSessionState.h"
-#include "Zorelo/device/OlderDeviceFields.h"
-#include "Zorelo/device/RequestCodes.h"
-#include "Zorelo/device/SettingsBlock.h"
-#include "Zorelo/device/SettingsCodec.h"
+#include "Zorelo/frames/OlderDeviceFields.h"
+#include "Zorelo/frames/RequestCodes.h"
 #include "Zorelo/program/DeviceChangeClassification.h"
 #include "Zorelo/program/TorvaSyncDlg.h"
 #include "common/LoggedPosts.h"
@@ -17,6 +15,8 @@
 #include "platform/LittleEndian.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/MessageBoxes.h"
+#include "records/SettingsBlock.h"
+#include "records/SettingsCodec.h"
 
 #include <QProgressBar>
 

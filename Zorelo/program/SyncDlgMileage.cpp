@@ -2,7 +2,6 @@
 // local database, and the journey program started afterwards.
 
 #include "Saplow/SyncIds.h"
-#include "Zorelo/device/MileagePoint.h"
 #include "Zorelo/mileage/MileageRequest.h"
 #include "Zorelo/mileage/MileageStore.h"
 #include "Zorelo/mileage/UserMdbPath.h"
@@ -13,6 +12,7 @@
 #include "common/WindowMessages.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WaitCursor.h"
+#include "records/MileagePoint.h"
 
 #include <QProgressBar>
 

@@ -2,9 +2,9 @@
 // The operations on older registration documents. Nothing in the suite calls
 // them; they are kept working on the older layout.
 
-#include "Zorelo/device/SettingsRecord.h"
 #include "Zorelo/registration/RegistrationDocument.h"
 #include "platform/WinTypes.h"
+#include "records/SettingsRecord.h"
 
 // The unit's document under the user's settings key fills the owner texts
 // that are empty (a text starting with a blank counts as empty and is

@@ -3,8 +3,8 @@
 // value per unit directly under the sync settings key, named by the unit's
 // serial number text. Only its eight owner fields are used.
 
-#include "Zorelo/device/SettingsRecord.h"
 #include "platform/WinTypes.h"
+#include "records/SettingsRecord.h"
 
 // TRUE when the unit's copy was found and its eight texts copied into the
 // settings (empty ones too); FALSE, settings untouched, otherwise.

@@ -3,8 +3,8 @@
 // record and in the older document. Copies take the text up to its first
 // zero, at most the narrower of the two fields.
 
-#include "Zorelo/device/SettingsRecord.h"
 #include "Zorelo/registration/RecordFields.h"
+#include "records/SettingsRecord.h"
 
 #include <array>
 #include <cstddef>

@@ -1,9 +1,9 @@
 #pragma once
 // The sync program's replies to the server's commands, byte for byte.
 
-#include "Zorelo/device/DeviceDetails.h"
 #include "Zorelo/registration/RegistrationRecord.h"
 #include "platform/WinTypes.h"
+#include "records/DeviceDetails.h"
 
 #include <optional>
 #include <string_view>

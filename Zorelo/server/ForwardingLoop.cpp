@@ -1,8 +1,8 @@
 #include "Zorelo/server/ForwardingLoop.h"
 
 #include "Zorelo/device/DeviceSessionState.h"
-#include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/SocketTransfer.h"
+#include "Zorelo/frames/RequestCodes.h"
 #include "Zorelo/server/LargeReceive.h"
 #include "Zorelo/server/PortWrites.h"
 #include "Zorelo/server/ServerSessionState.h"

@@ -1,6 +1,6 @@
 #include "Zorelo/server/FrameParser.h"
 
-#include "Zorelo/device/RequestCodes.h"
+#include "Zorelo/frames/RequestCodes.h"
 #include "platform/LittleEndian.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // receive. START COMMUNICATION's length bytes do not count its body: its
 // data length is taken as 5.
 
-#include "Zorelo/device/RequestFrames.h"
+#include "Zorelo/frames/RequestFrames.h"
 #include "platform/WinTypes.h"
 
 #include <array>

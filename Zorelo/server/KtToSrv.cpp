@@ -2,8 +2,8 @@
 
 #include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/DeviceSessionState.h"
-#include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/SocketTransfer.h"
+#include "Zorelo/frames/RequestCodes.h"
 #include "Zorelo/server/PassThroughParams.h"
 #include "Zorelo/server/ServerSessionState.h"
 #include "common/LoggedThreads.h"

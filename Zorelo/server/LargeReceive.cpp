@@ -1,7 +1,7 @@
 #include "Zorelo/server/LargeReceive.h"
 
-#include "Zorelo/device/RequestCodes.h"
-#include "Zorelo/device/UclCodec.h"
+#include "Zorelo/frames/RequestCodes.h"
+#include "Zorelo/frames/UclCodec.h"
 #include "Zorelo/server/ServerSessionState.h"
 #include "common/Utility.h"
 #include "platform/LittleEndian.h"

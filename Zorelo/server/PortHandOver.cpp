@@ -1,7 +1,7 @@
 #include "Zorelo/server/PortHandOver.h"
 
 #include "Zorelo/device/DeviceThreadPosts.h"
-#include "Zorelo/device/RequestCodes.h"
+#include "Zorelo/frames/RequestCodes.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
 #include "platform/clock/Clock.h"

@@ -1,6 +1,6 @@
 #include "Zorelo/server/PortWrites.h"
 
-#include "Zorelo/device/RequestCodes.h"
+#include "Zorelo/frames/RequestCodes.h"
 #include "common/Utility.h"
 #include "platform/text/StringFormat.h"
 

@@ -4,8 +4,8 @@
 // number and details, the registration wizard, its shared memory and its
 // message boxes. The shell's dialog implements it; tests stand in for it.
 
-#include "Zorelo/device/DeviceDetails.h"
 #include "platform/WinTypes.h"
+#include "records/DeviceDetails.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "Zorelo/server/ShowMsg.h"
 
 #include "Zorelo/device/DeviceThreadPosts.h"
-#include "Zorelo/device/RequestCodes.h"
+#include "Zorelo/frames/RequestCodes.h"
 #include "Zorelo/server/ServerSessionState.h"
 #include "common/WindowMessages.h"
 

@@ -2,7 +2,7 @@
 // A well-formed request frame to send, so that the fuzzer spends its bytes on
 // the device's side of the exchange.
 
-#include "Zorelo/device/RequestFrames.h"
+#include "Zorelo/frames/RequestFrames.h"
 
 #include <vector>
 

@@ -3,9 +3,9 @@
 
 #include "KT_SETTINGS/SettingsHandBack.h"
 #include "Saplow/SettingsIds.h"
-#include "Zorelo/device/SettingsCodec.h"
 #include "common/SharedMemory.h"
 #include "platform/clock/Clock.h"
+#include "records/SettingsCodec.h"
 #include "tests/support/RuntimeFolder.h"
 #include "tests/support/TestApplication.h"
 

@@ -3,10 +3,10 @@
 
 #include "KT_SETTINGS/QuorlanConfig.h"
 #include "Varlok/CRegKey.h"
-#include "Zorelo/device/SettingsBlock.h"
 #include "common/SharedMemory.h"
 #include "platform/registry/Registry.h"
 #include "platform/sync/NamedEvent.h"
+#include "records/SettingsBlock.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 

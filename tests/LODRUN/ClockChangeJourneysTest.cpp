@@ -1,7 +1,7 @@
 #include "LODRUN/LocalTimes.h"
 #include "platform/localdb/LocalDateTime.h"
 #include "tests/LODRUN/JourneyFixture.h"
-#include "tests/Zorelo/device/LondonTime.h"
+#include "tests/support/LondonTime.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "Varlok/CRegKey.h"
 #include "platform/ui/CDialog.h"
 #include "tests/LODRUN/ProgramFixture.h"
-#include "tests/Zorelo/device/LondonTime.h"
 #include "tests/platform/ui/Screenshots.h"
+#include "tests/support/LondonTime.h"
 
 #include <QAction>
 #include <QDesktopServices>

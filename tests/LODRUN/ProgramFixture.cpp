@@ -3,8 +3,8 @@
 #include "LODRUN/SerialKeyName.h"
 #include "LODRUN/SyncMemoryValues.h"
 #include "Varlok/CRegKey.h"
-#include "Zorelo/device/SettingsBlock.h"
 #include "Zorelo/mileage/UserMdbPath.h"
+#include "records/SettingsBlock.h"
 
 #include <QApplication>
 #include <QTimer>

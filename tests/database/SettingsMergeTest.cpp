@@ -1,7 +1,7 @@
 #include "database/SettingsMerge.h"
-#include "Zorelo/device/SettingsFields.h"
 #include "database/SettingsRead.h"
 #include "database/SettingsWrite.h"
+#include "records/SettingsFields.h"
 #include "tests/database/ServerFixture.h"
 
 #include <gmock/gmock.h>

@@ -4,8 +4,8 @@
 
 #include "Saplow/RegistrationIds.h"
 #include "Saplow/SaplowResources.h"
-#include "Zorelo/registration/RegSheet2.h"
 #include "Zorelo/registration/RegistryRecordValues.h"
+#include "Zorelo/wizard/RegSheet2.h"
 #include "platform/ui/MessageBoxes.h"
 #include "tests/Varlok/LanguageTables.h"
 #include "tests/Zorelo/registration/RegistryFolder.h"

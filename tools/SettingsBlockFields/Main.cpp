@@ -1,9 +1,9 @@
 // settings-block-fields FILE: the decoded fields of a 1024-byte settings
 // block, as the simulated device keeps it in its settings file.
 
-#include "Zorelo/device/SettingsBlock.h"
-#include "Zorelo/device/SettingsCodec.h"
 #include "platform/console/HelpRequest.h"
+#include "records/SettingsBlock.h"
+#include "records/SettingsCodec.h"
 #include "tools/SettingsBlockFields/SettingsBlockFields.h"
 
 #include <cstdio>

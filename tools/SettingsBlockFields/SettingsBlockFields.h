@@ -3,7 +3,7 @@
 // one fixed order, so that two blocks can be compared line by line. The
 // owner's personal details are left out.
 
-#include "Zorelo/device/SettingsRecord.h"
+#include "records/SettingsRecord.h"
 
 #include <string>
 #include <vector>

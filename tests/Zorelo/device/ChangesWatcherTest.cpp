@@ -1,17 +1,17 @@
 // The watcher of "SyncMemory" with the test thread in the device thread's
 // place: what each change of a watched value becomes.
 
-#include "Zorelo/device/RequestFrames.h"
-#include "Zorelo/device/SettingsBlock.h"
-#include "Zorelo/device/SyncMemoryValues.h"
+#include "Zorelo/frames/RequestFrames.h"
 #include "common/SharedMemory.h"
 #include "common/WindowMessages.h"
 #include "platform/LittleEndian.h"
 #include "platform/messages/ThreadMessages.h"
 #include "platform/sync/NamedEvent.h"
 #include "platform/threads/ThreadId.h"
+#include "records/SettingsBlock.h"
+#include "records/SyncMemoryValues.h"
 #include "tests/Zorelo/device/DeviceThreadsFixture.h"
-#include "tests/Zorelo/device/RealSettingsBlock.h"
+#include "tests/records/RealSettingsBlock.h"
 
 #include <gtest/gtest.h>
 

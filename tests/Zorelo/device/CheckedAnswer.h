@@ -2,7 +2,7 @@
 // Checked bytes as the device and the server send them: a body followed by
 // its checksum, little-endian.
 
-#include "Zorelo/device/Checksum.h"
+#include "Zorelo/frames/Checksum.h"
 
 #include <vector>
 

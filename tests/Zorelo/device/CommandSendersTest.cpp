@@ -1,12 +1,12 @@
 #include "Zorelo/device/CommandSenders.h"
 #include "Zorelo/device/BatchCommands.h"
-#include "Zorelo/device/Checksum.h"
-#include "Zorelo/device/RequestCodes.h"
-#include "Zorelo/device/RequestFrames.h"
+#include "Zorelo/frames/Checksum.h"
+#include "Zorelo/frames/RequestCodes.h"
+#include "Zorelo/frames/RequestFrames.h"
 
-#include "ProgramLogFixture.h"
 #include "ScriptedPort.h"
 #include "tests/Zorelo/device/CheckedAnswer.h"
+#include "tests/support/ProgramLogFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

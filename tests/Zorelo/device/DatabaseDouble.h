@@ -2,7 +2,7 @@
 // A server database that answers from members the test fills, and remembers
 // what it was asked to store.
 
-#include "Zorelo/device/ServerDatabaseAccess.h"
+#include "records/ServerDatabaseAccess.h"
 
 #include <map>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "Zorelo/device/DeviceAnswers.h"
 
-#include "ProgramLogFixture.h"
 #include "ScriptedPort.h"
+#include "tests/support/ProgramLogFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,6 @@
 // sends, the answer it takes, and what it refuses to send.
 
 #include "Zorelo/device/BaudRate.h"
-#include "Zorelo/device/Checksum.h"
 #include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/DisplayCommands.h"
 #include "Zorelo/device/DormantCommands.h"
@@ -13,16 +12,17 @@
 #include "Zorelo/device/ScanParameters.h"
 #include "Zorelo/device/SessionCommands.h"
 #include "Zorelo/device/SettingsCommands.h"
-#include "Zorelo/device/UclCodec.h"
 #include "Zorelo/device/UserUpdates.h"
+#include "Zorelo/frames/Checksum.h"
+#include "Zorelo/frames/UclCodec.h"
 #include "platform/serial/SerialPort.h"
 #include "tests/Zorelo/device/CheckedAnswer.h"
 #include "tests/support/PseudoTerminal.h"
 
 #include "DatabaseDouble.h"
 #include "PortIoFixture.h"
-#include "RealSettingsBlock.h"
 #include "ScriptedPort.h"
+#include "tests/records/RealSettingsBlock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

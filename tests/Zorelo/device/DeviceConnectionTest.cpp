@@ -3,11 +3,11 @@
 // source lists as the converter's ports.
 
 #include "Zorelo/device/DeviceConnection.h"
-#include "Zorelo/device/DeviceDetails.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/device/InternetCheck.h"
 #include "common/WindowMessages.h"
 #include "platform/text/StringFormat.h"
+#include "records/DeviceDetails.h"
 #include "tests/Zorelo/device/DeviceThreadsFixture.h"
 #include "tests/support/PseudoTerminal.h"
 

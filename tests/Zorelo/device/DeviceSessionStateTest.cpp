@@ -7,8 +7,8 @@
 #include "Zorelo/device/PortFunctions.h"
 #include "Zorelo/device/ScanParameters.h"
 
-#include "ProgramLogFixture.h"
 #include "ScriptedPort.h"
+#include "tests/support/ProgramLogFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,12 +4,12 @@
 #include "Zorelo/device/BackgroundThread.h"
 #include "Zorelo/device/ConnectionState.h"
 #include "Zorelo/device/DeviceSessionState.h"
-#include "Zorelo/device/MileagePoint.h"
-#include "Zorelo/device/SyncMemoryValues.h"
-#include "Zorelo/device/WaypointRecord.h"
 #include "common/SharedMemory.h"
 #include "common/WindowMessages.h"
 #include "platform/messages/ThreadMessages.h"
+#include "records/MileagePoint.h"
+#include "records/SyncMemoryValues.h"
+#include "records/WaypointRecord.h"
 #include "tests/Zorelo/device/DeviceThreadsFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "Zorelo/device/DeviceDetailsRequest.h"
 
-#include "ProgramLogFixture.h"
 #include "ScriptedPort.h"
 #include "tests/Zorelo/device/CheckedAnswer.h"
+#include "tests/support/ProgramLogFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -6,13 +6,13 @@
 #include "Zorelo/device/ConnectionState.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/device/MessageRouting.h"
-#include "Zorelo/device/SyncMemoryValues.h"
 #include "common/SharedMemory.h"
 #include "common/WindowMessages.h"
 #include "platform/messages/ThreadMessages.h"
 #include "platform/messages/WindowHandles.h"
 #include "platform/text/StringFormat.h"
 #include "platform/udev/SerialPortInfo.h"
+#include "records/SyncMemoryValues.h"
 #include "tests/Zorelo/device/DeviceThreadsFixture.h"
 
 #include <gtest/gtest.h>

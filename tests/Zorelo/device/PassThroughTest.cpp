@@ -6,7 +6,7 @@
 #include "Zorelo/device/DeviceAnswers.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/device/LentPort.h"
-#include "Zorelo/device/RequestFrames.h"
+#include "Zorelo/frames/RequestFrames.h"
 #include "common/WindowMessages.h"
 #include "platform/messages/ThreadMessages.h"
 #include "platform/threads/ThreadId.h"

@@ -5,7 +5,7 @@
 #include "platform/errors/Win32Errors.h"
 #include "platform/serial/SerialPort.h"
 #include "tests/Zorelo/device/PortCatalogFixture.h"
-#include "tests/Zorelo/device/ProgramLogFixture.h"
+#include "tests/support/ProgramLogFixture.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TempFolder.h"
 

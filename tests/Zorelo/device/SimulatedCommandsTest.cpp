@@ -15,8 +15,8 @@
 #include "platform/serial/SerialPort.h"
 
 #include "DatabaseDouble.h"
-#include "LondonTime.h"
 #include "SimulatedLinkFixture.h"
+#include "tests/support/LondonTime.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

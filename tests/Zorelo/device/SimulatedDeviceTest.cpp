@@ -4,15 +4,15 @@
 
 #include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/CommandSenders.h"
-#include "Zorelo/device/OlderDeviceFrames.h"
-#include "Zorelo/device/RequestCodes.h"
-#include "Zorelo/device/RequestFrames.h"
 #include "Zorelo/device/ScanParameters.h"
-#include "Zorelo/device/StartCommunication.h"
+#include "Zorelo/frames/OlderDeviceFrames.h"
+#include "Zorelo/frames/RequestCodes.h"
+#include "Zorelo/frames/RequestFrames.h"
+#include "Zorelo/frames/StartCommunication.h"
 
-#include "ProgramLogFixture.h"
 #include "sim/device/PtyDevice.h"
 #include "tests/Zorelo/device/PtyLink.h"
+#include "tests/support/ProgramLogFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "Zorelo/device/ComPort.h"
 #include "Zorelo/device/CommandSenders.h"
 #include "Zorelo/device/ScanParameters.h"
-#include "Zorelo/device/StartCommunication.h"
+#include "Zorelo/frames/StartCommunication.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
 #include "platform/registry/Registry.h"

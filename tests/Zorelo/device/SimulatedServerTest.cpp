@@ -3,12 +3,12 @@
 
 #include "Zorelo/device/SocketTransfer.h"
 
-#include "ProgramLogFixture.h"
 #include "common/SuiteApplication.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/net/SocketIo.h"
 #include "platform/net/TcpConnect.h"
 #include "sim/server/SyncServer.h"
+#include "tests/support/ProgramLogFixture.h"
 
 #include <gtest/gtest.h>
 

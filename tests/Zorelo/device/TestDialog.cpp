@@ -1,13 +1,13 @@
 #include "tests/Zorelo/device/TestDialog.h"
 
 #include "Zorelo/device/DeviceSessionState.h"
-#include "Zorelo/device/SettingsBlock.h"
-#include "Zorelo/device/SyncMemoryValues.h"
 #include "common/SharedMemory.h"
 #include "common/WindowMessages.h"
 #include "platform/messages/ThreadMessages.h"
 #include "platform/messages/WindowHandles.h"
 #include "platform/udev/SerialPortInfo.h"
+#include "records/SettingsBlock.h"
+#include "records/SyncMemoryValues.h"
 
 #include <algorithm>
 

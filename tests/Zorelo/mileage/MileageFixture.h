@@ -3,7 +3,7 @@
 // two folders below a fresh root, the registry in a fresh folder, the
 // program log and local time at UTC.
 
-#include "Zorelo/device/MileagePoint.h"
+#include "records/MileagePoint.h"
 #include "tests/platform/registry/RegistryFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestApplication.h"

@@ -8,7 +8,7 @@
 #include "Zorelo/device/DeviceAnswers.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/device/ScanParameters.h"
-#include "Zorelo/device/StartCommunication.h"
+#include "Zorelo/frames/StartCommunication.h"
 #include "Zorelo/server/InternetThread.h"
 #include "common/LoggedThreads.h"
 #include "common/WindowMessages.h"

@@ -1,0 +1,130 @@
+#include "Zorelo/wizard/WizPersonal.h"
+
+#include "Saplow/RegistrationIds.h"
+#include "Zorelo/wizard/WizardPageSupport.h"
+#include "common/ui/CDialogEx.h"
+#include "platform/ui/CPropertySheet.h"
+
+#include <QComboBox>
+
+using namespace saplow::ids;
+
+namespace {
+
+// Each typed entry: its control and its field in the record.
+struct EntryControl {
+    int controlId;
+    std::string OwnerEntries::*entry;
+    RecordField field;
+};
+
+constexpr EntryControl kEntryControls[] = {
+    {IDC_TITLE_TEXT, &OwnerEntries::otherTitle, record_fields::TitleText},
+    {IDC_FIRST_NAME, &OwnerEntries::firstName, record_fields::FirstName},
+    {IDC_SURNAME, &OwnerEntries::surname, record_fields::Surname},
+    {IDC_ADDRESS1, &OwnerEntries::address1, record_fields::Address1},
+    {IDC_ADDRESS2, &OwnerEntries::address2, record_fields::Address2},
+    {IDC_TOWN, &OwnerEntries::town, record_fields::Town},
+    {IDC_COUNTY, &OwnerEntries::county, record_fields::County},
+    {IDC_POSTCODE, &OwnerEntries::postcode, record_fields::Postcode},
+    {IDC_DAY_PHONE, &OwnerEntries::dayPhone, record_fields::DayPhone},
+    {IDC_EVENING_PHONE, &OwnerEntries::evePhone, record_fields::EvePhone},
+    {IDC_MOBILE_PHONE, &OwnerEntries::mobPhone, record_fields::MobPhone},
+    {IDC_FAX, &OwnerEntries::fax, record_fields::Fax},
+    {IDC_EMAIL, &OwnerEntries::email, record_fields::Email},
+    {IDC_EMAIL_CONFIRMATION, &OwnerEntries::emailConfirmation, record_fields::Email},
+};
+
+template <std::size_t N> void refill(QComboBox* list, const std::array<std::string_view, N>& items) {
+    if (!list)
+        return;
+    list->clear();
+    for (std::string_view item : items)
+        list->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+    list->setCurrentIndex(kNoSelection);
+}
+
+} // namespace
+
+CWizPersonal::CWizPersonal() : CPropertyPage(IDD) {}
+
+BOOL CWizPersonal::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    for (const EntryControl& control : kEntryControls)
+        LimitToWidth(*this, control.controlId, control.field.width);
+    if (auto* titles = GetDlgItemAs<QComboBox>(IDC_TITLE_LIST))
+        connect(titles, &QComboBox::currentIndexChanged, this, [this] { OnSelchangeTitle(); });
+    return TRUE;
+}
+
+BOOL CWizPersonal::OnSetActive() {
+    m_goingBack = 0;
+    const BOOL active = CPropertyPage::OnSetActive();
+    GetParentSheet()->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+    if (QWidget* titleText = GetDlgItem(IDC_TITLE_TEXT))
+        titleText->hide();
+    TranslateDialog(this, IDD);
+    FillLists();
+    return active;
+}
+
+void CWizPersonal::FillLists() {
+    if (!WizardTranslations())
+        return;
+    refill(GetDlgItemAs<QComboBox>(IDC_TITLE_LIST), kTitles);
+    refill(GetDlgItemAs<QComboBox>(IDC_COUNTRY_LIST), kCountries);
+}
+
+void CWizPersonal::OnSelchangeTitle() {
+    if (QWidget* titleText = GetDlgItem(IDC_TITLE_TEXT))
+        titleText->setVisible(GetDlgItemText(IDC_TITLE_LIST) == kOtherTitle);
+}
+
+OwnerEntries CWizPersonal::ReadEntries() const {
+    OwnerEntries entries;
+    for (const EntryControl& control : kEntryControls)
+        entries.*control.entry = GetDlgItemText(control.controlId);
+    const auto* titles = GetDlgItemAs<QComboBox>(IDC_TITLE_LIST);
+    const auto* countries = GetDlgItemAs<QComboBox>(IDC_COUNTRY_LIST);
+    entries.title = titles ? titles->currentIndex() : kNoSelection;
+    entries.country = countries ? countries->currentIndex() : kNoSelection;
+    return entries;
+}
+
+void CWizPersonal::ShowEntries(const OwnerEntries& entries) {
+    for (const EntryControl& control : kEntryControls)
+        SetDlgItemText(control.controlId, entries.*control.entry);
+    if (auto* titles = GetDlgItemAs<QComboBox>(IDC_TITLE_LIST))
+        titles->setCurrentIndex(entries.title);
+}
+
+BOOL CWizPersonal::ValidateAndStore() {
+    const OwnerEntries entries = ReadEntries();
+    if (const auto testData = TestDataFor(entries)) {
+        ShowEntries(*testData);
+        return FALSE;
+    }
+    RegistrationBuffers* buffers = WizardBuffers();
+    if (!buffers)
+        return FALSE;
+    if (const UINT failure = StoreOwnerEntries(entries, buffers->record)) {
+        platform::ui::messageBox(WizardText(failure), MB_OK);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CWizPersonal::OnKillActive() {
+    if (m_goingBack || ValidateAndStore())
+        return CPropertyPage::OnKillActive();
+    return FALSE;
+}
+
+LRESULT CWizPersonal::OnWizardBack() {
+    m_goingBack = 1;
+    return CPropertyPage::OnWizardBack();
+}
+
+LRESULT CWizPersonal::OnWizardNext() {
+    return ValidateAndStore() ? CPropertyPage::OnWizardNext() : -1;
+}
