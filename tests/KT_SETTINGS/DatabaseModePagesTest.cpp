@@ -2,12 +2,12 @@
 // page's load, store and change rules, and the downloads and user pages,
 // which no path of the program shows, loading and storing their fields.
 
-#include "KT_SETTINGS/AdvancedPage.h"
-#include "KT_SETTINGS/DevicePage.h"
-#include "KT_SETTINGS/DownloadsPage.h"
-#include "KT_SETTINGS/FactoryPage.h"
-#include "KT_SETTINGS/GeneralPage.h"
-#include "KT_SETTINGS/UserPage.h"
+#include "KT_SETTINGS/windows/AdvancedPage.h"
+#include "KT_SETTINGS/windows/DevicePage.h"
+#include "KT_SETTINGS/windows/DownloadsPage.h"
+#include "KT_SETTINGS/windows/FactoryPage.h"
+#include "KT_SETTINGS/windows/GeneralPage.h"
+#include "KT_SETTINGS/windows/UserPage.h"
 #include "Saplow/SettingsIds.h"
 #include "tests/KT_SETTINGS/PageHarness.h"
 #include "tests/platform/ui/Screenshots.h"

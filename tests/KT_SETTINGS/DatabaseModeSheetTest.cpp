@@ -3,10 +3,10 @@
 // the page set rebuilt for each, the factory page, and OK writing the unit
 // or carrying out its requests.
 
-#include "KT_SETTINGS/CQuorlanApp.h"
-#include "KT_SETTINGS/CQuorlanPage.h"
-#include "KT_SETTINGS/DatabaseAccessLevel.h"
-#include "KT_SETTINGS/MainWindow.h"
+#include "KT_SETTINGS/database/DatabaseAccessLevel.h"
+#include "KT_SETTINGS/windows/CQuorlanApp.h"
+#include "KT_SETTINGS/windows/CQuorlanPage.h"
+#include "KT_SETTINGS/windows/MainWindow.h"
 #include "Saplow/SaplowResources.h"
 #include "Saplow/SettingsIds.h"
 #include "Varlok/CRegKey.h"

@@ -4,8 +4,8 @@
 // country or a location type change the server and the record together,
 // also for codes the record's arrays cannot hold.
 
-#include "KT_SETTINGS/DatabasePage.h"
-#include "KT_SETTINGS/SerialNumberLoad.h"
+#include "KT_SETTINGS/windows/DatabasePage.h"
+#include "KT_SETTINGS/database/SerialNumberLoad.h"
 #include "Saplow/SettingsIds.h"
 #include "tests/KT_SETTINGS/PageHarness.h"
 #include "tests/database/ServerFixture.h"

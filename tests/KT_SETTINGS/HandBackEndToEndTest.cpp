@@ -3,8 +3,8 @@
 // process, offscreen) is used and OK pressed, and the unit's settings block
 // then holds exactly the user's changes.
 
-#include "KT_SETTINGS/CQuorlanApp.h"
-#include "KT_SETTINGS/MainWindow.h"
+#include "KT_SETTINGS/windows/CQuorlanApp.h"
+#include "KT_SETTINGS/windows/MainWindow.h"
 #include "Saplow/SaplowResources.h"
 #include "Saplow/SettingsIds.h"
 #include "Varlok/CRegKey.h"

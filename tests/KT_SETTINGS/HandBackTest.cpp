@@ -1,7 +1,7 @@
 // The hand-back of edited settings on the real store, with the sync program
 // played by a second object of the store and time driven by the test.
 
-#include "KT_SETTINGS/SettingsHandBack.h"
+#include "KT_SETTINGS/document/SettingsHandBack.h"
 #include "Saplow/SettingsIds.h"
 #include "Zorelo/device/SettingsCodec.h"
 #include "common/SharedMemory.h"

@@ -3,7 +3,7 @@
 // fills, in the program mode it asks for; message boxes are answered and
 // remembered, and a test's script runs while the sheet shows.
 
-#include "KT_SETTINGS/CQuorlanApp.h"
+#include "KT_SETTINGS/windows/CQuorlanApp.h"
 #include "Saplow/SaplowResources.h"
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/CPropertySheet.h"

@@ -1,7 +1,7 @@
 // A fault of the program is told in one line, then ends it as the fault would.
 
-#include "KT_SETTINGS/SeTranslator.h"
-#include "KT_SETTINGS/CSeException.h"
+#include "KT_SETTINGS/document/SeTranslator.h"
+#include "KT_SETTINGS/document/CSeException.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 // the record and stores it back unchanged, the user's edits reach the block
 // handed to the sync program, and a change of units reloads every page.
 
-#include "KT_SETTINGS/AboutDlg.h"
-#include "KT_SETTINGS/CQuorlanApp.h"
-#include "KT_SETTINGS/CQuorlanPage.h"
-#include "KT_SETTINGS/MainWindow.h"
-#include "KT_SETTINGS/SettingsTables.h"
+#include "KT_SETTINGS/document/SettingsTables.h"
+#include "KT_SETTINGS/windows/AboutDlg.h"
+#include "KT_SETTINGS/windows/CQuorlanApp.h"
+#include "KT_SETTINGS/windows/CQuorlanPage.h"
+#include "KT_SETTINGS/windows/MainWindow.h"
 #include "Saplow/SaplowResources.h"
 #include "Saplow/SettingsIds.h"
 #include "Saplow/SharedIds.h"

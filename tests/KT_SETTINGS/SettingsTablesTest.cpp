@@ -1,9 +1,9 @@
 // The settings pages' tables, the texts built on them and the download choices.
 
-#include "KT_SETTINGS/SettingsTables.h"
-#include "KT_SETTINGS/DownloadSelection.h"
-#include "KT_SETTINGS/SettingsTexts.h"
-#include "KT_SETTINGS/SheetPrompt.h"
+#include "KT_SETTINGS/document/SettingsTables.h"
+#include "KT_SETTINGS/document/DownloadSelection.h"
+#include "KT_SETTINGS/document/SettingsTexts.h"
+#include "KT_SETTINGS/document/SheetPrompt.h"
 #include "Saplow/SettingsIds.h"
 
 #include <gtest/gtest.h>

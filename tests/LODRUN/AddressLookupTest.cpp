@@ -1,6 +1,6 @@
-#include "LODRUN/AddressProbeOrder.h"
-#include "LODRUN/JourneyAddresses.h"
-#include "LODRUN/SqliteAddressProbe.h"
+#include "LODRUN/document/AddressProbeOrder.h"
+#include "LODRUN/document/JourneyAddresses.h"
+#include "LODRUN/document/SqliteAddressProbe.h"
 #include "platform/strings/Utf8Text.h"
 #include "tests/LODRUN/JourneyFixture.h"
 

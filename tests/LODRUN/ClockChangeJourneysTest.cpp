@@ -1,4 +1,4 @@
-#include "LODRUN/LocalTimes.h"
+#include "LODRUN/document/LocalTimes.h"
 #include "platform/localdb/LocalDateTime.h"
 #include "tests/LODRUN/JourneyFixture.h"
 #include "tests/Zorelo/device/LondonTime.h"

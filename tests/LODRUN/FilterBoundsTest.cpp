@@ -1,4 +1,4 @@
-#include "LODRUN/FilterBounds.h"
+#include "LODRUN/document/FilterBounds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "LODRUN/CFindAddressesDlg.h"
-#include "LODRUN/JourneyAddresses.h"
+#include "LODRUN/document/JourneyAddresses.h"
+#include "LODRUN/windows/CFindAddressesDlg.h"
 #include "Saplow/JourneyIds.h"
 #include "tests/LODRUN/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"

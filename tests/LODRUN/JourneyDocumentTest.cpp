@@ -1,5 +1,5 @@
-#include "LODRUN/GreatCircleDistance.h"
-#include "LODRUN/PointQueries.h"
+#include "LODRUN/document/GreatCircleDistance.h"
+#include "LODRUN/document/PointQueries.h"
 #include "tests/LODRUN/JourneyFixture.h"
 
 #include <gmock/gmock.h>

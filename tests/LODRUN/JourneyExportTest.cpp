@@ -1,4 +1,4 @@
-#include "LODRUN/JourneyExport.h"
+#include "LODRUN/document/JourneyExport.h"
 #include "Saplow/JourneyIds.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #include "tests/LODRUN/JourneyFixture.h"
 
-#include "LODRUN/LocalTimes.h"
+#include "LODRUN/document/LocalTimes.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -2,8 +2,8 @@
 // A "Data.mdb" of a test's own with points written as the sync program
 // writes them, and the journey program's services around one document.
 
-#include "LODRUN/CLodrunDoc.h"
-#include "LODRUN/JourneyContext.h"
+#include "LODRUN/document/CLodrunDoc.h"
+#include "LODRUN/document/JourneyContext.h"
 #include "tests/platform/registry/RegistryFixture.h"
 #include "tests/support/TempFolder.h"
 

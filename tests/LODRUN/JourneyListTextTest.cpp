@@ -1,6 +1,6 @@
-#include "LODRUN/DecimalText.h"
-#include "LODRUN/JourneyListColumns.h"
-#include "LODRUN/LocalTimes.h"
+#include "LODRUN/document/DecimalText.h"
+#include "LODRUN/document/JourneyListColumns.h"
+#include "LODRUN/document/LocalTimes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "LODRUN/JourneyTotals.h"
-#include "LODRUN/DrivingTimeText.h"
+#include "LODRUN/document/JourneyTotals.h"
+#include "LODRUN/document/DrivingTimeText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/LODRUN/ProgramFixture.h"
 
-#include "LODRUN/SerialKeyName.h"
-#include "LODRUN/SyncMemoryValues.h"
+#include "LODRUN/document/SerialKeyName.h"
+#include "LODRUN/windows/SyncMemoryValues.h"
 #include "Varlok/CRegKey.h"
 #include "Zorelo/device/SettingsBlock.h"
 #include "Zorelo/mileage/UserMdbPath.h"

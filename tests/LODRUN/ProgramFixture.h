@@ -4,7 +4,7 @@
 // "Data.mdb" made as the sync program makes it, and a "SyncMemory" block
 // held by the test as the sync program holds it.
 
-#include "LODRUN/CLodrunApp.h"
+#include "LODRUN/windows/CLodrunApp.h"
 #include "common/SharedMemory.h"
 #include "tests/LODRUN/JourneyFixture.h"
 #include "tests/support/RuntimeFolder.h"

@@ -1,5 +1,5 @@
-#include "LODRUN/CLodrunDoc.h"
-#include "LODRUN/CTotalsDlg.h"
+#include "LODRUN/document/CLodrunDoc.h"
+#include "LODRUN/windows/CTotalsDlg.h"
 #include "Saplow/JourneyIds.h"
 #include "tests/LODRUN/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"

@@ -1,4 +1,4 @@
-#include "LODRUN/WebMapAddress.h"
+#include "LODRUN/document/WebMapAddress.h"
 
 #include <gtest/gtest.h>
 
