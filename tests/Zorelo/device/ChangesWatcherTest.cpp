@@ -7,9 +7,9 @@
 #include "common/SharedMemory.h"
 #include "common/WindowMessages.h"
 #include "platform/LittleEndian.h"
+#include "platform/messages/ThreadId.h"
 #include "platform/messages/ThreadMessages.h"
 #include "platform/sync/NamedEvent.h"
-#include "platform/threads/ThreadId.h"
 #include "tests/Zorelo/device/DeviceThreadsFixture.h"
 #include "tests/Zorelo/device/RealSettingsBlock.h"
 
