@@ -1,10 +1,10 @@
 #include "KT_SETTINGS/document/SettingsHandBack.h"
 
-#include "Saplow/SettingsIds.h"
 #include "Zorelo/device/RequestCodes.h"
 #include "Zorelo/device/SettingsCodec.h"
 #include "common/SharedMemory.h"
 #include "platform/clock/Clock.h"
+#include "resource_ids/SettingsIds.h"
 
 #include <cstring>
 

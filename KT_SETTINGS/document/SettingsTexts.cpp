@@ -1,8 +1,8 @@
 #include "KT_SETTINGS/document/SettingsTexts.h"
 
 #include "KT_SETTINGS/document/SettingsTables.h"
-#include "Saplow/SettingsIds.h"
 #include "platform/text/StringFormat.h"
+#include "resource_ids/SettingsIds.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "KT_SETTINGS/windows/AboutDlg.h"
 
 #include "KT_SETTINGS/windows/CQuorlanApp.h"
-#include "Saplow/SharedIds.h"
 #include "platform/text/StringFormat.h"
+#include "resource_ids/SharedIds.h"
 
 using namespace saplow::ids;
 

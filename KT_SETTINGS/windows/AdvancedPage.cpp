@@ -2,12 +2,12 @@
 
 #include "KT_SETTINGS/document/SettingsTables.h"
 #include "KT_SETTINGS/windows/CQuorlanApp.h"
-#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "platform/mfc/ControlExchange.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/SettingsIds.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

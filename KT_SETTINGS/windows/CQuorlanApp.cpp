@@ -7,7 +7,6 @@
 #include "KT_SETTINGS/document/SeTranslator.h"
 #include "KT_SETTINGS/document/SettingsHandBack.h"
 #include "KT_SETTINGS/windows/MainWindow.h"
-#include "Saplow/SettingsIds.h"
 #include "Varlok/CTranslationsManager.h"
 #include "Varlok/CUtilities.h"
 #include "Varlok/CUtilitiesException.h"
@@ -20,6 +19,7 @@
 #include "platform/odbc/DbError.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/SettingsIds.h"
 
 #include <array>
 #include <new>

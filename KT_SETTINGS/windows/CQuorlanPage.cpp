@@ -4,11 +4,11 @@
 #include "KT_SETTINGS/windows/CQuorlanApp.h"
 #include "KT_SETTINGS/windows/HandlerGuard.h"
 #include "KT_SETTINGS/windows/MainWindow.h"
-#include "Saplow/SettingsIds.h"
 #include "common/Utility.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/SettingsIds.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

@@ -1,9 +1,9 @@
 #include "KT_SETTINGS/windows/CountryToDownloadDlg.h"
 
-#include "Saplow/SettingsIds.h"
 #include "database/DownloadChoiceStatements.h"
 #include "database/SettingsQueries.h"
 #include "platform/text/StringFormat.h"
+#include "resource_ids/SettingsIds.h"
 
 using namespace saplow::ids;
 

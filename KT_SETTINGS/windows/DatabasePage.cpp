@@ -4,7 +4,6 @@
 #include "KT_SETTINGS/windows/CountryToDownloadDlg.h"
 #include "KT_SETTINGS/windows/HandlerGuard.h"
 #include "KT_SETTINGS/windows/LocationTypeToDownloadDlg.h"
-#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "common/Utility.h"
 #include "database/DownloadChoiceStatements.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/ContextMenu.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/SettingsIds.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

@@ -3,12 +3,12 @@
 #include "KT_SETTINGS/document/SettingsTables.h"
 #include "KT_SETTINGS/document/SettingsTexts.h"
 #include "KT_SETTINGS/windows/MainWindow.h"
-#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "platform/mfc/ControlExchange.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CSliderCtrl.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/SettingsIds.h"
 
 using namespace saplow::ids;
 

@@ -1,11 +1,11 @@
 #include "KT_SETTINGS/windows/DownloadChoiceDlg.h"
 
 #include "KT_SETTINGS/windows/CQuorlanApp.h"
-#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "common/ui/CDialogEx.h"
 #include "platform/mfc/ControlExchange.h"
 #include "platform/ui/CComboBox.h"
+#include "resource_ids/SettingsIds.h"
 
 using namespace saplow::ids;
 

@@ -1,9 +1,9 @@
 #include "KT_SETTINGS/windows/DownloadsPage.h"
 
-#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "platform/mfc/ControlExchange.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/SettingsIds.h"
 
 using namespace saplow::ids;
 

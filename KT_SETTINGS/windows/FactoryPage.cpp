@@ -3,10 +3,10 @@
 #include "KT_SETTINGS/database/UnitNote.h"
 #include "KT_SETTINGS/document/SettingsTexts.h"
 #include "KT_SETTINGS/windows/CQuorlanApp.h"
-#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "platform/mfc/ControlExchange.h"
 #include "platform/text/StringFormat.h"
+#include "resource_ids/SettingsIds.h"
 
 #include <QLineEdit>
 

@@ -4,12 +4,12 @@
 #include "KT_SETTINGS/windows/CQuorlanApp.h"
 #include "KT_SETTINGS/windows/HandlerGuard.h"
 #include "KT_SETTINGS/windows/MainWindow.h"
-#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "common/SerialNumberText.h"
 #include "platform/mfc/ControlExchange.h"
 #include "platform/odbc/DbError.h"
 #include "platform/ui/CComboBox.h"
+#include "resource_ids/SettingsIds.h"
 
 #include <cmath>
 

@@ -15,7 +15,6 @@
 #include "KT_SETTINGS/windows/RadarPage.h"
 #include "KT_SETTINGS/windows/TrackWaypointsPage.h"
 #include "KT_SETTINGS/windows/WarningsPage.h"
-#include "Saplow/SettingsIds.h"
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ResourceChain.h"
 #include "platform/ui/WaitCursor.h"
+#include "resource_ids/SettingsIds.h"
 
 #include <QAbstractButton>
 #include <QMetaObject>

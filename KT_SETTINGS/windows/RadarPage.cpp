@@ -2,13 +2,13 @@
 
 #include "KT_SETTINGS/document/SettingsTables.h"
 #include "KT_SETTINGS/document/SettingsTexts.h"
-#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "common/SmallHelpers.h"
 #include "platform/mfc/ControlExchange.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CSliderCtrl.h"
+#include "resource_ids/SettingsIds.h"
 
 #include <cstdlib>
 

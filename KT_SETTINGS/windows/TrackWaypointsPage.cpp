@@ -2,11 +2,11 @@
 
 #include "KT_SETTINGS/document/SettingsTables.h"
 #include "KT_SETTINGS/document/SettingsTexts.h"
-#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
 #include "platform/mfc/ControlExchange.h"
 #include "platform/ui/CSliderCtrl.h"
 #include "platform/ui/ControlIdentity.h"
+#include "resource_ids/SettingsIds.h"
 
 using namespace saplow::ids;
 

@@ -1,7 +1,7 @@
 #include "KT_SETTINGS/windows/UserPage.h"
 
-#include "Saplow/SettingsIds.h"
 #include "common/DataExchange.h"
+#include "resource_ids/SettingsIds.h"
 
 #include <algorithm>
 

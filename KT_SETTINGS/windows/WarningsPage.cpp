@@ -2,14 +2,14 @@
 
 #include "KT_SETTINGS/document/SettingsTables.h"
 #include "KT_SETTINGS/document/SettingsTexts.h"
-#include "Saplow/SettingsIds.h"
-#include "Saplow/SharedIds.h"
 #include "common/DataExchange.h"
 #include "common/SmallHelpers.h"
 #include "platform/mfc/ControlExchange.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CSliderCtrl.h"
+#include "resource_ids/SettingsIds.h"
+#include "resource_ids/SharedIds.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "LODRUN/document/JourneyTimeText.h"
 #include "LODRUN/document/TextFill.h"
 #include "LODRUN/document/UnitConversions.h"
-#include "Saplow/JourneyIds.h"
+#include "resource_ids/JourneyIds.h"
 
 #include <cstdio>
 #include <exception>

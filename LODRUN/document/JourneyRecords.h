@@ -2,8 +2,8 @@
 // A journey and a recorded point as the journey program holds them, and
 // the value that names a journey in the views' item data.
 
-#include "Saplow/JourneyIds.h"
 #include "platform/WinTypes.h"
+#include "resource_ids/JourneyIds.h"
 
 #include <cstdint>
 #include <ctime>

@@ -4,8 +4,8 @@
 
 #include "LODRUN/document/JourneyRecords.h"
 #include "LODRUN/document/JourneySettings.h"
-#include "Saplow/JourneyIds.h"
-#include "Saplow/SharedIds.h"
+#include "resource_ids/JourneyIds.h"
+#include "resource_ids/SharedIds.h"
 
 #include <array>
 #include <string>

@@ -4,8 +4,8 @@
 #include "LODRUN/document/JourneyEdit.h"
 #include "LODRUN/document/JourneyTimeText.h"
 #include "LODRUN/windows/EditCharacterLimit.h"
-#include "Saplow/JourneyIds.h"
 #include "common/DataExchange.h"
+#include "resource_ids/JourneyIds.h"
 
 using platform::localdb::DbStatus;
 

@@ -3,8 +3,8 @@
 // "Data.mdb" by OK; the dialog stays open when that fails.
 
 #include "LODRUN/document/JourneyRecords.h"
-#include "Saplow/JourneyIds.h"
 #include "platform/ui/CDialog.h"
+#include "resource_ids/JourneyIds.h"
 
 #include <string>
 

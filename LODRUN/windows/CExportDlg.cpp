@@ -1,11 +1,11 @@
 #include "LODRUN/windows/CExportDlg.h"
 
-#include "Saplow/JourneyIds.h"
 #include "Varlok/CTranslationsManager.h"
 #include "common/DataExchange.h"
 #include "platform/mfc/ControlExchange.h"
 #include "platform/ui/FileChooser.h"
 #include "platform/ui/WaitCursor.h"
+#include "resource_ids/JourneyIds.h"
 
 #include <QLineEdit>
 

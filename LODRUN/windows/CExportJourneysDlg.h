@@ -3,7 +3,7 @@
 // chosen; the flags in the order of the settings value JCE.
 
 #include "LODRUN/windows/CExportDlg.h"
-#include "Saplow/JourneyIds.h"
+#include "resource_ids/JourneyIds.h"
 
 #include <array>
 

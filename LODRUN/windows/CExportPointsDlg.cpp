@@ -1,7 +1,7 @@
 #include "LODRUN/windows/CExportPointsDlg.h"
 
 #include "LODRUN/document/CLodrunDoc.h"
-#include "Saplow/JourneyIds.h"
+#include "resource_ids/JourneyIds.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the flags in the order of the settings value PCE.
 
 #include "LODRUN/windows/CExportDlg.h"
-#include "Saplow/JourneyIds.h"
+#include "resource_ids/JourneyIds.h"
 
 #include <array>
 

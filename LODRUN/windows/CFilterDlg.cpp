@@ -1,8 +1,8 @@
 #include "LODRUN/windows/CFilterDlg.h"
 
-#include "Saplow/JourneyIds.h"
 #include "platform/mfc/ControlExchange.h"
 #include "platform/ui/DateTimeExchange.h"
+#include "resource_ids/JourneyIds.h"
 
 namespace {
 

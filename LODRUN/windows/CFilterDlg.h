@@ -3,8 +3,8 @@
 // date and time. Each bound's pickers are usable only while its check box is
 // ticked.
 
-#include "Saplow/JourneyIds.h"
 #include "platform/ui/CDialog.h"
+#include "resource_ids/JourneyIds.h"
 
 #include <ctime>
 

@@ -2,9 +2,9 @@
 
 #include "LODRUN/document/JourneyAddresses.h"
 #include "LODRUN/document/JourneyDatabase.h"
-#include "Saplow/JourneyIds.h"
 #include "Varlok/CTranslationsManager.h"
 #include "platform/ui/WaitCursor.h"
+#include "resource_ids/JourneyIds.h"
 
 #include <QProgressBar>
 

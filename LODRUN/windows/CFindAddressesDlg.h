@@ -3,8 +3,8 @@
 // address are looked up and stored. Without an address probe the Start button
 // stays disabled.
 
-#include "Saplow/JourneyIds.h"
 #include "platform/ui/CDialog.h"
+#include "resource_ids/JourneyIds.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "LODRUN/windows/CLeftView.h"
 
 #include "LODRUN/document/JourneyTimeText.h"
-#include "Saplow/JourneyIds.h"
 #include "platform/ui/ContextMenu.h"
 #include "platform/ui/WaitCursor.h"
+#include "resource_ids/JourneyIds.h"
 
 #include <QMouseEvent>
 

@@ -8,7 +8,6 @@
 #include "LODRUN/windows/CSelectSerialDlg.h"
 #include "LODRUN/windows/SyncMemoryValues.h"
 #include "Saplow/CAboutGeneric.h"
-#include "Saplow/JourneyIds.h"
 #include "Varlok/CTranslationsManager.h"
 #include "Varlok/CUtilities.h"
 #include "Varlok/CUtilitiesException.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/CSplashWnd.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/JourneyIds.h"
 
 #include <QCoreApplication>
 #include <QLocale>

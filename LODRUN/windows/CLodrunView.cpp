@@ -2,11 +2,11 @@
 
 #include "LODRUN/document/WidestCells.h"
 #include "LODRUN/windows/SortMarkHeader.h"
-#include "Saplow/JourneyIds.h"
 #include "platform/ui/ContextMenu.h"
 #include "platform/ui/ImageStrip.h"
 #include "platform/ui/ResourceChain.h"
 #include "platform/ui/WaitCursor.h"
+#include "resource_ids/JourneyIds.h"
 
 #include <QMouseEvent>
 #include <QTimer>

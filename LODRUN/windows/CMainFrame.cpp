@@ -21,9 +21,6 @@
 #include "LODRUN/windows/ColumnWidthScale.h"
 #include "LODRUN/windows/SyncMemoryValues.h"
 #include "LODRUN/windows/TimedMessageBox.h"
-#include "Saplow/JourneyIds.h"
-#include "Saplow/SharedIds.h"
-#include "Saplow/SyncIds.h"
 #include "common/LoggedPosts.h"
 #include "common/SmallHelpers.h"
 #include "common/Utility.h"
@@ -33,6 +30,9 @@
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ShellOpen.h"
 #include "platform/ui/WaitCursor.h"
+#include "resource_ids/JourneyIds.h"
+#include "resource_ids/SharedIds.h"
+#include "resource_ids/SyncIds.h"
 
 #include <QMenu>
 #include <QSplitter>

@@ -2,8 +2,8 @@
 
 #include "LODRUN/document/TextFill.h"
 #include "LODRUN/windows/OptionsOffset.h"
-#include "Saplow/JourneyIds.h"
 #include "Varlok/CTranslationsManager.h"
+#include "resource_ids/JourneyIds.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 // miles, and the units. The caller gives and takes the offset in whole
 // metres.
 
-#include "Saplow/JourneyIds.h"
 #include "platform/ui/CDialog.h"
+#include "resource_ids/JourneyIds.h"
 
 #include <string>
 

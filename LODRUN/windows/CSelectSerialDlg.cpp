@@ -3,9 +3,9 @@
 #include "LODRUN/document/JourneyContext.h"
 #include "LODRUN/document/PointQueries.h"
 #include "LODRUN/document/SerialKeyName.h"
-#include "Saplow/JourneyIds.h"
 #include "Varlok/CRegKey.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/JourneyIds.h"
 
 #include <QComboBox>
 

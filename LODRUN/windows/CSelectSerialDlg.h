@@ -3,8 +3,8 @@
 // of "Data.mdb". With one device it chooses by itself; when the devices
 // cannot be read it says why and ends as cancelled.
 
-#include "Saplow/JourneyIds.h"
 #include "platform/ui/CDialog.h"
+#include "resource_ids/JourneyIds.h"
 
 #include <string>
 #include <vector>

@@ -2,9 +2,9 @@
 
 #include "LODRUN/document/CLodrunDoc.h"
 #include "LODRUN/document/JourneyTotals.h"
-#include "Saplow/JourneyIds.h"
 #include "Varlok/CTranslationsManager.h"
 #include "platform/ui/WaitCursor.h"
+#include "resource_ids/JourneyIds.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // Totals: mileage, average speed and driving time of the journeys the
 // document holds, by type and in total. Shows only.
 
-#include "Saplow/JourneyIds.h"
 #include "platform/ui/CDialog.h"
+#include "resource_ids/JourneyIds.h"
 
 class CLodrunDoc;
 class CTranslationsManager;

@@ -1,10 +1,10 @@
 #include "LODRUN/windows/SyncMemoryValues.h"
 
-#include "Saplow/JourneyIds.h"
 #include "Zorelo/device/SettingsCodec.h"
 #include "common/SerialNumberText.h"
 #include "common/SharedMemory.h"
 #include "platform/messages/WindowHandles.h"
+#include "resource_ids/JourneyIds.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "Zorelo/program/TorvaSyncApp.h"
 
 #include "Saplow/SaplowResources.h"
-#include "Saplow/SyncIds.h"
 #include "Varlok/CRegKey.h"
 #include "Varlok/CTranslationsManager.h"
 #include "Varlok/CUtilities.h"
@@ -19,6 +18,7 @@
 #include "platform/udev/ProgramPortCatalog.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WindowMessagePump.h"
+#include "resource_ids/SyncIds.h"
 
 #include <cerrno>
 #include <cstdio>

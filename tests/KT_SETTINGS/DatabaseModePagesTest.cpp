@@ -8,7 +8,7 @@
 #include "KT_SETTINGS/windows/FactoryPage.h"
 #include "KT_SETTINGS/windows/GeneralPage.h"
 #include "KT_SETTINGS/windows/UserPage.h"
-#include "Saplow/SettingsIds.h"
+#include "resource_ids/SettingsIds.h"
 #include "tests/KT_SETTINGS/PageHarness.h"
 #include "tests/platform/ui/Screenshots.h"
 

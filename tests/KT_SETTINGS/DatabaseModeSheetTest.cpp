@@ -8,7 +8,6 @@
 #include "KT_SETTINGS/windows/CQuorlanPage.h"
 #include "KT_SETTINGS/windows/MainWindow.h"
 #include "Saplow/SaplowResources.h"
-#include "Saplow/SettingsIds.h"
 #include "Varlok/CRegKey.h"
 #include "common/ui/DialogExBars.h"
 #include "database/SettingsRead.h"
@@ -17,6 +16,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/SettingsIds.h"
 #include "tests/database/ServerFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 

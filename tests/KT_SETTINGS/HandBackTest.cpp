@@ -2,10 +2,10 @@
 // played by a second object of the store and time driven by the test.
 
 #include "KT_SETTINGS/document/SettingsHandBack.h"
-#include "Saplow/SettingsIds.h"
 #include "Zorelo/device/SettingsCodec.h"
 #include "common/SharedMemory.h"
 #include "platform/clock/Clock.h"
+#include "resource_ids/SettingsIds.h"
 #include "tests/support/RuntimeFolder.h"
 #include "tests/support/TestApplication.h"
 

@@ -8,8 +8,6 @@
 #include "KT_SETTINGS/windows/CQuorlanPage.h"
 #include "KT_SETTINGS/windows/MainWindow.h"
 #include "Saplow/SaplowResources.h"
-#include "Saplow/SettingsIds.h"
-#include "Saplow/SharedIds.h"
 #include "Zorelo/device/SettingsCodec.h"
 #include "Zorelo/device/SyncMemoryValues.h"
 #include "common/SharedMemory.h"
@@ -17,6 +15,8 @@
 #include "platform/sync/WaitTimeout.h"
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/SettingsIds.h"
+#include "resource_ids/SharedIds.h"
 #include "tests/platform/ui/Screenshots.h"
 #include "tests/support/RuntimeFolder.h"
 

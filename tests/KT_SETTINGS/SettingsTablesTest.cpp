@@ -4,7 +4,7 @@
 #include "KT_SETTINGS/document/DownloadSelection.h"
 #include "KT_SETTINGS/document/SettingsTexts.h"
 #include "KT_SETTINGS/document/SheetPrompt.h"
-#include "Saplow/SettingsIds.h"
+#include "resource_ids/SettingsIds.h"
 
 #include <gtest/gtest.h>
 

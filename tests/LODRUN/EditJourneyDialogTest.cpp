@@ -2,8 +2,8 @@
 #include "LODRUN/document/JourneyEdit.h"
 #include "LODRUN/windows/CEditJourneyDlg.h"
 #include "LODRUN/windows/CMainFrame.h"
-#include "Saplow/JourneyIds.h"
 #include "platform/strings/Utf8Text.h"
+#include "resource_ids/JourneyIds.h"
 #include "tests/LODRUN/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 

@@ -1,7 +1,7 @@
 #include "LODRUN/document/CLodrunDoc.h"
 #include "LODRUN/windows/CExportJourneysDlg.h"
 #include "LODRUN/windows/CExportPointsDlg.h"
-#include "Saplow/JourneyIds.h"
+#include "resource_ids/JourneyIds.h"
 #include "tests/LODRUN/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 #include "tests/support/TempFolder.h"

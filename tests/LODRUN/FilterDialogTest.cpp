@@ -1,7 +1,7 @@
 #include "LODRUN/document/CLodrunDoc.h"
 #include "LODRUN/windows/CFilterDlg.h"
 #include "LODRUN/windows/CMainFrame.h"
-#include "Saplow/JourneyIds.h"
+#include "resource_ids/JourneyIds.h"
 #include "tests/LODRUN/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 

@@ -1,6 +1,6 @@
 #include "LODRUN/document/JourneyAddresses.h"
 #include "LODRUN/windows/CFindAddressesDlg.h"
-#include "Saplow/JourneyIds.h"
+#include "resource_ids/JourneyIds.h"
 #include "tests/LODRUN/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 

@@ -1,5 +1,5 @@
 #include "LODRUN/document/JourneyExport.h"
-#include "Saplow/JourneyIds.h"
+#include "resource_ids/JourneyIds.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "LODRUN/windows/CLeftView.h"
 #include "LODRUN/windows/CLodrunView.h"
 #include "LODRUN/windows/CMainFrame.h"
-#include "Saplow/JourneyIds.h"
 #include "Saplow/SaplowResources.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/JourneyIds.h"
 #include "tests/LODRUN/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 

@@ -2,10 +2,10 @@
 #include "LODRUN/windows/COptionsDlg.h"
 #include "LODRUN/windows/OptionsOffset.h"
 #include "LODRUN/windows/TimedMessageBox.h"
-#include "Saplow/JourneyIds.h"
 #include "platform/ui/CSplashWnd.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/JourneyIds.h"
 #include "tests/LODRUN/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 

@@ -6,8 +6,8 @@
 #include "LODRUN/windows/CLeftView.h"
 #include "LODRUN/windows/CLodrunView.h"
 #include "LODRUN/windows/CMainFrame.h"
-#include "Saplow/JourneyIds.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/JourneyIds.h"
 #include "tests/LODRUN/ProgramFixture.h"
 #include "tests/desktop/DesktopChecks.h"
 

@@ -3,7 +3,7 @@
 // inside it tab by tab, and the user's clicks and keys where they see them.
 
 #include "KT_SETTINGS/windows/MainWindow.h"
-#include "Saplow/SettingsIds.h"
+#include "resource_ids/SettingsIds.h"
 #include "tests/KT_SETTINGS/PageHarness.h"
 #include "tests/desktop/DesktopChecks.h"
 
