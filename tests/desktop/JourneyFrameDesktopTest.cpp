@@ -8,7 +8,7 @@
 #include "LODRUN/windows/CMainFrame.h"
 #include "platform/ui/MessageBoxes.h"
 #include "resource_ids/JourneyIds.h"
-#include "tests/LODRUN/ProgramFixture.h"
+#include "tests/LODRUN/windows/ProgramFixture.h"
 #include "tests/desktop/DesktopChecks.h"
 
 #include <QTest>

@@ -4,7 +4,7 @@
 
 #include "KT_SETTINGS/windows/MainWindow.h"
 #include "resource_ids/SettingsIds.h"
-#include "tests/KT_SETTINGS/PageHarness.h"
+#include "tests/KT_SETTINGS/windows/PageHarness.h"
 #include "tests/desktop/DesktopChecks.h"
 
 #include <QCheckBox>

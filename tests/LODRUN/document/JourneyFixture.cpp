@@ -1,4 +1,4 @@
-#include "tests/LODRUN/JourneyFixture.h"
+#include "tests/LODRUN/document/JourneyFixture.h"
 
 #include "LODRUN/document/LocalTimes.h"
 

@@ -9,7 +9,7 @@
 #include "KT_SETTINGS/windows/GeneralPage.h"
 #include "KT_SETTINGS/windows/UserPage.h"
 #include "resource_ids/SettingsIds.h"
-#include "tests/KT_SETTINGS/PageHarness.h"
+#include "tests/KT_SETTINGS/windows/PageHarness.h"
 #include "tests/platform/ui/Screenshots.h"
 
 #include <QCheckBox>

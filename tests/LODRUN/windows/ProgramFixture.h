@@ -6,7 +6,7 @@
 
 #include "LODRUN/windows/CLodrunApp.h"
 #include "common/SharedMemory.h"
-#include "tests/LODRUN/JourneyFixture.h"
+#include "tests/LODRUN/document/JourneyFixture.h"
 #include "tests/support/RuntimeFolder.h"
 
 #include <memory>

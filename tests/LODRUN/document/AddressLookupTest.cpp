@@ -2,7 +2,7 @@
 #include "LODRUN/document/JourneyAddresses.h"
 #include "LODRUN/document/SqliteAddressProbe.h"
 #include "platform/strings/Utf8Text.h"
-#include "tests/LODRUN/JourneyFixture.h"
+#include "tests/LODRUN/document/JourneyFixture.h"
 
 #include <gtest/gtest.h>
 

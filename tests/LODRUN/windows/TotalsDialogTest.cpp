@@ -1,7 +1,7 @@
 #include "LODRUN/document/CLodrunDoc.h"
 #include "LODRUN/windows/CTotalsDlg.h"
 #include "resource_ids/JourneyIds.h"
-#include "tests/LODRUN/ProgramFixture.h"
+#include "tests/LODRUN/windows/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 
 #include <QTest>

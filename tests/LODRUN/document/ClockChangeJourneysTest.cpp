@@ -1,6 +1,6 @@
 #include "LODRUN/document/LocalTimes.h"
 #include "platform/localdb/LocalDateTime.h"
-#include "tests/LODRUN/JourneyFixture.h"
+#include "tests/LODRUN/document/JourneyFixture.h"
 #include "tests/Zorelo/device/LondonTime.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 #include "LODRUN/document/GreatCircleDistance.h"
 #include "LODRUN/document/PointQueries.h"
-#include "tests/LODRUN/JourneyFixture.h"
+#include "tests/LODRUN/document/JourneyFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "LODRUN/windows/CExportJourneysDlg.h"
 #include "LODRUN/windows/CExportPointsDlg.h"
 #include "resource_ids/JourneyIds.h"
-#include "tests/LODRUN/ProgramFixture.h"
+#include "tests/LODRUN/windows/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "tests/LODRUN/ProgramFixture.h"
+#include "tests/LODRUN/windows/ProgramFixture.h"
 
 #include "LODRUN/document/SerialKeyName.h"
 #include "LODRUN/windows/SyncMemoryValues.h"

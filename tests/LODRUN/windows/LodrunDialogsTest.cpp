@@ -6,7 +6,7 @@
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
 #include "resource_ids/JourneyIds.h"
-#include "tests/LODRUN/ProgramFixture.h"
+#include "tests/LODRUN/windows/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 
 #include <QApplication>

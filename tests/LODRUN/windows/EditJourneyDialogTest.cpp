@@ -4,7 +4,7 @@
 #include "LODRUN/windows/CMainFrame.h"
 #include "platform/strings/Utf8Text.h"
 #include "resource_ids/JourneyIds.h"
-#include "tests/LODRUN/ProgramFixture.h"
+#include "tests/LODRUN/windows/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 #include "Varlok/CRegKey.h"
 #include "platform/ui/CDialog.h"
 #include "resource_ids/JourneyIds.h"
-#include "tests/LODRUN/ProgramFixture.h"
+#include "tests/LODRUN/windows/ProgramFixture.h"
 #include "tests/Zorelo/device/LondonTime.h"
 #include "tests/platform/ui/Screenshots.h"
 

@@ -7,7 +7,7 @@
 #include "KT_SETTINGS/windows/DatabasePage.h"
 #include "KT_SETTINGS/database/SerialNumberLoad.h"
 #include "resource_ids/SettingsIds.h"
-#include "tests/KT_SETTINGS/PageHarness.h"
+#include "tests/KT_SETTINGS/windows/PageHarness.h"
 #include "tests/database/ServerFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 
