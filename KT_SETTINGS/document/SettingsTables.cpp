@@ -104,4 +104,17 @@ int TrackScaleAt(int position) {
     return clampedEntry(kTrackScales, position);
 }
 
+const char* ChipName(LONG version) {
+    switch (version) {
+    case ' ':
+        return "2e";
+    case '"':
+        return "LP";
+    case '#':
+        return "LP2";
+    default:
+        return "undefined";
+    }
+}
+
 } // namespace quorlan

@@ -1,8 +1,11 @@
 #pragma once
 // The fixed tables of the settings pages and the conversions over them:
 // snapping to a table of steps, the time zones, the display codes, the
-// language codes, the speed steps, and the track interval and scale steps.
+// language codes, the chip names, the speed steps, and the track interval
+// and scale steps.
 // A look-up outside its table gives nothing; the caller keeps its field.
+
+#include "platform/WinTypes.h"
 
 #include <array>
 #include <optional>
@@ -41,6 +44,10 @@ inline constexpr std::array<int, 75> kTimeZoneOffsets{
 // The device's display languages 0, 1, 3, 4, 5 and 6 as list indexes 0 to 5.
 [[nodiscard]] std::optional<int> LanguageCodeToIndex(int code);
 [[nodiscard]] std::optional<int> LanguageIndexToCode(int index);
+
+// The chip that a unit's chip version field names ("undefined" for a
+// version no chip reports).
+[[nodiscard]] const char* ChipName(LONG version);
 
 // Variable-speed-limit warning speeds.
 inline constexpr std::array<unsigned, 8> kWarningSpeedsKmh{0, 30, 50, 60, 80, 100, 120, 130};

@@ -33,20 +33,6 @@ constexpr std::array<int, 8> kDebugFlagBoxes{IDC_DEBUG_FLAG_0, IDC_DEBUG_FLAG_1,
                                              IDC_DEBUG_FLAG_3, IDC_DEBUG_FLAG_4, IDC_DEBUG_FLAG_5,
                                              IDC_DEBUG_FLAG_6, IDC_DEBUG_FLAG_7};
 
-// The name of the chip the unit reports.
-const char* ChipName(LONG version) {
-    switch (version) {
-    case ' ':
-        return "2e";
-    case '"':
-        return "LP";
-    case '#':
-        return "LP2";
-    default:
-        return "undefined";
-    }
-}
-
 void LoadBits(std::array<int, 8>& boxes, LONG field) {
     for (std::size_t bit = 0; bit < boxes.size(); ++bit)
         boxes[bit] = (field >> bit) & 1;
@@ -89,7 +75,7 @@ BOOL CAdvancedPage::OnSetActive() {
 
 void CAdvancedPage::ShowStatistics() {
     const TorvaIISettings& s = *m_pDeviceSettings;
-    m_strChip = platform::formatString("Chip ver: %s", ChipName(s.ChipVersion));
+    m_strChip = platform::formatString("Chip ver: %s", quorlan::ChipName(s.ChipVersion));
     const LONG averageSpeed =
         InMiles() ? static_cast<LONG>(static_cast<float>(s.AverageSpeed) * quorlan::kKmToMiles)
                   : s.AverageSpeed;

@@ -75,6 +75,14 @@ TEST(LanguageCodes, SkipCodeTwo) {
     EXPECT_EQ(LanguageIndexToCode(6), std::nullopt);
 }
 
+TEST(ChipName, NamesTheThreeReportedVersionsAndNoOther) {
+    EXPECT_STREQ(ChipName(' '), "2e");
+    EXPECT_STREQ(ChipName('"'), "LP");
+    EXPECT_STREQ(ChipName('#'), "LP2");
+    for (const char other : {'\0', '!', '$', 'A'})
+        EXPECT_STREQ(ChipName(other), "undefined") << static_cast<int>(other);
+}
+
 TEST(TrackSteps, PositionsOfValuesNotInTheTableAreZero) {
     EXPECT_EQ(TrackIntervalIndex(7), 0);
     EXPECT_EQ(TrackScaleIndex(40), 0);
