@@ -1,7 +1,7 @@
 // The settings program: the connected unit's settings on a tabbed sheet,
 // handed back to the sync program on OK.
 
-#include "KT_SETTINGS/CQuorlanApp.h"
+#include "KT_SETTINGS/windows/CQuorlanApp.h"
 #include "common/ui/ProgramApplication.h"
 #include "common/ui/UnattendedMessageBoxes.h"
 

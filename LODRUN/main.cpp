@@ -1,8 +1,8 @@
 // The journey program: the journeys of a device, cut from the points the
 // sync program downloaded, in a tree and a list.
 
-#include "LODRUN/CLodrunApp.h"
-#include "LODRUN/LocalTimes.h"
+#include "LODRUN/document/LocalTimes.h"
+#include "LODRUN/windows/CLodrunApp.h"
 #include "common/ui/EndOnTermination.h"
 #include "common/ui/ProgramApplication.h"
 #include "common/ui/UnattendedMessageBoxes.h"

@@ -1,9 +1,9 @@
 // The About boxes of the three windowed programs.
 
 #include "Saplow/MakerTexts.h"
-#include "Saplow/SharedIds.h"
-#include "Saplow/SyncIds.h"
 #include "Saplow/Templates.h"
+#include "resource_ids/SharedIds.h"
+#include "resource_ids/SyncIds.h"
 
 namespace saplow {
 

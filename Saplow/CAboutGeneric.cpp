@@ -1,8 +1,8 @@
 #include "Saplow/CAboutGeneric.h"
 
 #include "Saplow/MakerTexts.h"
-#include "Saplow/SharedIds.h"
 #include "Varlok/CTranslationsManager.h"
+#include "resource_ids/SharedIds.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // The suite's common About box: the program's name and version, the maker's
 // texts and a translated line, on template 276.
 
-#include "Saplow/SharedIds.h"
 #include "platform/ui/CDialog.h"
+#include "resource_ids/SharedIds.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 
 #include "Saplow/JourneyResources.h"
 
-#include "Saplow/JourneyIds.h"
 #include "Saplow/Painting.h"
 #include "platform/ui/ColourDepth.h"
+#include "resource_ids/JourneyIds.h"
 
 #include <QPainterPath>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 #pragma once
 // The journey program's toolbar and images: the main window's toolbar with
 // its strip, the images of its tree and list, the sort marks of its list
-// header and its program icon (ids in Saplow/JourneyIds.h).
+// header and its program icon (ids in resource_ids/JourneyIds.h).
 
 #include "platform/ui/MenuTemplate.h"
 

@@ -1,8 +1,8 @@
 // The journey program's dialogs.
 
-#include "Saplow/JourneyIds.h"
 #include "Saplow/MakerTexts.h"
 #include "Saplow/Templates.h"
+#include "resource_ids/JourneyIds.h"
 
 namespace saplow {
 

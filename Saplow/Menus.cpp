@@ -1,10 +1,10 @@
 // The menus of the three windowed programs, and the sync program's toolbar.
 
-#include "Saplow/JourneyIds.h"
-#include "Saplow/SettingsIds.h"
-#include "Saplow/SyncIds.h"
 #include "Saplow/Templates.h"
 #include "platform/ui/CFrameWnd.h"
+#include "resource_ids/JourneyIds.h"
+#include "resource_ids/SettingsIds.h"
+#include "resource_ids/SyncIds.h"
 
 namespace saplow {
 

@@ -1,9 +1,9 @@
 // The pages of the device registration wizard.
 
 #include "Saplow/MakerTexts.h"
-#include "Saplow/RegistrationIds.h"
-#include "Saplow/SharedIds.h"
 #include "Saplow/Templates.h"
+#include "resource_ids/RegistrationIds.h"
+#include "resource_ids/SharedIds.h"
 
 namespace saplow {
 

@@ -1,12 +1,12 @@
 #include "Saplow/SaplowResources.h"
 
-#include "Saplow/JourneyIds.h"
 #include "Saplow/JourneyResources.h"
 #include "Saplow/Pictures.h"
-#include "Saplow/SettingsIds.h"
-#include "Saplow/SharedIds.h"
-#include "Saplow/SyncIds.h"
 #include "Saplow/Templates.h"
+#include "resource_ids/JourneyIds.h"
+#include "resource_ids/SettingsIds.h"
+#include "resource_ids/SharedIds.h"
+#include "resource_ids/SyncIds.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The settings program's pages and small dialogs.
 
 #include "Saplow/MakerTexts.h"
-#include "Saplow/SettingsIds.h"
 #include "Saplow/Templates.h"
+#include "resource_ids/SettingsIds.h"
 
 namespace saplow {
 

@@ -1,9 +1,9 @@
 // The sync program's main window, progress, device and port dialogs.
 
 #include "Saplow/MakerTexts.h"
-#include "Saplow/SharedIds.h"
-#include "Saplow/SyncIds.h"
 #include "Saplow/Templates.h"
+#include "resource_ids/SharedIds.h"
+#include "resource_ids/SyncIds.h"
 
 namespace saplow {
 

@@ -1,10 +1,10 @@
 #include "Varlok/DlgMapTable.h"
 
-#include "Saplow/JourneyIds.h"
-#include "Saplow/RegistrationIds.h"
-#include "Saplow/SettingsIds.h"
-#include "Saplow/SharedIds.h"
-#include "Saplow/SyncIds.h"
+#include "resource_ids/JourneyIds.h"
+#include "resource_ids/RegistrationIds.h"
+#include "resource_ids/SettingsIds.h"
+#include "resource_ids/SharedIds.h"
+#include "resource_ids/SyncIds.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "Varlok/MenuMapTable.h"
 
-#include "Saplow/SettingsIds.h"
-#include "Saplow/SharedIds.h"
-#include "Saplow/SyncIds.h"
+#include "resource_ids/SettingsIds.h"
+#include "resource_ids/SharedIds.h"
+#include "resource_ids/SyncIds.h"
 
 namespace {
 

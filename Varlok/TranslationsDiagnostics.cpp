@@ -1,11 +1,11 @@
 #include "Varlok/CTranslationsManager.h"
 
-#include "Saplow/SyncIds.h"
 #include "Varlok/CUtilities.h"
 #include "platform/clock/Clock.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/strings/Utf8Text.h"
 #include "platform/text/StringFormat.h"
+#include "resource_ids/SyncIds.h"
 
 #include <algorithm>
 #include <ctime>

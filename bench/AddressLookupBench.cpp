@@ -1,8 +1,8 @@
 // The address look-up on an R-tree file when no end has an address near
 // it: 1,000 journeys x 2 ends x 142 probes should take at most 3 s.
 
-#include "LODRUN/JourneyAddresses.h"
-#include "LODRUN/SqliteAddressProbe.h"
+#include "LODRUN/document/JourneyAddresses.h"
+#include "LODRUN/document/SqliteAddressProbe.h"
 #include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>

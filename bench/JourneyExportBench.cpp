@@ -1,6 +1,6 @@
 // Export of a long journey's points: 100,000 points should take at most 300 ms.
 
-#include "LODRUN/JourneyExport.h"
+#include "LODRUN/document/JourneyExport.h"
 #include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>

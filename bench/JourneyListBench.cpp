@@ -3,8 +3,8 @@
 // list, offscreen: it should take at most 200 ms. Most of it is reading the
 // points; the list formats only the rows it paints.
 
-#include "LODRUN/CLodrunView.h"
-#include "LODRUN/LocalTimes.h"
+#include "LODRUN/document/LocalTimes.h"
+#include "LODRUN/windows/CLodrunView.h"
 #include "Saplow/SaplowResources.h"
 #include "platform/localdb/LocalDateTime.h"
 #include "tests/support/TempFolder.h"

@@ -3,7 +3,7 @@
 // for a date range. Each rebuild should take at most 1 s and grow the
 // process by at most 20 MB (the rss_growth_MB counter).
 
-#include "LODRUN/CLodrunDoc.h"
+#include "LODRUN/document/CLodrunDoc.h"
 #include "platform/fs/Folders.h"
 #include "platform/localdb/LocalDateTime.h"
 

@@ -16,9 +16,9 @@
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
 #include "platform/clock/Clock.h"
+#include "platform/messages/ThreadId.h"
 #include "platform/messages/ThreadMessages.h"
 #include "platform/text/StringFormat.h"
-#include "platform/threads/ThreadId.h"
 #include "records/SyncMemoryValues.h"
 
 #include <algorithm>

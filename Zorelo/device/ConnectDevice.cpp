@@ -7,8 +7,8 @@
 #include "Zorelo/device/KeepAliveLoop.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
+#include "platform/messages/ThreadId.h"
 #include "platform/text/StringFormat.h"
-#include "platform/threads/ThreadId.h"
 #include "platform/udev/SerialPortInfo.h"
 
 #include <algorithm>

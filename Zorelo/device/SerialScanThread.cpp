@@ -6,8 +6,8 @@
 #include "common/LoggedThreads.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
+#include "platform/messages/ThreadId.h"
 #include "platform/text/StringFormat.h"
-#include "platform/threads/ThreadId.h"
 
 #include <algorithm>
 #include <array>

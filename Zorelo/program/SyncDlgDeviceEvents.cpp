@@ -2,7 +2,6 @@
 // arrivals and removals, the device's state published in "SyncMemory", and
 // the status and progress lines.
 
-#include "Saplow/SyncIds.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/frames/OlderDeviceFields.h"
 #include "Zorelo/frames/RequestCodes.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "records/SettingsBlock.h"
 #include "records/SettingsCodec.h"
+#include "resource_ids/SyncIds.h"
 
 #include <QProgressBar>
 

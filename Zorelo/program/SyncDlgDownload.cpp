@@ -1,7 +1,6 @@
 // The Download command: the registration check, one session with the
 // synchronisation server at a time, its status lines and its results.
 
-#include "Saplow/SyncIds.h"
 #include "Varlok/CRegKey.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/device/InternetCheck.h"
@@ -19,6 +18,7 @@
 #include "platform/text/Cp1252.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/SyncIds.h"
 
 #include <QTimer>
 

@@ -1,7 +1,6 @@
 // The mileage download: the request to the device, the points stored in the
 // local database, and the journey program started afterwards.
 
-#include "Saplow/SyncIds.h"
 #include "Zorelo/mileage/MileageRequest.h"
 #include "Zorelo/mileage/MileageStore.h"
 #include "Zorelo/mileage/UserMdbPath.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WaitCursor.h"
 #include "records/MileagePoint.h"
+#include "resource_ids/SyncIds.h"
 
 #include <QProgressBar>
 

@@ -1,7 +1,6 @@
 #include "Zorelo/program/TorvaSyncApp.h"
 
 #include "Saplow/SaplowResources.h"
-#include "Saplow/SyncIds.h"
 #include "Varlok/CRegKey.h"
 #include "Varlok/CTranslationsManager.h"
 #include "Varlok/CUtilities.h"
@@ -13,12 +12,13 @@
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
 #include "platform/fs/Folders.h"
+#include "platform/messages/ThreadId.h"
 #include "platform/sync/SyncFolder.h"
 #include "platform/text/StringFormat.h"
-#include "platform/threads/ThreadId.h"
 #include "platform/udev/ProgramPortCatalog.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WindowMessagePump.h"
+#include "resource_ids/SyncIds.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -3,8 +3,6 @@
 #include "Zorelo/program/TorvaSyncDlg.h"
 
 #include "Saplow/CAboutGeneric.h"
-#include "Saplow/SharedIds.h"
-#include "Saplow/SyncIds.h"
 #include "Varlok/CRegKey.h"
 #include "Varlok/CTranslationsManager.h"
 #include "Zorelo/device/BackgroundThread.h"
@@ -25,6 +23,8 @@
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WindowMessagePump.h"
+#include "resource_ids/SharedIds.h"
+#include "resource_ids/SyncIds.h"
 
 #include <QCloseEvent>
 #include <QMenu>

@@ -5,8 +5,8 @@
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
 #include "platform/clock/Clock.h"
+#include "platform/messages/ThreadId.h"
 #include "platform/messages/ThreadMessages.h"
-#include "platform/threads/ThreadId.h"
 
 #include <optional>
 

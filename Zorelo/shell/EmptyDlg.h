@@ -1,8 +1,8 @@
 #pragma once
 // A dialog with nothing of its own beyond its template.
 
-#include "Saplow/SyncIds.h"
 #include "platform/ui/CDialog.h"
+#include "resource_ids/SyncIds.h"
 
 class CEmptyDlg : public CDialog {
 public:

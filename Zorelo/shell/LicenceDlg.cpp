@@ -1,6 +1,6 @@
 #include "Zorelo/shell/LicenceDlg.h"
 
-#include "Saplow/SyncIds.h"
+#include "resource_ids/SyncIds.h"
 
 #include <QRadioButton>
 

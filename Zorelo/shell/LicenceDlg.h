@@ -1,8 +1,8 @@
 #pragma once
 // A licence text with a choice to accept it; its buttons do nothing.
 
-#include "Saplow/SyncIds.h"
 #include "platform/ui/CDialog.h"
+#include "resource_ids/SyncIds.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 // A list of the COM ports being scanned, newest at the top.
 
-#include "Saplow/SyncIds.h"
 #include "platform/ui/CDialog.h"
+#include "resource_ids/SyncIds.h"
 
 class CPortsDlg : public CDialog {
 public:

@@ -1,12 +1,12 @@
 #include "Zorelo/wizard/WizEula.h"
 
-#include "Saplow/RegistrationIds.h"
 #include "Varlok/CTranslationsManager.h"
 #include "Zorelo/wizard/WizardPageSupport.h"
 #include "common/ui/CDialogEx.h"
 #include "platform/fs/Folders.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/CPropertySheet.h"
+#include "resource_ids/RegistrationIds.h"
 
 #include <fstream>
 #include <optional>

@@ -2,8 +2,8 @@
 // The registration wizard's licence page: shows "eula_<language>.txt" and
 // lets the owner accept or decline it; declining ends the wizard.
 
-#include "Saplow/RegistrationIds.h"
 #include "platform/ui/CPropertyPage.h"
+#include "resource_ids/RegistrationIds.h"
 
 #include <string>
 

@@ -1,7 +1,6 @@
 #include "Zorelo/wizard/WizFinish.h"
 
 #include "Saplow/MakerTexts.h"
-#include "Saplow/RegistrationIds.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/registration/RegistrationStores.h"
 #include "Zorelo/wizard/WizardPageSupport.h"
@@ -9,6 +8,7 @@
 #include "common/ui/CDialogEx.h"
 #include "platform/ui/CPropertySheet.h"
 #include "platform/ui/ShellOpen.h"
+#include "resource_ids/RegistrationIds.h"
 
 using namespace saplow::ids;
 

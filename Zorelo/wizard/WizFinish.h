@@ -2,9 +2,9 @@
 // The registration wizard's last page: links to the maker's offers, and
 // Finish, which stores the record.
 
-#include "Saplow/RegistrationIds.h"
 #include "common/ui/CLabelCtrl.h"
 #include "platform/ui/CPropertyPage.h"
+#include "resource_ids/RegistrationIds.h"
 
 class CWizFinish : public CPropertyPage {
 public:

@@ -3,9 +3,9 @@
 // telephone numbers and e-mail address, checked in a fixed order when the
 // owner presses Next.
 
-#include "Saplow/RegistrationIds.h"
 #include "Zorelo/registration/OwnerEntries.h"
 #include "platform/ui/CPropertyPage.h"
+#include "resource_ids/RegistrationIds.h"
 
 class CWizPersonal : public CPropertyPage {
 public:

@@ -1,9 +1,9 @@
 #include "Zorelo/wizard/WizVehicle.h"
 
-#include "Saplow/RegistrationIds.h"
 #include "Zorelo/wizard/WizardPageSupport.h"
 #include "common/ui/CDialogEx.h"
 #include "platform/ui/CPropertySheet.h"
+#include "resource_ids/RegistrationIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>

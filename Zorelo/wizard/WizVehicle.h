@@ -2,8 +2,8 @@
 // The registration wizard's vehicle page. The sheet builds it but never
 // shows it: its answers would fill the record's vehicle bytes.
 
-#include "Saplow/RegistrationIds.h"
 #include "platform/ui/CPropertyPage.h"
+#include "resource_ids/RegistrationIds.h"
 
 class CWizVehicle : public CPropertyPage {
 public:

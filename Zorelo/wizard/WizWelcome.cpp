@@ -1,7 +1,5 @@
 #include "Zorelo/wizard/WizWelcome.h"
 
-#include "Saplow/RegistrationIds.h"
-#include "Saplow/SharedIds.h"
 #include "Zorelo/wizard/WizardPageSupport.h"
 #include "common/SerialNumberText.h"
 #include "common/Utility.h"
@@ -10,6 +8,8 @@
 #include "platform/text/StringFormat.h"
 #include "platform/ui/CPropertySheet.h"
 #include "platform/ui/ShellOpen.h"
+#include "resource_ids/RegistrationIds.h"
+#include "resource_ids/SharedIds.h"
 
 #include <QDateEdit>
 #include <QDateTime>

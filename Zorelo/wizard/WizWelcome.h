@@ -2,9 +2,9 @@
 // The registration wizard's welcome page: the unit's serial number, the
 // purchase date, whether the owner registered before and wants news.
 
-#include "Saplow/RegistrationIds.h"
 #include "common/ui/CLabelCtrl.h"
 #include "platform/ui/CPropertyPage.h"
+#include "resource_ids/RegistrationIds.h"
 
 #include <ctime>
 #include <string>

@@ -3,8 +3,8 @@
 // thread: it keeps its owner disabled while it is shown, and the caller
 // updates it, pumps the thread's messages and polls for Cancel.
 
-#include "Saplow/SyncIds.h"
 #include "platform/ui/CDialog.h"
+#include "resource_ids/SyncIds.h"
 
 #include <QPointer>
 #include <QProgressBar>

@@ -1,13 +1,13 @@
 // Translating a dialog's caption and controls through the dialog map.
 
-#include "Saplow/RegistrationIds.h"
-#include "Saplow/SyncIds.h"
 #include "Varlok/CDlgMap.h"
 #include "Varlok/CTranslationsManager.h"
 #include "common/Utility.h"
 #include "common/ui/CDialogEx.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/ControlIdentity.h"
+#include "resource_ids/RegistrationIds.h"
+#include "resource_ids/SyncIds.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,7 +2,7 @@
 
 #include "platform/messages/MessageQueue.h"
 #include "platform/messages/SystemMessages.h"
-#include "platform/threads/ThreadId.h"
+#include "platform/messages/ThreadId.h"
 
 #include <mutex>
 #include <unordered_map>

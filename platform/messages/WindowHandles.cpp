@@ -1,8 +1,8 @@
 #include "platform/messages/WindowHandles.h"
 
+#include "platform/messages/ThreadId.h"
 #include "platform/messages/ThreadMessages.h"
 #include "platform/messages/WindowSocket.h"
-#include "platform/threads/ThreadId.h"
 
 #include <mutex>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "platform/threads/WorkerThread.h"
 
+#include "platform/messages/ThreadId.h"
 #include "platform/messages/ThreadMessages.h"
-#include "platform/threads/ThreadId.h"
 
 #include <system_error>
 

@@ -1,7 +1,7 @@
 // The settings program started as a process, offscreen, as the sync program
 // starts it: what it says and whether it runs, for each way it can start.
 
-#include "KT_SETTINGS/QuorlanConfig.h"
+#include "KT_SETTINGS/document/QuorlanConfig.h"
 #include "Varlok/CRegKey.h"
 #include "common/SharedMemory.h"
 #include "platform/registry/Registry.h"

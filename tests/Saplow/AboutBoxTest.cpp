@@ -1,7 +1,7 @@
 #include "Saplow/CAboutGeneric.h"
 #include "Saplow/MakerTexts.h"
 #include "Saplow/SaplowResources.h"
-#include "Saplow/SharedIds.h"
+#include "resource_ids/SharedIds.h"
 #include "tests/Varlok/LanguageTables.h"
 
 #include <QApplication>

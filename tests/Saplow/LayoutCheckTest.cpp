@@ -3,9 +3,7 @@
 // beside or above the control it names, everything inside the client area.
 // Checked at the English texts and at texts as long as translations run.
 
-#include "Saplow/RegistrationIds.h"
 #include "Saplow/SaplowResources.h"
-#include "Saplow/SyncIds.h"
 #include "Varlok/CDlgMap.h"
 #include "platform/fs/FindFiles.h"
 #include "platform/fs/Folders.h"
@@ -14,6 +12,8 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/DialogUnits.h"
+#include "resource_ids/RegistrationIds.h"
+#include "resource_ids/SyncIds.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "Saplow/Pictures.h"
 #include "Saplow/SaplowResources.h"
-#include "Saplow/SharedIds.h"
-#include "Saplow/SyncIds.h"
+#include "resource_ids/SharedIds.h"
+#include "resource_ids/SyncIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,4 @@
-#include "Saplow/RegistrationIds.h"
 #include "Saplow/SaplowResources.h"
-#include "Saplow/SharedIds.h"
-#include "Saplow/SyncIds.h"
 #include "Varlok/CDlgMap.h"
 #include "Varlok/MenuMapTable.h"
 #include "Varlok/ui/VarlokResources.h"
@@ -12,6 +9,9 @@
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/MenuBuilder.h"
+#include "resource_ids/RegistrationIds.h"
+#include "resource_ids/SharedIds.h"
+#include "resource_ids/SyncIds.h"
 
 #include <QLabel>
 #include <QMenuBar>

@@ -1,7 +1,7 @@
-#include "Saplow/RegistrationIds.h"
-#include "Saplow/SharedIds.h"
-#include "Saplow/SyncIds.h"
 #include "Varlok/CDlgMap.h"
+#include "resource_ids/RegistrationIds.h"
+#include "resource_ids/SharedIds.h"
+#include "resource_ids/SyncIds.h"
 
 #include <gtest/gtest.h>
 

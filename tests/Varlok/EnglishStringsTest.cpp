@@ -1,13 +1,13 @@
 // The English table is the design language and the fallback of every other:
 // it must hold each text that a map or the windows ask for.
 
-#include "Saplow/SharedIds.h"
-#include "Saplow/SyncIds.h"
 #include "Varlok/DlgMapTable.h"
 #include "Varlok/MenuMapTable.h"
 #include "platform/fs/Folders.h"
 #include "platform/fs/PathPolicy.h"
 #include "platform/strings/StringTable.h"
+#include "resource_ids/SharedIds.h"
+#include "resource_ids/SyncIds.h"
 
 #include <gtest/gtest.h>
 

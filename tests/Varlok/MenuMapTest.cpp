@@ -1,6 +1,6 @@
-#include "Saplow/SyncIds.h"
 #include "Varlok/CMenuMap.h"
 #include "Varlok/MenuMapTable.h"
+#include "resource_ids/SyncIds.h"
 #include "tests/Varlok/LanguageTables.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "Saplow/SaplowResources.h"
-#include "Saplow/SyncIds.h"
 #include "Varlok/CUtilitiesException.h"
 #include "Varlok/ui/VarlokResources.h"
 #include "common/Utility.h"
 #include "common/ui/CDialogEx.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/SyncIds.h"
 #include "tests/Varlok/LanguageTables.h"
 #include "tests/support/TestApplication.h"
 

@@ -1,11 +1,11 @@
 #include "Saplow/SaplowResources.h"
-#include "Saplow/SyncIds.h"
 #include "common/ui/CDownloadProgressDlg.h"
 #include "platform/messages/SystemMessages.h"
+#include "platform/messages/ThreadId.h"
 #include "platform/messages/ThreadMessages.h"
 #include "platform/messages/WindowHandles.h"
-#include "platform/threads/ThreadId.h"
 #include "platform/ui/WindowMessagePump.h"
+#include "resource_ids/SyncIds.h"
 
 #include <QProgressBar>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "Saplow/SaplowResources.h"
-#include "Saplow/SyncIds.h"
 #include "common/ui/CLabelCtrl.h"
 #include "platform/ui/CDialog.h"
+#include "resource_ids/SyncIds.h"
 
 #include <QDesktopServices>
 #include <QTest>

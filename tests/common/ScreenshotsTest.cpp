@@ -4,12 +4,12 @@
 #include "tests/platform/ui/Screenshots.h"
 #include "Saplow/CAboutGeneric.h"
 #include "Saplow/SaplowResources.h"
-#include "Saplow/SyncIds.h"
 #include "Varlok/ui/CDynSelLangDlg.h"
 #include "Varlok/ui/VarlokResources.h"
 #include "common/ui/CDialogEx.h"
 #include "common/ui/CLabelCtrl.h"
 #include "platform/ui/ResourceChain.h"
+#include "resource_ids/SyncIds.h"
 #include "tests/Varlok/LanguageTables.h"
 #include "tests/support/TestApplication.h"
 

@@ -1,10 +1,10 @@
 #include "common/WindowMessages.h"
 #include "common/LoggedPosts.h"
 #include "common/Utility.h"
+#include "platform/messages/ThreadId.h"
 #include "platform/messages/ThreadMessages.h"
 #include "platform/messages/WindowHandles.h"
 #include "platform/text/StringFormat.h"
-#include "platform/threads/ThreadId.h"
 #include "tests/support/TestApplication.h"
 
 #include <gmock/gmock.h>

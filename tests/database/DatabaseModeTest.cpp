@@ -1,8 +1,8 @@
 // The settings program's database mode on the test server: its connection
 // and the mode its user's access level gives.
 
-#include "KT_SETTINGS/DatabaseAccessLevel.h"
-#include "KT_SETTINGS/DatabaseConnect.h"
+#include "KT_SETTINGS/database/DatabaseAccessLevel.h"
+#include "KT_SETTINGS/database/DatabaseConnect.h"
 #include "tests/database/ServerFixture.h"
 
 #include <gmock/gmock.h>

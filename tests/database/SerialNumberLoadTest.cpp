@@ -1,6 +1,6 @@
 // Loading a unit by the serial number typed in database mode, on the test server.
 
-#include "KT_SETTINGS/SerialNumberLoad.h"
+#include "KT_SETTINGS/database/SerialNumberLoad.h"
 #include "tests/database/ServerFixture.h"
 
 namespace {

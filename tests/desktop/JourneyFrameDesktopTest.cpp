@@ -2,13 +2,13 @@
 // database: one window, its views inside it, the journey tree answering the
 // user's clicks and keys, and a dialog of its own that is one window too.
 
-#include "LODRUN/CLeftView.h"
-#include "LODRUN/CLodrunDoc.h"
-#include "LODRUN/CLodrunView.h"
-#include "LODRUN/CMainFrame.h"
-#include "Saplow/JourneyIds.h"
+#include "LODRUN/document/CLodrunDoc.h"
+#include "LODRUN/windows/CLeftView.h"
+#include "LODRUN/windows/CLodrunView.h"
+#include "LODRUN/windows/CMainFrame.h"
 #include "platform/ui/MessageBoxes.h"
-#include "tests/LODRUN/ProgramFixture.h"
+#include "resource_ids/JourneyIds.h"
+#include "tests/LODRUN/windows/ProgramFixture.h"
 #include "tests/desktop/DesktopChecks.h"
 
 #include <QTest>

@@ -2,11 +2,11 @@
 // it: one window through every page, clicks and keys where the owner sees
 // the controls, and Back, Next and Finish moving between the pages.
 
-#include "Saplow/RegistrationIds.h"
 #include "Saplow/SaplowResources.h"
 #include "Zorelo/registration/RegistryRecordValues.h"
 #include "Zorelo/wizard/RegSheet2.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/RegistrationIds.h"
 #include "tests/Varlok/LanguageTables.h"
 #include "tests/Zorelo/registration/RegistryFolder.h"
 #include "tests/desktop/DesktopChecks.h"

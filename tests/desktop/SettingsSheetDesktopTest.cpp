@@ -2,9 +2,9 @@
 // holds every page and every tab's whole caption from the start, the pages
 // inside it tab by tab, and the user's clicks and keys where they see them.
 
-#include "KT_SETTINGS/MainWindow.h"
-#include "Saplow/SettingsIds.h"
-#include "tests/KT_SETTINGS/PageHarness.h"
+#include "KT_SETTINGS/windows/MainWindow.h"
+#include "resource_ids/SettingsIds.h"
+#include "tests/KT_SETTINGS/windows/PageHarness.h"
 #include "tests/desktop/DesktopChecks.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 // device and server: one window during and after a Download, its controls
 // inside it, and a Download started by a click where the user sees the button.
 
-#include "Saplow/SyncIds.h"
 #include "Zorelo/program/TorvaSyncDlg.h"
+#include "resource_ids/SyncIds.h"
 #include "tests/Zorelo/program/SyncProgramFixture.h"
 #include "tests/desktop/DesktopChecks.h"
 

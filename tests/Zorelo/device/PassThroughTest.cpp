@@ -8,8 +8,8 @@
 #include "Zorelo/device/LentPort.h"
 #include "Zorelo/frames/RequestFrames.h"
 #include "common/WindowMessages.h"
+#include "platform/messages/ThreadId.h"
 #include "platform/messages/ThreadMessages.h"
-#include "platform/threads/ThreadId.h"
 #include "platform/udev/SerialPortInfo.h"
 #include "tests/Zorelo/device/DeviceThreadsFixture.h"
 

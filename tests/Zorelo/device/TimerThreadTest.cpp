@@ -4,8 +4,8 @@
 #include "Zorelo/device/DeviceSessionState.h"
 #include "common/LoggedThreads.h"
 #include "common/WindowMessages.h"
+#include "platform/messages/ThreadId.h"
 #include "platform/messages/ThreadMessages.h"
-#include "platform/threads/ThreadId.h"
 #include "platform/udev/SerialPortInfo.h"
 #include "tests/Zorelo/device/DeviceThreadsFixture.h"
 

@@ -4,7 +4,6 @@
 // named by CORVANTIS_PORTS, the simulated server on loopback. Commands come
 // in as other programs send them: WM_COMMAND posted to the main window.
 
-#include "Saplow/SyncIds.h"
 #include "Varlok/CRegKey.h"
 #include "Varlok/CUtilities.h"
 #include "Zorelo/program/TorvaSyncApp.h"
@@ -13,6 +12,7 @@
 #include "platform/messages/WindowHandles.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/SyncIds.h"
 #include "sim/device/PtyDevice.h"
 #include "sim/server/ScriptedUpdate.h"
 #include "sim/server/SyncServer.h"

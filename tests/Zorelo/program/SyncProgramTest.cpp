@@ -3,7 +3,6 @@
 // named by CORVANTIS_PORTS, the simulated server on loopback. Commands come
 // in as other programs send them: WM_COMMAND posted to the main window.
 
-#include "Saplow/SyncIds.h"
 #include "Varlok/CRegKey.h"
 #include "Varlok/CUtilities.h"
 #include "Zorelo/device/DeviceSessionState.h"
@@ -20,6 +19,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/SyncIds.h"
 #include "sim/device/PtyDevice.h"
 #include "sim/server/ScriptedUpdate.h"
 #include "sim/server/SyncServer.h"

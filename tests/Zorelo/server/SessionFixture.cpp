@@ -6,9 +6,9 @@
 #include "common/LoggedThreads.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
+#include "platform/messages/ThreadId.h"
 #include "platform/messages/ThreadMessages.h"
 #include "platform/registry/Registry.h"
-#include "platform/threads/ThreadId.h"
 
 #include <cstdlib>
 #include <poll.h>

@@ -1,10 +1,10 @@
 #include "Saplow/SaplowResources.h"
-#include "Saplow/SyncIds.h"
 #include "Zorelo/shell/EmptyDlg.h"
 #include "Zorelo/shell/GradientBands.h"
 #include "Zorelo/shell/GradientProgressCtrl.h"
 #include "Zorelo/shell/LicenceDlg.h"
 #include "Zorelo/shell/PortsDlg.h"
+#include "resource_ids/SyncIds.h"
 
 #include <QImage>
 #include <QPlainTextEdit>

@@ -2,9 +2,7 @@
 // what each page asks, where it lets the owner go, what Finish stores, and
 // that the server session uploads exactly that record.
 
-#include "Saplow/RegistrationIds.h"
 #include "Saplow/SaplowResources.h"
-#include "Saplow/SharedIds.h"
 #include "Zorelo/device/DeviceSessionState.h"
 #include "Zorelo/registration/RegistrationStores.h"
 #include "Zorelo/registration/RegistryRecordValues.h"
@@ -12,6 +10,8 @@
 #include "common/SerialNumberText.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/RegistrationIds.h"
+#include "resource_ids/SharedIds.h"
 #include "tests/Zorelo/registration/RegistryFolder.h"
 #include "tests/Zorelo/server/SessionFixture.h"
 

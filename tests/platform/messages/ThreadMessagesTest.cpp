@@ -1,6 +1,6 @@
 #include "platform/messages/ThreadMessages.h"
 #include "platform/messages/SystemMessages.h"
-#include "platform/threads/ThreadId.h"
+#include "platform/messages/ThreadId.h"
 #include "platform/threads/WorkerThread.h"
 #include "tests/platform/messages/CountingPayload.h"
 

@@ -1,8 +1,8 @@
 #include "platform/threads/WorkerThread.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/messages/SystemMessages.h"
+#include "platform/messages/ThreadId.h"
 #include "platform/messages/ThreadMessages.h"
-#include "platform/threads/ThreadId.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,73 @@
+#include "KT_SETTINGS/document/CSeException.h"
+
+#include "platform/text/StringFormat.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+struct CodeName {
+    std::uint32_t code;
+    const char* name;
+};
+
+constexpr std::array<CodeName, 22> kCodeNames{{
+    {0x80000001, "GUARD_PAGE"},
+    {0x80000002, "DATATYPE_MISALIGNMENT"},
+    {0x80000003, "BREAKPOINT"},
+    {0x80000004, "SINGLE_STEP"},
+    {0xC0000005, "ACCESS_VIOLATION"},
+    {0xC0000006, "IN_PAGE_ERROR"},
+    {0xC0000008, "INVALID_HANDLE"},
+    {0xC000001D, "ILLEGAL_INSTRUCTION"},
+    {0xC0000025, "NONCONTINUABLE_EXCEPTION"},
+    {0xC0000026, "INVALID_DISPOSITION"},
+    {0xC000008C, "ARRAY_BOUNDS_EXCEEDED"},
+    {0xC000008D, "FLT_DENORMAL_OPERAND"},
+    {0xC000008E, "FLT_DIVIDE_BY_ZERO"},
+    {0xC000008F, "FLT_INEXACT_RESULT"},
+    {0xC0000090, "FLT_INVALID_OPERATION"},
+    {0xC0000091, "FLT_OVERFLOW"},
+    {0xC0000092, "FLT_STACK_CHECK"},
+    {0xC0000093, "FLT_UNDERFLOW"},
+    {0xC0000094, "INT_DIVIDE_BY_ZERO"},
+    {0xC0000095, "INT_OVERFLOW"},
+    {0xC0000096, "PRIV_INSTRUCTION"},
+    {0xC00000FD, "STACK_OVERFLOW"},
+}};
+
+} // namespace
+
+const char* SeExceptionName(std::uint32_t code) {
+    for (const CodeName& entry : kCodeNames)
+        if (entry.code == code)
+            return entry.name;
+    return nullptr;
+}
+
+BOOL CSeException::GetErrorMessage(std::string& text, UINT* helpContext) const {
+    if (helpContext)
+        *helpContext = 0;
+    const char* name = SeExceptionName(m_code);
+    if (!name) {
+        text = "Unknown exception.";
+        return FALSE;
+    }
+    text = platform::formatString("Exception %s (0x%.8x) at address 0x%.*zx.", name, m_code,
+                                  static_cast<int>(2 * sizeof(std::uintptr_t)), m_address);
+    return TRUE;
+}
+
+BOOL CSeException::GetErrorMessage(char* buffer, UINT size, UINT* helpContext) const {
+    std::string text;
+    const BOOL known = GetErrorMessage(text, helpContext);
+    if (size == 0)
+        return FALSE;
+    if (text.size() >= size) {
+        buffer[0] = '\0';
+        return FALSE;
+    }
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return known;
+}

@@ -1,0 +1,52 @@
+#include "LODRUN/windows/CFilterDlg.h"
+
+#include "platform/mfc/ControlExchange.h"
+#include "platform/ui/DateTimeExchange.h"
+#include "resource_ids/JourneyIds.h"
+
+namespace {
+
+using namespace saplow::ids;
+
+} // namespace
+
+CFilterDlg::CFilterDlg(QWidget* parent) : CDialog(IDD, parent) {}
+
+BOOL CFilterDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    EnablePickers();
+    return TRUE;
+}
+
+void CFilterDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Check(pDX, IDC_FILTER_BUSINESS, m_bBusiness);
+    DDX_Check(pDX, IDC_FILTER_COMMUTE, m_bCommute);
+    DDX_Check(pDX, IDC_FILTER_PERSONAL, m_bPersonal);
+    DDX_Check(pDX, IDC_FILTER_UNCATEGORIZED, m_bUncategorized);
+    DDX_Check(pDX, IDC_FILTER_FROM, m_bFrom);
+    DDX_Check(pDX, IDC_FILTER_TO, m_bTo);
+    DDX_DateTimeCtrl(pDX, IDC_FROM_DATE, m_fromDate);
+    DDX_TimeOfDay(pDX, IDC_FROM_TIME, m_fromTime);
+    DDX_DateTimeCtrl(pDX, IDC_TO_DATE, m_toDate);
+    DDX_TimeOfDay(pDX, IDC_TO_TIME, m_toTime);
+}
+
+BOOL CFilterDlg::OnCommand(UINT id) {
+    if (id != IDC_FILTER_FROM && id != IDC_FILTER_TO)
+        return CDialog::OnCommand(id);
+    OnBoundClicked();
+    return TRUE;
+}
+
+void CFilterDlg::OnBoundClicked() {
+    if (UpdateData(TRUE))
+        EnablePickers();
+}
+
+void CFilterDlg::EnablePickers() {
+    for (const auto& [picker, on] : {std::pair{IDC_FROM_DATE, m_bFrom}, std::pair{IDC_FROM_TIME, m_bFrom},
+                                     std::pair{IDC_TO_DATE, m_bTo}, std::pair{IDC_TO_TIME, m_bTo}})
+        if (QWidget* control = GetDlgItem(picker))
+            control->setEnabled(on != 0);
+}
