@@ -18,6 +18,7 @@
 #include "platform/odbc/DbError.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/MessageBoxes.h"
+#include "records/DeviceTypes.h"
 #include "records/SettingsCodec.h"
 #include "resource_ids/SettingsIds.h"
 
@@ -192,10 +193,9 @@ int CQuorlanApp::RunUserMode() {
     m_pConfig->DeviceType = static_cast<LONG>(m_pSharedMemory->GetDwordValue("DEVICE", 0xFFFFFFFF));
     SettingsAnswer answer{};
     DWORD length = static_cast<DWORD>(answer.size());
-    const bool secondGeneration =
-        m_pConfig->DeviceType == 0 || m_pConfig->DeviceType == 3 || m_pConfig->DeviceType == 6;
-    if (!secondGeneration || !m_pSharedMemory->GetValue(kSettingsValue, answer.data(), length) ||
-        length != answer.size() || !ConvertMessageToSettings(answer, *m_pConfig->pSettings)) {
+    if (!IsSecondGeneration(static_cast<DWORD>(m_pConfig->DeviceType)) ||
+        !m_pSharedMemory->GetValue(kSettingsValue, answer.data(), length) || length != answer.size() ||
+        !ConvertMessageToSettings(answer, *m_pConfig->pSettings)) {
         ShowText(IDS_NO_UNIT_SETTINGS, MB_ICONEXCLAMATION);
         return 0;
     }

@@ -3,6 +3,7 @@
 #include "common/SerialNumberText.h"
 #include "common/SharedMemory.h"
 #include "platform/messages/WindowHandles.h"
+#include "records/DeviceTypes.h"
 #include "records/SettingsCodec.h"
 #include "resource_ids/JourneyIds.h"
 
@@ -10,15 +11,11 @@ namespace {
 
 constexpr DWORD kAbsent = 0xFFFFFFFF;
 
-bool isSecondGeneration(DWORD deviceType) {
-    return deviceType == 0 || deviceType == 3 || deviceType == 6;
-}
-
 } // namespace
 
 std::optional<std::string> ConnectedSerial(CSharedMemory& block) {
     if (block.GetDwordValue("SettingsAreValid", 0) == 0 ||
-        !isSecondGeneration(block.GetDwordValue("DEVICE", kAbsent)))
+        !IsSecondGeneration(block.GetDwordValue("DEVICE", kAbsent)))
         return std::nullopt;
     SettingsAnswer answer{};
     DWORD length = kSettingsAnswerSize;

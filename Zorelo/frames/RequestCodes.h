@@ -2,6 +2,7 @@
 // The device's request codes, its types and their acknowledgements.
 
 #include "platform/WinTypes.h"
+#include "records/DeviceTypes.h"
 
 #include <optional>
 #include <string>
@@ -72,14 +73,6 @@ inline constexpr BYTE ANSWER_ERROR = 0xFC;     // the device's error character
 inline constexpr BYTE ANSWER_REFUSED_D = 0xFD; // FD FF: send again
 inline constexpr BYTE ANSWER_REFUSED_E = 0xFE; // FE FF: send again
 inline constexpr BYTE ANSWER_SHORT_B = 0xFB;   // FB FF ends a longer read
-
-// The device types the START answer names.
-inline constexpr DWORD DEVICE_TYPE_0 = 0;
-inline constexpr DWORD DEVICE_TYPE_2 = 2;
-inline constexpr DWORD DEVICE_TYPE_3 = 3;
-inline constexpr DWORD DEVICE_TYPE_OLDER = 5;
-inline constexpr DWORD DEVICE_TYPE_6 = 6;
-inline constexpr DWORD DEVICE_TYPE_UNKNOWN = static_cast<DWORD>(-1);
 
 // The two-byte acknowledgement of a device type, first byte; nothing for types without one.
 [[nodiscard]] std::optional<BYTE> AcknowledgementOf(DWORD deviceType);

@@ -90,9 +90,7 @@ void CTorvaSyncDlg::OnDeviceChange(DWORD event, const platform::udev::PortInfo& 
 LRESULT CTorvaSyncDlg::OnUpdateApp(platform::Message& message) {
     const std::span<const BYTE> settings = payloadBytes(message);
     const auto deviceType = static_cast<DWORD>(message.lParam);
-    const bool secondGeneration =
-        deviceType == DEVICE_TYPE_0 || deviceType == DEVICE_TYPE_3 || deviceType == DEVICE_TYPE_6;
-    if (secondGeneration && settings.size() == kSettingsMessageSize)
+    if (IsSecondGeneration(deviceType) && settings.size() == kSettingsMessageSize)
         PublishSecondGenerationSettings(settings, deviceType);
     else if (deviceType == DEVICE_TYPE_OLDER && settings.size() == kOlderSettingsSize)
         PublishFirstGenerationSettings(settings);
