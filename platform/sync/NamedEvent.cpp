@@ -31,6 +31,10 @@ void stampInstance(std::span<BYTE> bytes) {
     std::memcpy(bytes.data() + kInstanceOffset, &id, sizeof id);
 }
 
+std::uint32_t* counterIn(const HeldMapping& mapping) {
+    return reinterpret_cast<std::uint32_t*>(mapping.bytes().data() + kCounterOffset);
+}
+
 } // namespace
 
 std::optional<NamedEvent> NamedEvent::open(std::string_view name) {
@@ -41,19 +45,31 @@ std::optional<NamedEvent> NamedEvent::open(std::string_view name) {
         setLastError(ERROR_INVALID_DATA);
         return std::nullopt;
     }
-    return NamedEvent(std::move(*mapping), name);
+    auto held = std::make_shared<const HeldMapping>(std::move(*mapping));
+    const std::uint32_t now = std::atomic_ref(*counterIn(*held)).load(std::memory_order_acquire);
+    return NamedEvent(std::move(held), name, now);
 }
 
 bool NamedEvent::exists(std::string_view name) {
     return HeldMapping::isHeld(kEventFiles, name);
 }
 
-NamedEvent::NamedEvent(HeldMapping mapping, std::string_view name)
-    : m_mapping(std::move(mapping)), m_name(name), m_seen(current()) {}
+NamedEvent::NamedEvent(std::shared_ptr<const HeldMapping> mapping, std::string_view name, std::uint32_t seen)
+    : m_mapping(std::move(mapping)), m_name(name), m_seen(seen) {}
 
 void NamedEvent::signal() {
     m_seen = std::atomic_ref(*counter()).fetch_add(1, std::memory_order_acq_rel) + 1;
     futexWakeAll(counter());
+}
+
+NamedEvent NamedEvent::share() const {
+    return NamedEvent(m_mapping, m_name, m_seen);
+}
+
+void NamedEvent::catchUp(const NamedEvent& share) {
+    // Counts wrap: "further" is less than half the way round.
+    if (share.m_mapping == m_mapping && static_cast<std::int32_t>(share.m_seen - m_seen) > 0)
+        m_seen = share.m_seen;
 }
 
 void NamedEvent::resume(const EventMark& mark) {
@@ -62,7 +78,7 @@ void NamedEvent::resume(const EventMark& mark) {
 }
 
 std::uint32_t* NamedEvent::counter() const {
-    return reinterpret_cast<std::uint32_t*>(m_mapping.bytes().data() + kCounterOffset);
+    return counterIn(*m_mapping);
 }
 
 std::uint32_t NamedEvent::current() const {
@@ -71,7 +87,7 @@ std::uint32_t NamedEvent::current() const {
 
 std::uint64_t NamedEvent::instance() const {
     std::uint64_t id = 0;
-    std::memcpy(&id, m_mapping.bytes().data() + kInstanceOffset, sizeof id);
+    std::memcpy(&id, m_mapping->bytes().data() + kInstanceOffset, sizeof id);
     return id;
 }
 
