@@ -13,8 +13,10 @@ namespace {
 
 constexpr HeldFileKinds kEventFiles{"event", "event-guard"};
 
-// The event's file: the futex word, then the id of this life of the event.
+// The event's file: the futex word, the number of waits asleep on it, then
+// the id of this life of the event.
 constexpr std::size_t kCounterOffset = 0;
+constexpr std::size_t kSleepersOffset = 4;
 constexpr std::size_t kInstanceOffset = 8;
 constexpr std::size_t kEventFileSize = 16;
 
@@ -31,8 +33,8 @@ void stampInstance(std::span<BYTE> bytes) {
     std::memcpy(bytes.data() + kInstanceOffset, &id, sizeof id);
 }
 
-std::uint32_t* counterIn(const HeldMapping& mapping) {
-    return reinterpret_cast<std::uint32_t*>(mapping.bytes().data() + kCounterOffset);
+std::uint32_t* wordIn(const HeldMapping& mapping, std::size_t offset) {
+    return reinterpret_cast<std::uint32_t*>(mapping.bytes().data() + offset);
 }
 
 } // namespace
@@ -46,7 +48,7 @@ std::optional<NamedEvent> NamedEvent::open(std::string_view name) {
         return std::nullopt;
     }
     auto held = std::make_shared<const HeldMapping>(std::move(*mapping));
-    const std::uint32_t now = std::atomic_ref(*counterIn(*held)).load(std::memory_order_acquire);
+    const std::uint32_t now = std::atomic_ref(*wordIn(*held, kCounterOffset)).load();
     return NamedEvent(std::move(held), name, now);
 }
 
@@ -58,8 +60,12 @@ NamedEvent::NamedEvent(std::shared_ptr<const HeldMapping> mapping, std::string_v
     : m_mapping(std::move(mapping)), m_name(name), m_seen(seen) {}
 
 void NamedEvent::signal() {
-    m_seen = std::atomic_ref(*counter()).fetch_add(1, std::memory_order_acq_rel) + 1;
-    futexWakeAll(counter());
+    // Sequentially consistent, as a wait counts itself asleep before it looks
+    // at the counter: either it sees this change or this sees it asleep.
+    m_seen = std::atomic_ref(*counter()).fetch_add(1) + 1;
+    // A wake is a system call; with nobody asleep there is nobody to wake.
+    if (std::atomic_ref(*wordIn(*m_mapping, kSleepersOffset)).load() != 0)
+        futexWakeAll(counter());
 }
 
 NamedEvent NamedEvent::share() const {
@@ -78,11 +84,22 @@ void NamedEvent::resume(const EventMark& mark) {
 }
 
 std::uint32_t* NamedEvent::counter() const {
-    return counterIn(*m_mapping);
+    return wordIn(*m_mapping, kCounterOffset);
 }
 
 std::uint32_t NamedEvent::current() const {
-    return std::atomic_ref(*counter()).load(std::memory_order_acquire);
+    return std::atomic_ref(*counter()).load();
+}
+
+// A process that dies asleep leaves its count behind: signals then only wake in vain.
+NamedEvent::Sleepers::Sleepers(std::span<NamedEvent* const> events) : m_events(events) {
+    for (NamedEvent* event : m_events)
+        std::atomic_ref(*wordIn(*event->m_mapping, kSleepersOffset)).fetch_add(1);
+}
+
+NamedEvent::Sleepers::~Sleepers() {
+    for (NamedEvent* event : m_events)
+        std::atomic_ref(*wordIn(*event->m_mapping, kSleepersOffset)).fetch_sub(1);
 }
 
 std::uint64_t NamedEvent::instance() const {

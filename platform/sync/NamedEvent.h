@@ -58,6 +58,19 @@ private:
     friend DWORD waitForEvents(std::span<NamedEvent* const> events, bool waitAll, DWORD timeoutMs,
                                FutexWaitMethod method);
 
+    // Counts a wait asleep on each of the events, from before its first look
+    // at their counters to its end, so that a signal knows whom to wake.
+    class Sleepers {
+    public:
+        explicit Sleepers(std::span<NamedEvent* const> events);
+        ~Sleepers();
+        Sleepers(const Sleepers&) = delete;
+        Sleepers& operator=(const Sleepers&) = delete;
+
+    private:
+        std::span<NamedEvent* const> m_events;
+    };
+
     NamedEvent(std::shared_ptr<const HeldMapping> mapping, std::string_view name, std::uint32_t seen);
     [[nodiscard]] std::uint32_t* counter() const;
     [[nodiscard]] std::uint32_t current() const;
