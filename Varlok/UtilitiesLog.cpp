@@ -37,11 +37,17 @@ std::string formatLocalTime(std::time_t when, const char* format) {
     return std::string(text, length);
 }
 
-// The file is shared with readers but refuses a second writer, as the log
-// was always opened.
+// Readers are free; writers, in this process or another, take their turn,
+// so an entry written while another program writes the same log is not lost.
 platform::UniqueFd openLogForWriting(const std::string& path, int flags) {
     platform::UniqueFd fd(open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | flags, kLogMode));
-    if (fd && flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+    if (!fd)
+        return fd;
+    int locked = 0;
+    do
+        locked = flock(fd.get(), LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0)
         fd.reset();
     return fd;
 }

@@ -2,7 +2,7 @@
 // latency of a set-and-wake round trip between two processes.
 
 #include "common/SharedMemory.h"
-#include "platform/sync/NamedEvent.h"
+#include "platform/errors/Win32Errors.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,7 +81,6 @@ BENCHMARK(BM_InterlockedIncrement);
 // number, until "Ping" says stop. Its first "Pong" says it is listening.
 [[noreturn]] void echoPings() {
     CSharedMemory memory("SyncMemory", kSize, nullptr, nullptr);
-    auto keeper = platform::NamedEvent::open("Ping_Event");
     (void)memory.WaitForValueChange("Ping", 0);
     memory.SetDwordValue("Pong", 0);
     for (;;) {
@@ -108,8 +107,6 @@ void BM_SetAndWakeRoundTrip(benchmark::State& state) {
     CSharedMemory memory("SyncMemory", kSize, nullptr, nullptr);
     memory.AddDwordValue("Ping", 0);
     memory.AddDwordValue("Pong", 0);
-    // Held open by each side, the events outlive the moments between two waits.
-    auto keeper = platform::NamedEvent::open("Pong_Event");
     (void)memory.WaitForValueChange("Pong", 0);
     const pid_t echo = fork();
     if (echo == 0)

@@ -128,59 +128,64 @@ void CSharedMemory::SignalChange(SharedMemoryChange change, const char* operatio
 }
 
 void CSharedMemory::SignalEvent(const char* operation, const std::string& eventName) {
-    // A signal that fails is not reported: nobody could be waiting on that event.
-    if (auto event = platform::NamedEvent::open(eventName)) {
-        event->signal();
-        m_eventBaselines.remember(*event);
+    {
+        const std::lock_guard hold(m_keptEventsMutex);
+        // A signal that fails is not reported: nobody could be waiting on that event.
+        if (KeptEvent* kept = KeptEventLocked(eventName))
+            kept->event.signal();
     }
     Log(TRACE_DEBUG3, "%s: %s SetEvent %s", operation, m_strName.c_str(), eventName.c_str());
 }
 
+void CSharedMemory::ReleaseValueEvent(const std::string& valueName) {
+    const std::lock_guard hold(m_keptEventsMutex);
+    const auto found = m_keptEvents.find(SharedMemoryValueEventName(valueName));
+    if (found == m_keptEvents.end() || found->second.waitedOn)
+        return;
+    m_eventBaselines.remember(found->second.event);
+    m_keptEvents.erase(found);
+}
+
+CSharedMemory::KeptEvent* CSharedMemory::KeptEventLocked(const std::string& eventName) {
+    if (const auto found = m_keptEvents.find(eventName); found != m_keptEvents.end())
+        return &found->second;
+    auto event = platform::NamedEvent::open(eventName);
+    if (!event)
+        return nullptr;
+    m_eventBaselines.restore(*event);
+    return &m_keptEvents.emplace(eventName, KeptEvent{std::move(*event)}).first->second;
+}
+
 DWORD CSharedMemory::WaitForEvents(const std::vector<std::string>& eventNames, bool waitAll,
                                    DWORD timeoutMs) {
-    if (!KeepEventsOpen(eventNames))
-        return FailWait(platform::lastError());
-    // Each wait looks through openings of its own, starting from what this
+    // Each wait looks through shares of its own, starting from what this
     // object saw last, signals included; waits of other threads go on beside it.
-    std::vector<platform::NamedEvent> opened;
-    opened.reserve(eventNames.size());
-    for (const std::string& name : eventNames) {
-        auto event = platform::NamedEvent::open(name);
-        if (!event)
-            return FailWait(platform::lastError());
-        m_eventBaselines.restore(*event);
-        opened.push_back(std::move(*event));
+    std::vector<platform::NamedEvent> looks;
+    looks.reserve(eventNames.size());
+    {
+        const std::lock_guard hold(m_keptEventsMutex);
+        for (const std::string& name : eventNames) {
+            KeptEvent* kept = KeptEventLocked(name);
+            if (!kept)
+                return FailWait(platform::lastError());
+            kept->waitedOn = true;
+            looks.push_back(kept->event.share());
+        }
     }
     std::vector<platform::NamedEvent*> waited;
-    for (platform::NamedEvent& event : opened)
-        waited.push_back(&event);
+    for (platform::NamedEvent& look : looks)
+        waited.push_back(&look);
     const DWORD result = platform::waitForEvents(waited, waitAll, timeoutMs);
     if (result == WAIT_FAILED)
         return FailWait(platform::lastError());
     if (result == WAIT_TIMEOUT)
         return result;
     // Only what the wait reports has been looked at.
-    if (waitAll)
-        for (const platform::NamedEvent& event : opened)
-            m_eventBaselines.remember(event);
-    else
-        m_eventBaselines.remember(opened[result - WAIT_OBJECT_0]);
-    return result;
-}
-
-bool CSharedMemory::KeepEventsOpen(const std::vector<std::string>& eventNames) {
     const std::lock_guard hold(m_keptEventsMutex);
-    for (const std::string& name : eventNames) {
-        if (m_keptEvents.contains(name))
-            continue;
-        auto event = platform::NamedEvent::open(name);
-        if (!event)
-            return false;
-        m_eventBaselines.restore(*event);
-        m_eventBaselines.remember(*event);
-        m_keptEvents.emplace(name, std::move(*event));
-    }
-    return true;
+    for (std::size_t i = 0; i < looks.size(); ++i)
+        if (waitAll || i == result - WAIT_OBJECT_0)
+            m_keptEvents.at(eventNames[i]).event.catchUp(looks[i]);
+    return result;
 }
 
 DWORD CSharedMemory::WaitForValueChange(const std::string& name, DWORD timeoutMs) {

@@ -119,10 +119,19 @@ private:
 
     void SignalChange(SharedMemoryChange change, const char* operation, const std::string& valueName);
     void SignalEvent(const char* operation, const std::string& eventName);
+    // Lets go of a deleted value's event, unless a wait of this object uses it.
+    void ReleaseValueEvent(const std::string& valueName);
     [[nodiscard]] DWORD WaitForEvents(const std::vector<std::string>& eventNames, bool waitAll,
                                       DWORD timeoutMs);
-    // Opens, once, each event not yet kept; false with the last error set.
-    [[nodiscard]] bool KeepEventsOpen(const std::vector<std::string>& eventNames);
+
+    struct KeptEvent {
+        platform::NamedEvent event;
+        // A wait used it: kept while this object lives, as the value may come and go.
+        bool waitedOn = false;
+    };
+    // The event as this object keeps it, opened at first use; null with the
+    // last error set. Only while m_keptEventsMutex is held.
+    [[nodiscard]] KeptEvent* KeptEventLocked(const std::string& eventName);
 
     std::string m_strName;
     std::atomic<DWORD> m_dwLastError{0};
@@ -131,12 +140,12 @@ private:
     BOOL m_bOpen = FALSE;
     DWORD m_dwSize = 0;
     std::optional<platform::NamedBlock> m_block;
-    // What this object has seen of each event while the events are closed.
+    // What this object saw of the events it has let go of.
     platform::EventBaselines m_eventBaselines;
-    // The events this object has waited on stay open while it lives, so that
-    // a change made between two of its waits is not lost with the event. The
-    // mutex guards the map only, never a wait.
+    // The events this object signals or waits on stay open, so that a change
+    // costs no opening and a change made between two of its waits is not lost
+    // with the event. The mutex guards the map only, never a wait.
     std::mutex m_keptEventsMutex;
-    std::map<std::string, platform::NamedEvent, std::less<>> m_keptEvents;
+    std::map<std::string, KeptEvent, std::less<>> m_keptEvents;
     LogWriter m_log;
 };

@@ -139,6 +139,7 @@ BOOL CSharedMemory::DeleteValue(const std::string& name) {
         return Fail(platform::ERROR_FILE_NOT_FOUND);
     layout.Remove(scan);
     SignalChange(SharedMemoryChange::DeleteValue, kOperation, name);
+    ReleaseValueEvent(name);
     return TRUE;
 }
 

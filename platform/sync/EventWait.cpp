@@ -17,6 +17,7 @@ DWORD waitForEvents(std::span<NamedEvent* const> events, bool waitAll, DWORD tim
         return WAIT_FAILED;
     }
     const WaitDeadline deadline = deadlineAfter(timeoutMs);
+    const NamedEvent::Sleepers asleep(events);
     const std::size_t count = events.size();
     std::array<std::uint32_t, MAXIMUM_WAIT_OBJECTS> now{};
     const auto moved = [&](std::size_t i) { return now[i] != events[i]->m_seen; };

@@ -13,8 +13,10 @@ namespace {
 
 constexpr HeldFileKinds kEventFiles{"event", "event-guard"};
 
-// The event's file: the futex word, then the id of this life of the event.
+// The event's file: the futex word, the number of waits asleep on it, then
+// the id of this life of the event.
 constexpr std::size_t kCounterOffset = 0;
+constexpr std::size_t kSleepersOffset = 4;
 constexpr std::size_t kInstanceOffset = 8;
 constexpr std::size_t kEventFileSize = 16;
 
@@ -31,6 +33,10 @@ void stampInstance(std::span<BYTE> bytes) {
     std::memcpy(bytes.data() + kInstanceOffset, &id, sizeof id);
 }
 
+std::uint32_t* wordIn(const HeldMapping& mapping, std::size_t offset) {
+    return reinterpret_cast<std::uint32_t*>(mapping.bytes().data() + offset);
+}
+
 } // namespace
 
 std::optional<NamedEvent> NamedEvent::open(std::string_view name) {
@@ -41,19 +47,35 @@ std::optional<NamedEvent> NamedEvent::open(std::string_view name) {
         setLastError(ERROR_INVALID_DATA);
         return std::nullopt;
     }
-    return NamedEvent(std::move(*mapping), name);
+    auto held = std::make_shared<const HeldMapping>(std::move(*mapping));
+    const std::uint32_t now = std::atomic_ref(*wordIn(*held, kCounterOffset)).load();
+    return NamedEvent(std::move(held), name, now);
 }
 
 bool NamedEvent::exists(std::string_view name) {
     return HeldMapping::isHeld(kEventFiles, name);
 }
 
-NamedEvent::NamedEvent(HeldMapping mapping, std::string_view name)
-    : m_mapping(std::move(mapping)), m_name(name), m_seen(current()) {}
+NamedEvent::NamedEvent(std::shared_ptr<const HeldMapping> mapping, std::string_view name, std::uint32_t seen)
+    : m_mapping(std::move(mapping)), m_name(name), m_seen(seen) {}
 
 void NamedEvent::signal() {
-    m_seen = std::atomic_ref(*counter()).fetch_add(1, std::memory_order_acq_rel) + 1;
-    futexWakeAll(counter());
+    // Sequentially consistent, as a wait counts itself asleep before it looks
+    // at the counter: either it sees this change or this sees it asleep.
+    m_seen = std::atomic_ref(*counter()).fetch_add(1) + 1;
+    // A wake is a system call; with nobody asleep there is nobody to wake.
+    if (std::atomic_ref(*wordIn(*m_mapping, kSleepersOffset)).load() != 0)
+        futexWakeAll(counter());
+}
+
+NamedEvent NamedEvent::share() const {
+    return NamedEvent(m_mapping, m_name, m_seen);
+}
+
+void NamedEvent::catchUp(const NamedEvent& share) {
+    // Counts wrap: "further" is less than half the way round.
+    if (share.m_mapping == m_mapping && static_cast<std::int32_t>(share.m_seen - m_seen) > 0)
+        m_seen = share.m_seen;
 }
 
 void NamedEvent::resume(const EventMark& mark) {
@@ -62,16 +84,27 @@ void NamedEvent::resume(const EventMark& mark) {
 }
 
 std::uint32_t* NamedEvent::counter() const {
-    return reinterpret_cast<std::uint32_t*>(m_mapping.bytes().data() + kCounterOffset);
+    return wordIn(*m_mapping, kCounterOffset);
 }
 
 std::uint32_t NamedEvent::current() const {
-    return std::atomic_ref(*counter()).load(std::memory_order_acquire);
+    return std::atomic_ref(*counter()).load();
+}
+
+// A process that dies asleep leaves its count behind: signals then only wake in vain.
+NamedEvent::Sleepers::Sleepers(std::span<NamedEvent* const> events) : m_events(events) {
+    for (NamedEvent* event : m_events)
+        std::atomic_ref(*wordIn(*event->m_mapping, kSleepersOffset)).fetch_add(1);
+}
+
+NamedEvent::Sleepers::~Sleepers() {
+    for (NamedEvent* event : m_events)
+        std::atomic_ref(*wordIn(*event->m_mapping, kSleepersOffset)).fetch_sub(1);
 }
 
 std::uint64_t NamedEvent::instance() const {
     std::uint64_t id = 0;
-    std::memcpy(&id, m_mapping.bytes().data() + kInstanceOffset, sizeof id);
+    std::memcpy(&id, m_mapping->bytes().data() + kInstanceOffset, sizeof id);
     return id;
 }
 

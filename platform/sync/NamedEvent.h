@@ -11,6 +11,7 @@
 #include "platform/sync/HeldMapping.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,9 +39,15 @@ public:
 
     [[nodiscard]] const std::string& name() const { return m_name; }
     // False when some other holder had the event open already.
-    [[nodiscard]] bool created() const { return m_mapping.created(); }
+    [[nodiscard]] bool created() const { return m_mapping->created(); }
 
     void signal();
+
+    // Another look through this same opening: it keeps the event open as
+    // long as this one does, and starts from what this one has seen.
+    [[nodiscard]] NamedEvent share() const;
+    // Takes over what a share of this opening has seen, when it saw further.
+    void catchUp(const NamedEvent& share);
 
     [[nodiscard]] EventMark mark() const { return {instance(), m_seen}; }
     // Takes over what an earlier opening saw of this same life of the event;
@@ -51,12 +58,25 @@ private:
     friend DWORD waitForEvents(std::span<NamedEvent* const> events, bool waitAll, DWORD timeoutMs,
                                FutexWaitMethod method);
 
-    NamedEvent(HeldMapping mapping, std::string_view name);
+    // Counts a wait asleep on each of the events, from before its first look
+    // at their counters to its end, so that a signal knows whom to wake.
+    class Sleepers {
+    public:
+        explicit Sleepers(std::span<NamedEvent* const> events);
+        ~Sleepers();
+        Sleepers(const Sleepers&) = delete;
+        Sleepers& operator=(const Sleepers&) = delete;
+
+    private:
+        std::span<NamedEvent* const> m_events;
+    };
+
+    NamedEvent(std::shared_ptr<const HeldMapping> mapping, std::string_view name, std::uint32_t seen);
     [[nodiscard]] std::uint32_t* counter() const;
     [[nodiscard]] std::uint32_t current() const;
     [[nodiscard]] std::uint64_t instance() const;
 
-    HeldMapping m_mapping;
+    std::shared_ptr<const HeldMapping> m_mapping;
     std::string m_name;
     std::uint32_t m_seen;
 };

@@ -291,13 +291,47 @@ TEST(SharedMemoryEventLife, AChangeBetweenTwoWaitsIsSeenByTheNextWait) {
     EXPECT_EQ(memory.WaitForValueChange("S", 0), WAIT_TIMEOUT);
 }
 
+// A store holds the events it signalled until it ends, so here the only
+// holder of the event is gone before the wait opens it.
 TEST(SharedMemoryEventLife, AChangeWhileNobodyHoldsTheEventIsLost) {
+    testing_support::RuntimeFolder runtime;
+    CSharedMemory memory("SyncMemory", 8120, nullptr, nullptr);
+    {
+        CSharedMemory other("SyncMemory", 8120, nullptr, nullptr);
+        ASSERT_TRUE(other.AddDwordValue("S", 0));
+        ASSERT_TRUE(other.InterlockedIncrement("S"));
+    }
+    EXPECT_FALSE(NamedEvent::exists("S_Event"));
+    EXPECT_EQ(memory.WaitForValueChange("S", 0), WAIT_TIMEOUT);
+}
+
+TEST(SharedMemoryEventLife, AnEventKeptOpenBySignalsWakesAWaiterThatOpenedItLater) {
     testing_support::RuntimeFolder runtime;
     CSharedMemory memory("SyncMemory", 8120, nullptr, nullptr);
     CSharedMemory other("SyncMemory", 8120, nullptr, nullptr);
     ASSERT_TRUE(memory.AddDwordValue("S", 0));
-    ASSERT_TRUE(other.InterlockedIncrement("S"));
+    ASSERT_TRUE(memory.InterlockedIncrement("S"));
+    // Changes made before the waiter first looked are not news to it.
+    ASSERT_EQ(other.WaitForValueChange("S", 0), WAIT_TIMEOUT);
+    auto waiting = std::async(std::launch::async, [&] { return other.WaitForValueChange("S", kLongWait); });
+    ASSERT_TRUE(memory.InterlockedIncrement("S"));
+    EXPECT_EQ(waiting.get(), WAIT_OBJECT_0);
     EXPECT_EQ(memory.WaitForValueChange("S", 0), WAIT_TIMEOUT);
+}
+
+TEST(SharedMemoryEventLife, ADeletedValuesEventIsLetGoUnlessTheStoreWaitsOnIt) {
+    testing_support::RuntimeFolder runtime;
+    CSharedMemory memory("SyncMemory", 8120, nullptr, nullptr);
+    ASSERT_TRUE(memory.AddDwordValue("DEVICE", 3));
+    ASSERT_TRUE(memory.AddDwordValue("S", 0));
+    ASSERT_TRUE(NamedEvent::exists("DEVICE_Event"));
+    ASSERT_EQ(memory.WaitForValueChange("S", 0), WAIT_TIMEOUT);
+
+    ASSERT_TRUE(memory.DeleteValue("DEVICE"));
+    ASSERT_TRUE(memory.DeleteValue("S"));
+    EXPECT_FALSE(NamedEvent::exists("DEVICE_Event"));
+    EXPECT_TRUE(NamedEvent::exists("S_Event"));
+    EXPECT_TRUE(NamedEvent::exists("SyncMemory_Event"));
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
+#include "platform/fs/Folders.h"
+#include "platform/fs/UniqueFd.h"
 #include "platform/localdb/LocalDatabase.h"
 #include "platform/messages/SystemMessages.h"
 #include "platform/messages/WindowHandles.h"
@@ -37,13 +39,17 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <regex>
 #include <sqlite3.h>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -469,6 +475,36 @@ TEST_F(SyncProgramTest, TheStopSwitchNeedsNoDisplay) {
     EXPECT_EQ(runUntilStopped(5s), 0) << log();
     EXPECT_EQ(stopper->wait(), 0);
     EXPECT_TRUE(waitForLog("Service stop requested")) << log();
+}
+
+// True once some process waits for the lock of the file (a "->" line of /proc/locks).
+bool someoneWaitsToLock(const std::string& path) {
+    struct stat file {};
+    if (stat(path.c_str(), &file) != 0)
+        return false;
+    std::ifstream locks("/proc/locks");
+    const std::string inode = ":" + std::to_string(file.st_ino) + " ";
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("-> FLOCK") != std::string::npos && line.find(inode) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Another program is writing the log when the stop request writes: the
+// request waits its turn, and none of its lines is lost.
+TEST_F(SyncProgramTest, AStopRequestWaitsWhileAnotherProgramWritesTheLog) {
+    configure(1);
+    const std::optional<std::string> folder = platform::suiteDataFolder();
+    ASSERT_TRUE(folder);
+    const std::string logFile = *folder + "/Zorelo.err";
+    const platform::UniqueFd writer(open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
+    ASSERT_TRUE(writer);
+    ASSERT_EQ(flock(writer.get(), LOCK_EX), 0);
+    testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return someoneWaitsToLock(logFile); }, 20000));
+    ASSERT_EQ(flock(writer.get(), LOCK_UN), 0);
+    EXPECT_EQ(stopper.wait(), 0);
+    EXPECT_THAT(readFile(logFile), HasSubstr("Service stop requested"));
 }
 
 // A program killed outright leaves its window's socket behind; the next one
