@@ -142,8 +142,9 @@ TEST_F(StartUp, ASecondInstanceLeavesTheRunningOnesLogAsItIs) {
     publish(0);
     testing_support::ChildProcess first(QUORLAN_PROGRAM, {});
     ASSERT_TRUE(waitFor([] { return platform::NamedEvent::exists(kRunning); }));
+    // The running program may make its instance event before its first log line.
+    ASSERT_TRUE(waitFor([this] { return !log().empty(); }));
     const std::string running = log();
-    ASSERT_FALSE(running.empty());
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(log().starts_with(running)) << log();
 }
