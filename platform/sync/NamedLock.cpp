@@ -1,86 +1,76 @@
 #include "platform/sync/NamedLock.h"
 
-#include "platform/sync/SyncFolder.h"
-
-#include <algorithm>
-#include <sys/file.h>
-#include <thread>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <utility>
 
 namespace platform {
 namespace {
 
-constexpr std::string_view kLockKind = "lock";
-// flock cannot wait for a limited time; a timed wait asks again, ever less often.
-constexpr auto kFirstRetryPause = std::chrono::microseconds(100);
-constexpr auto kLongestRetryPause = std::chrono::milliseconds(5);
+constexpr HeldFileKinds kLockFiles{"lock", "lock-guard"};
+
+// Runs while the maker still holds the file alone, so nobody takes the
+// mutex before it is set up.
+void initialiseMutex(std::span<BYTE> bytes) {
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+    pthread_mutexattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
+    pthread_mutexattr_setrobust(&attributes, PTHREAD_MUTEX_ROBUST);
+    pthread_mutex_init(reinterpret_cast<pthread_mutex_t*>(bytes.data()), &attributes);
+    pthread_mutexattr_destroy(&attributes);
+}
+
+// The wait clock is the monotonic clock, so its count is the kernel's.
+timespec monotonicTime(WaitClock::time_point when) {
+    const auto sinceStart = when.time_since_epoch();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceStart);
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceStart - seconds);
+    return {static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
+}
+
+int lockMutex(pthread_mutex_t* mutex, const WaitDeadline& deadline) {
+    if (!deadline)
+        return pthread_mutex_lock(mutex);
+    const timespec until = monotonicTime(*deadline);
+    return pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, &until);
+}
 
 } // namespace
 
 std::unique_ptr<NamedLock> NamedLock::open(std::string_view name) {
-    const auto folder = syncObjectFolder();
-    if (!folder)
+    auto mapping = HeldMapping::open(kLockFiles, name, sizeof(pthread_mutex_t), initialiseMutex);
+    if (!mapping)
         return nullptr;
-    UniqueFd fd = openSyncObjectFile(*folder, kLockKind, name);
-    if (!fd)
+    if (mapping->bytes().size() < sizeof(pthread_mutex_t)) {
+        setLastError(ERROR_INVALID_DATA);
         return nullptr;
-    return std::unique_ptr<NamedLock>(new NamedLock(std::move(fd)));
+    }
+    return std::unique_ptr<NamedLock>(new NamedLock(std::move(*mapping)));
 }
 
+NamedLock::NamedLock(HeldMapping mapping)
+    : m_mapping(std::move(mapping)), m_mutex(reinterpret_cast<pthread_mutex_t*>(m_mapping.bytes().data())) {}
+
 DWORD NamedLock::acquire(DWORD timeoutMs) {
-    const WaitDeadline deadline = deadlineAfter(timeoutMs);
-    if (const DWORD turn = takeTurnInProcess(deadline); turn != WAIT_OBJECT_0)
-        return turn;
-    const DWORD result = lockAcrossProcesses(deadline);
-    if (result != WAIT_OBJECT_0)
-        endTurnInProcess();
-    return result;
+    switch (const int err = lockMutex(m_mutex, deadlineAfter(timeoutMs))) {
+    case 0:
+        return WAIT_OBJECT_0;
+    case EOWNERDEAD:
+        // The holder died; the lock is ours and serves on as before.
+        pthread_mutex_consistent(m_mutex);
+        return WAIT_OBJECT_0;
+    case ETIMEDOUT:
+        return WAIT_TIMEOUT;
+    default:
+        setLastError(errorFromErrno(err));
+        return WAIT_FAILED;
+    }
 }
 
 void NamedLock::release() {
-    // Cannot fail on a descriptor we hold; closing it would drop the lock anyway.
-    (void)lockFile(m_fd.get(), LOCK_UN);
-    endTurnInProcess();
-}
-
-DWORD NamedLock::takeTurnInProcess(const WaitDeadline& deadline) {
-    std::unique_lock turn(m_turnMutex);
-    const auto free = [this] { return !m_turnTaken; };
-    if (!deadline)
-        m_turnEnded.wait(turn, free);
-    else if (!m_turnEnded.wait_until(turn, *deadline, free))
-        return WAIT_TIMEOUT;
-    m_turnTaken = true;
-    return WAIT_OBJECT_0;
-}
-
-void NamedLock::endTurnInProcess() {
-    {
-        const std::lock_guard turn(m_turnMutex);
-        m_turnTaken = false;
-    }
-    m_turnEnded.notify_one();
-}
-
-DWORD NamedLock::lockAcrossProcesses(const WaitDeadline& deadline) {
-    if (!deadline)
-        return lockFile(m_fd.get(), LOCK_EX) ? WAIT_OBJECT_0 : WAIT_FAILED;
-    auto pause = std::chrono::duration_cast<WaitClock::duration>(kFirstRetryPause);
-    for (;;) {
-        switch (tryLockFile(m_fd.get(), LOCK_EX)) {
-        case FileLockTry::Taken:
-            return WAIT_OBJECT_0;
-        case FileLockTry::Failed:
-            return WAIT_FAILED;
-        case FileLockTry::Busy:
-            break;
-        }
-        const auto now = WaitClock::now();
-        if (now >= *deadline)
-            return WAIT_TIMEOUT;
-        std::this_thread::sleep_for(std::min(pause, *deadline - now));
-        pause = std::min<WaitClock::duration>(pause * 2, kLongestRetryPause);
-    }
+    // Cannot fail: the hold was taken by this thread on this mutex.
+    pthread_mutex_unlock(m_mutex);
 }
 
 NamedLockHold::NamedLockHold(NamedLock& lock, DWORD timeoutMs)

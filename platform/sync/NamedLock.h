@@ -1,19 +1,17 @@
 #pragma once
 // A named lock shared by every process and thread of the user: at most one
-// holder at a time. Across processes it is an exclusive flock on the lock's
-// own file, which the kernel drops when a holder dies, so a crashed holder
-// blocks nobody. Each object opens the file for itself, so objects exclude
-// each other even inside one process; the threads that share one object
-// take turns at the object first.
+// holder at a time. It is a robust process-shared mutex in the lock's own
+// mapped file, so an uncontended take costs no system call, and the kernel
+// frees it when a holder dies, so a crashed holder blocks nobody. It is not
+// recursive: a thread that holds it waits for itself like anyone else.
 
 #include "platform/WinTypes.h"
 #include "platform/errors/Win32Errors.h"
-#include "platform/fs/UniqueFd.h"
+#include "platform/sync/HeldMapping.h"
 #include "platform/sync/WaitTimeout.h"
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
+#include <pthread.h>
 #include <string_view>
 
 namespace platform {
@@ -28,19 +26,14 @@ public:
 
 private:
     friend class NamedLockHold;
-    explicit NamedLock(UniqueFd fd) : m_fd(std::move(fd)) {}
+    explicit NamedLock(HeldMapping mapping);
 
     // WAIT_OBJECT_0 when taken, WAIT_TIMEOUT, or WAIT_FAILED with the last error set.
     [[nodiscard]] DWORD acquire(DWORD timeoutMs);
     void release();
-    [[nodiscard]] DWORD takeTurnInProcess(const WaitDeadline& deadline);
-    void endTurnInProcess();
-    [[nodiscard]] DWORD lockAcrossProcesses(const WaitDeadline& deadline);
 
-    UniqueFd m_fd;
-    std::mutex m_turnMutex;
-    std::condition_variable m_turnEnded;
-    bool m_turnTaken = false;
+    HeldMapping m_mapping;
+    pthread_mutex_t* m_mutex;
 };
 
 // One hold of a named lock, released when the hold ends. A hold belongs to

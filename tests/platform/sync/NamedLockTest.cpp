@@ -90,4 +90,17 @@ TEST_F(NamedLockTest, AKilledHolderBlocksNobody) {
     EXPECT_EQ(NamedLockHold(*lock, kShortWait).result(), WAIT_OBJECT_0);
 }
 
+TEST_F(NamedLockTest, AWaiterGetsTheLockWhenTheHolderIsKilledAndItServesOn) {
+    ASSERT_TRUE(lock);
+    auto holder = startSyncHelper({"lock", "Block_Sync"});
+    ASSERT_EQ(holder->readLine(), "locked");
+    auto waiting = std::async(std::launch::async, [&] { return NamedLockHold(*lock, 10'000).result(); });
+    EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(kShortWait)), std::future_status::timeout);
+    holder->kill();
+    EXPECT_EQ(waiting.get(), WAIT_OBJECT_0);
+    auto other = NamedLock::open("Block_Sync");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(NamedLockHold(*other, 0).result(), WAIT_OBJECT_0);
+}
+
 } // namespace
