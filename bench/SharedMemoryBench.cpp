@@ -1,16 +1,20 @@
 // The shared-memory store: operations per second in one process, and the
-// latency of a set-and-wake round trip between two processes.
+// latency of a set-and-wake round trip between two processes, beside the
+// same round trip over two bare futex words (the machine's floor).
 
 #include "common/SharedMemory.h"
 #include "platform/errors/Win32Errors.h"
+#include "platform/sync/Futex.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -102,6 +106,11 @@ double percentile(std::vector<double> samples, double fraction) {
     return *at;
 }
 
+void reportRoundTrips(benchmark::State& state, const std::vector<double>& microseconds) {
+    state.counters["median_us"] = percentile(microseconds, 0.5);
+    state.counters["p99_us"] = percentile(microseconds, 0.99);
+}
+
 void BM_SetAndWakeRoundTrip(benchmark::State& state) {
     PrivateRuntimeFolder folder;
     CSharedMemory memory("SyncMemory", kSize, nullptr, nullptr);
@@ -132,9 +141,69 @@ void BM_SetAndWakeRoundTrip(benchmark::State& state) {
     memory.SetDwordValue("Ping", kStopValue);
     int status = 0;
     waitpid(echo, &status, 0);
-    state.counters["median_us"] = percentile(microseconds, 0.5);
-    state.counters["p99_us"] = percentile(microseconds, 0.99);
+    reportRoundTrips(state, microseconds);
 }
 BENCHMARK(BM_SetAndWakeRoundTrip)->UseRealTime();
+
+// Sleeps until the word has reached the value; false when that takes too long.
+bool waitForWord(std::uint32_t& word, std::uint32_t value) {
+    const platform::WaitDeadline deadline = platform::deadlineAfter(kRoundTripWait);
+    const platform::FutexWaitMethod method = platform::preferredFutexWaitMethod();
+    for (;;) {
+        const std::uint32_t seen = std::atomic_ref(word).load();
+        if (seen >= value)
+            return true;
+        if (platform::hasPassed(deadline))
+            return false;
+        const platform::FutexWaiter waiter{&word, seen};
+        (void)platform::futexWaitAny({&waiter, 1}, deadline, method);
+    }
+}
+
+void setWord(std::uint32_t& word, std::uint32_t value) {
+    std::atomic_ref(word).store(value);
+    platform::futexWakeAll(&word);
+}
+
+// The floor under the store's round trip: the same two wake-ups between two
+// processes, on two futex words in a shared page and nothing else.
+void BM_BareFutexRoundTrip(benchmark::State& state) {
+    void* page =
+        mmap(nullptr, 2 * sizeof(std::uint32_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED) {
+        state.SkipWithError("no shared page");
+        return;
+    }
+    std::uint32_t& ping = static_cast<std::uint32_t*>(page)[0];
+    std::uint32_t& pong = static_cast<std::uint32_t*>(page)[1];
+    const pid_t echo = fork();
+    if (echo == 0) {
+        for (std::uint32_t round = 1; waitForWord(ping, round); ++round) {
+            if (std::atomic_ref(ping).load() == kStopValue)
+                _exit(0);
+            setWord(pong, round);
+        }
+        _exit(1);
+    }
+
+    std::vector<double> microseconds;
+    std::uint32_t round = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        setWord(ping, ++round);
+        if (!waitForWord(pong, round)) {
+            state.SkipWithError("the other process did not answer");
+            break;
+        }
+        microseconds.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    setWord(ping, kStopValue);
+    int status = 0;
+    waitpid(echo, &status, 0);
+    munmap(page, 2 * sizeof(std::uint32_t));
+    reportRoundTrips(state, microseconds);
+}
+BENCHMARK(BM_BareFutexRoundTrip)->UseRealTime();
 
 } // namespace
