@@ -91,6 +91,9 @@ int LogMessage(const std::string& text, int level) {
 }
 
 void LogFormat(int level, const char* format, ...) {
+    // A line the trace level drops is not formatted: read loops log per byte.
+    if (level > CurrentTraceLevel() && applicationLogger() != nullptr)
+        return;
     va_list args;
     va_start(args, format);
     const std::string text = platform::formatStringV(format, args);
