@@ -2,6 +2,7 @@
 
 #include "Varlok/CUtilities.h"
 
+#include "Varlok/LogFileLock.h"
 #include "platform/clock/Clock.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/fs/PathPolicy.h"
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,16 +38,12 @@ std::string formatLocalTime(std::time_t when, const char* format) {
 }
 
 // Readers are free; writers, in this process or another, take their turn,
-// so an entry written while another program writes the same log is not lost.
+// so that entries are not interleaved. A turn that does not come within the
+// lock's patience is not waited for: the entry, written whole in one
+// O_APPEND write, goes in all the same (see LogFileLock.h).
 platform::UniqueFd openLogForWriting(const std::string& path, int flags) {
     platform::UniqueFd fd(open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | flags, kLogMode));
-    if (!fd)
-        return fd;
-    int locked = 0;
-    do
-        locked = flock(fd.get(), LOCK_EX);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0)
+    if (fd && TakeLogTurn(fd.get()) == LogTurn::failed)
         fd.reset();
     return fd;
 }

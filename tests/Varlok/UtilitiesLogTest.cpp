@@ -3,18 +3,25 @@
 #include "platform/clock/Clock.h"
 #include "platform/fs/Folders.h"
 #include "platform/fs/PathPolicy.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <future>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 
 using testing::HasSubstr;
 using testing::StartsWith;
+using testing_support::ChildProcess;
+using testing_support::helperProgram;
 using testing_support::readFile;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -172,6 +179,62 @@ TEST_F(LogTest, ConcurrentWritersLoseNothing) {
     for (size_t at = text.find("-line\r\n"); at != std::string::npos; at = text.find("-line\r\n", at + 1))
         ++count;
     EXPECT_EQ(count, 2u * kLines);
+}
+
+// Runs the writes on a thread of their own until the bound. Writes that
+// still wait then are let go by ending the holder, and the call is false.
+bool writesEndWithin(std::chrono::seconds bound, ChildProcess& holder, const std::function<void()>& writes) {
+    std::future<void> done = std::async(std::launch::async, writes);
+    const bool ended = done.wait_for(bound) == std::future_status::ready;
+    if (!ended)
+        holder.kill();
+    done.get();
+    return ended;
+}
+
+// Another program of the user holds the log's lock and never lets go (it is
+// stopped or hung): every entry is written all the same, after one wait.
+TEST_F(LogTest, AWriterWhoseTurnNeverComesWritesItsEntriesAllTheSame) {
+    for (const bool heldBeforeTheLogIsMade : {true, false}) {
+        const std::string path = folder.file(heldBeforeTheLogIsMade ? "held_early.txt" : "held_later.txt");
+        std::optional<CUtilities> log;
+        if (!heldBeforeTheLogIsMade)
+            log.emplace("Main log", path.c_str(), nullptr);
+        ChildProcess holder(helperProgram("file_lock_holder"), {"hold", path});
+        ASSERT_EQ(holder.readLine(), "held");
+        const auto writeEntries = [&] {
+            if (!log)
+                log.emplace("Main log", path.c_str(), nullptr);
+            for (int i = 0; i < 20; ++i)
+                EXPECT_TRUE(log->WriteToLog("entry " + std::to_string(i) + ";", true));
+        };
+        EXPECT_TRUE(writesEndWithin(3s, holder, writeEntries)) << heldBeforeTheLogIsMade;
+        const std::string text = readFile(path);
+        EXPECT_THAT(text, HasSubstr("This file is " + path)) << heldBeforeTheLogIsMade;
+        for (int i = 0; i < 20; ++i)
+            EXPECT_THAT(text, HasSubstr("entry " + std::to_string(i) + ";")) << heldBeforeTheLogIsMade;
+    }
+}
+
+// Once the stuck holder is gone, writers take their turns again: an entry
+// waits for another program's entry that is being written.
+TEST_F(LogTest, AFreedLockIsWaitedForAgain) {
+    CUtilities log("Main log", logPath.c_str(), nullptr);
+    {
+        ChildProcess stuck(helperProgram("file_lock_holder"), {"hold", logPath});
+        ASSERT_EQ(stuck.readLine(), "held");
+        ASSERT_TRUE(log.WriteToLog("while the lock is stuck", true));
+        stuck.closeInput();
+        ASSERT_EQ(stuck.wait(), 0);
+    }
+    ASSERT_TRUE(log.WriteToLog("once it is free", true));
+    ChildProcess other(helperProgram("file_lock_holder"), {"hold-then-append", logPath, "200", "[other]"});
+    ASSERT_EQ(other.readLine(), "held");
+    ASSERT_TRUE(log.WriteToLog("after the other's entry", true));
+    EXPECT_EQ(other.readLine(), "released");
+    const std::string text = readFile(logPath);
+    ASSERT_THAT(text, HasSubstr("[other]"));
+    EXPECT_LT(text.find("[other]"), text.find("after the other's entry"));
 }
 
 TEST(UtilitiesException, BufferFormCopiesAtMostSizeLessOneCharacters) {

@@ -34,6 +34,8 @@ public:
     void kill();
     // Waits for the end of the child; its exit code, or -1 when it did not exit by itself.
     int wait();
+    // wait() for at most the time-out; nothing while the child still runs.
+    [[nodiscard]] std::optional<int> waitFor(std::chrono::milliseconds timeout);
 
 private:
     pid_t m_pid = -1;
