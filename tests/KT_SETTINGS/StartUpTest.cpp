@@ -4,6 +4,7 @@
 #include "KT_SETTINGS/document/QuorlanConfig.h"
 #include "Varlok/CRegKey.h"
 #include "common/SharedMemory.h"
+#include "platform/fs/Folders.h"
 #include "platform/registry/Registry.h"
 #include "platform/sync/NamedEvent.h"
 #include "records/SettingsBlock.h"
@@ -90,6 +91,19 @@ TEST_F(StartUp, AModeOutsideTheRangeIsToldInEnglishBeforeAnyTranslation) {
 
 TEST_F(StartUp, WithoutTheSyncProgramItSaysSoAndEnds) {
     EXPECT_EQ(run(), 0);
+    EXPECT_THAT(log(), HasSubstr("Message box: Please start Corvantis Sync first"));
+}
+
+// A program of the user that holds the log's lock and is stopped or hung
+// keeps the program neither from starting nor from ending.
+TEST_F(StartUp, ALogLockThatIsNeverLetGoStopsNothing) {
+    const std::optional<std::string> folder = platform::suiteDataFolder();
+    ASSERT_TRUE(folder);
+    testing_support::ChildProcess holder(testing_support::helperProgram("file_lock_holder"),
+                                         {"hold", *folder + "/quorlan_applog.txt"});
+    ASSERT_EQ(holder.readLine(), "held");
+    testing_support::ChildProcess program(QUORLAN_PROGRAM, {});
+    EXPECT_EQ(program.waitFor(20s), 0);
     EXPECT_THAT(log(), HasSubstr("Message box: Please start Corvantis Sync first"));
 }
 

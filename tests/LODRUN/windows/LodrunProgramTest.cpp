@@ -5,6 +5,7 @@
 #include "LODRUN/windows/CMainFrame.h"
 #include "LODRUN/windows/LodrunInstance.h"
 #include "Varlok/CRegKey.h"
+#include "platform/fs/Folders.h"
 #include "platform/messages/SystemMessages.h"
 #include "platform/messages/ThreadMessages.h"
 #include "platform/messages/WindowHandles.h"
@@ -13,6 +14,7 @@
 #include "resource_ids/JourneyIds.h"
 #include "tests/LODRUN/windows/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -99,6 +101,21 @@ TEST_F(LodrunProgramTest, AConnectedDeviceOfTypeThreeIsShownWithItsJourneysByTyp
     tree.Expand(tree.GetChildItem(root));
     QTest::qWait(50);
     testing_support::saveScreenshot(frame, "lodrun-main-frame");
+}
+
+// A program of the user that holds the log's lock and is stopped or hung:
+// the start neither waits for it to let go nor leaves a line out.
+TEST_F(LodrunProgramTest, ALogLockThatIsNeverLetGoKeepsNothingWaiting) {
+    addJourneys();
+    connectDevice(kSerialC00100001, 3);
+    const std::string logFile = platform::appDataFolder() + "/lodrun_applog.txt";
+    testing_support::ChildProcess holder(testing_support::helperProgram("file_lock_holder"),
+                                         {"hold", logFile, "30000"});
+    ASSERT_EQ(holder.readLine(), "held");
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(holder.waitFor(std::chrono::milliseconds(0)), std::nullopt) << "the start waited for the lock";
+    EXPECT_THAT(testing_support::readFile(logFile),
+                testing::HasSubstr("CLodrunApp::InitInstance: serial C00100001"));
 }
 
 TEST_F(LodrunProgramTest, AStaleBlockShowsTheSerialDialog) {

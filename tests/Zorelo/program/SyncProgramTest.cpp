@@ -14,7 +14,6 @@
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
 #include "platform/fs/Folders.h"
-#include "platform/fs/UniqueFd.h"
 #include "platform/localdb/LocalDatabase.h"
 #include "platform/messages/SystemMessages.h"
 #include "platform/messages/WindowHandles.h"
@@ -39,17 +38,13 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <regex>
 #include <sqlite3.h>
 #include <sstream>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -477,34 +472,54 @@ TEST_F(SyncProgramTest, TheStopSwitchNeedsNoDisplay) {
     EXPECT_TRUE(waitForLog("Service stop requested")) << log();
 }
 
-// True once some process waits for the lock of the file (a "->" line of /proc/locks).
-bool someoneWaitsToLock(const std::string& path) {
-    struct stat file {};
-    if (stat(path.c_str(), &file) != 0)
-        return false;
-    std::ifstream locks("/proc/locks");
-    const std::string inode = ":" + std::to_string(file.st_ino) + " ";
-    for (std::string line; std::getline(locks, line);)
-        if (line.find("-> FLOCK") != std::string::npos && line.find(inode) != std::string::npos)
-            return true;
-    return false;
+std::string syncProgramLogFile() {
+    const std::optional<std::string> folder = platform::suiteDataFolder();
+    return folder ? *folder + "/Zorelo.err" : std::string();
 }
 
 // Another program is writing the log when the stop request writes: the
 // request waits its turn, and none of its lines is lost.
 TEST_F(SyncProgramTest, AStopRequestWaitsWhileAnotherProgramWritesTheLog) {
     configure(1);
-    const std::optional<std::string> folder = platform::suiteDataFolder();
-    ASSERT_TRUE(folder);
-    const std::string logFile = *folder + "/Zorelo.err";
-    const platform::UniqueFd writer(open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
-    ASSERT_TRUE(writer);
-    ASSERT_EQ(flock(writer.get(), LOCK_EX), 0);
+    const std::string logFile = syncProgramLogFile();
+    ASSERT_FALSE(logFile.empty());
+    testing_support::ChildProcess other(testing_support::helperProgram("file_lock_holder"),
+                                        {"hold-then-append", logFile, "300", "[another program's entry]"});
+    ASSERT_EQ(other.readLine(), "held");
     testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return someoneWaitsToLock(logFile); }, 20000));
-    ASSERT_EQ(flock(writer.get(), LOCK_UN), 0);
+    EXPECT_EQ(other.readLine(), "released");
     EXPECT_EQ(stopper.wait(), 0);
+    EXPECT_THAT(readFile(logFile), HasSubstr("[another program's entry]"));
     EXPECT_THAT(readFile(logFile), HasSubstr("Service stop requested"));
+}
+
+// A program of the user that holds the log's lock and is stopped or hung
+// stops nothing: the sync program starts, connects, answers a sibling's
+// command and ends on a stop request, and its log has every line.
+TEST_F(SyncProgramTest, ALogLockThatIsNeverLetGoStopsNothing) {
+    startDevice();
+    startServer();
+    const std::string logFile = syncProgramLogFile();
+    ASSERT_FALSE(logFile.empty());
+    testing_support::ChildProcess holder(testing_support::helperProgram("file_lock_holder"),
+                                         {"hold", logFile});
+    ASSERT_EQ(holder.readLine(), "held");
+    const auto logShows = [&](const char* text) {
+        return QTest::qWaitFor([&] { return readFile(logFile).find(text) != std::string::npos; }, 30000);
+    };
+
+    testing_support::ChildProcess program(ZORELO_PROGRAM, {});
+    ASSERT_TRUE(logShows("Connected: ")) << readFile(logFile);
+    testing_support::ChildProcess sibling(testing_support::helperProgram("post-window-command"),
+                                          {"TorvaSyncHWND", std::to_string(ID_DOWNLOAD)});
+    EXPECT_EQ(sibling.waitFor(10s), 0);
+    EXPECT_TRUE(logShows("nSynchronised = ")) << readFile(logFile);
+
+    testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
+    EXPECT_EQ(stopper.waitFor(10s), 0);
+    EXPECT_EQ(program.waitFor(10s), 0) << readFile(logFile);
+    EXPECT_THAT(readFile(logFile), HasSubstr("Service stop requested"));
+    EXPECT_THAT(readFile(logFile), HasSubstr("Shutting down"));
 }
 
 // A program killed outright leaves its window's socket behind; the next one
