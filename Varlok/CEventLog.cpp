@@ -90,8 +90,23 @@ std::optional<eventlog::EventUser> currentUser() {
 
 CEventLog::CEventLog(const char* sourceName, CUtilities* echoLog)
     : m_strSourceName(sourceName ? sourceName : ""), m_pEchoLog(echoLog) {
-    // Sources register no message files here, so no event text is rendered.
+    (void)GetModule();
     Register();
+}
+
+bool CEventLog::GetModule() {
+    if (m_modules.category || m_modules.event)
+        return false;
+    std::optional<EventMessageModules> loaded = LoadEventMessageModules(m_strSourceName);
+    if (!loaded)
+        return false;
+    m_modules = std::move(*loaded);
+    return m_modules.event.has_value();
+}
+
+std::string CEventLog::DumpRecordInfo(WORD /*category*/, DWORD eventId, const std::string& /*firstInsertion*/,
+                                      const char* message) const {
+    return RenderEventRecord(m_modules, eventId, message);
 }
 
 void CEventLog::Register() {
@@ -126,7 +141,8 @@ bool CEventLog::AddToMessageLogE(std::string& echoText, const char* sourceName, 
     record.category = category;
     record.eventId = eventId;
     record.user = &*m_user;
-    record.strings = {firstInsertion(kind, sourceName, errorCode), secondInsertion(message, errorCode)};
+    const std::string first = firstInsertion(kind, sourceName, errorCode);
+    record.strings = {first, secondInsertion(message, errorCode)};
     if (rawData != nullptr)
         record.rawData = std::span(static_cast<const BYTE*>(rawData), rawDataSize);
 
@@ -142,6 +158,7 @@ bool CEventLog::AddToMessageLogE(std::string& echoText, const char* sourceName, 
     }
     platform::appendFormat(echoText, "Time: %s\r\nEvent ID: 0x%.8x\r\n",
                            localTimeText(platform::clock().now()).c_str(), eventId);
+    echoText += DumpRecordInfo(category, eventId, first, message);
     if (rawData != nullptr) {
         std::string dump;
         CUtilities::HexDump("Raw data", rawData, static_cast<int>(rawDataSize), dump, 4, 16, true);

@@ -1,6 +1,7 @@
 #include "platform/eventlog/MessageFile.h"
 
-#include "platform/strings/StringTable.h"
+#include "platform/errors/Win32Errors.h"
+#include "platform/version/PeVersionResource.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -64,15 +65,30 @@ std::optional<std::string> expandEnvironmentStrings(const std::string& text, std
     return out;
 }
 
+std::optional<StringTable> loadMessageModule(const std::string& messageFile) {
+    return loadStringTable(messageFile).table;
+}
+
+std::optional<std::string> formatEventMessage(const StringTable& module, DWORD eventId,
+                                              const std::vector<std::string>& inserts) {
+    DWORD error = ERROR_SUCCESS;
+    std::optional<std::string> text;
+    if (module.entries().empty())
+        error = ERROR_RESOURCE_DATA_NOT_FOUND;
+    else if (const std::string* found = module.find(eventId & 0xFFFF); found == nullptr)
+        error = ERROR_MR_MID_NOT_FOUND;
+    else if (text = insertStrings(*found, inserts); !text)
+        error = ERROR_INVALID_PARAMETER;
+    if (text && !text->empty())
+        return text;
+    setLastError(error);
+    return std::nullopt;
+}
+
 std::optional<std::string> renderEventMessage(const std::string& messageFile, DWORD eventId,
                                               const std::vector<std::string>& inserts) {
-    const StringTableResult loaded = loadStringTable(messageFile);
-    if (!loaded.table)
-        return std::nullopt;
-    const std::string* text = loaded.table->find(eventId & 0xFFFF);
-    if (text == nullptr)
-        return std::nullopt;
-    return insertStrings(*text, inserts);
+    const std::optional<StringTable> module = loadMessageModule(messageFile);
+    return module ? formatEventMessage(*module, eventId, inserts) : std::nullopt;
 }
 
 } // namespace platform::eventlog

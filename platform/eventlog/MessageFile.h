@@ -6,6 +6,7 @@
 // and %% for a percent sign.
 
 #include "platform/WinTypes.h"
+#include "platform/strings/StringTable.h"
 
 #include <optional>
 #include <string>
@@ -13,8 +14,21 @@
 
 namespace platform::eventlog {
 
-// The event's text with its insertion strings; nothing when the file cannot
-// be read, has no text for the event, or names an insertion string not given.
+// A message file loaded as data, as a module is loaded to render its texts;
+// nothing when it cannot be read.
+[[nodiscard]] std::optional<StringTable> loadMessageModule(const std::string& messageFile);
+
+// The event's text from a loaded module, with its insertion strings. When
+// there is none, the last error says why, as the system's message formatter
+// sets it: ERROR_RESOURCE_DATA_NOT_FOUND for a module with no texts at all,
+// ERROR_MR_MID_NOT_FOUND for none for the event, ERROR_INVALID_PARAMETER for
+// a text that names an insertion string not given, ERROR_SUCCESS for a text
+// that comes out empty.
+[[nodiscard]] std::optional<std::string> formatEventMessage(const StringTable& module, DWORD eventId,
+                                                            const std::vector<std::string>& inserts);
+
+// The event's text from a message file; nothing when the file cannot be read
+// or the text cannot be formatted.
 [[nodiscard]] std::optional<std::string> renderEventMessage(const std::string& messageFile, DWORD eventId,
                                                             const std::vector<std::string>& inserts);
 

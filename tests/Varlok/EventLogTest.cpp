@@ -1,14 +1,19 @@
 #include "Varlok/CEventLog.h"
+#include "Varlok/CRegKey.h"
 #include "Varlok/CUtilities.h"
+#include "Varlok/EventMessageModules.h"
 
 #include "platform/clock/Clock.h"
 #include "platform/eventlog/EventLog.h"
+#include "platform/eventlog/MessageFile.h"
+#include "tests/platform/registry/RegistryFixture.h"
 #include "tests/support/LogSocketReceiver.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -99,6 +104,83 @@ TEST_F(EventLogTest, ADaemonThatWentAwayMakesTheReportFail) {
     daemon.stop();
     EXPECT_FALSE(events.LogEvent(CEventLog::eError, "gone"));
     EXPECT_THAT(readFile(logPath), EndsWith("event id 4294967295 gone"));
+}
+
+// A source's message modules as its event-log key names them.
+class EventMessageModulesTest : public registry_testing::RegistryFixture {
+protected:
+    EventMessageModulesTest() {
+        testing_support::writeFile(messages.file("events.str"), "7\tPort %2 failed.%1\n8\t\n9\tNeeds %3\n");
+        testing_support::writeFile(messages.file("categories.str"), "2\tDevice\n");
+        testing_support::writeFile(messages.file("none.str"), "# no texts\n");
+        setenv("CORVANTIS_TEST_MESSAGES", messages.path().c_str(), 1);
+    }
+    ~EventMessageModulesTest() override { unsetenv("CORVANTIS_TEST_MESSAGES"); }
+
+    static void registerFiles(const std::string& source, const char* categoryFile, const char* eventFile) {
+        const std::string path = "SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\" + source;
+        CRegKey key;
+        ASSERT_EQ(key.Create(HKEY_LOCAL_MACHINE, path.c_str(), nullptr, 0, KEY_ALL_ACCESS, nullptr, nullptr),
+                  0);
+        if (categoryFile) {
+            ASSERT_EQ(key.SetValue(categoryFile, "CategoryMessageFile"), 0);
+        }
+        if (eventFile) {
+            ASSERT_EQ(key.SetValue(eventFile, "EventMessageFile"), 0);
+        }
+    }
+
+    testing_support::TempFolder messages;
+};
+
+TEST_F(EventMessageModulesTest, EachNamedFileThatCanBeReadIsLoaded) {
+    EXPECT_FALSE(LoadEventMessageModules(kSource)) << "no key";
+    struct Case {
+        const char* categoryFile;
+        const char* eventFile;
+        bool category;
+        bool event;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, false, false},
+        {nullptr, "%CORVANTIS_TEST_MESSAGES%/events.str", false, true},
+        {"%CORVANTIS_TEST_MESSAGES%/categories.str", "%CORVANTIS_TEST_MESSAGES%/events.str", true, true},
+        {"%CORVANTIS_TEST_MESSAGES%/absent.str", "%CORVANTIS_TEST_MESSAGES%/absent.str", false, false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const std::string source = kSource + std::to_string(++number);
+        registerFiles(source, c.categoryFile, c.eventFile);
+        const std::optional<EventMessageModules> modules = LoadEventMessageModules(source);
+        ASSERT_TRUE(modules) << source;
+        EXPECT_EQ(modules->category.has_value(), c.category) << source;
+        EXPECT_EQ(modules->event.has_value(), c.event) << source;
+    }
+}
+
+TEST_F(EventMessageModulesTest, ARecordIsRenderedOrItsFailureNamed) {
+    struct Case {
+        const char* eventFile;
+        DWORD eventId;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"events.str", 0xC0020007, "Port COM3 failed."},
+        {"events.str", 0xC0020006, "UNKNOWN"}, // no text for the event
+        {"events.str", 9, "UNKNOWN"},          // names an insertion string not given
+        {"events.str", 8, "ERROR_SUCCESS"},    // an empty text
+        {"none.str", 7, "ERROR_RESOURCE_DATA_NOT_FOUND"},
+    };
+    for (const Case& c : cases) {
+        EventMessageModules modules;
+        modules.category = platform::eventlog::loadMessageModule(messages.file("categories.str"));
+        modules.event = platform::eventlog::loadMessageModule(messages.file(c.eventFile));
+        ASSERT_TRUE(modules.category && modules.event) << c.eventFile;
+        EXPECT_EQ(RenderEventRecord(modules, c.eventId, "COM3"), c.expected) << c.eventId;
+    }
+    EventMessageModules withoutCategory;
+    withoutCategory.event = platform::eventlog::loadMessageModule(messages.file("events.str"));
+    EXPECT_EQ(RenderEventRecord(withoutCategory, 7, "COM3"), "");
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "platform/eventlog/MessageFile.h"
+#include "platform/errors/Win32Errors.h"
+#include "platform/version/PeVersionResource.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdlib>
@@ -37,6 +39,28 @@ TEST(MessageFile, RendersTheTextOfTheEventCode) {
     EXPECT_EQ(eventlog::renderEventMessage(file, 0xC0020051, {"", "COM3"}), "Receive failed.");
     EXPECT_EQ(eventlog::renderEventMessage(file, 0xC0020052, {"", "COM3"}), std::nullopt);
     EXPECT_EQ(eventlog::renderEventMessage(folder.file("absent.str"), 77, {"", ""}), std::nullopt);
+}
+
+TEST(MessageFile, AModuleThatCannotFormatTheEventSaysWhy) {
+    struct Case {
+        const char* table;
+        DWORD eventId;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"# no texts\n", 7, platform::ERROR_RESOURCE_DATA_NOT_FOUND},
+        {"7\tPort %2 failed.\n", 8, platform::ERROR_MR_MID_NOT_FOUND},
+        {"7\tPort %3 failed.\n", 7, platform::ERROR_INVALID_PARAMETER},
+        {"7\t\n", 7, platform::ERROR_SUCCESS},
+    };
+    for (const Case& c : cases) {
+        const platform::StringTableResult module = platform::parseStringTable(c.table);
+        ASSERT_TRUE(module.table) << c.table;
+        platform::setLastError(platform::ERROR_GEN_FAILURE);
+        EXPECT_EQ(eventlog::formatEventMessage(*module.table, c.eventId, {"", "COM3"}), std::nullopt)
+            << c.table;
+        EXPECT_EQ(platform::lastError(), c.error) << c.table;
+    }
 }
 
 TEST(MessageFile, ExpandsSetVariablesAndKeepsUnknownOnes) {
