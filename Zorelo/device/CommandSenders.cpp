@@ -38,18 +38,41 @@ bool checksumMatches(const BYTE* answer, size_t total) {
     return total >= 4 && ReadLe16(bytes, total - 3) == Checksum(bytes.subspan(1, total - 4));
 }
 
+// The steps every pattern marks at level 6, after its tag.
+enum Step : int {
+    STEP_START = 10,
+    STEP_WRITE = 20,
+    STEP_ANSWER_READ = 30,
+    STEP_ANSWER_LENGTH = 40,
+    STEP_BODY_READ = 50,
+    STEP_RESULT = 90,
+};
+
 // One request exchange's shared steps.
 class Exchange {
 public:
     Exchange(const char* tag, std::span<const BYTE> frame, const SendContext& context)
         : m_tag(platform::formatString("%s:%s", context.logText, tag)), m_frame(frame), m_context(context),
-          m_start(now()) {}
+          m_start(now()) {
+        mark(STEP_START, platform::formatString("%zu bytes, %d attempts", frame.size(), retryCount()));
+    }
 
     [[nodiscard]] const std::string& tag() const { return m_tag; }
+
+    void mark(Step step, const std::string& text) const {
+        LogFormat(TRACE_DEBUG3, "%s:%d %s", m_tag.c_str(), static_cast<int>(step), text.c_str());
+    }
+
+    // The pattern's result, marked as its last step.
+    template <typename Result> Result finish(Result result) const {
+        mark(STEP_RESULT, platform::formatString("returning %d", static_cast<int>(result)));
+        return result;
+    }
 
     [[nodiscard]] bool write() {
         if (m_attempts++ > 0)
             dropLateAnswer();
+        mark(STEP_WRITE, platform::formatString("attempt %d", m_attempts));
         DWORD written = 0;
         if (!m_context.port.Write(m_tag.c_str(), m_context.portName, m_frame.data(),
                                   static_cast<DWORD>(m_frame.size()), written) ||
@@ -60,15 +83,21 @@ public:
         return true;
     }
 
-    int read(int severity, BYTE* buffer, DWORD toRead, DWORD& bytesRead, BYTE expectedFirst,
-             ProgressCallback progress = nullptr) const {
+    int read(int severity, BYTE* buffer, DWORD toRead, DWORD& bytesRead, BYTE expectedFirst) const {
         AnswerReadState state;
-        return ReadDataFromDev(m_context.Answer(m_tag.c_str(), severity, expectedFirst, progress), state,
-                               buffer, toRead, bytesRead);
+        const int rc = ReadDataFromDev(m_context.Answer(m_tag.c_str(), severity, expectedFirst), state,
+                                       buffer, toRead, bytesRead);
+        mark(STEP_ANSWER_READ, platform::formatString("ReadDataFromDev: %d, %u bytes after the first", rc,
+                                                      rc == READ_OK ? bytesRead : 0u));
+        return rc;
     }
 
-    int readBody(BYTE* buffer, DWORD count, ProgressCallback progress) const {
-        return ReadAnswerBody(m_context.Answer(m_tag.c_str(), TRACE_WARNING, 0, progress), buffer, count);
+    // Reads bytes of the answer after its first ones, marked as the step given.
+    int readMore(Step step, BYTE* buffer, DWORD count, ProgressCallback progress) const {
+        const int rc =
+            ReadAnswerBody(m_context.Answer(m_tag.c_str(), TRACE_WARNING, 0, progress), buffer, count);
+        mark(step, platform::formatString("ReadAnswerBody of %u bytes: %d", count, rc));
+        return rc;
     }
 
     // Reports the overall time-out when it has passed.
@@ -120,9 +149,8 @@ struct AckOutcome {
     int status = ACK_OTHER;
 };
 
-AckOutcome sendAndAwaitAck(const char* tag, DWORD deviceType, std::span<const BYTE> frame,
-                           const SendContext& context, bool reportInformation) {
-    Exchange exchange(tag, frame, context);
+AckOutcome sendAndAwaitAck(Exchange& exchange, DWORD deviceType, const SendContext& context,
+                           bool reportInformation) {
     const auto ack = AcknowledgementOf(deviceType);
     if (!ack) {
         LogFormat(TRACE_ERROR, "%s: Bad deviceID 0x%x", exchange.tag().c_str(), deviceType);
@@ -196,19 +224,7 @@ bool carriesData(BYTE type) {
     return type == 4 || type == 9 || type == 10;
 }
 
-} // namespace
-
-bool scwa(DWORD deviceType, std::span<const BYTE> frame, const SendContext& context) {
-    return sendAndAwaitAck("scwa", deviceType, frame, context, false).acknowledged;
-}
-
-int scwa2(DWORD deviceType, std::span<const BYTE> frame, const SendContext& context) {
-    return sendAndAwaitAck("scwa2", deviceType, frame, context, true).status;
-}
-
-bool SendCommandAndRetrieveData(std::span<const BYTE> frame, const SendContext& context, BYTE* answer,
-                                DWORD& length, BYTE expectedStart) {
-    Exchange exchange("SendCommandAndRetrieveData", frame, context);
+bool retrieveCheckedAnswer(Exchange& exchange, BYTE* answer, DWORD& length, BYTE expectedStart) {
     const DWORD total = length;
     if (total < 2)
         return false;
@@ -241,9 +257,8 @@ bool SendCommandAndRetrieveData(std::span<const BYTE> frame, const SendContext& 
     return false;
 }
 
-bool scarvld(std::span<const BYTE> frame, const SendContext& context, std::vector<BYTE>& answer,
-             BYTE expectedType, ProgressCallback progress) {
-    Exchange exchange("scarvld", frame, context);
+bool retrieveVariableLengthAnswer(Exchange& exchange, std::span<const BYTE> frame, std::vector<BYTE>& answer,
+                                  BYTE expectedType, ProgressCallback progress) {
     answer.clear();
     const bool mileage = frame.size() > 0 && (frame[0] & REQ_CODE_MASK) == REQ_GET_MILEAGE_DATA;
     const DWORD headerRest = mileage ? 5 : 3;
@@ -274,7 +289,7 @@ bool scarvld(std::span<const BYTE> frame, const SendContext& context, std::vecto
         }
 
         if (header[0] == 4 && (header[1] == 1 || header[1] == 3)) {
-            rc = exchange.readBody(header.data() + held, kType4LongHeaderRest, nullptr);
+            rc = exchange.readMore(STEP_ANSWER_READ, header.data() + held, kType4LongHeaderRest, nullptr);
             if (rc == READ_ERROR_CONTINUE)
                 continue;
             if (rc == READ_ERROR_BREAK)
@@ -282,6 +297,7 @@ bool scarvld(std::span<const BYTE> frame, const SendContext& context, std::vecto
             held += kType4LongHeaderRest;
         }
         const AnswerSize size = sizeFromHeader(header);
+        exchange.mark(STEP_ANSWER_LENGTH, platform::formatString("type %u: %u bytes", header[0], size.total));
         if (size.total == 0) {
             // No data: 04 04 ends empty, the others keep their header.
             if (!(header[0] == 4 && header[1] == 4))
@@ -299,7 +315,7 @@ bool scarvld(std::span<const BYTE> frame, const SendContext& context, std::vecto
 
         answer.assign(header.begin(), header.begin() + static_cast<std::ptrdiff_t>(held));
         answer.resize(size.total);
-        rc = exchange.readBody(answer.data() + held, size.total - static_cast<DWORD>(held),
+        rc = exchange.readMore(STEP_BODY_READ, answer.data() + held, size.total - static_cast<DWORD>(held),
                                header[0] == 9 || header[0] == 10 ? progress : nullptr);
         if (rc == READ_ERROR_CONTINUE) {
             answer.clear();
@@ -320,4 +336,28 @@ bool scarvld(std::span<const BYTE> frame, const SendContext& context, std::vecto
         answer.clear();
     }
     return false;
+}
+
+} // namespace
+
+bool scwa(DWORD deviceType, std::span<const BYTE> frame, const SendContext& context) {
+    Exchange exchange("scwa", frame, context);
+    return exchange.finish(sendAndAwaitAck(exchange, deviceType, context, false).acknowledged);
+}
+
+int scwa2(DWORD deviceType, std::span<const BYTE> frame, const SendContext& context) {
+    Exchange exchange("scwa2", frame, context);
+    return exchange.finish(sendAndAwaitAck(exchange, deviceType, context, true).status);
+}
+
+bool SendCommandAndRetrieveData(std::span<const BYTE> frame, const SendContext& context, BYTE* answer,
+                                DWORD& length, BYTE expectedStart) {
+    Exchange exchange("SendCommandAndRetrieveData", frame, context);
+    return exchange.finish(retrieveCheckedAnswer(exchange, answer, length, expectedStart));
+}
+
+bool scarvld(std::span<const BYTE> frame, const SendContext& context, std::vector<BYTE>& answer,
+             BYTE expectedType, ProgressCallback progress) {
+    Exchange exchange("scarvld", frame, context);
+    return exchange.finish(retrieveVariableLengthAnswer(exchange, frame, answer, expectedType, progress));
 }

@@ -22,8 +22,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <regex>
 
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
 
 namespace {
 
@@ -224,6 +227,41 @@ TEST_F(SimulatedCommandsTest, WaypointsComeOneByOneUntilTheEndMarker) {
     }
     EXPECT_EQ(bytes, 7u * 7u);
     EXPECT_EQ(framesSinceConnect(), std::vector<std::string>(7, "23 23 23 00 00 FF FF"));
+}
+
+// The send patterns' step markers in a log, as "<pattern>:<step>", in order.
+std::vector<std::string> stepMarkers(const std::string& log) {
+    static const std::regex marker(":(scwa|SendCommandAndRetrieveData|scarvld):([0-9]+) ");
+    std::vector<std::string> markers;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), marker); it != std::sregex_iterator(); ++it)
+        markers.push_back((*it)[1].str() + ":" + (*it)[2].str());
+    return markers;
+}
+
+TEST_F(SimulatedCommandsTest, EachSendPatternMarksItsStepsAtLevelSix) {
+    options.mileage.points = 5;
+    connect();
+    StoreTraceLevel(TRACE_DEBUG3);
+    const std::size_t start = application.logText().size();
+    fault(&sim::FaultPlan::refuseResend, sim::Countdown(1));
+    ASSERT_TRUE(KeepAlive(0, context));
+    TorvaIISettings settings;
+    ASSERT_TRUE(GetTorvaIISettings(0, settings, context));
+    std::vector<MileagePoint> points;
+    DWORD length = 0;
+    ASSERT_TRUE(GetTorvaMileage(0, points, context, length, nullptr));
+    const std::string log = application.logText().substr(start);
+    EXPECT_THAT(stepMarkers(log),
+                ElementsAre("scwa:10", "scwa:20", "scwa:30", "scwa:20", "scwa:30", "scwa:90",
+                            "SendCommandAndRetrieveData:10", "SendCommandAndRetrieveData:20",
+                            "SendCommandAndRetrieveData:30", "SendCommandAndRetrieveData:90", "scarvld:10",
+                            "scarvld:20", "scarvld:30", "scarvld:40", "scarvld:50", "scarvld:90"));
+    EXPECT_THAT(log, HasSubstr("GetTorvaMileage:scarvld:10 "));
+
+    StoreTraceLevel(TRACE_DEBUG2);
+    const std::size_t quiet = application.logText().size();
+    ASSERT_TRUE(KeepAlive(0, context));
+    EXPECT_THAT(stepMarkers(application.logText().substr(quiet)), IsEmpty());
 }
 
 class OlderDeviceCommandsTest : public device_testing::SimulatedLinkFixture {
