@@ -94,6 +94,8 @@ protected:
     // Greys or restores the window's close box.
     void EnableCloseCommand(bool enable);
     void closeEvent(QCloseEvent* event) override;
+    // The wizard gives the focus to a button of its own as it shows: the active page takes it.
+    void showEvent(QShowEvent* event) override;
     bool validateCurrentPage() override { return true; }
 
     // Tab mode: takes the active page's values back, then lets every page

@@ -194,6 +194,9 @@ bool CPropertySheet::ActivateTab(int index) {
         return false;
     m_active = index;
     UpdateTabButtons();
+    // Unless the user is going from tab to tab with the keys.
+    if (!m_tabs->tabBar()->hasFocus())
+        page->FocusFirstControl();
     return true;
 }
 
