@@ -6,12 +6,17 @@
 #include "LODRUN/windows/CLeftView.h"
 #include "LODRUN/windows/CLodrunView.h"
 #include "LODRUN/windows/CMainFrame.h"
+#include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
 #include "resource_ids/JourneyIds.h"
 #include "tests/LODRUN/windows/ProgramFixture.h"
 #include "tests/desktop/DesktopChecks.h"
 
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +98,57 @@ TEST_F(JourneyFrameOnDesktop, TheFilterDialogIsOneWindowOfItsOwnAboveTheFrame) {
     });
     frame->OnCommand(ID_FILTER);
     EXPECT_TRUE(shown);
+}
+
+// The popup of the menu bar's item, opened by a click where the user sees it.
+QMenu* openMenu(CMainFrame& frame, int index) {
+    QMenuBar* bar = frame.menuBar();
+    const QAction* item = bar->actions().value(index);
+    EXPECT_TRUE(item) << index;
+    if (!item)
+        return nullptr;
+    desktop_testing::clickOnScreen(frame, *bar, bar->actionGeometry(const_cast<QAction*>(item)).center());
+    QMenu* popup = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return popup != nullptr && popup->isVisible();
+    }));
+    return popup;
+}
+
+QAction* itemOf(QMenu& menu, UINT command) {
+    for (QAction* action : menu.actions())
+        if (platform::ui::commandId(action) == command)
+            return action;
+    ADD_FAILURE() << "no item " << command;
+    return nullptr;
+}
+
+// The View menu's items carry a check mark while their bar shows, and a
+// click on one hides or shows its bar.
+TEST_F(JourneyFrameOnDesktop, TheViewMenuChecksTheBarsThatShowAndItsClicksToggleThem) {
+    CMainFrame* frame = startWithJourneys();
+    ASSERT_TRUE(frame);
+    const struct {
+        UINT command;
+        QWidget* bar;
+    } bars[] = {{ID_VIEW_TOOLBAR, frame->GetToolBar()}, {ID_VIEW_STATUS_BAR, frame->statusBar()}};
+    for (const auto& [command, bar] : bars) {
+        SCOPED_TRACE(testing::Message() << "command " << command);
+        for (const bool shown : {true, false, true}) {
+            EXPECT_EQ(bar->isVisible(), shown);
+            QMenu* view = openMenu(*frame, 1);
+            ASSERT_TRUE(view);
+            QAction* item = itemOf(*view, command);
+            ASSERT_TRUE(item);
+            EXPECT_TRUE(item->isCheckable());
+            EXPECT_EQ(item->isChecked(), shown);
+            desktop_testing::clickOnScreen(*view, *view, view->actionGeometry(item).center());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }));
+            EXPECT_EQ(bar->isVisible(), !shown);
+        }
+    }
+    EXPECT_TRUE(boxes.empty());
 }
 
 } // namespace
