@@ -154,7 +154,9 @@ QListView* CLodrunView::MakeIconView() {
     view->setSelectionModel(selectionModel());
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setResizeMode(QListView::Adjust);
-    view->setUniformItemSizes(true);
+    // Every label whole, on one line.
+    view->setWordWrap(false);
+    view->setTextElideMode(Qt::ElideNone);
     view->hide();
     return view;
 }

@@ -208,6 +208,14 @@ TEST_F(JourneyFrameOnDesktop, APostedStyleCommandShowsTheListInThatStyleAndMarks
         // The rows the report shows, each under its first column's text.
         ASSERT_EQ(icons.model()->rowCount(), list.GetItemCount());
         EXPECT_EQ(icons.model()->index(0, 0).data().toString().toStdString(), list.GetItemText(0, 0));
+        for (int row = 0; row < icons.model()->rowCount(); ++row) {
+            const QModelIndex index = icons.model()->index(row, 0);
+            // Icons stand above their labels, a list's images beside them.
+            const int beside = style.mode == QListView::ListMode ? style.imageSize : 0;
+            EXPECT_GE(icons.visualRect(index).width(),
+                      icons.fontMetrics().horizontalAdvance(index.data().toString()) + beside)
+                << "the whole label of " << index.data().toString().toStdString();
+        }
         desktop_testing::savePicture(*frame, QStringLiteral("journeys-style-%1").arg(style.command));
     }
 
