@@ -150,6 +150,14 @@ inline constexpr UINT ID_POINT_COLUMN_CUMULATIVE = 32805;
 inline constexpr UINT ID_POINT_COLUMN_SPEED = 32807;
 inline constexpr UINT ID_POINT_COLUMN_DISTANCE = 32809;
 
+// The list's styles, and arranging its icons on the grid: on no menu.
+inline constexpr UINT ID_VIEW_SMALLICON = 59408;
+inline constexpr UINT ID_VIEW_LARGEICON = 59409;
+inline constexpr UINT ID_VIEW_LIST = 59410;
+inline constexpr UINT ID_VIEW_DETAILS = 59411;
+inline constexpr UINT ID_VIEW_LINEUP = 59412;
+inline constexpr UINT ID_VIEW_BYNAME = 59413;
+
 // Commands of the main window's menu and toolbar; the tools' numbers are also
 // the texts of their prompts.
 inline constexpr UINT ID_SELECT_SERIAL = 666;

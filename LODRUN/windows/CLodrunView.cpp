@@ -8,6 +8,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "resource_ids/JourneyIds.h"
 
+#include <QListView>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -20,6 +21,7 @@ namespace {
 using namespace saplow::ids;
 
 constexpr int kImageSize = 16;
+constexpr int kLargeImageSize = 32;
 constexpr DWORD kNoRow = 0xFFFFFFFF;
 constexpr std::size_t kNoField = kJourneyColumnCount;
 
@@ -72,16 +74,51 @@ std::optional<std::size_t> columnOfTitle(const std::array<ListColumn<Record>, Co
     return std::nullopt;
 }
 
+// Each row image at both sizes: the small one for the report, the small
+// icons and the list, the large one for the large icons.
+std::vector<QIcon> rowImages() {
+    const platform::ui::ResourceLookup resources;
+    std::vector<QIcon> images =
+        platform::ui::cutImageStrip(resources.findBitmap(IDB_JOURNEY_SMALL_IMAGES), kImageSize);
+    const std::vector<QIcon> large =
+        platform::ui::cutImageStrip(resources.findBitmap(IDB_JOURNEY_LARGE_IMAGES), kLargeImageSize);
+    for (std::size_t index = 0; index < images.size() && index < large.size(); ++index)
+        images[index].addPixmap(large[index].pixmap(kLargeImageSize));
+    return images;
+}
+
+// The icon and list styles' view: tells of a double click and of a right
+// click once it has made the row under it current.
+class IconView : public QListView {
+public:
+    IconView(QWidget* parent, std::function<void()> doubleClicked,
+             std::function<void(const QModelIndex&, QPoint)> rightClicked)
+        : QListView(parent), m_doubleClicked(std::move(doubleClicked)),
+          m_rightClicked(std::move(rightClicked)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        QListView::mousePressEvent(event);
+        if (event->button() == Qt::RightButton)
+            m_rightClicked(indexAt(event->position().toPoint()), event->globalPosition().toPoint());
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        QListView::mouseDoubleClickEvent(event);
+        if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+            m_doubleClicked();
+    }
+
+private:
+    std::function<void()> m_doubleClicked;
+    std::function<void(const QModelIndex&, QPoint)> m_rightClicked;
+};
+
 } // namespace
 
 CLodrunView::CLodrunView(CLodrunDoc& document, JourneyContext& program, CFrameWnd& frame, QWidget* parent)
     : QTreeView(parent), m_document(document), m_program(program), m_frame(frame),
       m_dateTimeFormat(program.Translation(IDS_DATE_TIME_FORMAT)),
-      m_model(new JourneyListModel(
-          platform::ui::cutImageStrip(platform::ui::ResourceLookup().findBitmap(IDB_JOURNEY_SMALL_IMAGES),
-                                      kImageSize),
-          this)),
-      m_header(new SortMarkHeader(this)),
+      m_model(new JourneyListModel(rowImages(), this)), m_header(new SortMarkHeader(this)),
       m_sortMarks{platform::ui::ResourceLookup().findIconGroup(IDI_SORT_ASCENDING),
                   platform::ui::ResourceLookup().findIconGroup(IDI_SORT_DESCENDING)} {
     setObjectName(QStringLiteral("journeyList"));
@@ -103,7 +140,59 @@ CLodrunView::CLodrunView(CLodrunDoc& document, JourneyContext& program, CFrameWn
     // After the drag or the change, as a posted message would.
     connect(header(), &QHeaderView::sectionResized, this,
             [this] { QTimer::singleShot(0, this, [this] { OnSaveColumnWidths(); }); });
+    m_iconView = MakeIconView();
     SetDocument(&document);
+}
+
+QListView* CLodrunView::MakeIconView() {
+    auto* view = new IconView(
+        this, [this] { OnDblClk(); },
+        [this](const QModelIndex& hit, QPoint screenPosition) { OnRButtonDown(hit, screenPosition); });
+    view->setObjectName(QStringLiteral("journeyIcons"));
+    view->setModel(m_model);
+    // One current row whichever style shows it.
+    view->setSelectionModel(selectionModel());
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setResizeMode(QListView::Adjust);
+    // Every label whole, on one line.
+    view->setWordWrap(false);
+    view->setTextElideMode(Qt::ElideNone);
+    view->hide();
+    return view;
+}
+
+void CLodrunView::SetListStyle(ListStyle style) {
+    m_style = style;
+    if (style == ListStyle::Report) {
+        setFocusProxy(nullptr);
+        m_iconView->hide();
+        return;
+    }
+    const bool icons = style != ListStyle::List;
+    m_iconView->setViewMode(icons ? QListView::IconMode : QListView::ListMode);
+    m_iconView->setFlow(icons ? QListView::LeftToRight : QListView::TopToBottom);
+    m_iconView->setWrapping(true);
+    const int size = style == ListStyle::LargeIcons ? kLargeImageSize : kImageSize;
+    m_iconView->setIconSize(QSize(size, size));
+    m_iconView->setGeometry(rect());
+    const bool hadFocus = hasFocus();
+    m_iconView->show();
+    m_iconView->raise();
+    setFocusProxy(m_iconView);
+    if (hadFocus)
+        m_iconView->setFocus();
+}
+
+void CLodrunView::ArrangeIcons() {
+    if (m_style != ListStyle::SmallIcons && m_style != ListStyle::LargeIcons)
+        return;
+    m_iconView->setMovement(QListView::Snap);
+    m_iconView->doItemsLayout();
+}
+
+void CLodrunView::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    m_iconView->setGeometry(rect());
 }
 
 void CLodrunView::OnUpdate(CDocumentView*, LPARAM) {
@@ -308,11 +397,10 @@ void CLodrunView::OnOpen() {
 void CLodrunView::mousePressEvent(QMouseEvent* event) {
     QTreeView::mousePressEvent(event);
     if (event->button() == Qt::RightButton)
-        OnRButtonDown(event->position().toPoint(), event->globalPosition().toPoint());
+        OnRButtonDown(indexAt(event->position().toPoint()), event->globalPosition().toPoint());
 }
 
-void CLodrunView::OnRButtonDown(QPoint position, QPoint screenPosition) {
-    const QModelIndex hit = indexAt(position);
+void CLodrunView::OnRButtonDown(const QModelIndex& hit, QPoint screenPosition) {
     m_document.m_contextItem = hit.isValid() ? GetItemData(hit.row()) : kNoRow;
     if (!hit.isValid() || GetSelectionMark() < 0 || m_level == Level::Types)
         return;

@@ -12,12 +12,18 @@
 
 #include <QTreeView>
 
+class QListView;
+
 #include <functional>
 #include <span>
 #include <string>
 
 class CLodrunView : public QTreeView, public CView {
 public:
+    // The report table is the view itself; the other styles show the same
+    // rows, the first column's text under each row's image, in a list over it.
+    enum class ListStyle { SmallIcons, LargeIcons, List, Report };
+
     // The frame carries out the commands of the context menus and routes
     // the view's own back to it.
     CLodrunView(CLodrunDoc& document, JourneyContext& program, CFrameWnd& frame, QWidget* parent = nullptr);
@@ -41,9 +47,17 @@ public:
     // The row becomes current without being highlighted.
     void SetSelectionMark(int row);
 
+    void SetListStyle(ListStyle style);
+    [[nodiscard]] ListStyle GetListStyle() const { return m_style; }
+    // Lays the icons out on the grid again; only in the icon styles.
+    void ArrangeIcons();
+    // What shows the rows in the styles other than the report.
+    [[nodiscard]] QListView* GetIconView() const { return m_iconView; }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     enum class Level { Types, Journeys, Points };
@@ -64,7 +78,8 @@ private:
     void OnSaveColumnWidths();
     void OnDblClk();
     void OnOpen();
-    void OnRButtonDown(QPoint position, QPoint screenPosition);
+    void OnRButtonDown(const QModelIndex& hit, QPoint screenPosition);
+    [[nodiscard]] QListView* MakeIconView();
     // The menu's commands go to the frame.
     void TrackMenu(UINT menuId, QPoint screenPosition, const std::function<void(QMenu&)>& prepare);
 
@@ -77,4 +92,6 @@ private:
     ColumnWidthScale m_widthScale;
     QIcon m_sortMarks[2]; // after an ascending sort, after a descending one
     Level m_level = Level::Types;
+    QListView* m_iconView;
+    ListStyle m_style = ListStyle::Report;
 };

@@ -57,6 +57,22 @@ constexpr UINT kHandledCommands[] = {
     ID_EDIT_JOURNEY,  ID_EXPORT_POINTS,  ID_DOWNLOAD_MILEAGE, ID_WEB_MAP,       ID_TYPE_UNCATEGORIZED,
     ID_TYPE_BUSINESS, ID_TYPE_PERSONAL,  ID_TYPE_COMMUTE};
 
+// The list style each style command chooses.
+struct StyleCommand {
+    UINT id;
+    CLodrunView::ListStyle style;
+};
+constexpr StyleCommand kStyleCommands[] = {
+    {ID_VIEW_SMALLICON, CLodrunView::ListStyle::SmallIcons},
+    {ID_VIEW_LARGEICON, CLodrunView::ListStyle::LargeIcons},
+    {ID_VIEW_LIST, CLodrunView::ListStyle::List},
+    {ID_VIEW_DETAILS, CLodrunView::ListStyle::Report},
+};
+
+bool isStyleCommand(UINT id) {
+    return id >= ID_VIEW_SMALLICON && id <= ID_VIEW_BYNAME;
+}
+
 // The prompt before the first line feed, the tool tip after it.
 std::pair<std::string, std::string> promptAndTip(const std::string& text) {
     const auto cut = text.find('\n');
@@ -109,6 +125,7 @@ std::string CMainFrame::PaneText(UINT paneId) const {
 
 bool CMainFrame::HandlesCommand(UINT id) const {
     return CFrameWnd::HandlesCommand(id) || (m_pListView && m_pListView->HandlesCommand(id)) ||
+           (m_pListView && isStyleCommand(id)) ||
            std::find(std::begin(kHandledCommands), std::end(kHandledCommands), id) !=
                std::end(kHandledCommands);
 }
@@ -158,6 +175,10 @@ BOOL CMainFrame::OnCommand(UINT id) {
         OnDownload();
         return TRUE;
     default:
+        if (isStyleCommand(id)) {
+            OnViewStyle(id);
+            return TRUE;
+        }
         if (id >= ID_TYPE_UNCATEGORIZED && id <= ID_TYPE_COMMUTE) {
             OnJourneyType(id - ID_TYPE_UNCATEGORIZED);
             return TRUE;
@@ -231,6 +252,42 @@ void CMainFrame::OnInitMenu() {
 void CMainFrame::OnSetMessageString(UINT id) {
     const std::string text = Text(id);
     SetMessageText(id == AFX_IDS_IDLEMESSAGE ? text : promptAndTip(text).first);
+}
+
+void CMainFrame::OnUpdateCommandUI(CCmdUI& state) {
+    CFrameWnd::OnUpdateCommandUI(state);
+    if (isStyleCommand(state.m_nID))
+        OnUpdateViewStyle(state);
+}
+
+void CMainFrame::OnViewStyle(UINT id) {
+    if (!m_pListView)
+        return;
+    if (id == ID_VIEW_LINEUP) {
+        m_pListView->ArrangeIcons();
+        return;
+    }
+    for (const StyleCommand& command : kStyleCommands)
+        if (command.id == id)
+            m_pListView->SetListStyle(command.style);
+}
+
+void CMainFrame::OnUpdateViewStyle(CCmdUI& state) {
+    if (!m_pListView) {
+        state.Enable(FALSE);
+        return;
+    }
+    const CLodrunView::ListStyle style = m_pListView->GetListStyle();
+    if (state.m_nID == ID_VIEW_LINEUP) {
+        state.Enable(style == CLodrunView::ListStyle::SmallIcons ||
+                             style == CLodrunView::ListStyle::LargeIcons
+                         ? TRUE
+                         : FALSE);
+        return;
+    }
+    for (const StyleCommand& command : kStyleCommands)
+        if (command.id == state.m_nID)
+            state.SetRadio(command.style == style ? TRUE : FALSE);
 }
 
 void CMainFrame::OnRebuild() {

@@ -24,6 +24,8 @@ public:
     // The views' first update, after the document's first build.
     void InitialUpdate();
     BOOL OnCommand(UINT id) override;
+    // The list style commands: the style in use carries the radio mark.
+    void OnUpdateViewStyle(CCmdUI& state);
 
     [[nodiscard]] CLeftView* GetLeftView() const { return m_pLeftView; }
     [[nodiscard]] CLodrunView* GetListView() const { return m_pListView; }
@@ -35,6 +37,7 @@ protected:
     [[nodiscard]] bool HandlesCommand(UINT id) const override;
     void OnInitMenu() override;
     void OnSetMessageString(UINT id) override;
+    void OnUpdateCommandUI(CCmdUI& state) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -55,6 +58,8 @@ private:
     [[nodiscard]] std::optional<PointRecord> MarkedPoint() const;
     void OnWebMap();
     void OnDownload();
+    // The right pane's list style, and arranging its icons.
+    void OnViewStyle(UINT id);
     void SetToolTips();
     [[nodiscard]] std::string Text(UINT id) const;
 

@@ -23,6 +23,7 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId) {
         connect(bar, &QMenuBar::triggered, this, [this](QAction* action) {
             if (const auto id = platform::ui::commandId(action))
                 OnCommand(*id);
+            UpdateToolBarButtons();
         });
         for (QAction* popup : bar->actions())
             if (QMenu* submenu = popup->menu()) {
@@ -37,13 +38,13 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId) {
     m_toolBar->setObjectName(QStringLiteral("toolbar"));
     platform::ui::fillToolbar(*m_toolBar, *toolbar, m_resources);
     for (QAction* button : m_toolBar->actions())
-        if (const auto id = platform::ui::commandId(button)) {
-            button->setEnabled(HandlesCommand(*id));
+        if (const auto id = platform::ui::commandId(button))
             connect(button, &QAction::hovered, this, [this, id = *id] { OnSetMessageString(id); });
-        }
+    UpdateToolBarButtons();
     connect(m_toolBar, &QToolBar::actionTriggered, this, [this](QAction* action) {
         if (const auto id = platform::ui::commandId(action))
             OnCommand(*id);
+        UpdateToolBarButtons();
     });
     return TRUE;
 }
@@ -123,9 +124,31 @@ void CFrameWnd::EnableCommands(QMenu* menu) {
     for (QAction* action : menu->actions()) {
         if (QMenu* submenu = action->menu())
             EnableCommands(submenu);
-        else if (const auto id = platform::ui::commandId(action))
-            action->setEnabled(HandlesCommand(*id));
+        else
+            UpdateItem(*action);
     }
+}
+
+void CFrameWnd::UpdateToolBarButtons() {
+    if (m_toolBar)
+        for (QAction* button : m_toolBar->actions())
+            UpdateItem(*button);
+}
+
+void CFrameWnd::UpdateItem(QAction& item) {
+    if (const auto id = platform::ui::commandId(&item)) {
+        CCmdUI state(*id);
+        OnUpdateCommandUI(state);
+        ApplyCommandUI(item, state);
+    }
+}
+
+void CFrameWnd::OnUpdateCommandUI(CCmdUI& state) {
+    state.Enable(HandlesCommand(state.m_nID) ? TRUE : FALSE);
+    if (state.m_nID == ID_VIEW_TOOLBAR)
+        SetBarCheck(state, m_toolBar);
+    else if (state.m_nID == ID_VIEW_STATUS_BAR)
+        SetBarCheck(state, statusBar());
 }
 
 bool CFrameWnd::HandlesCommand(UINT id) const {
@@ -145,5 +168,8 @@ BOOL CFrameWnd::OnCommand(UINT id) {
 }
 
 void CFrameWnd::PostCommand(UINT id) {
-    QTimer::singleShot(0, this, [this, id] { OnCommand(id); });
+    QTimer::singleShot(0, this, [this, id] {
+        OnCommand(id);
+        UpdateToolBarButtons();
+    });
 }

@@ -5,6 +5,7 @@
 // menu commands all reach OnCommand.
 
 #include "platform/WinTypes.h"
+#include "platform/ui/CCmdUI.h"
 #include "platform/ui/ResourceChain.h"
 
 #include <QMainWindow>
@@ -59,13 +60,19 @@ protected:
     [[nodiscard]] virtual bool HandlesCommand(UINT id) const;
     // The prompt of the command under the mouse, for the message pane.
     virtual void OnSetMessageString(UINT) {}
+    // The state of a command's menu item or button. The base enables the
+    // commands OnCommand carries out and checks the bars' while they are visible.
+    virtual void OnUpdateCommandUI(CCmdUI& state);
 
 public:
-    // Disables the items of the commands OnCommand does not carry out, submenus included.
+    // Gives each item, submenus included, the state its command's update tells.
     void EnableCommands(QMenu* menu);
+    // The same for the toolbar's buttons; run after each command the frame carries out.
+    void UpdateToolBarButtons();
 
 private:
     void ConnectPrompts(QMenu* menu);
+    void UpdateItem(QAction& item);
 
     platform::ui::ResourceLookup m_resources;
     QToolBar* m_toolBar = nullptr;

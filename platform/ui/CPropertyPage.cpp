@@ -52,6 +52,15 @@ void CPropertyPage::ForwardLabelClicks() {
             label->installEventFilter(this);
 }
 
+void CPropertyPage::FocusFirstControl() {
+    for (QWidget* next = nextInFocusChain(); next && next != this; next = next->nextInFocusChain())
+        if (isAncestorOf(next) && next->isVisibleTo(this) && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus) != 0) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
 bool CPropertyPage::eventFilter(QObject* watched, QEvent* event) {
     auto* label = qobject_cast<QLabel*>(watched);
     if (label && event->type() == QEvent::MouseButtonPress &&

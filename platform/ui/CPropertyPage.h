@@ -59,6 +59,9 @@ private:
     friend class CPropertySheet;
 
     void ForwardLabelClicks();
+    // As a dialog that shows: the first control in tab order that takes
+    // input gets the focus.
+    void FocusFirstControl();
 
     CPropertySheet* m_sheet = nullptr;
     std::string m_strCaption;

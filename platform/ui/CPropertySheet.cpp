@@ -254,6 +254,12 @@ void CPropertySheet::closeEvent(QCloseEvent* event) {
     OnClose();
 }
 
+void CPropertySheet::showEvent(QShowEvent* event) {
+    QWizard::showEvent(event);
+    if (CPropertyPage* page = GetActivePage())
+        page->FocusFirstControl();
+}
+
 void CPropertySheet::reject() {
     if (!m_wizardMode) {
         OnCommand(IDCANCEL);
@@ -352,6 +358,7 @@ void CPropertySheet::ShowPage(int index) {
     }
     m_active = index;
     ApplyWizardButtons();
+    m_pages[static_cast<std::size_t>(index)]->FocusFirstControl();
 }
 
 int CPropertySheet::NextIdFor(int frame) const {

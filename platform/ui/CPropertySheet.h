@@ -63,6 +63,11 @@ public:
     // ID_WIZFINISH when finished, IDCANCEL or the result a page ended it
     // with, -1 when there is nothing to show.
     virtual INT_PTR DoModal();
+    // Tab mode: the sheet shown without a modal loop; FALSE when it has
+    // nothing to show or its set-up ended it.
+    BOOL Create();
+    // The sheet shown by Create goes; FALSE when it is not shown.
+    BOOL DestroyWindow();
     // Also allowed while the sheet is being set up: DoModal then returns at once.
     void EndDialog(int result);
     // The button of that control id in the sheet's mode, or null.
@@ -70,6 +75,8 @@ public:
     [[nodiscard]] QAbstractButton* GetWizardButton(int id) const { return GetSheetButton(id); }
     // Tab mode: a bar below the tabs, once the sheet runs.
     void AddBelowPages(QWidget* widget);
+    // Tab mode: a bar above the tabs, once the sheet runs.
+    void AddAbovePages(QWidget* widget);
     // Tab mode: the tabs, null before the sheet runs.
     [[nodiscard]] QTabWidget* GetTabControl() const { return m_tabs; }
 
@@ -94,6 +101,8 @@ protected:
     // Greys or restores the window's close box.
     void EnableCloseCommand(bool enable);
     void closeEvent(QCloseEvent* event) override;
+    // The wizard gives the focus to a button of its own as it shows: the active page takes it.
+    void showEvent(QShowEvent* event) override;
     bool validateCurrentPage() override { return true; }
 
     // Tab mode: takes the active page's values back, then lets every page
@@ -132,6 +141,8 @@ private:
     [[nodiscard]] bool IsLeftOut(int buttonId) const;
     void ActivateFirstTab();
     INT_PTR RunTabbed();
+    // Everything before the tabbed sheet shows; a result when it ended there.
+    [[nodiscard]] std::optional<INT_PTR> StartTabbed();
     void MakeTabs();
     void AddTab(CPropertyPage* page);
     void OnTabChanged(int index);

@@ -53,7 +53,13 @@ void CPropertySheet::AddBelowPages(QWidget* widget) {
         m_tabs->parentWidget()->layout()->addWidget(widget);
 }
 
-INT_PTR CPropertySheet::RunTabbed() {
+void CPropertySheet::AddAbovePages(QWidget* widget) {
+    if (m_tabs)
+        if (auto* layout = qobject_cast<QVBoxLayout*>(m_tabs->parentWidget()->layout()))
+            layout->insertWidget(0, widget);
+}
+
+std::optional<INT_PTR> CPropertySheet::StartTabbed() {
     MakeTabs();
     OnInitDialog();
     if (m_endResult)
@@ -63,6 +69,32 @@ INT_PTR CPropertySheet::RunTabbed() {
     UpdateTabButtons();
     if (CPropertyPage* active = GetActivePage())
         FitPage(*active);
+    return std::nullopt;
+}
+
+BOOL CPropertySheet::Create() {
+    if (m_pages.empty() || m_wizardMode)
+        return FALSE;
+    m_endResult.reset();
+    SetUpButtons();
+    if (StartTabbed())
+        return FALSE;
+    m_running = true;
+    show();
+    return TRUE;
+}
+
+BOOL CPropertySheet::DestroyWindow() {
+    if (!isVisible())
+        return FALSE;
+    m_running = false;
+    hide();
+    return TRUE;
+}
+
+INT_PTR CPropertySheet::RunTabbed() {
+    if (const std::optional<INT_PTR> ended = StartTabbed())
+        return *ended;
     m_running = true;
     const int result = exec();
     m_running = false;
@@ -194,6 +226,9 @@ bool CPropertySheet::ActivateTab(int index) {
         return false;
     m_active = index;
     UpdateTabButtons();
+    // Unless the user is going from tab to tab with the keys.
+    if (!m_tabs->tabBar()->hasFocus())
+        page->FocusFirstControl();
     return true;
 }
 

@@ -4,6 +4,12 @@
 #include "tests/platform/ui/Screenshots.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 #include <QWindow>
 
@@ -16,6 +22,36 @@ namespace {
 
 QRect onScreen(const QWidget& widget) {
     return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
+}
+
+QString shownText(QString text) {
+    return text.remove(QLatin1Char('&'));
+}
+
+// The room the control's text needs, when it has one of its own.
+std::optional<QSize> neededForText(const QWidget& control) {
+    const QFontMetrics metrics(control.font());
+    const QStyle& style = *control.style();
+    if (const auto* label = qobject_cast<const QLabel*>(&control); label && label->pixmap().isNull()) {
+        const int width = label->wordWrap() ? control.width() : 100000;
+        return metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, shownText(label->text()))
+            .size();
+    }
+    if (qobject_cast<const QCheckBox*>(&control) || qobject_cast<const QRadioButton*>(&control)) {
+        const QString text = shownText(static_cast<const QAbstractButton&>(control).text());
+        return QSize(style.pixelMetric(QStyle::PM_IndicatorWidth) +
+                         (text.isEmpty() ? 0
+                                         : style.pixelMetric(QStyle::PM_CheckBoxLabelSpacing) +
+                                               metrics.horizontalAdvance(text)),
+                     metrics.height());
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(&control))
+        return QSize(metrics.horizontalAdvance(shownText(button->text())) +
+                         2 * style.pixelMetric(QStyle::PM_ButtonMargin),
+                     metrics.height());
+    if (const auto* group = qobject_cast<const QGroupBox*>(&control); group && !group->title().isEmpty())
+        return QSize(metrics.horizontalAdvance(shownText(group->title())), metrics.height());
+    return std::nullopt;
 }
 
 } // namespace
@@ -51,6 +87,37 @@ void expectWholeWindow(QWidget& window, const QWidget& part, const QString& titl
         EXPECT_TRUE(client.contains(onScreen(*control)))
             << "control " << platform::ui::controlId(control).value_or(0) << " at " << onScreen(*control).x()
             << "," << onScreen(*control).y() << " outside the window";
+    }
+}
+
+void expectWholeDialog(QWidget& dialog, const QWidget& owner) {
+    EXPECT_TRUE(dialog.isWindow()) << "a window of its own";
+    std::string others;
+    for (const QWidget* shown : shownWindows())
+        if (shown != &dialog && shown != &owner)
+            others += std::string(" ") + shown->metaObject()->className() + " \"" +
+                      shown->windowTitle().toStdString() + "\"";
+    EXPECT_EQ(others, "") << "windows beside " << dialog.windowTitle().toStdString();
+    const QRect client = onScreen(dialog);
+    for (const QWidget* control : platform::ui::childWindows(&dialog)) {
+        if (control->isVisibleTo(&dialog)) {
+            EXPECT_TRUE(client.contains(onScreen(*control)))
+                << "control " << platform::ui::controlId(control).value_or(0) << " outside the window";
+        }
+    }
+}
+
+void expectWholeTexts(const QWidget& part) {
+    for (const QWidget* control : platform::ui::childWindows(&part)) {
+        if (!control->isVisibleTo(&part))
+            continue;
+        const std::optional<QSize> needed = neededForText(*control);
+        if (needed && (needed->width() > control->width() || needed->height() > control->height()))
+            ADD_FAILURE() << "control " << platform::ui::controlId(control).value_or(0) << " \""
+                          << platform::ui::windowText(control) << "\" needs " << needed->width() << " x "
+                          << needed->height() << " pixels, has " << control->width() << " x "
+                          << control->height();
+        expectWholeTexts(*control);
     }
 }
 

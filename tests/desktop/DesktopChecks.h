@@ -21,6 +21,15 @@ namespace desktop_testing {
 // and every shown control of the part lies inside the window's client area.
 void expectWholeWindow(QWidget& window, const QWidget& part, const QString& title);
 
+// Fails the test unless the dialog is one window of its own, the only one
+// shown beside its owner, with every shown control inside it.
+void expectWholeDialog(QWidget& dialog, const QWidget& owner);
+
+// Fails the test for each shown text of the part that its control cuts off
+// at this display's font: labels, buttons, check boxes, radio buttons and
+// group titles.
+void expectWholeTexts(const QWidget& part);
+
 // A left click on the control, given to the window the user sees there:
 // at the point of the control given, else near its left edge (on a radio
 // button's or a check box's mark, inside any other control).

@@ -6,12 +6,18 @@
 #include "LODRUN/windows/CLeftView.h"
 #include "LODRUN/windows/CLodrunView.h"
 #include "LODRUN/windows/CMainFrame.h"
+#include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
 #include "resource_ids/JourneyIds.h"
 #include "tests/LODRUN/windows/ProgramFixture.h"
 #include "tests/desktop/DesktopChecks.h"
 
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +99,137 @@ TEST_F(JourneyFrameOnDesktop, TheFilterDialogIsOneWindowOfItsOwnAboveTheFrame) {
     });
     frame->OnCommand(ID_FILTER);
     EXPECT_TRUE(shown);
+}
+
+// The popup of the menu bar's item, opened by a click where the user sees it.
+QMenu* openMenu(CMainFrame& frame, int index) {
+    QMenuBar* bar = frame.menuBar();
+    const QAction* item = bar->actions().value(index);
+    EXPECT_TRUE(item) << index;
+    if (!item)
+        return nullptr;
+    desktop_testing::clickOnScreen(frame, *bar, bar->actionGeometry(const_cast<QAction*>(item)).center());
+    QMenu* popup = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return popup != nullptr && popup->isVisible();
+    }));
+    return popup;
+}
+
+QAction* itemOf(QMenu& menu, UINT command) {
+    for (QAction* action : menu.actions())
+        if (platform::ui::commandId(action) == command)
+            return action;
+    ADD_FAILURE() << "no item " << command;
+    return nullptr;
+}
+
+// The View menu's items carry a check mark while their bar shows, and a
+// click on one hides or shows its bar.
+TEST_F(JourneyFrameOnDesktop, TheViewMenuChecksTheBarsThatShowAndItsClicksToggleThem) {
+    CMainFrame* frame = startWithJourneys();
+    ASSERT_TRUE(frame);
+    const struct {
+        UINT command;
+        QWidget* bar;
+    } bars[] = {{ID_VIEW_TOOLBAR, frame->GetToolBar()}, {ID_VIEW_STATUS_BAR, frame->statusBar()}};
+    for (const auto& [command, bar] : bars) {
+        SCOPED_TRACE(testing::Message() << "command " << command);
+        for (const bool shown : {true, false, true}) {
+            EXPECT_EQ(bar->isVisible(), shown);
+            QMenu* view = openMenu(*frame, 1);
+            ASSERT_TRUE(view);
+            QAction* item = itemOf(*view, command);
+            ASSERT_TRUE(item);
+            EXPECT_TRUE(item->isCheckable());
+            EXPECT_EQ(item->isChecked(), shown);
+            desktop_testing::clickOnScreen(*view, *view, view->actionGeometry(item).center());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }));
+            EXPECT_EQ(bar->isVisible(), !shown);
+        }
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A style command posted to the frame shows the list in that style; the
+// update handler puts the radio mark on the style in use.
+TEST_F(JourneyFrameOnDesktop, APostedStyleCommandShowsTheListInThatStyleAndMarksIt) {
+    CMainFrame* frame = startWithJourneys();
+    ASSERT_TRUE(frame);
+    CLodrunView& list = *frame->GetListView();
+    QListView& icons = *list.GetIconView();
+    const UINT styleCommands[] = {ID_VIEW_SMALLICON, ID_VIEW_LARGEICON, ID_VIEW_LIST, ID_VIEW_DETAILS};
+    const auto marks = [&] {
+        std::vector<UINT> marked;
+        for (UINT command : styleCommands) {
+            CCmdUI state(command);
+            frame->OnUpdateViewStyle(state);
+            EXPECT_TRUE(state.IsRadio()) << command;
+            if (state.Check().value_or(0) != 0)
+                marked.push_back(command);
+        }
+        return marked;
+    };
+    const auto arrangeEnabled = [&] {
+        CCmdUI state(ID_VIEW_LINEUP);
+        frame->OnUpdateViewStyle(state);
+        return state.IsEnabled();
+    };
+    EXPECT_EQ(marks(), std::vector<UINT>{ID_VIEW_DETAILS});
+    EXPECT_FALSE(icons.isVisible());
+
+    const struct {
+        UINT command;
+        bool iconsShown;
+        QListView::ViewMode mode;
+        int imageSize;
+        bool arranges;
+    } cases[] = {
+        {ID_VIEW_LARGEICON, true, QListView::IconMode, 32, true},
+        {ID_VIEW_SMALLICON, true, QListView::IconMode, 16, true},
+        {ID_VIEW_LIST, true, QListView::ListMode, 16, false},
+        {ID_VIEW_DETAILS, false, QListView::ListMode, 16, false},
+    };
+    for (const auto& style : cases) {
+        SCOPED_TRACE(testing::Message() << "command " << style.command);
+        frame->PostCommand(style.command);
+        QTest::qWait(50);
+        EXPECT_EQ(icons.isVisible(), style.iconsShown);
+        EXPECT_EQ(marks(), std::vector<UINT>{style.command});
+        EXPECT_EQ(arrangeEnabled(), style.arranges);
+        if (!style.iconsShown) {
+            EXPECT_TRUE(list.viewport()->isVisible());
+            continue;
+        }
+        EXPECT_EQ(icons.viewMode(), style.mode);
+        EXPECT_EQ(icons.iconSize(), QSize(style.imageSize, style.imageSize));
+        EXPECT_EQ(icons.geometry(), list.rect()) << "over the whole pane";
+        // The rows the report shows, each under its first column's text.
+        ASSERT_EQ(icons.model()->rowCount(), list.GetItemCount());
+        EXPECT_EQ(icons.model()->index(0, 0).data().toString().toStdString(), list.GetItemText(0, 0));
+        for (int row = 0; row < icons.model()->rowCount(); ++row) {
+            const QModelIndex index = icons.model()->index(row, 0);
+            // Icons stand above their labels, a list's images beside them.
+            const int beside = style.mode == QListView::ListMode ? style.imageSize : 0;
+            EXPECT_GE(icons.visualRect(index).width(),
+                      icons.fontMetrics().horizontalAdvance(index.data().toString()) + beside)
+                << "the whole label of " << index.data().toString().toStdString();
+        }
+        desktop_testing::savePicture(*frame, QStringLiteral("journeys-style-%1").arg(style.command));
+    }
+
+    // A double click on an icon opens its row as it does in the report.
+    frame->PostCommand(ID_VIEW_LARGEICON);
+    QTest::qWait(50);
+    const int types = list.GetItemCount();
+    ASSERT_GT(types, 0);
+    const QModelIndex first = icons.model()->index(0, 0);
+    const QPoint centre = icons.visualRect(first).center();
+    QTest::mouseDClick(frame->windowHandle(), Qt::LeftButton, {},
+                       frame->mapFromGlobal(icons.viewport()->mapToGlobal(centre)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.GetColumnCount() > 1; })) << "the type's journeys";
+    EXPECT_TRUE(boxes.empty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Saplow/SaplowResources.h"
 #include "Zorelo/registration/RegistryRecordValues.h"
 #include "Zorelo/wizard/RegSheet2.h"
+#include "platform/ui/ControlIdentity.h"
 #include "platform/ui/MessageBoxes.h"
 #include "resource_ids/RegistrationIds.h"
 #include "tests/Varlok/LanguageTables.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -152,6 +154,40 @@ TEST_F(RegistrationWizardOnDesktop, IsOneWindowThroughEveryPageAndTakesTheOwners
     EXPECT_THAT(boxes, testing::IsEmpty());
     EXPECT_EQ(registration_testing::RegistryFolder::valueNames(HKEY_LOCAL_MACHINE, kRegistrationKey).size(),
               1u);
+}
+
+// Each page, as it shows, gives the focus to its first control that takes
+// input: the owner types at once, without a click or a Tab first.
+TEST_F(RegistrationWizardOnDesktop, EachPageGivesTheFocusToItsFirstControlSoThatKeysReachIt) {
+    const auto focusedId = [] {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused ? platform::ui::controlId(focused).value_or(0) : 0;
+    };
+    (void)runWizard([&](CRegSheet2& sheet) {
+        ASSERT_EQ(activePage(sheet), CWizEula::IDD);
+        EXPECT_EQ(focusedId(), IDC_EULA_ACCEPT);
+        QTest::keyClick(sheet.windowHandle(), Qt::Key_Space);
+        EXPECT_TRUE(qobject_cast<QAbstractButton*>(control(sheet, IDC_EULA_ACCEPT))->isChecked());
+        press(sheet, ID_WIZNEXT);
+
+        ASSERT_EQ(activePage(sheet), CWizWelcome::IDD);
+        EXPECT_EQ(focusedId(), IDC_PURCHASE_DATE);
+        press(sheet, ID_WIZNEXT);
+
+        ASSERT_EQ(activePage(sheet), CWizPersonal::IDD);
+        EXPECT_EQ(focusedId(), IDC_TITLE_LIST);
+        typeOnScreen(sheet, QStringLiteral("O"));
+        EXPECT_EQ(qobject_cast<QComboBox*>(control(sheet, IDC_TITLE_LIST))->currentText(), "Other");
+        QTest::keyClick(sheet.windowHandle(), Qt::Key_Tab);
+        EXPECT_EQ(focusedId(), IDC_TITLE_TEXT);
+        typeOnScreen(sheet, QStringLiteral("Dr"));
+        EXPECT_EQ(qobject_cast<QLineEdit*>(control(sheet, IDC_TITLE_TEXT))->text(), "Dr");
+
+        // Shown again after Back: the first control again.
+        press(sheet, ID_WIZBACK);
+        ASSERT_EQ(activePage(sheet), CWizWelcome::IDD);
+        EXPECT_EQ(focusedId(), IDC_PURCHASE_DATE);
+    });
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -89,6 +90,21 @@ TEST_F(SettingsSheetOnDesktop, TakesTheUsersClicksAndKeysAndMarksItsCaption) {
         clickOnScreen(sheet, *daylightSaving);
         EXPECT_NE(daylightSaving->isChecked(), before);
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Device settings *"));
+    });
+}
+
+// A page that shows gives the focus to its first control that takes input,
+// the first page as the sheet opens and any other as its tab is clicked.
+TEST_F(SettingsSheetOnDesktop, APageThatShowsGivesTheFocusToItsFirstControl) {
+    run([&](CMainWindow& sheet) {
+        EXPECT_EQ(QApplication::focusWidget(), control<QWidget>(sheet, 0, IDC_CURRENT_COUNTRY));
+        clickTab(sheet, 2);
+        auto* autoRange = control<QCheckBox>(sheet, 2, IDC_AUTO_RANGE);
+        ASSERT_TRUE(autoRange);
+        EXPECT_EQ(QApplication::focusWidget(), autoRange);
+        const bool before = autoRange->isChecked();
+        QTest::keyClick(sheet.windowHandle(), Qt::Key_Space);
+        EXPECT_NE(autoRange->isChecked(), before);
     });
 }
 

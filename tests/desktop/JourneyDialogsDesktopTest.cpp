@@ -1,0 +1,237 @@
+// The journey program's dialogs on the real X server, opened by the main
+// window's commands: each one window of its own above the frame with its
+// texts whole, and keys and clicks doing what its controls show: Enter the
+// default button, Escape Cancel, and what is typed reaching the result.
+
+#include "LODRUN/document/CLodrunDoc.h"
+#include "LODRUN/windows/CMainFrame.h"
+#include "platform/ui/ControlIdentity.h"
+#include "resource_ids/JourneyIds.h"
+#include "tests/LODRUN/windows/ProgramFixture.h"
+#include "tests/desktop/DesktopChecks.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+using namespace journey_testing;
+using namespace saplow::ids;
+using desktop_testing::clickOnScreen;
+using desktop_testing::typeOnScreen;
+
+constexpr DWORD kSerialC00100001 = (DWORD{'C'} << 24) | (1u << 16) | 1u;
+
+class JourneyDialogsOnDesktop : public ProgramFixture {
+protected:
+    // A connected unit with a business and an uncategorized journey, its program started.
+    CMainFrame* startWithJourneys() {
+        const auto device = addDevice("C00100001");
+        addPoints(device, {{"2024-05-01 08:00:00", 51.0, 0.0, 1, 1},
+                           {"2024-05-01 08:20:00", 51.1, 0.0, 0, 1},
+                           {"2024-05-03 10:00:00", 51.2, 0.1, 1, 0},
+                           {"2024-05-03 10:40:00", 51.3, 0.2, 0, 0}});
+        connectDevice(kSerialC00100001, 0);
+        CLodrunApp* app = start();
+        CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+        EXPECT_TRUE(frame && desktop_testing::waitUntilActive(*frame));
+        return frame;
+    }
+
+    // Runs the command; once its dialog is up the script works it, and the
+    // dialog must have closed by then.
+    void inDialogOf(CMainFrame& frame, UINT command, const std::function<void(QWidget&)>& script) {
+        bool shown = false;
+        whenModalShows([&](QWidget* modal) {
+            shown = true;
+            SCOPED_TRACE(testing::Message() << "dialog of " << command);
+            ASSERT_TRUE(desktop_testing::waitUntilActive(*modal));
+            desktop_testing::expectWholeDialog(*modal, frame);
+            desktop_testing::expectWholeTexts(*modal);
+            EXPECT_FALSE(modal->windowTitle().isEmpty());
+            desktop_testing::savePicture(*modal, QStringLiteral("journeys-dialog-%1").arg(command));
+            script(*modal);
+            if (!QTest::qWaitFor([modal] { return !modal->isVisible(); }, 2000)) {
+                ADD_FAILURE() << "the dialog stayed open";
+                modal->close();
+            }
+        });
+        frame.OnCommand(command);
+        EXPECT_TRUE(shown) << command;
+    }
+
+    static void press(QWidget& dialog, Qt::Key key) { QTest::keyClick(dialog.windowHandle(), key); }
+    template <class Widget> static Widget& control(QWidget& dialog, int id) {
+        Widget* found = nullptr;
+        for (Widget* widget : dialog.findChildren<Widget*>())
+            if (platform::ui::controlId(widget) == id)
+                found = widget;
+        EXPECT_TRUE(found) << id;
+        return *found;
+    }
+    // Clicked where the user sees it, emptied and typed into.
+    static void typeInto(QWidget& dialog, int id, const QString& text) {
+        auto& edit = control<QLineEdit>(dialog, id);
+        clickOnScreen(dialog, edit, QPoint(edit.width() / 2, edit.height() / 2));
+        EXPECT_EQ(QApplication::focusWidget(), &edit) << id;
+        edit.selectAll();
+        typeOnScreen(dialog, text);
+        EXPECT_EQ(edit.text(), text) << id;
+    }
+    DWORD firstJourney() {
+        CLodrunDoc& document = *m_app->GetDocument();
+        EXPECT_FALSE(document.m_journeys.empty());
+        return document.m_journeys.empty() ? 0 : JourneyKeyOf(document.m_journeys.front().startPointId);
+    }
+};
+
+TEST_F(JourneyDialogsOnDesktop, FilterEscapeKeepsTheFilterAndEnterStoresTheClickedTypes) {
+    CMainFrame* frame = startWithJourneys();
+    ASSERT_TRUE(frame);
+    JourneySettings& settings = m_app->Settings();
+    inDialogOf(*frame, ID_FILTER, [&](QWidget& dialog) {
+        clickOnScreen(dialog, control<QCheckBox>(dialog, IDC_FILTER_BUSINESS));
+        press(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(settings.B, 1u);
+    inDialogOf(*frame, ID_FILTER, [&](QWidget& dialog) {
+        auto& business = control<QCheckBox>(dialog, IDC_FILTER_BUSINESS);
+        clickOnScreen(dialog, business);
+        EXPECT_FALSE(business.isChecked());
+        // Ticking the lower bound enables its pickers at once.
+        auto& from = control<QCheckBox>(dialog, IDC_FILTER_FROM);
+        EXPECT_FALSE(control<QWidget>(dialog, IDC_FROM_DATE).isEnabled());
+        clickOnScreen(dialog, from);
+        EXPECT_TRUE(control<QWidget>(dialog, IDC_FROM_DATE).isEnabled());
+        press(dialog, Qt::Key_Return);
+    });
+    EXPECT_EQ(settings.B, 0u);
+    EXPECT_EQ(settings.F, 1u);
+}
+
+TEST_F(JourneyDialogsOnDesktop, EditEnterWritesTheTypedAddressAndEscapeWritesNothing) {
+    CMainFrame* frame = startWithJourneys();
+    ASSERT_TRUE(frame);
+    m_app->GetDocument()->m_contextItem = firstJourney();
+    const std::string addresses = "SELECT Address FROM Points WHERE Address IS NOT NULL AND Address <> ''";
+    inDialogOf(*frame, ID_EDIT_JOURNEY, [&](QWidget& dialog) {
+        typeInto(dialog, IDC_START_ADDRESS, QStringLiteral("Kept out"));
+        press(dialog, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(rows(addresses).empty());
+    inDialogOf(*frame, ID_EDIT_JOURNEY, [&](QWidget& dialog) {
+        typeInto(dialog, IDC_START_ADDRESS, QStringLiteral("1 High Street"));
+        press(dialog, Qt::Key_Return);
+    });
+    EXPECT_EQ(rows(addresses), std::vector<std::string>{"1 High Street"});
+}
+
+TEST_F(JourneyDialogsOnDesktop, ExportEnterWritesTheTypedFileAndEscapeClosesWithoutOne) {
+    CMainFrame* frame = startWithJourneys();
+    ASSERT_TRUE(frame);
+    const std::string closed = m_data.file("closed.txt");
+    const std::string written = m_data.file("journeys.txt");
+    inDialogOf(*frame, ID_EXPORT_JOURNEYS, [&](QWidget& dialog) {
+        typeInto(dialog, IDC_EXPORT_JOURNEYS_FILE, QString::fromStdString(closed));
+        press(dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(std::filesystem::exists(closed));
+    inDialogOf(*frame, ID_EXPORT_JOURNEYS, [&](QWidget& dialog) {
+        typeInto(dialog, IDC_EXPORT_JOURNEYS_FILE, QString::fromStdString(written));
+        press(dialog, Qt::Key_Return);
+    });
+    std::ifstream file(written);
+    std::string line;
+    int lines = 0;
+    while (std::getline(file, line))
+        ++lines;
+    EXPECT_EQ(lines, 3) << "the titles and both journeys";
+}
+
+TEST_F(JourneyDialogsOnDesktop, TotalsCloseOnEnter) {
+    CMainFrame* frame = startWithJourneys();
+    ASSERT_TRUE(frame);
+    inDialogOf(*frame, ID_TOTALS, [&](QWidget& dialog) { press(dialog, Qt::Key_Return); });
+}
+
+TEST_F(JourneyDialogsOnDesktop, OptionsEnterStoresTheTypedOffsetAndEscapeKeepsTheOldOne) {
+    CMainFrame* frame = startWithJourneys();
+    ASSERT_TRUE(frame);
+    JourneySettings& settings = m_app->Settings();
+    settings.Units = 1;
+    settings.OdoOffset = 0;
+    inDialogOf(*frame, ID_OPTIONS, [&](QWidget& dialog) {
+        typeInto(dialog, IDC_ODOMETER_OFFSET, QStringLiteral("7"));
+        press(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(settings.OdoOffset, 0.0f);
+    inDialogOf(*frame, ID_OPTIONS, [&](QWidget& dialog) {
+        typeInto(dialog, IDC_ODOMETER_OFFSET, QStringLiteral("12"));
+        press(dialog, Qt::Key_Return);
+    });
+    EXPECT_EQ(settings.OdoOffset, 12000.0f) << "kilometres in metres";
+    EXPECT_EQ(settings.Units, 1u);
+}
+
+TEST_F(JourneyDialogsOnDesktop, SerialChoiceEscapeKeepsTheUnitAndEnterShowsTheChosenOne) {
+    addDevice("C00100002");
+    CMainFrame* frame = startWithJourneys();
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(m_app->Serial(), "C00100001");
+    inDialogOf(*frame, ID_SELECT_SERIAL, [&](QWidget& dialog) {
+        EXPECT_EQ(control<QComboBox>(dialog, IDC_SERIAL_LIST).count(), 2);
+        press(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(m_app->Serial(), "C00100001");
+    inDialogOf(*frame, ID_SELECT_SERIAL, [&](QWidget& dialog) {
+        auto& list = control<QComboBox>(dialog, IDC_SERIAL_LIST);
+        list.setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.hasFocus(); }));
+        press(dialog, Qt::Key_Down);
+        EXPECT_EQ(list.currentText(), "C00100002");
+        press(dialog, Qt::Key_Return);
+    });
+    EXPECT_EQ(m_app->Serial(), "C00100002");
+}
+
+TEST_F(JourneyDialogsOnDesktop, FindAddressesWithoutAnAddressFileCanOnlyBeCancelled) {
+    CMainFrame* frame = startWithJourneys();
+    ASSERT_TRUE(frame);
+    inDialogOf(*frame, ID_FIND_ADDRESSES, [&](QWidget& dialog) {
+        EXPECT_FALSE(control<QAbstractButton>(dialog, IDC_FIND_START).isEnabled());
+        press(dialog, Qt::Key_Escape);
+    });
+}
+
+TEST_F(JourneyDialogsOnDesktop, DeleteAsksAndEscapeKeepsTheJourneyWhileYesDeletesIt) {
+    CMainFrame* frame = startWithJourneys();
+    ASSERT_TRUE(frame);
+    m_app->GetDocument()->m_contextItem = firstJourney();
+    const std::size_t before = pointRows().size();
+    inDialogOf(*frame, ID_DELETE_JOURNEY, [&](QWidget& box) {
+        EXPECT_TRUE(qobject_cast<QMessageBox*>(&box));
+        press(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(pointRows().size(), before);
+    inDialogOf(*frame, ID_DELETE_JOURNEY, [&](QWidget& box) {
+        auto* question = qobject_cast<QMessageBox*>(&box);
+        ASSERT_TRUE(question);
+        QAbstractButton* yes = question->button(QMessageBox::Yes);
+        ASSERT_TRUE(yes);
+        clickOnScreen(box, *yes, QPoint(yes->width() / 2, yes->height() / 2));
+    });
+    EXPECT_EQ(pointRows().size(), before - 2);
+}
+
+} // namespace
