@@ -133,13 +133,12 @@ template <class Change> DbStatus CLodrunDoc::ChangeJourney(DWORD key, Change cha
     const JourneyRecord* journey = FindJourney(key);
     if (!journey)
         return {};
-    if (DbStatus followed = m_program.Database().FollowReplacedFile(); !followed.ok())
-        return followed;
-    const platform::localdb::LocalDatabase& db = m_program.Database().Connection();
-    std::optional<std::int64_t> device;
-    if (DbStatus found = FindDeviceId(db, m_program.Serial(), device); !found.ok() || !device)
-        return found;
-    return change(db, *device, journey->startPointId, journey->endPointId);
+    return m_program.Database().WriteToCurrentFile([&](const platform::localdb::LocalDatabase& db) {
+        std::optional<std::int64_t> device;
+        if (DbStatus found = FindDeviceId(db, m_program.Serial(), device); !found.ok() || !device)
+            return found;
+        return change(db, *device, journey->startPointId, journey->endPointId);
+    });
 }
 
 DbStatus CLodrunDoc::DeleteJourney(DWORD key) {

@@ -42,3 +42,20 @@ DbStatus JourneyDatabase::FollowReplacedFile() {
         return {};
     return Open(std::string(m_path));
 }
+
+DbStatus JourneyDatabase::WriteToCurrentFile(const Write& write) {
+    if (DbStatus followed = FollowReplacedFile(); !followed.ok())
+        return followed;
+    DbStatus written = write(m_db);
+    if (written.ok() || !Replaced())
+        return written;
+    if (DbStatus followed = FollowReplacedFile(); !followed.ok())
+        return followed;
+    return write(m_db);
+}
+
+bool JourneyDatabase::Replaced() const {
+    struct stat info {};
+    return m_open && ::stat(m_path.c_str(), &info) == 0 &&
+           (info.st_dev != m_device || info.st_ino != m_inode);
+}

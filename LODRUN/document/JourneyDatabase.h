@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 class JourneyDatabase {
@@ -19,9 +20,16 @@ public:
 
     // Reopens the file now under the name when it is another than the one held.
     [[nodiscard]] platform::localdb::DbStatus FollowReplacedFile();
+    using Write = std::function<platform::localdb::DbStatus(const platform::localdb::LocalDatabase&)>;
+    // Runs a write on the file now under the name. A write that waited out a
+    // compaction finds the file it held renamed over and is refused: it then
+    // follows the new file and runs once more.
+    [[nodiscard]] platform::localdb::DbStatus WriteToCurrentFile(const Write& write);
     [[nodiscard]] const platform::localdb::LocalDatabase& Connection() const { return m_db; }
 
 private:
+    [[nodiscard]] bool Replaced() const;
+
     platform::localdb::LocalDatabase m_db;
     std::string m_path;
     dev_t m_device = 0;

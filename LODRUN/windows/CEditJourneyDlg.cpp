@@ -47,9 +47,8 @@ void CEditJourneyDlg::OnOK() {
     edited.startAddress = m_strStartAddress;
     edited.endAddress = m_strEndAddress;
     edited.note = StoredNote(m_strNote);
-    DbStatus stored = m_program.Database().FollowReplacedFile();
-    if (stored.ok())
-        stored = WriteJourneyEdit(m_program.Database().Connection(), edited);
+    const DbStatus stored = m_program.Database().WriteToCurrentFile(
+        [&edited](const platform::localdb::LocalDatabase& db) { return WriteJourneyEdit(db, edited); });
     if (!stored.ok())
         return m_program.ReportDatabaseError(stored);
     m_journey = std::move(edited);

@@ -84,5 +84,6 @@ DbStatus CFindAddressesDlg::Run() {
     if (DbStatus resolved = ResolveJourneyAddresses(journeys, *m_probe, progress); !resolved.ok())
         return resolved;
     SetDlgItemText(IDC_FIND_STATUS, Translation(IDS_STORING_ADDRESSES));
-    return WriteAddresses(m_database.Connection(), journeys, progress);
+    return m_database.WriteToCurrentFile(
+        [&](const platform::localdb::LocalDatabase& db) { return WriteAddresses(db, journeys, progress); });
 }

@@ -20,12 +20,12 @@ constexpr const char* kBadPath = "bad path in LODRUN registry";
 
 UserMdbPath refused(const char* reason) {
     LogFormat(TRACE_ERROR, "%s: %s", kCaller, reason);
-    return {false, {}, reason};
+    return {false, {}, reason, {}};
 }
 
 UserMdbPath notWriteable(const std::string& reason) {
     LogFormat(TRACE_ERROR, "%s: mdb doesn't exist or is not writeable: <%s>", kCaller, reason.c_str());
-    return {false, {}, {}};
+    return {false, {}, {}, reason};
 }
 
 // The text before the last separator; nothing when there is none.
@@ -73,5 +73,5 @@ UserMdbPath GetUserMDBPath(const char* keyPath) {
     if (!CUtilities::fileIsWriteable(path, reason, true))
         return notWriteable(reason);
     LogFormat(TRACE_INFO, "%s: mdb writeable - OK", kCaller);
-    return {true, path, {}};
+    return {true, path, {}, {}};
 }

@@ -10,6 +10,8 @@ struct UserMdbPath {
     std::string path;
     // What the caller shows in a message box; empty when nothing is shown.
     std::string messageBoxText;
+    // Why the database named by a good key cannot be used; empty otherwise.
+    std::string unusable;
 };
 
 // Logs every outcome. Only "/" separates folders: a backslash is a file-name

@@ -22,11 +22,14 @@ namespace {
 
 constexpr const char* kJourneyProgramKey = "Software\\Corvantis\\Lodrun";
 
-// The database's path, or nothing after the reason was shown.
-std::optional<std::string> mileageDatabase() {
+// The database's path, or nothing after the reason was shown: a download
+// with nowhere to store its points tells the failure text and the cause.
+std::optional<std::string> mileageDatabase(const std::string& failureText) {
     UserMdbPath found = GetUserMDBPath(kJourneyProgramKey);
     if (!found.messageBoxText.empty())
         platform::ui::messageBox(found.messageBoxText);
+    else if (!found.found)
+        platform::ui::messageBox(failureText + "\n" + found.unusable, MB_ICONSTOP);
     if (!found.found)
         return std::nullopt;
     return std::move(found.path);
@@ -42,7 +45,7 @@ void CTorvaSyncDlg::OnMileageManager() {
         platform::ui::messageBox(Translation(IDS_MILEAGE_NEEDS_FIRMWARE), MB_ICONSTOP);
         return;
     }
-    const std::optional<std::string> database = mileageDatabase();
+    const std::optional<std::string> database = mileageDatabase(Translation(IDS_MILEAGE_FAILED));
     if (!database)
         return;
     PackedDateTime start = kWholeMileageLog;
@@ -70,26 +73,28 @@ LRESULT CTorvaSyncDlg::OnGetMileage(platform::Message&) {
     return 0;
 }
 
-// Whatever happens to the database, the download's end is shown and the
-// journey program comes back.
+// Without a database path nothing further happens: the points are dropped
+// and the button keeps its state. Otherwise, whatever happens to the
+// database, the download's end is shown and the journey program comes back.
 LRESULT CTorvaSyncDlg::OnMileage(platform::Message& message) {
     const platform::ui::WaitCursor waiting;
-    if (const std::optional<std::string> database = mileageDatabase()) {
-        std::vector<MileagePoint> points;
-        if (message.payload) {
-            points = MileagePointsOf(message.payload->bytes());
-            SetStatusText(IDS_STORING_MILEAGE);
-            (void)OnShowProgress(message);
-        }
-        const platform::localdb::DbStatus status = StoreMileage(
-            *database, FormatSerialNumber(m_TorvaIISettings.SerialNumber), points, [this](int position) {
-                if (m_Progress)
-                    m_Progress->setValue(position);
-            });
-        if (!status.ok())
-            platform::ui::messageBox(status.text, MB_ICONSTOP);
-        StartJourneyProgram();
+    const std::optional<std::string> database = mileageDatabase(Translation(IDS_MILEAGE_FAILED));
+    if (!database)
+        return 0;
+    std::vector<MileagePoint> points;
+    if (message.payload) {
+        points = MileagePointsOf(message.payload->bytes());
+        SetStatusText(IDS_STORING_MILEAGE);
+        (void)OnShowProgress(message);
     }
+    const platform::localdb::DbStatus status = StoreMileage(
+        *database, FormatSerialNumber(m_TorvaIISettings.SerialNumber), points, [this](int position) {
+            if (m_Progress)
+                m_Progress->setValue(position);
+        });
+    if (!status.ok())
+        platform::ui::messageBox(status.text, MB_ICONSTOP);
+    StartJourneyProgram();
     m_bMileagePending = false;
     if (m_StartButton)
         m_StartButton->setEnabled(true);
@@ -100,6 +105,6 @@ LRESULT CTorvaSyncDlg::OnMileage(platform::Message& message) {
 
 // The device's read failed: nothing was stored, and the user is told so.
 LRESULT CTorvaSyncDlg::OnNoNewMileage(platform::Message&) {
-    platform::ui::messageBox(Translation(IDS_MILEAGE_READ_FAILED), MB_ICONSTOP);
+    platform::ui::messageBox(Translation(IDS_MILEAGE_FAILED), MB_ICONSTOP);
     return 0;
 }

@@ -1,12 +1,17 @@
 #include "LODRUN/document/GreatCircleDistance.h"
+#include "LODRUN/document/JourneyEdit.h"
 #include "LODRUN/document/PointQueries.h"
+#include "platform/localdb/Compaction.h"
 #include "tests/LODRUN/document/JourneyFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 using namespace journey_testing;
 using testing::ElementsAre;
@@ -282,6 +287,48 @@ TEST_F(JourneyEditTest, AFileReplacedUnderTheProgramIsFollowed) {
     ASSERT_TRUE(doc.DeleteJourney(JourneyKeyOf(3)).ok());
     EXPECT_THAT(pointRows(), ElementsAre("1|1", "2|1", "7|1"));
     EXPECT_TRUE(m_errors.empty());
+}
+
+// The sync program compacts the file again and again while the user edits:
+// an edit that waited out a compaction lands in the file that replaced it.
+TEST_F(JourneyEditTest, EditsRacingCompactionsAreNeitherRefusedNorLost) {
+    using namespace std::chrono_literals;
+    constexpr int kCompactionsMet = 5;
+    constexpr DWORD kPoints = 3000;
+    constexpr DWORD kFirstEdited = 8; // after the fixture's points
+    addPoints(addDevice("C00100003"),
+              std::vector<Point>(kPoints, Point{"2024-10-28 09:00:00", 52.0, 0.0, 1}));
+    std::atomic<bool> editing = true;
+    std::atomic<int> compactions = 0;
+    std::thread compactor([&] {
+        while (editing) {
+            const auto compacted =
+                platform::localdb::compactDatabase(m_path, platform::localdb::kDefaultBusyWait);
+            EXPECT_TRUE(compacted.ok()) << compacted.text;
+            ++compactions;
+            // Apart by more than a waiting write's longest nap, as downloads are.
+            std::this_thread::sleep_for(200ms);
+        }
+    });
+    std::vector<std::string> refused;
+    DWORD edits = 0;
+    for (; edits < kPoints && compactions < kCompactionsMet; ++edits) {
+        JourneyRecord journey;
+        journey.startPointId = journey.endPointId = kFirstEdited + edits;
+        journey.startAddress = journey.endAddress = "address " + std::to_string(edits);
+        journey.note = "note " + std::to_string(edits);
+        const auto written = m_database.WriteToCurrentFile(
+            [&journey](const platform::localdb::LocalDatabase& db) { return WriteJourneyEdit(db, journey); });
+        if (!written.ok())
+            refused.push_back(written.text);
+        std::this_thread::sleep_for(1ms);
+    }
+    editing = false;
+    compactor.join();
+    EXPECT_THAT(refused, testing::IsEmpty());
+    EXPECT_GE(compactions, kCompactionsMet) << "the edits met compactions";
+    EXPECT_EQ(pointRows("Address = 'address ' || (ID_Point - 8) AND Note = 'note ' || (ID_Point - 8)").size(),
+              edits);
 }
 
 TEST_F(JourneyEditTest, TheRebuildQueryNeverSorts) {

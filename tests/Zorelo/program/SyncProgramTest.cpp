@@ -386,6 +386,46 @@ TEST_F(SyncProgramTest, AMileageDownloadThatCannotBeStoredEndsInOrderAndKeepsThe
     sqlite3_close(holder);
 }
 
+// An install whose UserData folder the user cannot make or write (a file
+// stands in its place): the mileage command tells why and asks the device
+// for nothing, so no transfer is left pending.
+TEST_F(SyncProgramTest, AMileageDownloadWithNowhereToStoreIsToldAndAsksForNothing) {
+    startDevice();
+    startServer();
+    const std::string journeyProgram = standIn("Lodrun/Lodrun");
+    registerProgram(kJourneyProgramKey, journeyProgram);
+    testing_support::writeFile(m_root.file("UserData"), "");
+    startProgram();
+    ASSERT_TRUE(waitForLog("Connected: ")) << log();
+    post(ID_MILEAGE_MANAGER);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_boxes.empty(); }, 10000)) << log();
+    EXPECT_THAT(m_boxes,
+                testing::ElementsAre(testing::AllOf(HasSubstr("The mileage log could not be downloaded."),
+                                                    HasSubstr(m_root.file("UserData")))));
+    CTorvaSyncDlg* dialog = m_program->GetMainDialog();
+    EXPECT_TRUE(dialog->GetDlgItem(IDC_START)->isEnabled()) << "Download button";
+    EXPECT_TRUE(commandStates(dialog->GetMenu()).at(ID_DOWNLOAD)) << "no mileage read pending";
+    EXPECT_FALSE(std::filesystem::exists(journeyProgram + ".ran"));
+}
+
+// Points that arrive when the database path no longer resolves are dropped:
+// nothing is stored or started, and the button keeps the state it had.
+TEST_F(SyncProgramTest, MileageArrivingWithoutADatabasePathLeavesTheButtonAsItWas) {
+    startProgram();
+    CTorvaSyncDlg* dialog = m_program->GetMainDialog();
+    QWidget* button = dialog->GetDlgItem(IDC_START);
+    for (const bool enabled : {false, true}) {
+        m_boxes.clear();
+        button->setEnabled(enabled);
+        postMessage(WM_UPDATE_MILEAGE);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_boxes.empty(); }, 10000)) << log();
+        EXPECT_THAT(m_boxes, testing::ElementsAre("failed open LODRUN registry"));
+        EXPECT_EQ(button->isEnabled(), enabled);
+    }
+    EXPECT_THAT(log(), testing::Not(HasSubstr("LODRUN lang")));
+}
+
 // Stops with a guard: a program that does not stop fails the test instead of hanging it.
 // Leaves the variables out of the environment while it lives, for the
 // programs started meanwhile.
