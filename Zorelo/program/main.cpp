@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     switch (application.InitInstance(arguments)) {
     case StartOutcome::Failed:
     case StartOutcome::Refused:
+    case StartOutcome::NotDone:
         return 1;
     case StartOutcome::Done:
         return 0;
