@@ -480,6 +480,26 @@ TEST_F(SyncProgramTest, TheStopSwitchNeedsNoDisplay) {
     EXPECT_TRUE(waitForLog("Service stop requested")) << log();
 }
 
+// Over ssh with a forwarding that is gone, DISPLAY names a display nobody
+// answers: a stop request does not try it.
+TEST_F(SyncProgramTest, TheStopSwitchIgnoresADisplayThatIsNotThere) {
+    startDevice();
+    startServer();
+    startProgram();
+    ASSERT_TRUE(waitForLog("Connected: ")) << log();
+    ASSERT_FALSE(std::filesystem::exists("/tmp/.X11-unix/X93"));
+    std::optional<testing_support::ChildProcess> stopper;
+    {
+        const EnvironmentWithout noDisplay({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+        setenv("DISPLAY", ":93", 1);
+        stopper.emplace(ZORELO_PROGRAM, std::vector<std::string>{"/t"});
+        unsetenv("DISPLAY");
+    }
+    EXPECT_EQ(runUntilStopped(5s), 0) << log();
+    EXPECT_EQ(stopper->wait(), 0);
+    EXPECT_TRUE(waitForLog("Service stop requested")) << log();
+}
+
 // The running program keeps its store; a stop request that finds the store's
 // lock replaced by a link cannot reach it, and says so.
 TEST_F(SyncProgramTest, AStopRequestThatCannotBeSentSaysSoAndFails) {
