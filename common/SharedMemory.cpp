@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <utility>
 
 using platform::ERROR_INVALID_DATA;
 using platform::ERROR_INVALID_NAME;
@@ -75,7 +76,22 @@ void CSharedMemory::Log(int level, const char* format, ...) const {
     m_log(text, level);
 }
 
-std::optional<platform::NamedLockHold> CSharedMemory::LockForOperation() {
+CSharedMemory::OperationHold::OperationHold(platform::NamedLockHold hold,
+                                            std::atomic<std::thread::id>& holder)
+    : m_hold(std::move(hold)), m_holder(&holder) {
+    holder.store(std::this_thread::get_id());
+}
+
+CSharedMemory::OperationHold::OperationHold(OperationHold&& other) noexcept
+    : m_hold(std::move(other.m_hold)), m_holder(std::exchange(other.m_holder, nullptr)) {}
+
+// Cleared before the lock is let go, so no other thread's hold is ever cleared.
+CSharedMemory::OperationHold::~OperationHold() {
+    if (m_holder != nullptr)
+        m_holder->store(std::thread::id());
+}
+
+std::optional<CSharedMemory::OperationHold> CSharedMemory::LockForOperation() {
     if (!m_bOpen) {
         Fail(ERROR_OBJECT_NOT_FOUND);
         return std::nullopt;
@@ -85,7 +101,7 @@ std::optional<platform::NamedLockHold> CSharedMemory::LockForOperation() {
         Fail(platform::lastError());
         return std::nullopt;
     }
-    return hold;
+    return std::optional<OperationHold>(std::in_place, std::move(hold), m_lockHolder);
 }
 
 BlockLayout CSharedMemory::Layout() const {

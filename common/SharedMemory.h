@@ -12,6 +12,7 @@
 #include "platform/sync/EventBaselines.h"
 #include "platform/sync/NamedBlock.h"
 #include "platform/sync/NamedLock.h"
+#include "platform/sync/ObjectSecurity.h"
 #include "platform/sync/WaitTimeout.h"
 
 #include <atomic>
@@ -20,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The name and length fields of one value, as GetValueInfo copies them.
@@ -92,8 +94,32 @@ public:
     [[nodiscard]] BOOL IsCreated() const { return m_bCreated; }
     [[nodiscard]] BOOL IsOpen() const { return m_bOpen; }
 
+    // The owner and mode of the block's file (mapping) and of the lock's file
+    // (sync). They stay private to the user: a setting that would open them to
+    // anybody else is refused with 87.
+    BOOL SetMappingSecurity(const platform::ObjectSecurity& security);
+    [[nodiscard]] BOOL GetMappingSecurity(platform::ObjectSecurity& security);
+    BOOL SetSyncSecurity(const platform::ObjectSecurity& security);
+    [[nodiscard]] BOOL GetSyncSecurity(platform::ObjectSecurity& security);
+
 private:
     enum class InterlockedGives { NewValue, OldValue };
+
+    // One operation's hold of the block's lock; while it lasts, this object
+    // knows which thread holds it.
+    class OperationHold {
+    public:
+        OperationHold(platform::NamedLockHold hold, std::atomic<std::thread::id>& holder);
+        ~OperationHold();
+        OperationHold(OperationHold&& other) noexcept;
+        OperationHold& operator=(OperationHold&&) = delete;
+        OperationHold(const OperationHold&) = delete;
+        OperationHold& operator=(const OperationHold&) = delete;
+
+    private:
+        platform::NamedLockHold m_hold;
+        std::atomic<std::thread::id>* m_holder;
+    };
 
     bool OpenBlock(const std::string& blockName, DWORD size);
     // Stores the code here and as the thread's last error; FALSE.
@@ -104,7 +130,10 @@ private:
 
     // The block's lock for one operation; nothing, with the error stored, when
     // the object is not open or the lock cannot be had.
-    [[nodiscard]] std::optional<platform::NamedLockHold> LockForOperation();
+    [[nodiscard]] std::optional<OperationHold> LockForOperation();
+    // True while this thread's own operation on this object holds the lock:
+    // the lock is not recursive, so waiting for it would never end.
+    [[nodiscard]] bool HeldByThisThread() const { return m_lockHolder.load() == std::this_thread::get_id(); }
     [[nodiscard]] shared_block::BlockLayout Layout() const;
     // The name as the block keeps it; fails with 123 for text that is not
     // UTF-8 or holds a zero character.
@@ -136,6 +165,8 @@ private:
     std::string m_strName;
     std::atomic<DWORD> m_dwLastError{0};
     std::unique_ptr<platform::NamedLock> m_pLock;
+    // The thread whose operation holds the lock; no thread between operations.
+    std::atomic<std::thread::id> m_lockHolder{};
     BOOL m_bCreated = TRUE;
     BOOL m_bOpen = FALSE;
     DWORD m_dwSize = 0;

@@ -94,9 +94,14 @@ BOOL CSharedMemory::GetValue(const std::string& name, void* buffer, DWORD& lengt
         Log(TRACE_ERROR, "%s: *** LOCK IS NULL ***", kOperation);
         return Fail(ERROR_OBJECT_NOT_FOUND);
     }
+    // Another thread's operation on this object is waited for, as everywhere;
+    // one of this thread's own would wait for itself.
+    if (HeldByThisThread()) {
+        Log(TRACE_ERROR, "%s: *** LOCK IS ALREADY LOCKED ***", kOperation);
+        return FALSE;
+    }
     if (!m_bOpen)
         return Fail(ERROR_OBJECT_NOT_FOUND);
-    // Another thread's operation on this object is waited for, as everywhere.
     const auto hold = LockForOperation();
     if (!hold) {
         Log(TRACE_ERROR, "%s: *** FAILED TO ACQUIRE LOCK ***", kOperation);

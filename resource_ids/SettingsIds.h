@@ -294,6 +294,7 @@ inline constexpr UINT IDS_DATABASE_ERROR = 117;
 inline constexpr UINT IDS_OK_BUTTON = 332;
 inline constexpr UINT IDS_UNEXPECTED_ERROR = 344;
 inline constexpr UINT IDS_NO_SYNC_PROGRAM = 34204;
+inline constexpr UINT IDS_SYNC_MEMORY_UNUSABLE = 34205;
 inline constexpr UINT IDS_CONFIG_FAILED = 34206;
 inline constexpr UINT IDS_CLOSE_BUTTON = 37210; // 333, next to the OK text, is the export dialogs' "File:"
 

@@ -116,5 +116,8 @@ inline constexpr UINT IDS_DOWNLOAD_FAILED_TRY_AGAIN = 33711;
 inline constexpr UINT IDS_AUTO_CORVANTIS_SYNC = 36015;
 inline constexpr UINT IDS_REGISTRATION_NOT_COMPLETED = 37013;
 inline constexpr UINT IDS_UNUSABLE_OBJECT_FOLDER = 37201;
+inline constexpr UINT IDS_UNUSABLE_SHARED_MEMORY = 37202;
+inline constexpr UINT IDS_STOP_REQUEST_NOT_SENT = 37203;
+inline constexpr UINT IDS_STOP_REQUEST_NOT_ENDED = 37204;
 
 } // namespace saplow::ids

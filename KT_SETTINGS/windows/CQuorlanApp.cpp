@@ -14,6 +14,7 @@
 #include "common/Utility.h"
 #include "common/ui/ResourceLibraryLoading.h"
 #include "database/DatabaseNotice.h"
+#include "platform/errors/Win32Errors.h"
 #include "platform/fs/Folders.h"
 #include "platform/odbc/DbError.h"
 #include "platform/text/StringFormat.h"
@@ -38,12 +39,14 @@ struct BuiltInText {
     UINT id;
     const char* text;
 };
-constexpr std::array<BuiltInText, 3> kBuiltInTexts{{
+constexpr std::array<BuiltInText, 4> kBuiltInTexts{{
     {IDS_CONFIG_FAILED, "The program's configuration could not be read. Please reinstall the program."},
     {IDS_NO_SYNC_PROGRAM,
      "Please start Corvantis Sync first: the settings are read from the connected device."},
     {IDS_NO_UNIT_SETTINGS,
      "No device settings are available. Please connect your device and wait until it is found."},
+    {IDS_SYNC_MEMORY_UNUSABLE, "The memory that Corvantis Sync shares with this program cannot be opened, so "
+                               "the settings cannot be read:"},
 }};
 
 // The kinds of a format's conversions in order, "%%" left out.
@@ -94,13 +97,27 @@ std::string CQuorlanApp::Text(UINT id) const {
     return text;
 }
 
-void CQuorlanApp::ShowText(UINT id, UINT type) const {
+std::string CQuorlanApp::TextOrBuiltIn(UINT id) const {
     std::string text = Text(id);
     if (text.empty())
         for (const BuiltInText& builtIn : kBuiltInTexts)
             if (builtIn.id == id)
                 text = builtIn.text;
-    platform::ui::messageBox(text, type);
+    return text;
+}
+
+void CQuorlanApp::ShowText(UINT id, UINT type) const {
+    platform::ui::messageBox(TextOrBuiltIn(id), type);
+}
+
+void CQuorlanApp::ShowUnusableSharedMemory(DWORD error) const {
+    std::string reason =
+        platform::errorText(error).value_or(platform::formatString("error %u", static_cast<unsigned>(error)));
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
+        reason.pop_back();
+    const std::string text = TextOrBuiltIn(IDS_SYNC_MEMORY_UNUSABLE) + "\n\n" + reason;
+    LogFormat(TRACE_ERROR, "%s: %s", kCaller, text.c_str());
+    platform::ui::messageBox(text, MB_ICONSTOP);
 }
 
 int CQuorlanApp::InitInstance(std::span<const std::string> arguments) {
@@ -182,7 +199,12 @@ int CQuorlanApp::RunUserMode() {
     // The settings of user mode go to the sync program, whatever the registry says.
     m_pConfig->Mode = 0;
     m_pSharedMemory = std::make_unique<CSharedMemory>(kSyncMemoryName, kSyncMemorySize);
-    if (!m_pSharedMemory->IsOpen() || m_pSharedMemory->IsCreated()) {
+    // A store that cannot be opened says nothing of whether the sync program runs.
+    if (!m_pSharedMemory->IsOpen()) {
+        ShowUnusableSharedMemory(m_pSharedMemory->GetLastError());
+        return 0;
+    }
+    if (m_pSharedMemory->IsCreated()) {
         ShowText(IDS_NO_SYNC_PROGRAM, MB_ICONEXCLAMATION);
         return 0;
     }

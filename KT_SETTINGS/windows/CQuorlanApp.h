@@ -75,8 +75,11 @@ private:
     int RunUserMode();
     int RunDatabaseMode();
     void ShowDatabaseError(const DbError& error) const;
-    // Shows the text of the id, in English when no translation has it yet.
+    // The text of the id, in English when no translation has it yet.
+    [[nodiscard]] std::string TextOrBuiltIn(UINT id) const;
     void ShowText(UINT id, UINT type) const;
+    // The store the sync program shares cannot be opened: the system's reason.
+    void ShowUnusableSharedMemory(DWORD error) const;
 
     std::unique_ptr<CUtilities> m_pUtils;
     std::unique_ptr<CQuorlanConfig> m_pConfig;

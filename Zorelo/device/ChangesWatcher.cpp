@@ -41,7 +41,8 @@ public:
             if (result == platform::WAIT_TIMEOUT)
                 continue;
             HandleWakeUp(result);
-            platform::clock().sleepFor(kPauseAfterChange);
+            // A wait that fails at once would fail again at once: it pauses as a time-out does.
+            platform::clock().sleepFor(result == platform::WAIT_FAILED ? kWatchSlice : kPauseAfterChange);
         }
     }
 

@@ -8,6 +8,7 @@
 #include "Zorelo/program/TorvaSyncDlg.h"
 #include "Zorelo/registration/RegistrationBuffers.h"
 #include "Zorelo/shell/ConfigSyncReg.h"
+#include "Zorelo/shell/StopRequest.h"
 #include "Zorelo/shell/SyncSwitches.h"
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
@@ -18,6 +19,7 @@
 #include "platform/udev/ProgramPortCatalog.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WindowMessagePump.h"
+#include "records/SyncMemoryValues.h"
 #include "resource_ids/SyncIds.h"
 
 #include <cerrno>
@@ -34,7 +36,6 @@ namespace {
 constexpr const char* kCaller = "CTorvaSyncApp::InitInstance";
 constexpr const char* kSuiteKey = "Software\\Corvantis";
 constexpr const char* kPredecessorKey = "TorvaSync Settings";
-constexpr DWORD kSyncMemorySize = 8120;
 
 } // namespace
 
@@ -131,12 +132,16 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
         LogMessage("OpenService failed\n", TRACE_ERROR);
         return StartOutcome::Failed;
     }
-    if (switches.stopRequest) {
-        RequestStop();
-        return StartOutcome::Done;
-    }
+    if (switches.stopRequest)
+        return RequestStop();
     if (!m_instance && m_instance.error != 0) {
-        ReportUnusableObjectFolder();
+        ReportUnusableObjects(IDS_UNUSABLE_OBJECT_FOLDER, m_instance.error);
+        return StartOutcome::Refused;
+    }
+    // Held until the dialog holds its own; the threads open theirs later.
+    const CSharedMemory store(kSyncMemoryName, kSyncMemorySize);
+    if (!store.IsOpen()) {
+        ReportUnusableObjects(IDS_UNUSABLE_SHARED_MEMORY, store.GetLastError());
         return StartOutcome::Refused;
     }
     return StartMainDialog() ? StartOutcome::Run : StartOutcome::Failed;
@@ -196,15 +201,25 @@ void CTorvaSyncApp::LogPlatformVersion() {
     LogFormat(TRACE_DEBUG3, "OS version: %d.%d", major, minor);
 }
 
-// Without its folder of named objects no program of the suite can meet
-// another: the user is told where the folder is and why it cannot be used.
-void CTorvaSyncApp::ReportUnusableObjectFolder() {
-    std::string reason;
-    (void)CUtilities::GetSystemErrorDescription(kCaller, m_instance.error, reason);
+std::string CTorvaSyncApp::Translation(UINT id) const {
     std::string text;
     if (m_pTranslations)
-        (void)m_pTranslations->GetTranslation(IDS_UNUSABLE_OBJECT_FOLDER, text, eLangCurrent, false, false);
-    text += platform::formatString("\n\n%s\n\n%s", platform::syncObjectFolderPath().c_str(), reason.c_str());
+        (void)m_pTranslations->GetTranslation(id, text, eLangCurrent, false, false);
+    return text;
+}
+
+// The text, where the named objects live and the system's reason.
+std::string CTorvaSyncApp::UnusableObjectsText(UINT id, DWORD error) const {
+    std::string reason;
+    (void)CUtilities::GetSystemErrorDescription(kCaller, error, reason);
+    return Translation(id) +
+           platform::formatString("\n\n%s\n\n%s", platform::syncObjectFolderPath().c_str(), reason.c_str());
+}
+
+// Without its named objects no program of the suite can meet another: the
+// user is told where they are and why they cannot be used.
+void CTorvaSyncApp::ReportUnusableObjects(UINT id, DWORD error) {
+    const std::string text = UnusableObjectsText(id, error);
     LogFormat(TRACE_ERROR, "%s: %s", kCaller, text.c_str());
     platform::ui::messageBox(text, MB_ICONSTOP);
 }
@@ -240,13 +255,22 @@ void CTorvaSyncApp::LoadResources() {
     }
 }
 
-void CTorvaSyncApp::RequestStop() {
-    {
-        CSharedMemory block("SyncMemory", kSyncMemorySize);
-        (void)block.AddDwordValue("S", 0);
-        (void)block.InterlockedIncrement("S");
-    }
+// A request from a terminal or a script: what went wrong goes to the log and
+// to the error output, as no screen shows a box.
+StartOutcome CTorvaSyncApp::RequestStop() {
+    const StopRequestSent request = SendStopRequest();
+    if (!request.sent)
+        return RequestFailed(UnusableObjectsText(IDS_STOP_REQUEST_NOT_SENT, request.error));
     m_pUtils->WriteToLog("Service stop requested", true);
+    if (!WaitForSyncProgramEnd(request.runningProcess, kStopRequestExitWait))
+        return RequestFailed(Translation(IDS_STOP_REQUEST_NOT_ENDED));
+    return StartOutcome::Done;
+}
+
+StartOutcome CTorvaSyncApp::RequestFailed(const std::string& text) {
+    LogFormat(TRACE_ERROR, "%s: %s", kCaller, text.c_str());
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return StartOutcome::NotDone;
 }
 
 BOOL CTorvaSyncApp::StartMainDialog() {

@@ -30,6 +30,7 @@ class WindowMessagePump;
 enum class StartOutcome {
     Run,     // the hidden dialog runs until the program exits
     Done,    // a request ("/t") was carried out
+    NotDone, // a request could not be carried out; the user was told why
     Failed,  // the user was told why
     Refused, // the program cannot run here; the user was told why
 };
@@ -77,9 +78,12 @@ private:
     BOOL LoadTranslations();
     void LoadResources();
     [[nodiscard]] std::optional<std::string> ResourceModuleFile() const;
-    void ReportUnusableObjectFolder();
+    [[nodiscard]] std::string Translation(UINT id) const;
+    [[nodiscard]] std::string UnusableObjectsText(UINT id, DWORD error) const;
+    void ReportUnusableObjects(UINT id, DWORD error);
     void LogPlatformVersion();
-    void RequestStop();
+    StartOutcome RequestStop();
+    StartOutcome RequestFailed(const std::string& text);
     BOOL StartMainDialog();
     void FailStart();
 

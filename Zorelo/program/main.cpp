@@ -11,9 +11,10 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    // A request only tells the running program something: it needs no screen.
+    // A request only tells the running program something: it needs no screen,
+    // and a stop request never waits for one (a display named but not there).
     if (const SyncSwitches switches = EvaluateSyncSwitches(std::vector<std::string>(argv + 1, argv + argc));
-        (switches.stopRequest || switches.startService) && !DisplayNamed())
+        switches.stopRequest || (switches.startService && !DisplayNamed()))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QApplication> qtApplication = MakeProgramApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvantis Sync"));
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     switch (application.InitInstance(arguments)) {
     case StartOutcome::Failed:
     case StartOutcome::Refused:
+    case StartOutcome::NotDone:
         return 1;
     case StartOutcome::Done:
         return 0;

@@ -5,6 +5,7 @@
 
 #include "platform/WinTypes.h"
 #include "platform/fs/UniqueFd.h"
+#include "platform/sync/ObjectSecurity.h"
 
 #include <cstddef>
 #include <optional>
@@ -44,6 +45,11 @@ public:
 
     [[nodiscard]] std::span<BYTE> bytes() const { return {m_view, m_size}; }
     [[nodiscard]] bool created() const { return m_created; }
+    // The owner and mode of the object's file, as ObjectSecurity reads and applies them.
+    [[nodiscard]] std::optional<ObjectSecurity> security() const { return readObjectSecurity(m_fd.get()); }
+    [[nodiscard]] bool setSecurity(const ObjectSecurity& security) const {
+        return applyObjectSecurity(m_fd.get(), security);
+    }
 
 private:
     HeldMapping(UniqueFd fd, BYTE* view, std::size_t size, bool created);

@@ -20,6 +20,10 @@ public:
 
     [[nodiscard]] std::span<BYTE> bytes() const { return m_mapping.bytes(); }
     [[nodiscard]] bool created() const { return m_mapping.created(); }
+    [[nodiscard]] std::optional<ObjectSecurity> security() const { return m_mapping.security(); }
+    [[nodiscard]] bool setSecurity(const ObjectSecurity& security) const {
+        return m_mapping.setSecurity(security);
+    }
 
 private:
     explicit NamedBlock(HeldMapping mapping) : m_mapping(std::move(mapping)) {}

@@ -11,6 +11,7 @@
 #include "platform/sync/WaitTimeout.h"
 
 #include <memory>
+#include <optional>
 #include <pthread.h>
 #include <string_view>
 
@@ -23,6 +24,12 @@ public:
 
     NamedLock(const NamedLock&) = delete;
     NamedLock& operator=(const NamedLock&) = delete;
+
+    // The owner and mode of the lock's file.
+    [[nodiscard]] std::optional<ObjectSecurity> security() const { return m_mapping.security(); }
+    [[nodiscard]] bool setSecurity(const ObjectSecurity& security) const {
+        return m_mapping.setSecurity(security);
+    }
 
 private:
     friend class NamedLockHold;

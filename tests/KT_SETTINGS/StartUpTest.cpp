@@ -9,6 +9,7 @@
 #include "platform/sync/NamedEvent.h"
 #include "records/SettingsBlock.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PlantedLockLink.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -105,6 +106,16 @@ TEST_F(StartUp, ALogLockThatIsNeverLetGoStopsNothing) {
     testing_support::ChildProcess program(QUORLAN_PROGRAM, {});
     EXPECT_EQ(program.waitFor(20s), 0);
     EXPECT_THAT(log(), HasSubstr("Message box: Please start Corvantis Sync first"));
+}
+
+// The sync program may well run: what the user hears is that the store cannot be opened, and why.
+TEST_F(StartUp, ASharedMemoryThatCannotBeOpenedIsToldWithTheSystemsReason) {
+    testing_support::plantLockLink(root.file("run") + "/corvantis");
+    EXPECT_EQ(run(), 0);
+    EXPECT_THAT(log(),
+                HasSubstr("Message box: The memory that Corvantis Sync shares with this program cannot "
+                          "be opened, so the settings cannot be read:\r\n\r\nAccess is denied.\r\n"));
+    EXPECT_THAT(log(), Not(HasSubstr("Please start Corvantis Sync first")));
 }
 
 TEST_F(StartUp, AUnitOfTheOlderTypeOrAnUndecodableBlockGives109) {

@@ -5,8 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
+#include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -334,6 +338,24 @@ const ClosedCase kClosedCases[] = {
     {"WaitForMemChange", [](CSharedMemory& m) { return m.WaitForMemChange(0) == WAIT_FAILED; }},
     {"GetName", [](CSharedMemory& m) { return m.GetName().empty(); }},
     {"GetSize", [](CSharedMemory& m) { return m.GetSize() == 0; }},
+    {"SetMappingSecurity",
+     [](CSharedMemory& m) {
+         return !m.SetMappingSecurity({getuid(), 0600});
+     }},
+    {"GetMappingSecurity",
+     [](CSharedMemory& m) {
+         ObjectSecurity security;
+         return !m.GetMappingSecurity(security);
+     }},
+    {"SetSyncSecurity",
+     [](CSharedMemory& m) {
+         return !m.SetSyncSecurity({getuid(), 0600});
+     }},
+    {"GetSyncSecurity",
+     [](CSharedMemory& m) {
+         ObjectSecurity security;
+         return !m.GetSyncSecurity(security);
+     }},
 };
 
 TEST_P(ClosedSharedMemoryTest, FailsWithObjectNotFound) {
@@ -368,6 +390,114 @@ TEST(ClosedSharedMemory, WithoutAPrivateFolderThereIsNoLockAndGetValueSaysSo) {
     EXPECT_FALSE(closed.GetValue("S", nullptr, length));
     EXPECT_EQ(closed.GetLastError(), ERROR_OBJECT_NOT_FOUND);
     EXPECT_THAT(application.logText(), testing::HasSubstr("GetValue: *** LOCK IS NULL ***"));
+}
+
+// The security of the block's file and of the lock's file, each through its
+// own pair of accessors.
+struct SecuredFile {
+    const char* object;
+    const char* file;
+    BOOL (CSharedMemory::*set)(const ObjectSecurity&);
+    BOOL (CSharedMemory::*get)(ObjectSecurity&);
+};
+
+void PrintTo(const SecuredFile& f, std::ostream* out) {
+    *out << f.object;
+}
+
+class SharedMemorySecurityTest : public testing_support::SharedMemoryFixture,
+                                 public testing::WithParamInterface<SecuredFile> {
+protected:
+    [[nodiscard]] mode_t fileMode() const {
+        struct stat info {};
+        EXPECT_EQ(stat((runtime.objectFolder() + "/" + GetParam().file).c_str(), &info), 0);
+        return info.st_mode & 07777;
+    }
+    BOOL set(const ObjectSecurity& security) { return (memory.*GetParam().set)(security); }
+    BOOL get(ObjectSecurity& security) { return (memory.*GetParam().get)(security); }
+};
+
+TEST_P(SharedMemorySecurityTest, IsTheUsersOwnAndPrivateFromTheStart) {
+    ObjectSecurity security;
+    ASSERT_TRUE(get(security));
+    EXPECT_EQ(security.owner, getuid());
+    EXPECT_EQ(security.mode, 0600u);
+}
+
+TEST_P(SharedMemorySecurityTest, MayNarrowToTheOwnerButNeverOpenToAnybodyElse) {
+    struct Case {
+        ObjectSecurity asked;
+        bool applied;
+    };
+    const Case cases[] = {
+        {{getuid(), 0400}, true},      {{getuid(), 0600}, true},  {{getuid(), 0640}, false},
+        {{getuid(), 0606}, false},     {{getuid(), 0700}, false}, {{getuid(), 04600}, false},
+        {{getuid() + 1, 0600}, false},
+    };
+    for (const Case& c : cases) {
+        const mode_t before = fileMode();
+        const BOOL result = set(c.asked);
+        EXPECT_EQ(result != FALSE, c.applied) << std::oct << c.asked.mode << " " << c.asked.owner;
+        ObjectSecurity now;
+        ASSERT_TRUE(get(now));
+        EXPECT_EQ(now.owner, getuid());
+        EXPECT_EQ(now.mode, c.applied ? c.asked.mode : before) << std::oct << c.asked.mode;
+        EXPECT_EQ(fileMode(), now.mode);
+        if (!c.applied) {
+            EXPECT_EQ(memory.GetLastError(), ERROR_INVALID_PARAMETER);
+            EXPECT_EQ(lastError(), ERROR_INVALID_PARAMETER);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BlockAndLock, SharedMemorySecurityTest,
+    testing::Values(SecuredFile{"Mapping", "block.SyncMemory", &CSharedMemory::SetMappingSecurity,
+                                &CSharedMemory::GetMappingSecurity},
+                    SecuredFile{"Sync", "lock.SyncMemory_Sync", &CSharedMemory::SetSyncSecurity,
+                                &CSharedMemory::GetSyncSecurity}),
+    [](const auto& info) { return std::string(info.param.object); });
+
+// The store writes its log lines while it holds the lock, so a log writer is
+// the one place where this thread could ask the same object again.
+struct Reentry {
+    std::unique_ptr<CSharedMemory> memory;
+    bool inside = false;
+    std::optional<BOOL> result;
+};
+Reentry* g_reentry = nullptr;
+
+int ReadingLogWriter(const std::string& text, int level) {
+    LogMessage(text, level);
+    if (g_reentry == nullptr || g_reentry->inside || text.find("SetEvent") == std::string::npos)
+        return 0;
+    g_reentry->inside = true;
+    DWORD length = 0;
+    g_reentry->result = g_reentry->memory->GetValue("S", nullptr, length);
+    g_reentry->inside = false;
+    return 0;
+}
+
+TEST_F(SharedMemoryTest, GetValueOfTheThreadThatHoldsTheLockIsRefusedAtOnce) {
+    // Left to the thread when it never ends, so that a wait for itself hangs nothing else.
+    auto reentry = std::make_shared<Reentry>();
+    reentry->memory = std::make_unique<CSharedMemory>("SyncMemory", kSize, nullptr, &ReadingLogWriter);
+    g_reentry = reentry.get();
+    std::promise<BOOL> added;
+    auto done = added.get_future();
+    std::thread([reentry, promise = std::move(added)]() mutable {
+        promise.set_value(reentry->memory->AddDwordValue("S", 1));
+    }).detach();
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(2)), std::future_status::ready)
+        << "the thread waits for its own hold";
+    g_reentry = nullptr;
+    EXPECT_TRUE(done.get());
+    ASSERT_TRUE(reentry->result.has_value());
+    EXPECT_FALSE(*reentry->result);
+    EXPECT_EQ(reentry->memory->GetLastError(), ERROR_SUCCESS);
+    EXPECT_THAT(application.logText(), testing::HasSubstr("GetValue: *** LOCK IS ALREADY LOCKED ***"));
+    // Outside its own operation the same thread reads as ever.
+    EXPECT_EQ(reentry->memory->GetDwordValue("S", 0), 1u);
 }
 
 } // namespace

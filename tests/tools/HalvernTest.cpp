@@ -4,7 +4,9 @@
 #include "tests/support/TempFolder.h"
 #include "tools/Halvern/StopSyncProgram.h"
 #include "tools/Halvern/SyncProgramIdentity.h"
+#include "tools/Halvern/Usage.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -121,6 +123,19 @@ TEST_F(Halvern, AnIdWhoseProcessEndedFindsNothing) {
     }
     EXPECT_EQ(FindSyncProgram(static_cast<DWORD>(ended), stdout), std::nullopt);
     EXPECT_EQ(FindSyncProgram(0, stdout), std::nullopt);
+}
+
+// The usage says how long the tool gives the sync program before it ends it.
+TEST(HalvernUsage, SaysHowLongTheToolWaitsForTheSyncProgram) {
+    testing_support::RuntimeFolder runtime;
+    ChildProcess halvern(helperProgram("Halvern"), {"--help"});
+    std::string text;
+    while (auto line = halvern.readLine())
+        text += *line + "\n";
+    EXPECT_EQ(halvern.wait(), 0);
+    EXPECT_EQ(text, HalvernUsage());
+    EXPECT_THAT(text, testing::HasSubstr("waits up to 10 seconds for it to end"));
+    EXPECT_THAT(text, testing::Not(testing::HasSubstr("one second")));
 }
 
 } // namespace

@@ -12,8 +12,11 @@
 #include "records/SyncMemoryValues.h"
 #include "tests/Zorelo/device/DeviceThreadsFixture.h"
 #include "tests/records/RealSettingsBlock.h"
+#include "tests/support/PlantedLockLink.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -151,6 +154,25 @@ TEST_F(ChangesWatcherTest, AStopRequestRunsTheExitAndSetsTheServiceStopEvent) {
     ASSERT_TRUE(waitForLog("ChangesWatcher: waitMult<S>"));
     stopWatcher();
     EXPECT_TRUE(dialog.serviceStopSet());
+}
+
+// The store cannot be opened: every wait fails at once, and the watcher
+// pauses after each as long as a time-out would take.
+class UnopenableStoreWatcherTest : public device_testing::DeviceThreadsFixture {};
+
+TEST_F(UnopenableStoreWatcherTest, AFailedWaitIsLoggedAndPausedNeverSpunOn) {
+    testing_support::plantLockLink(runtime.objectFolder());
+    startWatcher();
+    // Twenty wait slices on the test's clock.
+    std::this_thread::sleep_for(kWatchSlice * 20 / device_testing::AcceleratedClock::kFactor);
+    stopWatcher();
+    const std::string failed = "ChangesWatcher: waitMult<*** FAILED ***>";
+    const std::string written = log();
+    std::size_t failures = 0;
+    for (auto at = written.find(failed); at != std::string::npos; at = written.find(failed, at + 1))
+        ++failures;
+    EXPECT_GE(failures, 1u) << written;
+    EXPECT_LE(failures, 30u);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "sim/server/SyncServer.h"
 #include "tests/Zorelo/program/SyncProgramFixture.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PlantedLockLink.h"
 #include "tests/support/TempFolder.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <regex>
@@ -52,6 +54,7 @@ namespace {
 using namespace saplow::ids;
 using namespace std::chrono_literals;
 using testing::HasSubstr;
+using testing::Not;
 using testing_support::readFile;
 
 constexpr DWORD kSyncMemorySize = 8120;
@@ -512,6 +515,52 @@ TEST_F(SyncProgramTest, TheStopSwitchNeedsNoDisplay) {
     EXPECT_TRUE(waitForLog("Service stop requested")) << log();
 }
 
+// Over ssh with a forwarding that is gone, DISPLAY names a display nobody
+// answers: a stop request does not try it.
+TEST_F(SyncProgramTest, TheStopSwitchIgnoresADisplayThatIsNotThere) {
+    startDevice();
+    startServer();
+    startProgram();
+    ASSERT_TRUE(waitForLog("Connected: ")) << log();
+    ASSERT_FALSE(std::filesystem::exists("/tmp/.X11-unix/X93"));
+    std::optional<testing_support::ChildProcess> stopper;
+    {
+        const EnvironmentWithout noDisplay({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+        setenv("DISPLAY", ":93", 1);
+        stopper.emplace(ZORELO_PROGRAM, std::vector<std::string>{"/t"});
+        unsetenv("DISPLAY");
+    }
+    EXPECT_EQ(runUntilStopped(5s), 0) << log();
+    EXPECT_EQ(stopper->wait(), 0);
+    EXPECT_TRUE(waitForLog("Service stop requested")) << log();
+}
+
+// The running program keeps its store; a stop request that finds the store's
+// lock replaced by a link cannot reach it, and says so.
+TEST_F(SyncProgramTest, AStopRequestThatCannotBeSentSaysSoAndFails) {
+    configure(1);
+    startProgram();
+    testing_support::plantLockLink(m_root.file("run/corvantis"));
+    testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
+    EXPECT_EQ(stopper.wait(), 1);
+    EXPECT_THAT(log(), HasSubstr("The stop request could not be sent: the memory that the programs of the "
+                                 "suite share cannot be opened."));
+    EXPECT_THAT(log(), Not(HasSubstr("Service stop requested")));
+    EXPECT_THAT(log(), Not(HasSubstr("Shutting down")));
+}
+
+// The program takes the request but cannot finish its exit while its loop
+// does not run: the request waits its time, then says so.
+TEST_F(SyncProgramTest, AStopRequestTellsWhenTheProgramDidNotEnd) {
+    configure(1);
+    startProgram();
+    testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
+    EXPECT_EQ(stopper.wait(), 1);
+    EXPECT_THAT(log(), HasSubstr("Service stop requested"));
+    EXPECT_THAT(log(), HasSubstr("The sync program did not end after the stop request."));
+    EXPECT_EQ(runUntilStopped(5s), 0) << log();
+}
+
 std::string syncProgramLogFile() {
     const std::optional<std::string> folder = platform::suiteDataFolder();
     return folder ? *folder + "/Zorelo.err" : std::string();
@@ -660,6 +709,31 @@ TEST(SyncProgramStart, AFolderOfSharedObjectsThatIsNotPrivateIsToldAndEndsWithAn
     const std::string log = readFile(root.file("data/Corvantis/Zorelo.err"));
     EXPECT_THAT(log, HasSubstr("Message box: The sync program cannot run"));
     EXPECT_THAT(log, HasSubstr(root.file("run/corvantis")));
+}
+
+// The store's lock file replaced by a link: the program says that the store
+// cannot be opened and ends, instead of running without it.
+TEST(SyncProgramStart, ASharedMemoryThatCannotBeOpenedIsToldAndEndsWithAnError) {
+    testing_support::TempFolder root;
+    for (const char* folder : {"config", "data", "run"})
+        std::filesystem::create_directories(root.file(folder));
+    std::filesystem::permissions(root.file("run"), std::filesystem::perms::owner_all);
+    testing_support::plantLockLink(root.file("run/corvantis"));
+    setenv("XDG_CONFIG_HOME", root.file("config").c_str(), 1);
+    setenv("XDG_DATA_HOME", root.file("data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", root.file("run").c_str(), 1);
+    testing_support::ChildProcess program(ZORELO_PROGRAM, {});
+    auto ended = std::async(std::launch::async, [&] { return program.wait(); });
+    if (ended.wait_for(30s) != std::future_status::ready)
+        program.kill();
+    EXPECT_EQ(ended.get(), 1);
+    const std::string logFile = root.file("data/Corvantis/Zorelo.err");
+    EXPECT_THAT(readFile(logFile), HasSubstr("Message box: The sync program cannot run: the memory that the "
+                                             "programs of the suite share cannot be opened."));
+    EXPECT_THAT(readFile(logFile), HasSubstr(root.file("run/corvantis")));
+    // Told once: no thread went on to wait on a store it does not have.
+    EXPECT_LT(std::filesystem::file_size(logFile), 64u * 1024);
+    EXPECT_THAT(readFile(logFile), Not(HasSubstr("*** FAILED ***")));
 }
 
 } // namespace

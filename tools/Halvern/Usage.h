@@ -1,0 +1,6 @@
+#pragma once
+// What "Halvern --help" prints.
+
+#include <string>
+
+[[nodiscard]] std::string HalvernUsage();
