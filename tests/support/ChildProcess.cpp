@@ -93,14 +93,40 @@ void ChildProcess::kill() {
     wait();
 }
 
+void ChildProcess::record(int status) {
+    m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    m_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+void ChildProcess::signal(int number) {
+    if (!m_status)
+        ::kill(m_pid, number);
+}
+
 int ChildProcess::wait() {
     if (!m_status) {
         int status = 0;
         while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
         }
-        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        record(status);
     }
     return *m_status;
+}
+
+std::optional<int> ChildProcess::waitFor(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!m_status) {
+        int status = 0;
+        const pid_t ended = waitpid(m_pid, &status, WNOHANG);
+        if (ended == m_pid) {
+            record(status);
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        usleep(20000);
+    }
+    return m_status;
 }
 
 } // namespace testing_support
