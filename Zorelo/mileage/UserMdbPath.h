@@ -10,6 +10,8 @@ struct UserMdbPath {
     std::string path;
     // What the caller shows in a message box; empty when nothing is shown.
     std::string messageBoxText;
+    // The installation root the key names, when it is gone (a moved tree).
+    std::string missingRoot;
 };
 
 // Logs every outcome. Only "/" separates folders: a backslash is a file-name
