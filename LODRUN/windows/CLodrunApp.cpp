@@ -185,7 +185,8 @@ JourneyStart CLodrunApp::ChooseSerial() {
         CSelectSerialDlg dialog(*this);
         if (const INT_PTR chosen = dialog.DoModal(); chosen != IDOK) {
             LogFormat(TRACE_INFO, "%s: no serial chosen", kCaller);
-            return chosen == IDCANCEL ? JourneyStart::Ended : JourneyStart::Failed;
+            // -1: the dialog could not be shown or the devices could not be read.
+            return chosen == -1 ? JourneyStart::Failed : JourneyStart::Ended;
         }
         m_strSerial = dialog.m_strSerial;
     }

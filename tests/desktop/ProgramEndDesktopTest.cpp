@@ -110,11 +110,11 @@ protected:
         m_syncMemory = std::make_unique<CSharedMemory>("SyncMemory", 8120);
         SettingsMessage message{};
         message[12] = 50;
-        const SettingsAnswer answer = MakeSettingsAnswer(message);
+        m_published = MakeSettingsAnswer(message);
         ASSERT_TRUE(m_syncMemory->AddValue("CommandData", 1024, nullptr));
         ASSERT_TRUE(m_syncMemory->AddDwordValue("SettingsAreValid", 1));
         ASSERT_TRUE(m_syncMemory->AddDwordValue("DEVICE", 0));
-        ASSERT_TRUE(m_syncMemory->AddValue("TorvaIISettings", 1028, answer.data()));
+        ASSERT_TRUE(m_syncMemory->AddValue("TorvaIISettings", 1028, m_published.data()));
     }
 
     static void configureSettingsProgram() {
@@ -153,6 +153,7 @@ protected:
 
     testing_support::TempFolder m_root;
     std::unique_ptr<CSharedMemory> m_syncMemory;
+    SettingsAnswer m_published{};
 };
 
 TEST_F(ProgramEnd, TheJourneyProgramsSerialDialog) {
@@ -209,6 +210,13 @@ TEST_F(ProgramEnd, TheSettingsProgramsSheetAndBox) {
         const std::string log = dataFile("Corvantis/quorlan_applog.txt");
         EXPECT_THAT(log, HasSubstr(kInOrder)) << c.title;
         EXPECT_THAT(log, HasSubstr(kLogClosed)) << c.title;
+        // Closed as cancelled: nothing is handed back to the sync program.
+        if (c.syncProgramRuns) {
+            SettingsAnswer stored{};
+            DWORD length = static_cast<DWORD>(stored.size());
+            ASSERT_TRUE(m_syncMemory->GetValue("TorvaIISettings", stored.data(), length));
+            EXPECT_EQ(stored, m_published);
+        }
         m_syncMemory.reset();
     }
 }
