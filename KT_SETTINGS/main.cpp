@@ -2,6 +2,8 @@
 // handed back to the sync program on OK.
 
 #include "KT_SETTINGS/windows/CQuorlanApp.h"
+#include "KT_SETTINGS/windows/FaultReporter.h"
+#include "common/ui/EndOnTermination.h"
 #include "common/ui/ProgramApplication.h"
 #include "common/ui/UnattendedMessageBoxes.h"
 
@@ -15,6 +17,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quorlan"));
     const auto unattended = AnswerBoxesWhenUnattended();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (IsFaultReportRequest(arguments))
+        return RunFaultReporter(arguments);
+    EndOnTermination endInOrder;
     CQuorlanApp application;
     return application.InitInstance(arguments);
 }

@@ -17,9 +17,15 @@ int main(int argc, char** argv) {
     // Numbers are formatted with a point and localised where they are shown.
     std::setlocale(LC_NUMERIC, "C");
     const auto unattended = AnswerBoxesWhenUnattended();
-    const EndOnTermination endInOrder;
+    EndOnTermination endInOrder;
     CLodrunApp application;
-    if (!application.InitInstance())
+    switch (application.InitInstance()) {
+    case JourneyStart::Failed:
+        return 1;
+    case JourneyStart::Ended:
         return 0;
-    return QApplication::exec();
+    case JourneyStart::Run:
+        break;
+    }
+    return endInOrder.runMainLoop();
 }

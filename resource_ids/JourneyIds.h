@@ -244,5 +244,6 @@ inline constexpr UINT IDS_WHOLE_NUMBER = 34271;
 inline constexpr UINT IDS_BAD_WEB_MAP_HOST = 37270;
 inline constexpr UINT IDS_INSTANCE_LOCK_FAILED = 37271;
 inline constexpr UINT IDS_NO_WEB_MAP_HOST = 37272;
+inline constexpr UINT IDS_NO_INSTALLATION_FOLDER = 37285;
 
 } // namespace saplow::ids

@@ -1,7 +1,5 @@
 #include "KT_SETTINGS/document/CSeException.h"
 
-#include "platform/text/StringFormat.h"
-
 #include <array>
 #include <cstring>
 
@@ -46,17 +44,46 @@ const char* SeExceptionName(std::uint32_t code) {
     return nullptr;
 }
 
+namespace {
+
+void appendText(char* buffer, std::size_t& length, std::size_t room, const char* text) {
+    while (*text != '\0' && length + 1 < room)
+        buffer[length++] = *text++;
+}
+
+void appendHex(char* buffer, std::size_t& length, std::size_t room, std::uint64_t value, int digits) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    for (int shift = 4 * (digits - 1); shift >= 0 && length + 1 < room; shift -= 4)
+        buffer[length++] = kDigits[(value >> shift) & 0xF];
+}
+
+} // namespace
+
+std::size_t FormatSeText(std::uint32_t code, std::uintptr_t address, char* buffer, std::size_t room) {
+    if (room == 0)
+        return 0;
+    std::size_t length = 0;
+    if (const char* name = SeExceptionName(code)) {
+        appendText(buffer, length, room, "Exception ");
+        appendText(buffer, length, room, name);
+        appendText(buffer, length, room, " (0x");
+        appendHex(buffer, length, room, code, 8);
+        appendText(buffer, length, room, ") at address 0x");
+        appendHex(buffer, length, room, address, static_cast<int>(2 * sizeof(std::uintptr_t)));
+        appendText(buffer, length, room, ".");
+    } else {
+        appendText(buffer, length, room, "Unknown exception.");
+    }
+    buffer[length] = '\0';
+    return length;
+}
+
 BOOL CSeException::GetErrorMessage(std::string& text, UINT* helpContext) const {
     if (helpContext)
         *helpContext = 0;
-    const char* name = SeExceptionName(m_code);
-    if (!name) {
-        text = "Unknown exception.";
-        return FALSE;
-    }
-    text = platform::formatString("Exception %s (0x%.8x) at address 0x%.*zx.", name, m_code,
-                                  static_cast<int>(2 * sizeof(std::uintptr_t)), m_address);
-    return TRUE;
+    char buffer[128];
+    text.assign(buffer, FormatSeText(m_code, m_address, buffer, sizeof buffer));
+    return SeExceptionName(m_code) ? TRUE : FALSE;
 }
 
 BOOL CSeException::GetErrorMessage(char* buffer, UINT size, UINT* helpContext) const {

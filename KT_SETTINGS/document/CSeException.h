@@ -4,11 +4,16 @@
 
 #include "platform/mfc/CException.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 // The names of the fault codes the text knows; null for any other code.
 [[nodiscard]] const char* SeExceptionName(std::uint32_t code);
+
+// The fault's text into the buffer, terminated and cut to its room; its
+// length. Safe in a signal handler.
+std::size_t FormatSeText(std::uint32_t code, std::uintptr_t address, char* buffer, std::size_t room);
 
 class CSeException : public CException {
 public:
@@ -22,6 +27,10 @@ public:
     BOOL GetErrorMessage(std::string& text, UINT* helpContext = nullptr) const;
     // FALSE, with an empty buffer, when the text does not fit.
     BOOL GetErrorMessage(char* buffer, UINT size, UINT* helpContext = nullptr) const override;
+    // The text in a message box of the type (a box type of the windows'
+    // numbering; there is no help here, so the help id is not used); the
+    // button chosen. Drawn by the windows' library, which defines it.
+    int ReportError(UINT type = 0, UINT helpId = 0) const;
     [[nodiscard]] const char* what() const noexcept override { return "structured exception"; }
 
 private:

@@ -3,11 +3,16 @@
 #include "KT_SETTINGS/document/CSeException.h"
 #include "platform/fs/WriteAll.h"
 
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -15,37 +20,62 @@ constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP};
 constexpr std::uint32_t kAccessViolation = 0xC0000005;
 
 int faultLogFd = -1;
+char reporterPath[PATH_MAX];
 alignas(16) char faultHandlerStack[64 * 1024];
 
-// Appends text to the line; async-signal-safe.
-void appendText(char* line, std::size_t& length, std::size_t room, const char* text) {
-    while (*text != '\0' && length + 1 < room)
-        line[length++] = *text++;
+// "0x" and the value's hexadecimal digits; async-signal-safe.
+void hexArgument(char* text, std::size_t room, std::uint64_t value) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    char digits[16];
+    std::size_t count = 0;
+    do {
+        digits[count++] = kDigits[value & 0xF];
+        value >>= 4;
+    } while (value != 0 && count < sizeof digits);
+    std::size_t length = 0;
+    for (const char c : {'0', 'x'})
+        if (length + 1 < room)
+            text[length++] = c;
+    while (count > 0 && length + 1 < room)
+        text[length++] = digits[--count];
+    text[length] = '\0';
 }
 
-void appendHex(char* line, std::size_t& length, std::size_t room, std::uint64_t value, int digits) {
-    constexpr char kDigits[] = "0123456789abcdef";
-    for (int shift = 4 * (digits - 1); shift >= 0 && length + 1 < room; shift -= 4)
-        line[length++] = kDigits[(value >> shift) & 0xF];
+// The box is shown by a program of its own, started without a shell; the
+// fault waits for the user to close it. Only async-signal-safe calls.
+void runReporter(std::uint32_t code, std::uintptr_t address) {
+    if (reporterPath[0] == '\0')
+        return;
+    char codeText[24];
+    char addressText[24];
+    hexArgument(codeText, sizeof codeText, code);
+    hexArgument(addressText, sizeof addressText, address);
+    char* const argv[] = {reporterPath, const_cast<char*>(kFaultReportSwitch), codeText, addressText,
+                          nullptr};
+    const pid_t child = ::_Fork();
+    if (child == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        (void)::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execve(reporterPath, argv, environ);
+        ::_exit(127);
+    }
+    if (child > 0)
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
 }
 
 void onFault(int signal, siginfo_t* info, void*) {
     const std::uint32_t code = SeCodeOfSignal(signal, info->si_code);
-    const char* name = SeExceptionName(code);
+    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
     char line[160];
-    std::size_t length = 0;
-    appendText(line, length, sizeof line, "Exception ");
-    appendText(line, length, sizeof line, name ? name : "UNKNOWN");
-    appendText(line, length, sizeof line, " (0x");
-    appendHex(line, length, sizeof line, code, 8);
-    appendText(line, length, sizeof line, ") at address 0x");
-    appendHex(line, length, sizeof line, reinterpret_cast<std::uintptr_t>(info->si_addr),
-              static_cast<int>(2 * sizeof(std::uintptr_t)));
-    appendText(line, length, sizeof line, ".\n");
+    std::size_t length = FormatSeText(code, address, line, sizeof line - 1);
+    line[length++] = '\n';
     // Nothing is left to tell of a fault line that cannot be written.
     (void)platform::writeAll(STDERR_FILENO, line, length);
     if (faultLogFd >= 0)
         (void)platform::writeAll(faultLogFd, line, length);
+    runReporter(code, address);
     // The fault happens again on return, now with the default action.
     std::signal(signal, SIG_DFL);
     if (info->si_code <= 0)
@@ -88,9 +118,12 @@ std::uint32_t SeCodeOfSignal(int signal, int signalCode) {
     }
 }
 
-bool InstallSeTranslator(const std::string& logPath) {
+bool InstallSeTranslator(const std::string& logPath, const std::string& reporterProgram) {
     if (faultLogFd < 0 && !logPath.empty())
         faultLogFd = ::open(logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    reporterPath[0] = '\0';
+    if (reporterProgram.starts_with('/') && reporterProgram.size() < sizeof reporterPath)
+        std::memcpy(reporterPath, reporterProgram.c_str(), reporterProgram.size() + 1);
     stack_t stack{};
     stack.ss_sp = faultHandlerStack;
     stack.ss_size = sizeof faultHandlerStack;
@@ -99,7 +132,10 @@ bool InstallSeTranslator(const std::string& logPath) {
     struct sigaction action {};
     action.sa_sigaction = &onFault;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    // A second fault while one is told waits for the first to end the program.
     sigemptyset(&action.sa_mask);
+    for (const int signal : kFaultSignals)
+        sigaddset(&action.sa_mask, signal);
     for (const int signal : kFaultSignals)
         if (::sigaction(signal, &action, nullptr) != 0)
             return false;

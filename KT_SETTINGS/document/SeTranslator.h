@@ -1,16 +1,24 @@
 #pragma once
 // Faults of the program (a bad access, an illegal instruction, a division by
-// zero, ...) write one line naming the fault and its address to standard
-// error and to the program's log, then end the program as the fault would
-// have. The handler runs on a stack of its own, so a stack overflow is told too.
+// zero, ...) are told instead of the program vanishing: the handler writes
+// the fault's text to standard error and to the program's log, starts the
+// reporter program with the fault's code and address, which shows the text
+// in a message box, waits for it, and then ends the program as the fault
+// would have. A handler cannot throw: the box is another process's. It runs
+// on a stack of its own, so a stack overflow is told too.
 
 #include <cstdint>
 #include <string>
+
+// The reporter's switch: "<program> --report-fault <code> <address>", both
+// numbers in hexadecimal.
+inline constexpr const char* kFaultReportSwitch = "--report-fault";
 
 // The fault code of a signal, in the system's numbering (0 for none we know).
 [[nodiscard]] std::uint32_t SeCodeOfSignal(int signal, int signalCode);
 
 // Installs the handlers for the process; the log file is opened now, for
-// appending, so that the handler needs no calls that are unsafe there.
+// appending, and the reporter's absolute path kept, so that the handler
+// needs no calls that are unsafe there. An empty reporter shows no box.
 // False when the handlers could not be installed.
-bool InstallSeTranslator(const std::string& logPath);
+bool InstallSeTranslator(const std::string& logPath, const std::string& reporterProgram);

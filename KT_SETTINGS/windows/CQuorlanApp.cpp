@@ -123,11 +123,12 @@ void CQuorlanApp::ShowUnusableSharedMemory(DWORD error) const {
 int CQuorlanApp::InitInstance(std::span<const std::string> arguments) {
     const bool databaseMode = IsDatabaseModeRequested(arguments);
     // A second user-mode start ends before it touches the running one's log.
-    if (!databaseMode && !TakeUserModeInstance())
-        return 0;
+    if (!databaseMode)
+        if (const std::optional<bool> taken = TakeUserModeInstance(); !taken || !*taken)
+            return taken ? 0 : 1;
     if (!MakeLog())
         return 1;
-    (void)InstallSeTranslator(m_pUtils->GetLogFileName());
+    (void)InstallSeTranslator(m_pUtils->GetLogFileName(), platform::executablePath().value_or(""));
     if (!LoadConfiguration()) {
         ShowText(IDS_CONFIG_FAILED, MB_ICONSTOP);
         return 1;
@@ -140,10 +141,12 @@ int CQuorlanApp::InitInstance(std::span<const std::string> arguments) {
     return RunUserMode();
 }
 
-bool CQuorlanApp::TakeUserModeInstance() {
+std::optional<bool> CQuorlanApp::TakeUserModeInstance() {
     // The one user-mode instance holds the event; a second one finds it held and ends.
     m_instanceEvent = platform::NamedEvent::open(kSettingsProgramEvent);
-    return m_instanceEvent && m_instanceEvent->created();
+    if (!m_instanceEvent)
+        return std::nullopt;
+    return m_instanceEvent->created();
 }
 
 bool CQuorlanApp::MakeLog() {
@@ -206,11 +209,11 @@ int CQuorlanApp::RunUserMode() {
     }
     if (m_pSharedMemory->IsCreated()) {
         ShowText(IDS_NO_SYNC_PROGRAM, MB_ICONEXCLAMATION);
-        return 0;
+        return 1;
     }
     if (m_pSharedMemory->GetDwordValue(kSettingsValidValue, 0) == 0) {
         ShowText(IDS_NO_UNIT_SETTINGS, MB_ICONEXCLAMATION);
-        return 0;
+        return 1;
     }
     m_pConfig->DeviceType = static_cast<LONG>(m_pSharedMemory->GetDwordValue("DEVICE", 0xFFFFFFFF));
     SettingsAnswer answer{};
@@ -219,7 +222,7 @@ int CQuorlanApp::RunUserMode() {
         !m_pSharedMemory->GetValue(kSettingsValue, answer.data(), length) || length != answer.size() ||
         !ConvertMessageToSettings(answer, *m_pConfig->pSettings)) {
         ShowText(IDS_NO_UNIT_SETTINGS, MB_ICONEXCLAMATION);
-        return 0;
+        return 1;
     }
     CMainWindow sheet(Text(IDS_SHEET_CAPTION));
     (void)sheet.DoModal();
@@ -251,9 +254,7 @@ int CQuorlanApp::RunDatabaseMode() {
     } catch (const DbError& error) {
         ShowDatabaseError(error);
     } catch (const CSeException& error) {
-        std::string text;
-        (void)error.GetErrorMessage(text);
-        platform::ui::messageBox(text, MB_ICONSTOP);
+        (void)error.ReportError(MB_ICONSTOP);
     } catch (const std::bad_alloc& error) {
         platform::ui::messageBox(error.what(), MB_ICONSTOP);
     } catch (...) {

@@ -67,8 +67,9 @@ public:
     BOOL m_bOdometerChanged = FALSE;
 
 private:
-    // The event that marks the running user-mode instance; false when another holds it.
-    [[nodiscard]] bool TakeUserModeInstance();
+    // The event that marks the running user-mode instance: false when another
+    // holds it, nothing when it cannot be had at all.
+    [[nodiscard]] std::optional<bool> TakeUserModeInstance();
     [[nodiscard]] bool MakeLog();
     [[nodiscard]] bool LoadConfiguration();
     void LoadResources();

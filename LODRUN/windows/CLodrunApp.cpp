@@ -72,19 +72,19 @@ void CLodrunApp::ReportDatabaseError(const platform::localdb::DbStatus& status) 
     platform::ui::messageBox(status.text, MB_ICONSTOP);
 }
 
-BOOL CLodrunApp::InitInstance() {
+JourneyStart CLodrunApp::InitInstance() {
     try {
         if (!MakeLog())
-            return FALSE;
+            return JourneyStart::Failed;
     } catch (const CUtilitiesException&) {
-        return FALSE;
+        return JourneyStart::Failed;
     }
     ReadTraceLevel();
     if (::chdir(m_pLog->GetExeDir().c_str()) != 0) {
         m_pLog->WriteToLog(platform::formatString("SetCurrentDirectory %s failed, err: %d",
                                                   m_pLog->GetExeDir().c_str(), errno),
                            true);
-        return FALSE;
+        return JourneyStart::Failed;
     }
     m_strVersion = CUtilities::GetVersionString(nullptr);
     // Addresses are looked up in the address file the program value names.
@@ -94,32 +94,32 @@ BOOL CLodrunApp::InitInstance() {
     if (m_settings.Lang.empty())
         m_settings.Lang = kDesignLanguage;
     if (!LoadTranslations())
-        return FALSE;
+        return JourneyStart::Failed;
     LoadResources();
     m_strTitle = Translation(IDS_JOURNEY_TITLE);
     QCoreApplication::setApplicationName(QString::fromStdString(m_strTitle));
     if (!OpenDatabase())
-        return FALSE;
+        return JourneyStart::Failed;
     m_pSharedMemory = std::make_unique<CSharedMemory>(kSyncMemoryName, kSyncMemorySize);
     std::string lockFailure;
     m_instance = LodrunInstanceLock::Acquire(&lockFailure);
     if (!m_instance) {
         if (lockFailure.empty()) {
             LogFormat(TRACE_INFO, "%s: another journey program runs", kCaller);
-        } else {
-            LogFormat(TRACE_ERROR, "%s: no instance lock: %s", kCaller, lockFailure.c_str());
-            platform::ui::messageBox(
-                FillPlaceholder(Translation(IDS_INSTANCE_LOCK_FAILED), "%s", lockFailure), MB_ICONSTOP);
+            return JourneyStart::Ended;
         }
-        return FALSE;
+        LogFormat(TRACE_ERROR, "%s: no instance lock: %s", kCaller, lockFailure.c_str());
+        platform::ui::messageBox(FillPlaceholder(Translation(IDS_INSTANCE_LOCK_FAILED), "%s", lockFailure),
+                                 MB_ICONSTOP);
+        return JourneyStart::Failed;
     }
-    if (!ChooseSerial())
-        return FALSE;
+    if (const JourneyStart chosen = ChooseSerial(); chosen != JourneyStart::Run)
+        return chosen;
     ShowSplash();
     (void)m_settings.Load(m_strSerial);
     if (const std::string separator = LocaleDecimalSeparator(); !separator.empty())
         m_settings.DecimalSeparator = separator;
-    return CreateMainFrame();
+    return CreateMainFrame() ? JourneyStart::Run : JourneyStart::Failed;
 }
 
 BOOL CLodrunApp::MakeLog() {
@@ -156,6 +156,8 @@ BOOL CLodrunApp::OpenDatabase() {
     if (!found.found) {
         if (!found.messageBoxText.empty())
             platform::ui::messageBox(found.messageBoxText, MB_ICONSTOP);
+        else if (!found.missingRoot.empty())
+            ReportMissingInstallation(found.missingRoot);
         return FALSE;
     }
     if (platform::localdb::DbStatus opened = m_database.Open(found.path); !opened.ok()) {
@@ -166,21 +168,31 @@ BOOL CLodrunApp::OpenDatabase() {
     return TRUE;
 }
 
+// A tree moved or installed again leaves the key naming a folder that is gone.
+void CLodrunApp::ReportMissingInstallation(const std::string& folder) {
+    const std::string text = FillPlaceholder(Translation(IDS_NO_INSTALLATION_FOLDER), "%s", folder);
+    LogFormat(TRACE_ERROR, "%s: %s", kCaller, text.c_str());
+    platform::ui::messageBox(text, MB_ICONSTOP);
+}
+
 // The connected device's serial, or one the user picks from the database.
-BOOL CLodrunApp::ChooseSerial() {
+JourneyStart CLodrunApp::ChooseSerial() {
     if (const std::optional<std::string> connected = ConnectedSerial(*m_pSharedMemory)) {
         m_bSerialChosen = FALSE;
         m_strSerial = *connected;
     } else {
         m_bSerialChosen = TRUE;
         CSelectSerialDlg dialog(*this);
-        if (dialog.DoModal() != IDOK)
-            return FALSE;
+        if (const INT_PTR chosen = dialog.DoModal(); chosen != IDOK) {
+            LogFormat(TRACE_INFO, "%s: no serial chosen", kCaller);
+            // -1: the dialog could not be shown or the devices could not be read.
+            return chosen == -1 ? JourneyStart::Failed : JourneyStart::Ended;
+        }
         m_strSerial = dialog.m_strSerial;
     }
     LogFormat(TRACE_INFO, "%s: serial %s (%s)", kCaller, m_strSerial.c_str(),
               m_bSerialChosen ? "chosen" : "connected");
-    return TRUE;
+    return JourneyStart::Run;
 }
 
 // Qt draws on one thread only: the splash is a window of the GUI thread.

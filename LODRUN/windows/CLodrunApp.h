@@ -21,6 +21,12 @@ class CSplashWnd;
 class CTranslationsManager;
 class CUtilities;
 
+enum class JourneyStart {
+    Run,    // the main window shows
+    Ended,  // nothing failed: the serial choice was cancelled or another journey program runs
+    Failed, // the user or the log was told why
+};
+
 class CLodrunApp final : public SuiteApplication, public JourneyContext {
 public:
     CLodrunApp();
@@ -29,8 +35,7 @@ public:
     CLodrunApp(const CLodrunApp&) = delete;
     CLodrunApp& operator=(const CLodrunApp&) = delete;
 
-    // TRUE when the main window shows; FALSE to end the program.
-    BOOL InitInstance();
+    JourneyStart InitInstance();
 
     // The framework's services.
     CUtilities* GetUtilities() override { return m_pLog.get(); }
@@ -64,7 +69,8 @@ private:
     BOOL LoadTranslations();
     void LoadResources();
     BOOL OpenDatabase();
-    BOOL ChooseSerial();
+    void ReportMissingInstallation(const std::string& folder);
+    JourneyStart ChooseSerial();
     void ShowSplash();
     BOOL CreateMainFrame();
     [[nodiscard]] static std::string LocaleDecimalSeparator();

@@ -32,7 +32,7 @@ INT_PTR CSelectSerialDlg::DoModal() {
     if (platform::localdb::DbStatus read = ReadSerialNumbers(m_program.Database().Connection(), m_serials);
         !read.ok()) {
         m_program.ReportDatabaseError(read);
-        return IDCANCEL;
+        return -1;
     }
     if (m_serials.size() == 1) {
         m_strSerial = m_serials.front();

@@ -18,7 +18,7 @@ public:
     explicit CSelectSerialDlg(JourneyContext& program, QWidget* parent = nullptr);
 
     // IDOK at once, without showing, when the database knows one device;
-    // IDCANCEL, the error told, when the devices cannot be read.
+    // -1, the error told, when the devices cannot be read.
     INT_PTR DoModal() override;
 
     std::string m_strSerial;

@@ -20,12 +20,12 @@ constexpr const char* kBadPath = "bad path in LODRUN registry";
 
 UserMdbPath refused(const char* reason) {
     LogFormat(TRACE_ERROR, "%s: %s", kCaller, reason);
-    return {false, {}, reason, {}};
+    return {false, {}, reason, {}, {}};
 }
 
 UserMdbPath notWriteable(const std::string& reason) {
     LogFormat(TRACE_ERROR, "%s: mdb doesn't exist or is not writeable: <%s>", kCaller, reason.c_str());
-    return {false, {}, {}, reason};
+    return {false, {}, {}, reason, {}};
 }
 
 // The text before the last separator; nothing when there is none.
@@ -67,11 +67,15 @@ UserMdbPath GetUserMDBPath(const char* keyPath) {
 
     const std::string path = platform::formatString("%s/UserData/Data.mdb", root->c_str());
     LogFormat(TRACE_INFO, "%s: attempting to open mdb: %s", kCaller, path.c_str());
-    if (auto created = createWhenMissing(*root, path); !created.ok())
-        return notWriteable(created.text);
+    if (auto created = createWhenMissing(*root, path); !created.ok()) {
+        UserMdbPath failed = notWriteable(created.text);
+        if (!exists(*root))
+            failed.missingRoot = *root;
+        return failed;
+    }
     std::string reason;
     if (!CUtilities::fileIsWriteable(path, reason, true))
         return notWriteable(reason);
     LogFormat(TRACE_INFO, "%s: mdb writeable - OK", kCaller);
-    return {true, path, {}, {}};
+    return {true, path, {}, {}, {}};
 }

@@ -12,6 +12,8 @@ struct UserMdbPath {
     std::string messageBoxText;
     // Why the database named by a good key cannot be used; empty otherwise.
     std::string unusable;
+    // The installation root the key names, when it is gone (a moved tree).
+    std::string missingRoot;
 };
 
 // Logs every outcome. Only "/" separates folders: a backslash is a file-name

@@ -2,6 +2,7 @@
 
 #include "Zorelo/program/TorvaSyncApp.h"
 #include "Zorelo/shell/SyncSwitches.h"
+#include "common/ui/EndOnTermination.h"
 #include "common/ui/ProgramApplication.h"
 #include "common/ui/UnattendedMessageBoxes.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Corvantis Sync"));
     QApplication::setQuitOnLastWindowClosed(false);
     const auto unattended = AnswerBoxesWhenUnattended();
+    EndOnTermination endInOrder;
 
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     CTorvaSyncApp application;
@@ -33,6 +35,6 @@ int main(int argc, char** argv) {
     case StartOutcome::Run:
         break;
     }
-    QApplication::exec();
+    (void)endInOrder.runMainLoop();
     return application.ExitInstance();
 }

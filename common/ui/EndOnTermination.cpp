@@ -1,8 +1,14 @@
 #include "common/ui/EndOnTermination.h"
 
 #include "common/Utility.h"
+#include "platform/ui/MessageBoxes.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
 #include <atomic>
 #include <cerrno>
@@ -34,6 +40,34 @@ void setHandler(void (*handler)(int)) {
         (void)::sigaction(signal, &action, nullptr);
 }
 
+bool isModalOrPopup(const QWidget& window) {
+    return window.isWindow() && (window.isModal() || window.windowType() == Qt::Popup);
+}
+
+// Ends the window's own loop (QDialog::exec, QMenu::exec) as a cancel would,
+// without the handlers that might ask the user something first.
+void closeAsCancelled(QWidget& window) {
+    if (auto* dialog = qobject_cast<QDialog*>(&window))
+        dialog->done(IDCANCEL);
+    else
+        window.close();
+}
+
+// Once the program is ending, a modal window that shows is closed at once:
+// its loop has nothing to wait for.
+class ModalCloser final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            if (auto* window = static_cast<QWidget*>(watched); isModalOrPopup(*window))
+                QTimer::singleShot(0, window, [shown = QPointer<QWidget>(window)] {
+                    if (shown && shown->isVisible())
+                        closeAsCancelled(*shown);
+                });
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 EndOnTermination::EndOnTermination() {
@@ -45,19 +79,41 @@ EndOnTermination::EndOnTermination() {
     m_read.reset(fds[0]);
     m_write.reset(fds[1]);
     m_notifier = std::make_unique<QSocketNotifier>(m_read.get(), QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [fd = m_read.get()] {
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
         unsigned char number = 0;
-        while (::read(fd, &number, 1) == 1)
+        while (::read(m_read.get(), &number, 1) == 1)
             LogFormat(TRACE_INFO, "Signal %d: the program ends in order", number);
-        QCoreApplication::quit();
+        endEverything();
     });
     g_signalPipe.store(m_write.get());
     setHandler(passToLoop);
 }
 
 EndOnTermination::~EndOnTermination() {
+    if (m_modalCloser)
+        qApp->removeEventFilter(m_modalCloser.get());
     if (!m_write)
         return;
     setHandler(SIG_DFL);
     g_signalPipe.store(-1);
+}
+
+void EndOnTermination::endEverything() {
+    m_requested = true;
+    if (!m_modalCloser) {
+        m_modalCloser = std::make_unique<ModalCloser>();
+        qApp->installEventFilter(m_modalCloser.get());
+    }
+    // Before the main loop runs, only the windows' own loops can be ended.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && isModalOrPopup(*window))
+            closeAsCancelled(*window);
+    // The main loop and every loop it runs; nothing while it does not run yet.
+    QCoreApplication::exit(0);
+}
+
+int EndOnTermination::runMainLoop() {
+    if (m_requested)
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    return QApplication::exec();
 }

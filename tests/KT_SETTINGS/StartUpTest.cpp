@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -90,8 +91,9 @@ TEST_F(StartUp, AModeOutsideTheRangeIsToldInEnglishBeforeAnyTranslation) {
     EXPECT_THAT(log(), HasSubstr("Message box: The program's configuration could not be read."));
 }
 
+// A start that cannot reach its settings has failed: the exit code says so.
 TEST_F(StartUp, WithoutTheSyncProgramItSaysSoAndEnds) {
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), 1);
     EXPECT_THAT(log(), HasSubstr("Message box: Please start Corvantis Sync first"));
 }
 
@@ -122,7 +124,7 @@ TEST_F(StartUp, AUnitOfTheOlderTypeOrAnUndecodableBlockGives109) {
     // Each start keeps the previous log aside and writes a fresh one.
     for (const bool olderType : {true, false}) {
         publish(olderType ? 5 : 0, olderType);
-        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(run(), 1);
         EXPECT_THAT(log(), HasSubstr("Message box: No settings of a connected device are available."))
             << olderType;
         memory.reset();
@@ -181,6 +183,32 @@ TEST_F(StartUp, UserModeRunsAsModeZeroWhateverTheRegistrySays) {
     testing_support::ChildProcess program(QUORLAN_PROGRAM, {});
     EXPECT_TRUE(waitFor([] { return platform::NamedEvent::exists(kRunning); }));
     EXPECT_THAT(log(), Not(HasSubstr("Message box")));
+}
+
+// The fault is told in the log and in a box of the reporter, which the
+// program waits for; then it ends as the fault ends it.
+TEST_F(StartUp, AFaultIsShownInABoxWithItsCodeAndAddressBeforeTheProgramEnds) {
+    const std::string log = root.file("fault_log.txt");
+    const std::string text = "Exception ACCESS_VIOLATION (0xc0000005) at address 0x0000000000000010.";
+    testing_support::ChildProcess probe(QUORLAN_FAULT_PROBE, {log});
+    EXPECT_EQ(probe.wait(), -1);
+    EXPECT_EQ(probe.endSignal(), SIGSEGV);
+    EXPECT_EQ(probe.readLine(200ms), "box 0x10: " + text);
+    EXPECT_EQ(testing_support::readFile(log), text + "\n");
+}
+
+TEST_F(StartUp, AReporterStartedWithoutAFaultSaysWhatItExpects) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--report-fault"},
+        {"--report-fault", "0xc0000005"},
+        {"--report-fault", "c0000005", "0x10"},
+        {"--report-fault", "0xc0000005", "0x10z"},
+        {"--report-fault", "0x1c0000005", "0x10"},
+        {"--report-fault", "0xc0000005", "0x10", "0x1"},
+    };
+    for (const auto& arguments : cases)
+        EXPECT_EQ(run(arguments), 2) << arguments.size() << " " << arguments.back();
+    EXPECT_EQ(log(), "");
 }
 
 TEST(QuorlanConfig, ALanguageIsNormalisedAndWrittenBack) {

@@ -1,7 +1,9 @@
 #include "common/ui/EndOnTermination.h"
+#include "platform/ui/MessageBoxes.h"
 #include "tests/support/TestApplication.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -34,6 +36,23 @@ TEST(EndOnTermination, ASignalBeforeTheLoopEndsItOnceItRuns) {
     std::raise(SIGTERM);
     QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(QApplication::exec(), 0);
+}
+
+// A start-up's dialog before the main loop runs: the signal closes it as
+// cancelled, one shown afterwards ends at once, and the loop ends at once.
+TEST(EndOnTermination, BeforeTheLoopASignalClosesEveryModalDialog) {
+    testing_support::TestApplication application;
+    EndOnTermination endInOrder;
+    QDialog dialog;
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    QTimer::singleShot(5000, &dialog, [&dialog] { dialog.done(99); });
+    EXPECT_EQ(dialog.exec(), IDCANCEL);
+    EXPECT_TRUE(endInOrder.requested());
+    QDialog later;
+    QTimer::singleShot(5000, &later, [&later] { later.done(99); });
+    EXPECT_NE(later.exec(), 99);
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(endInOrder.runMainLoop(), 0);
 }
 
 } // namespace

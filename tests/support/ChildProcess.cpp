@@ -9,7 +9,6 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -94,12 +93,22 @@ void ChildProcess::kill() {
     wait();
 }
 
+void ChildProcess::record(int status) {
+    m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    m_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+void ChildProcess::signal(int number) {
+    if (!m_status)
+        ::kill(m_pid, number);
+}
+
 int ChildProcess::wait() {
     if (!m_status) {
         int status = 0;
         while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
         }
-        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        record(status);
     }
     return *m_status;
 }
@@ -107,13 +116,15 @@ int ChildProcess::wait() {
 std::optional<int> ChildProcess::waitFor(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!m_status) {
-        siginfo_t info{};
-        if (waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-            info.si_pid != 0)
-            return wait();
+        int status = 0;
+        const pid_t ended = waitpid(m_pid, &status, WNOHANG);
+        if (ended == m_pid) {
+            record(status);
+            break;
+        }
         if (std::chrono::steady_clock::now() >= deadline)
             return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        usleep(20000);
     }
     return m_status;
 }

@@ -32,17 +32,24 @@ public:
     // Closes the child's standard input: a child that holds something lets go and ends.
     void closeInput();
     void kill();
+    // Sends the signal; nothing once the child was reaped.
+    void signal(int number);
     // Waits for the end of the child; its exit code, or -1 when it did not exit by itself.
     int wait();
-    // wait() for at most the time-out; nothing while the child still runs.
+    // As wait(), but nothing when the child still runs after the time-out.
     [[nodiscard]] std::optional<int> waitFor(std::chrono::milliseconds timeout);
+    // After wait(): the signal that ended the child, 0 when it exited by itself.
+    [[nodiscard]] int endSignal() const { return m_signal; }
 
 private:
+    void record(int status);
+
     pid_t m_pid = -1;
     platform::UniqueFd m_input;
     platform::UniqueFd m_output;
     std::string m_pending;
     std::optional<int> m_status;
+    int m_signal = 0;
 };
 
 } // namespace testing_support

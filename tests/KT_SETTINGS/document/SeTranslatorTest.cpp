@@ -41,7 +41,7 @@ TEST(SeTranslator, AFaultingChildWritesTheLineAndEndsByItsSignal) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         alarm(10);
-        if (!InstallSeTranslator(log))
+        if (!InstallSeTranslator(log, ""))
             _exit(3);
         // An address the test can name, that no page ever maps.
         static volatile std::uintptr_t address = 0x10;

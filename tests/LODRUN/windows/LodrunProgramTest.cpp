@@ -144,6 +144,7 @@ TEST_F(LodrunProgramTest, TheSerialDialogCancelledEndsTheStart) {
     addJourneys();
     whenModalShows([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     EXPECT_EQ(start(), nullptr);
+    EXPECT_EQ(m_started, JourneyStart::Ended);
 }
 
 TEST_F(LodrunProgramTest, OneDeviceClosesTheSerialDialogByItself) {
@@ -159,7 +160,7 @@ TEST_F(LodrunProgramTest, ASecondInstanceEndsAndAKilledOneFreesTheLock) {
     connectDevice(kSerialC00100001, 3);
     ASSERT_NE(start(), nullptr);
     CLodrunApp second;
-    EXPECT_FALSE(second.InitInstance());
+    EXPECT_EQ(second.InitInstance(), JourneyStart::Ended);
     m_app.reset();
 
     int ready[2];

@@ -94,7 +94,8 @@ void ProgramFixture::connectDevice(DWORD serialNumber, DWORD deviceType) {
 
 CLodrunApp* ProgramFixture::start() {
     m_app = std::make_unique<CLodrunApp>();
-    if (!m_app->InitInstance())
+    m_started = m_app->InitInstance();
+    if (m_started != JourneyStart::Run)
         m_app.reset();
     QApplication::processEvents();
     return m_app.get();

@@ -37,6 +37,7 @@ protected:
     std::string m_database;
     std::unique_ptr<CSharedMemory> m_syncMemory;
     std::unique_ptr<CLodrunApp> m_app;
+    JourneyStart m_started = JourneyStart::Failed;
 };
 
 // Answers the next modal window with a function once it shows.

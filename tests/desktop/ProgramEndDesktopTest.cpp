@@ -1,0 +1,224 @@
+// SIGTERM while a windowed program waits for the user in a dialog or a box,
+// on the real display: the window closes as if cancelled and the program
+// ends in order, within two seconds, with its log's last lines and what it
+// saves at its end.
+
+#include "KT_SETTINGS/document/QuorlanConfig.h"
+#include "Varlok/CRegKey.h"
+#include "Zorelo/mileage/UserMdbPath.h"
+#include "Zorelo/shell/ConfigSyncReg.h"
+#include "common/SharedMemory.h"
+#include "platform/registry/Registry.h"
+#include "records/SettingsBlock.h"
+#include "resource_ids/SyncIds.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sqlite3.h>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+using testing_support::ChildProcess;
+using testing_support::readFile;
+
+constexpr auto kOrderlyEnd = 2s;
+constexpr const char* kInOrder = "Signal 15: the program ends in order";
+constexpr const char* kLogClosed = "Elapsed time since <Start of <";
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds patience = 20s) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+std::vector<std::string> outputLines(const std::string& program, const std::vector<std::string>& arguments) {
+    ChildProcess child(program, arguments);
+    std::vector<std::string> lines;
+    while (const std::optional<std::string> line = child.readLine(5s))
+        lines.push_back(*line);
+    (void)child.wait();
+    return lines;
+}
+
+// Some window whose title begins with the text is mapped on the display.
+bool windowShows(const std::string& title) {
+    for (const std::string& line : outputLines("/usr/bin/xwininfo", {"-root", "-tree"})) {
+        const auto named = line.find(" \"" + title);
+        if (named == std::string::npos)
+            continue;
+        const auto id = line.find("0x");
+        if (id == std::string::npos || id > named)
+            continue;
+        for (const std::string& state :
+             outputLines("/usr/bin/xwininfo", {"-id", line.substr(id, line.find(' ', id) - id)}))
+            if (state.find("Map State: IsViewable") != std::string::npos)
+                return true;
+    }
+    return false;
+}
+
+class ProgramEnd : public testing::Test {
+protected:
+    ProgramEnd() {
+        for (const char* folder : {"config", "data", "run"})
+            std::filesystem::create_directories(m_root.file(folder));
+        std::filesystem::permissions(m_root.file("run"), std::filesystem::perms::owner_all);
+        setenv("XDG_CONFIG_HOME", m_root.file("config").c_str(), 1);
+        setenv("XDG_DATA_HOME", m_root.file("data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", m_root.file("run").c_str(), 1);
+    }
+    ~ProgramEnd() override {
+        m_syncMemory.reset();
+        platform::registry::closeAllConnections();
+    }
+
+    // The journey program installed under the test's folder, or a folder that is gone.
+    void installJourneyProgram(const std::string& root, const std::vector<std::string>& serials) {
+        ASSERT_EQ(CRegKey::SetValue(HKEY_LOCAL_MACHINE, "Software\\Corvantis\\Lodrun",
+                                    (root + "/Lodrun/Lodrun").c_str(), nullptr),
+                  0);
+        if (serials.empty())
+            return;
+        const UserMdbPath found = GetUserMDBPath("Software\\Corvantis\\Lodrun");
+        ASSERT_TRUE(found.found);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(found.path.c_str(), &db), SQLITE_OK);
+        for (const std::string& serial : serials)
+            EXPECT_EQ(sqlite3_exec(db, ("INSERT INTO Devices(SerialNumber) VALUES('" + serial + "')").c_str(),
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        sqlite3_close(db);
+        platform::registry::closeAllConnections();
+    }
+
+    // The sync program's values for a connected second-generation unit.
+    void publishUnit() {
+        m_syncMemory = std::make_unique<CSharedMemory>("SyncMemory", 8120);
+        SettingsMessage message{};
+        message[12] = 50;
+        m_published = MakeSettingsAnswer(message);
+        ASSERT_TRUE(m_syncMemory->AddValue("CommandData", 1024, nullptr));
+        ASSERT_TRUE(m_syncMemory->AddDwordValue("SettingsAreValid", 1));
+        ASSERT_TRUE(m_syncMemory->AddDwordValue("DEVICE", 0));
+        ASSERT_TRUE(m_syncMemory->AddValue("TorvaIISettings", 1028, m_published.data()));
+    }
+
+    static void configureSettingsProgram() {
+        CRegKey key;
+        ASSERT_EQ(key.Create(HKEY_LOCAL_MACHINE, kQuorlanKey, nullptr, 0, KEY_ALL_ACCESS, nullptr, nullptr),
+                  platform::ERROR_SUCCESS);
+        (void)key.SetValue(DWORD{0}, "Mode");
+        (void)key.SetValue("eng", "Lang");
+        key.Close();
+        platform::registry::closeAllConnections();
+    }
+
+    static void configureSyncProgram() {
+        CRegKey key;
+        ASSERT_EQ(
+            key.Create(HKEY_LOCAL_MACHINE, kSyncSettingsKey, nullptr, 0, KEY_ALL_ACCESS, nullptr, nullptr),
+            platform::ERROR_SUCCESS);
+        (void)key.SetValue("", "WiseLang");
+        (void)key.SetValue("127.0.0.1", "sin_addr");
+        (void)key.SetValue(DWORD{9}, "sin_port");
+        (void)key.SetValue("eng", "Lang");
+        key.Close();
+        platform::registry::closeAllConnections();
+    }
+
+    // SIGTERM once the window shows: the program's exit code, or -2 when it still ran after two seconds.
+    static int terminateWhenShown(ChildProcess& program, const std::string& title) {
+        EXPECT_TRUE(waitFor([&] { return windowShows(title); })) << title;
+        program.signal(SIGTERM);
+        return program.waitFor(kOrderlyEnd).value_or(-2);
+    }
+
+    [[nodiscard]] std::string dataFile(const std::string& name) const {
+        return readFile(m_root.file("data/" + name));
+    }
+
+    testing_support::TempFolder m_root;
+    std::unique_ptr<CSharedMemory> m_syncMemory;
+    SettingsAnswer m_published{};
+};
+
+TEST_F(ProgramEnd, TheJourneyProgramsSerialDialog) {
+    installJourneyProgram(m_root.path(), {"C00100001", "C00100002"});
+    ChildProcess program(LODRUN_PROGRAM, {});
+    EXPECT_EQ(terminateWhenShown(program, "Select serial number"), 0);
+    const std::string log = dataFile("lodrun_applog.txt");
+    EXPECT_THAT(log, HasSubstr(kInOrder));
+    EXPECT_THAT(log, HasSubstr(kLogClosed));
+}
+
+// A tree moved away leaves the key naming a folder that is gone: the
+// program says so in a box and its log, and the box ends in order too.
+TEST_F(ProgramEnd, TheJourneyProgramsBoxOfAMissingInstallation) {
+    installJourneyProgram(m_root.file("moved"), {});
+    ChildProcess program(LODRUN_PROGRAM, {});
+    EXPECT_EQ(terminateWhenShown(program, "Corvantis Journeys"), 1);
+    const std::string log = dataFile("lodrun_applog.txt");
+    EXPECT_THAT(log, HasSubstr("The journey program's installation folder was not found:\r\n\r\n" +
+                               m_root.file("moved")));
+    EXPECT_THAT(log, HasSubstr(kInOrder));
+    EXPECT_THAT(log, HasSubstr(kLogClosed));
+}
+
+// The sync program's orderly end: the device thread is ended and its instance values are gone.
+TEST_F(ProgramEnd, TheSyncProgramsBox) {
+    configureSyncProgram();
+    ChildProcess program(ZORELO_PROGRAM, {});
+    const std::string poster = testing_support::helperProgram("post-window-command");
+    ASSERT_TRUE(waitFor([&] {
+        return ChildProcess(poster, {"TorvaSyncHWND", std::to_string(saplow::ids::ID_MILEAGE_MANAGER)})
+                   .wait() == 0;
+    }));
+    EXPECT_EQ(terminateWhenShown(program, "Corvantis Sync"), 0);
+    const std::string log = dataFile("Corvantis/Zorelo.err");
+    EXPECT_THAT(log, HasSubstr(kInOrder));
+    EXPECT_THAT(log, HasSubstr("Shutting down"));
+    CSharedMemory block("SyncMemory", 8120);
+    EXPECT_FALSE(block.ExistValue("TorvaSyncInstance"));
+}
+
+TEST_F(ProgramEnd, TheSettingsProgramsSheetAndBox) {
+    configureSettingsProgram();
+    struct Case {
+        bool syncProgramRuns;
+        const char* title;
+        int exitCode; // the box tells a start that failed
+    };
+    for (const Case& c : {Case{true, "Device settings", 0}, Case{false, "Quorlan", 1}}) {
+        if (c.syncProgramRuns)
+            publishUnit();
+        ChildProcess program(QUORLAN_PROGRAM, {});
+        EXPECT_EQ(terminateWhenShown(program, c.title), c.exitCode) << c.title;
+        const std::string log = dataFile("Corvantis/quorlan_applog.txt");
+        EXPECT_THAT(log, HasSubstr(kInOrder)) << c.title;
+        EXPECT_THAT(log, HasSubstr(kLogClosed)) << c.title;
+        // Closed as cancelled: nothing is handed back to the sync program.
+        if (c.syncProgramRuns) {
+            SettingsAnswer stored{};
+            DWORD length = static_cast<DWORD>(stored.size());
+            ASSERT_TRUE(m_syncMemory->GetValue("TorvaIISettings", stored.data(), length));
+            EXPECT_EQ(stored, m_published);
+        }
+        m_syncMemory.reset();
+    }
+}
+
+} // namespace
