@@ -4,6 +4,7 @@
 #include "Varlok/CTranslationsManager.h"
 #include "common/SuiteApplication.h"
 #include "platform/ui/ControlIdentity.h"
+#include "platform/ui/IdleProcessing.h"
 
 #include <QHelpEvent>
 #include <QToolTip>
@@ -45,21 +46,14 @@ BOOL CPropertySheetEx2::CreateBars(BOOL toolTips, BOOL statusBar, const UINT* in
         return FALSE;
     AddBelowPages(m_wndStatusBar);
     m_wndStatusBar->OnIdleUpdateCmdUI(*this);
+    platform::ui::onIdle(m_wndStatusBar, [this] { m_wndStatusBar->OnIdleUpdateCmdUI(*this); });
     OnSetMessageString(AFX_IDS_IDLEMESSAGE);
     return TRUE;
 }
 
 BOOL CPropertySheetEx2::UpdateCommandUI(CCmdUI& state) {
-    switch (state.m_nID) {
-    case ID_INDICATOR_CAPS:
-    case ID_INDICATOR_NUM:
-    case ID_INDICATOR_SCRL:
-        // The lock keys' states are not known to the window system here.
-        state.Enable(FALSE);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    UpdateKeyIndicator(state);
+    return state.RoutingContinues() ? FALSE : TRUE;
 }
 
 UINT CPropertySheetEx2::OnSetMessageString(UINT promptId) {

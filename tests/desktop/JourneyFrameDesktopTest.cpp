@@ -6,10 +6,12 @@
 #include "LODRUN/windows/CLeftView.h"
 #include "LODRUN/windows/CLodrunView.h"
 #include "LODRUN/windows/CMainFrame.h"
+#include "platform/ui/LockKeyState.h"
 #include "platform/ui/MessageBoxes.h"
 #include "resource_ids/JourneyIds.h"
 #include "tests/LODRUN/windows/ProgramFixture.h"
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/LockKeysOnScreen.h"
 
 #include <QTest>
 
@@ -93,6 +95,12 @@ TEST_F(JourneyFrameOnDesktop, TheFilterDialogIsOneWindowOfItsOwnAboveTheFrame) {
     });
     frame->OnCommand(ID_FILTER);
     EXPECT_TRUE(shown);
+}
+
+TEST_F(JourneyFrameOnDesktop, ItsLockKeyPanesFollowTheKeyboard) {
+    CMainFrame* frame = startWithJourneys();
+    ASSERT_TRUE(frame);
+    desktop_testing::expectLockPanesFollowTheKeys([&](UINT id) { return frame->PaneText(id); });
 }
 
 } // namespace
