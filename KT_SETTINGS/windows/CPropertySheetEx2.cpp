@@ -5,6 +5,7 @@
 #include "common/SuiteApplication.h"
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/ControlIdentity.h"
+#include "platform/ui/IdleProcessing.h"
 #include "platform/ui/MenuBuilder.h"
 
 #include <QHelpEvent>
@@ -75,6 +76,7 @@ BOOL CPropertySheetEx2::CreateBars(BOOL toolTips, BOOL statusBar, const UINT* in
         return FALSE;
     AddBelowPages(m_wndStatusBar);
     m_wndStatusBar->OnIdleUpdateCmdUI(*this);
+    platform::ui::onIdle(m_wndStatusBar, [this] { m_wndStatusBar->OnIdleUpdateCmdUI(*this); });
     OnSetMessageString(AFX_IDS_IDLEMESSAGE);
     return TRUE;
 }
@@ -185,16 +187,8 @@ BOOL CPropertySheetEx2::UpdateCommandUI(CCmdUI& state) {
                                                           : static_cast<QWidget*>(m_wndStatusBar));
         return TRUE;
     }
-    switch (state.m_nID) {
-    case ID_INDICATOR_CAPS:
-    case ID_INDICATOR_NUM:
-    case ID_INDICATOR_SCRL:
-        // The lock keys' states are not known to the window system here.
-        state.Enable(FALSE);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    UpdateKeyIndicator(state);
+    return state.RoutingContinues() ? FALSE : TRUE;
 }
 
 UINT CPropertySheetEx2::OnSetMessageString(UINT promptId) {

@@ -26,6 +26,7 @@
 #include "common/Utility.h"
 #include "platform/messages/SystemMessages.h"
 #include "platform/text/StringFormat.h"
+#include "platform/ui/LockKeyState.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ShellOpen.h"
@@ -46,7 +47,9 @@ namespace {
 
 using namespace saplow::ids;
 
-constexpr std::array<UINT, 4> kPanes = {ID_SEPARATOR, IDS_ALL_SHOWN, IDS_ODOMETER_PANE, IDS_SPEED_PANE};
+constexpr std::array<UINT, 7> kPanes = {ID_SEPARATOR,     IDS_ALL_SHOWN,     IDS_ODOMETER_PANE,
+                                        IDS_SPEED_PANE,   ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                                        ID_INDICATOR_SCRL};
 
 constexpr UINT kHandOverTimeoutMs = 5000;
 constexpr LPARAM kJourneyEditedHint = 1;
@@ -98,7 +101,7 @@ std::string CMainFrame::Text(UINT id) const {
 BOOL CMainFrame::Create() {
     if (!LoadFrame(IDR_LODRUN_MAINFRAME))
         return FALSE;
-    SetIndicators(kPanes);
+    SetIndicators(kPanes, [this](UINT id) { return Text(id); });
     SetToolTips();
     m_pLeftView = new CLeftView(m_document, m_app, *this);
     m_pListView = new CLodrunView(m_document, m_app, *this);

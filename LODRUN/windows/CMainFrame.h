@@ -1,6 +1,6 @@
 #pragma once
 // The journey program's main window: toolbar, status bar with the filter,
-// odometer and speed panes, the tree and the list side by side, and the
+// odometer, speed and lock-key panes, the tree and the list side by side, and the
 // program's commands, the hand-over of a mileage download included.
 
 #include "LODRUN/document/JourneyRecords.h"

@@ -5,10 +5,10 @@
 #include "common/Utility.h"
 #include "common/ui/HandlerGuard.h"
 #include "platform/ui/ControlIdentity.h"
+#include "platform/ui/IdleProcessing.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/MenuBuilder.h"
 
-#include <QAbstractEventDispatcher>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -151,10 +151,7 @@ bool CDialogEx::IsMainWindow() const {
 // Idle processing: the modal loop while it runs, and the application's
 // idle time for the main window, when the event loop has nothing to do.
 void CDialogEx::ConnectIdleProcessing() {
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    if (!dispatcher)
-        return;
-    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+    platform::ui::onIdle(this, [this] {
         if ((m_bModal && isVisible()) || IsMainWindow())
             RunGuarded("OnKickIdle", [this] { OnKickIdle(0); });
     });

@@ -77,6 +77,13 @@ int CDialogExStatusBar::OnIdleUpdateCmdUI(CommandUpdateTarget& target) {
     return 0;
 }
 
+void UpdateKeyIndicator(CCmdUI& state) {
+    if (const auto key = platform::ui::lockKeyOfIndicator(state.m_nID))
+        state.Enable(platform::ui::lockKeyState(*key) == platform::ui::LockState::On);
+    else
+        state.ContinueRouting();
+}
+
 CDialogExToolBar::CDialogExToolBar(QWidget* parent) : QToolBar(parent) {
     platform::ui::setControlIdentity(this, static_cast<int>(AFX_IDW_TOOLBAR), "CToolBar");
     setMovable(false);

@@ -4,6 +4,7 @@
 
 #include "common/ui/CommandUpdate.h"
 #include "platform/WinTypes.h"
+#include "platform/ui/LockKeyState.h"
 #include "platform/ui/ResourceChain.h"
 
 #include <QLabel>
@@ -17,9 +18,6 @@
 class CTranslationsManager;
 
 inline constexpr UINT ID_SEPARATOR = 0;
-inline constexpr UINT ID_INDICATOR_CAPS = 59137;
-inline constexpr UINT ID_INDICATOR_NUM = 59138;
-inline constexpr UINT ID_INDICATOR_SCRL = 59139;
 inline constexpr UINT ID_VIEW_TOOLBAR = 59392;
 inline constexpr UINT ID_VIEW_STATUS_BAR = 59393;
 inline constexpr UINT AFX_IDW_STATUS_BAR = 0xE801;
@@ -48,6 +46,10 @@ private:
     };
     std::vector<Pane> m_panes;
 };
+
+// A lock key's indicator is enabled while the key is on (never while its
+// state is unknown); any other id goes on routing.
+void UpdateKeyIndicator(CCmdUI& state);
 
 class CDialogExToolBar : public QToolBar {
 public:

@@ -98,17 +98,8 @@ BOOL CDialogEx::OnKickIdle(int idleCount) {
     return idleCount < 3;
 }
 
-// The toolkit does not tell the state of the lock keys: their indicators stay off.
 void CDialogEx::OnUpdateKeyIndicator(CCmdUI& state) {
-    switch (state.m_nID) {
-    case ID_INDICATOR_CAPS:
-    case ID_INDICATOR_NUM:
-    case ID_INDICATOR_SCRL:
-        state.Enable(FALSE);
-        break;
-    default:
-        state.ContinueRouting();
-    }
+    UpdateKeyIndicator(state);
 }
 
 void CDialogEx::OnUpdateStatusBarMenu(CCmdUI& state) {

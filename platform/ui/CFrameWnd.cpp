@@ -1,7 +1,10 @@
 #include "platform/ui/CFrameWnd.h"
 
+#include "platform/ui/IdleProcessing.h"
+#include "platform/ui/LockKeyState.h"
 #include "platform/ui/MenuBuilder.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
@@ -11,7 +14,9 @@
 
 #include <algorithm>
 
-CFrameWnd::CFrameWnd(const platform::ui::ResourceModule* ownModule) : m_resources(ownModule) {}
+CFrameWnd::CFrameWnd(const platform::ui::ResourceModule* ownModule) : m_resources(ownModule) {
+    platform::ui::onIdle(this, [this] { UpdateKeyIndicators(); });
+}
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId) {
     const platform::ui::ToolbarTemplate* toolbar = m_resources.findToolbar(resourceId);
@@ -49,20 +54,39 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId) {
     return TRUE;
 }
 
-void CFrameWnd::SetIndicators(std::span<const UINT> paneIds) {
+void CFrameWnd::SetIndicators(std::span<const UINT> paneIds,
+                              const std::function<std::string(UINT)>& indicatorText) {
     m_paneIds.assign(paneIds.begin(), paneIds.end());
     for (QLabel* pane : m_panes)
         delete pane;
     m_panes.clear();
+    m_indicatorTexts.clear();
     for (UINT id : m_paneIds) {
         auto* pane = new QLabel(statusBar());
         pane->setObjectName(QStringLiteral("pane%1").arg(id));
+        std::string text;
+        if (platform::ui::lockKeyOfIndicator(id) && indicatorText) {
+            text = indicatorText(id);
+            // The pane keeps its width while the key is off.
+            pane->setMinimumWidth(QFontMetrics(pane->font()).horizontalAdvance(QString::fromStdString(text)));
+        }
         if (id == ID_SEPARATOR)
             statusBar()->addWidget(pane, 1);
         else
             statusBar()->addPermanentWidget(pane);
         m_panes.push_back(pane);
+        m_indicatorTexts.push_back(std::move(text));
     }
+}
+
+void CFrameWnd::UpdateKeyIndicators() {
+    if (m_panes.empty() || !statusBar()->isVisible())
+        return;
+    for (std::size_t index = 0; index < m_panes.size(); ++index)
+        if (const auto key = platform::ui::lockKeyOfIndicator(m_paneIds[index]))
+            m_panes[index]->setText(platform::ui::lockKeyState(*key) == platform::ui::LockState::On
+                                        ? QString::fromStdString(m_indicatorTexts[index])
+                                        : QString());
 }
 
 void CFrameWnd::SetPaneText(int index, const std::string& text) {

@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,8 +30,10 @@ public:
 
     // The menu and the toolbar of the resource id; FALSE when the toolbar is missing.
     BOOL LoadFrame(UINT resourceId);
-    // One pane per id, in order; ID_SEPARATOR is the message pane.
-    void SetIndicators(std::span<const UINT> paneIds);
+    // One pane per id, in order; ID_SEPARATOR is the message pane. A lock
+    // key's indicator pane shows its text while the key is on.
+    void SetIndicators(std::span<const UINT> paneIds,
+                       const std::function<std::string(UINT)>& indicatorText = {});
     void SetPaneText(int index, const std::string& text);
     [[nodiscard]] std::string GetPaneText(int index) const;
     [[nodiscard]] int CommandToIndex(UINT paneId) const;
@@ -73,10 +76,12 @@ public:
 private:
     void ConnectPrompts(QMenu* menu);
     void UpdateItem(QAction& item);
+    void UpdateKeyIndicators();
 
     platform::ui::ResourceLookup m_resources;
     QToolBar* m_toolBar = nullptr;
     QSplitter* m_splitter = nullptr;
     std::vector<UINT> m_paneIds;
     std::vector<QLabel*> m_panes;
+    std::vector<std::string> m_indicatorTexts; // by pane; empty but for the lock keys' panes
 };

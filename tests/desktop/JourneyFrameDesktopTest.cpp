@@ -7,10 +7,12 @@
 #include "LODRUN/windows/CLodrunView.h"
 #include "LODRUN/windows/CMainFrame.h"
 #include "platform/ui/MenuBuilder.h"
+#include "platform/ui/LockKeyState.h"
 #include "platform/ui/MessageBoxes.h"
 #include "resource_ids/JourneyIds.h"
 #include "tests/LODRUN/windows/ProgramFixture.h"
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/LockKeysOnScreen.h"
 
 #include <QListView>
 #include <QMenu>
@@ -230,6 +232,12 @@ TEST_F(JourneyFrameOnDesktop, APostedStyleCommandShowsTheListInThatStyleAndMarks
                        frame->mapFromGlobal(icons.viewport()->mapToGlobal(centre)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return list.GetColumnCount() > 1; })) << "the type's journeys";
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(JourneyFrameOnDesktop, ItsLockKeyPanesFollowTheKeyboard) {
+    CMainFrame* frame = startWithJourneys();
+    ASSERT_TRUE(frame);
+    desktop_testing::expectLockPanesFollowTheKeys([&](UINT id) { return frame->PaneText(id); });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "resource_ids/SettingsIds.h"
 #include "tests/KT_SETTINGS/windows/PageHarness.h"
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/LockKeysOnScreen.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -105,6 +106,16 @@ TEST_F(SettingsSheetOnDesktop, APageThatShowsGivesTheFocusToItsFirstControl) {
         const bool before = autoRange->isChecked();
         QTest::keyClick(sheet.windowHandle(), Qt::Key_Space);
         EXPECT_NE(autoRange->isChecked(), before);
+    });
+}
+
+TEST_F(SettingsSheetOnDesktop, ItsLockKeyPanesFollowTheKeyboard) {
+    run([&](CMainWindow& sheet) {
+        const CDialogExStatusBar* status = sheet.GetStatusBar();
+        ASSERT_TRUE(status);
+        // The default panes: the message, then the caps, num and scroll lock keys'.
+        desktop_testing::expectLockPanesFollowTheKeys(
+            [&](UINT id) { return status->GetPaneText(static_cast<int>(1 + id - ID_INDICATOR_CAPS)); });
     });
 }
 

@@ -6,6 +6,7 @@
 #include "resource_ids/SyncIds.h"
 #include "tests/Zorelo/program/SyncProgramFixture.h"
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/LockKeysOnScreen.h"
 
 #include <QAbstractButton>
 
@@ -49,6 +50,18 @@ TEST_F(SyncDialogOnDesktop, IsOneWindowDuringAndAfterADownloadThatAClickStarts) 
     desktop_testing::expectWholeWindow(dialog, dialog, title);
     desktop_testing::savePicture(dialog, QStringLiteral("sync-after-download"));
     EXPECT_THAT(m_boxes, testing::Contains(testing::HasSubstr("Download complete")));
+}
+
+TEST_F(SyncDialogOnDesktop, ItsLockKeyPanesFollowTheKeyboard) {
+    startProgram();
+    // The dialog hides itself at its first tick: it is shown after that.
+    ASSERT_TRUE(waitForLog("further timer reporting disabled")) << log();
+    CTorvaSyncDlg& dialog = shownDialog();
+    const CDialogExStatusBar* status = dialog.GetStatusBar();
+    ASSERT_TRUE(status);
+    // The default panes: the message, then the caps, num and scroll lock keys'.
+    desktop_testing::expectLockPanesFollowTheKeys(
+        [&](UINT id) { return status->GetPaneText(static_cast<int>(1 + id - ID_INDICATOR_CAPS)); });
 }
 
 } // namespace
