@@ -77,6 +77,10 @@ public:
     BOOL OnCommand(UINT id) override;
     void SetupMenu() override;
 
+    // A device of the USB type given (1 or 2) was found without an arrival
+    // event: the removal counter leaves "no device event yet".
+    void DeviceFound(DWORD usbType);
+
     // Window messages, from the threads and from other programs.
     void OnWindowMessage(platform::Message& message);
 
