@@ -12,11 +12,13 @@
 #include "platform/messages/WindowHandles.h"
 #include "platform/threads/WorkerThread.h"
 #include "platform/udev/PortCatalog.h"
+#include "platform/ui/ContextMenu.h"
 #include "platform/ui/NotificationIcon.h"
 
 #include <QIcon>
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -169,6 +171,7 @@ private:
     void ReturnToIdle();
     LRESULT OnResetConnection(platform::Message& message);
     void ResetConnection();
+    [[nodiscard]] bool HoldBehindServerBox(platform::Message& message);
     LRESULT OnUpdateMsg(platform::Message& message);
     LRESULT OnUpdateStatus(platform::Message& message);
     LRESULT OnAttToConnect(platform::Message& message);
@@ -247,6 +250,9 @@ private:
     bool m_bDatabaseLine = true;
     bool m_bSuppressHiding = false;
     bool m_bDownloadStarted = false;
+    // While the server's text is shown, what would put a box over it waits.
+    bool m_bServerBoxShown = false;
+    std::deque<platform::Message> m_heldBehindServerBox;
     std::atomic<bool> m_bWizardRestarted{false};
     bool m_bOnline = false;
 
