@@ -225,7 +225,7 @@ private:
     bool m_bFirstTick = false;
     bool m_bInterfaceEnabled = false;
     platform::ui::NotificationIcon m_TrayIcon;
-    std::unique_ptr<QMenu> m_TrayMenu;
+    platform::ui::ContextMenu m_TrayMenu;
     CSharedMemory m_SharedMemory;
     std::unique_ptr<CSharedMemory> m_Waypoints;
 

@@ -299,7 +299,7 @@ TEST_F(SyncProgramTest, TheMenusFollowTheDeviceAndTheJourneyProgram) {
           {ID_ABOUT, true},
           {ID_SHOW, true},
           {ID_HIDE, false}},
-         {{ID_DOWNLOAD, false}, {ID_SHOW, true}, {ID_HIDE, false}, {ID_EXIT, true}}},
+         {{ID_DOWNLOAD, true}, {ID_SHOW, true}, {ID_HIDE, true}, {ID_EXIT, true}}},
         {"type 6",
          6,
          true,
