@@ -99,9 +99,6 @@ constexpr MenuItemTemplate kLocation227[] = {{"&Add", ids::ID_ADD_LOCATION_TYPE}
                                              {"&Edit", ids::ID_EDIT_LOCATION_TYPE}};
 constexpr MenuItemTemplate kPopups227[] = {{"Location", 0, kItemNormal, kLocation227}};
 
-// Download, then About.
-constexpr UINT kCommands273[] = {ids::ID_DOWNLOAD, kToolbarSeparator, ids::ID_ABOUT};
-
 } // namespace
 
 extern const MenuTemplate kMenu110 = {ids::IDR_LODRUN_MAINFRAME, kPopups110};
@@ -112,8 +109,5 @@ extern const MenuTemplate kMenu146 = {ids::IDR_POINT_COLUMNS_MENU, kPopups146};
 extern const MenuTemplate kMenu150 = {ids::IDR_POINT_MENU, kPopups150};
 extern const MenuTemplate kMenu226 = {ids::IDR_COUNTRY_MENU, kPopups226};
 extern const MenuTemplate kMenu227 = {ids::IDR_LOCATION_MENU, kPopups227};
-
-extern const ToolbarTemplate kToolbar273 = {ids::IDR_SYNC_TOOLBAR, ids::IDR_SYNC_TOOLBAR, 16, 15,
-                                            kCommands273};
 
 } // namespace saplow

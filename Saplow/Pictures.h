@@ -13,7 +13,6 @@ namespace saplow {
 [[nodiscard]] QImage drawJourneyPicture();     // bitmap 142: the journey program's picture
 [[nodiscard]] QImage drawBanner();             // bitmap 13003: About boxes and registration pages
 [[nodiscard]] QImage drawEnvelope();           // bitmap 13008
-[[nodiscard]] QImage drawSyncToolbar();        // bitmap 273: the main window's toolbar buttons
 [[nodiscard]] QIcon drawSyncProgramIcon();     // icon group 37019
 [[nodiscard]] QIcon drawSettingsProgramIcon(); // icon group 37020
 // The images of the icon groups, in the group's order.

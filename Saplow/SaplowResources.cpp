@@ -14,6 +14,7 @@ using namespace saplow;
 using platform::ui::BitmapResource;
 using platform::ui::IconGroupResource;
 using platform::ui::ResourceModule;
+using platform::ui::ToolbarTemplate;
 
 constexpr const DialogTemplate* kDialogs[] = {
     &kDialog100, &kDialog101, &kDialog103, &kDialog104, &kDialog105, &kDialog107, &kDialog109, &kDialog111,
@@ -27,14 +28,13 @@ constexpr const MenuTemplate* kMenus[] = {
     &kMenu110, &kMenu113, &kMenu137, &kMenu145, &kMenu146, &kMenu150, &kMenu226, &kMenu227,
 };
 
-constexpr const ToolbarTemplate* kToolbars[] = {&kToolbar110, &kToolbar273};
+constexpr const ToolbarTemplate* kToolbars[] = {&kToolbar110};
 
 constexpr BitmapResource kBitmaps[] = {
     {ids::IDR_LODRUN_MAINFRAME, drawJourneyToolbar},
     {ids::IDB_DEVICE, drawDevicePicture},
     {ids::IDB_JOURNEY_SMALL_IMAGES, drawJourneySmallImages},
     {ids::IDB_SPLASH, drawJourneyPicture},
-    {ids::IDR_SYNC_TOOLBAR, drawSyncToolbar},
     {ids::IDB_JOURNEY_LARGE_IMAGES, drawJourneyLargeImages},
     {ids::IDB_BANNER, drawBanner},
     {13008, drawEnvelope},

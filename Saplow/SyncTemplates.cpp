@@ -19,8 +19,8 @@ constexpr ControlTemplate kControls103[] = {
      {},
      {7, 7, 173, 116},
      kReadOnly | kHidden}, // the picture's place
-    {ControlKind::Label, IDC_SERIAL, "Serial number", {187, 7, 60, 16}},
-    {ControlKind::Label, IDC_VERSION, "CorvantisSync Version", {187, 24, 60, 18}},
+    {ControlKind::Label, IDC_SERIAL, "Serial number", {187, 7, 60, 16}, kCentred},
+    {ControlKind::Label, IDC_VERSION, "CorvantisSync Version", {187, 24, 60, 18}, kCentred},
     {ControlKind::ProgressBar, IDC_PROGRESS, {}, {7, 129, 240, 11}},
 };
 extern const DialogTemplate kDialog103 = {IDD_TORVASYNC,          "Corvantis Sync", 254,          151,

@@ -8,7 +8,6 @@ namespace saplow {
 
 using platform::ui::DialogTemplate;
 using platform::ui::MenuTemplate;
-using platform::ui::ToolbarTemplate;
 
 // About boxes.
 extern const DialogTemplate kDialog100, kDialog101, kDialog275, kDialog276;
@@ -25,7 +24,5 @@ extern const DialogTemplate kDialog131, kDialog133, kDialog134, kDialog135, kDia
     kDialog140, kDialog141, kDialog143;
 
 extern const MenuTemplate kMenu110, kMenu113, kMenu137, kMenu145, kMenu146, kMenu150, kMenu226, kMenu227;
-
-extern const ToolbarTemplate kToolbar273;
 
 } // namespace saplow

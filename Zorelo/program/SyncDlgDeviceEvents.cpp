@@ -87,6 +87,12 @@ void CTorvaSyncDlg::OnDeviceChange(DWORD event, const platform::udev::PortInfo& 
               g_cRemovals.load(), getUSBType(), static_cast<int>(found.usbType));
 }
 
+void CTorvaSyncDlg::DeviceFound(DWORD usbType) {
+    LogFormat(TRACE_DEBUG1, "[DLG  ] %s", "DeviceFound");
+    if (usbType == USB_TYPE_HIGHSPEED || usbType == USB_TYPE_SERIALCONVERTER)
+        CountDeviceArrival();
+}
+
 LRESULT CTorvaSyncDlg::OnUpdateApp(platform::Message& message) {
     const std::span<const BYTE> settings = payloadBytes(message);
     const auto deviceType = static_cast<DWORD>(message.lParam);

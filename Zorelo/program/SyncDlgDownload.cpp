@@ -120,7 +120,18 @@ void CTorvaSyncDlg::KeepEndingSession() {
         m_endingSessions.push_back(std::move(m_pInternetThread));
 }
 
+// The server's box waits for the user inside its own loop: the session's end,
+// and a further server text, come after it, one box at a time.
+bool CTorvaSyncDlg::HoldBehindServerBox(platform::Message& message) {
+    if (!m_bServerBoxShown)
+        return false;
+    m_heldBehindServerBox.push_back(std::move(message));
+    return true;
+}
+
 LRESULT CTorvaSyncDlg::OnInetThreadEnd(platform::Message& message) {
+    if (HoldBehindServerBox(message))
+        return 0;
     m_bSuppressHiding = true;
     LogFormat(TRACE_DEBUG1, "OnInetThreadEnd: WM_INTERNET_THREAD_END nSynchronised = %d",
               static_cast<int>(message.lParam));
@@ -267,13 +278,22 @@ void CTorvaSyncDlg::OnToolsRegUpdate() {
 }
 
 LRESULT CTorvaSyncDlg::OnUpdateMsg(platform::Message& message) {
+    if (HoldBehindServerBox(message))
+        return 0;
     std::string text;
     if (message.payload) {
         const std::span<const BYTE> bytes = message.payload->bytes();
         const auto end = std::find(bytes.begin(), bytes.end(), BYTE{0});
         text = platform::cp1252ToUtf8(std::string(bytes.begin(), end));
     }
+    m_bServerBoxShown = true;
     platform::ui::messageBox(text, MB_TASKMODAL | MB_ICONINFORMATION, "Message from Corvantis");
+    m_bServerBoxShown = false;
+    while (!m_heldBehindServerBox.empty()) {
+        platform::Message held = std::move(m_heldBehindServerBox.front());
+        m_heldBehindServerBox.pop_front();
+        OnWindowMessage(held);
+    }
     return 0;
 }
 

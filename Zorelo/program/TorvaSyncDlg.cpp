@@ -20,6 +20,7 @@
 #include "common/ui/CLabelCtrl.h"
 #include "common/ui/HandlerGuard.h"
 #include "platform/messages/SystemMessages.h"
+#include "platform/ui/ContextMenu.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WindowMessagePump.h"
@@ -179,22 +180,22 @@ void CTorvaSyncDlg::SetupTrayIcon() {
     m_TrayIcon.OnActivated([this](platform::ui::NotificationIcon::Activation activation) {
         RunGuarded("OnClickTrayIcon", [&] { OnClickTrayIcon(activation); });
     });
-    if (const platform::ui::MenuTemplate* menu = Resources().findMenu(IDR_SYNC_MENU)) {
-        m_TrayMenu = platform::ui::buildPopupMenu(*menu);
-        connect(m_TrayMenu.get(), &QMenu::triggered, this, [this](QAction* action) {
+    // The icon shows the first popup of the menu as a menu of its own, in
+    // the resource's English and all enabled: its own commands go out from it.
+    m_TrayMenu = platform::ui::LoadContextMenu(Resources(), IDR_SYNC_MENU, 0);
+    if (m_TrayMenu.popup)
+        connect(m_TrayMenu.popup, &QMenu::triggered, this, [this](QAction* action) {
             if (const auto id = platform::ui::commandId(action))
                 OnCommand(*id);
         });
-    } else {
+    else
         m_strMessage = "Could not create popup menu";
-    }
     SetTimer(kTrayTimer, kTrayTimerMs);
 }
 
 void CTorvaSyncDlg::UpdateTrayIcon() {
-    if (m_TrayIcon.Show(m_hIcon, TrayTip(Translation(IDS_TRAY_TIP))) && m_TrayMenu)
-        m_TrayIcon.SetContextMenu(m_TrayMenu->actions().isEmpty() ? nullptr
-                                                                  : m_TrayMenu->actions().first()->menu());
+    if (m_TrayIcon.Show(m_hIcon, TrayTip(Translation(IDS_TRAY_TIP))))
+        m_TrayIcon.SetContextMenu(m_TrayMenu.popup);
 }
 
 void CTorvaSyncDlg::OnClickTrayIcon(platform::ui::NotificationIcon::Activation activation) {
@@ -202,7 +203,6 @@ void CTorvaSyncDlg::OnClickTrayIcon(platform::ui::NotificationIcon::Activation a
         m_bHidden = false;
         ShowOnTop();
     }
-    // The context menu is the icon's own: EnableMenus keeps its items in step.
 }
 
 void CTorvaSyncDlg::OnTimer(UINT id) {
@@ -283,8 +283,6 @@ bool CTorvaSyncDlg::IsMileageAvailable() {
 void CTorvaSyncDlg::EnableMenus() {
     LogFormat(TRACE_DEBUG1, "%s: g_dwDevice: %u", "CTorvaSyncDlg::EnableMenus", g_dwDevice.load());
     EnableMenusOf(GetMenu());
-    if (m_TrayMenu)
-        EnableMenusOf(m_TrayMenu.get());
 }
 
 void CTorvaSyncDlg::EnableMenusOf(QWidget* menu) {

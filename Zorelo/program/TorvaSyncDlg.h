@@ -12,11 +12,13 @@
 #include "platform/messages/WindowHandles.h"
 #include "platform/threads/WorkerThread.h"
 #include "platform/udev/PortCatalog.h"
+#include "platform/ui/ContextMenu.h"
 #include "platform/ui/NotificationIcon.h"
 
 #include <QIcon>
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -76,6 +78,10 @@ public:
     [[nodiscard]] const char* GetRuntimeClassName() const override { return "CTorvaSyncDlg"; }
     BOOL OnCommand(UINT id) override;
     void SetupMenu() override;
+
+    // A device of the USB type given (1 or 2) was found without an arrival
+    // event: the removal counter leaves "no device event yet".
+    void DeviceFound(DWORD usbType);
 
     // Window messages, from the threads and from other programs.
     void OnWindowMessage(platform::Message& message);
@@ -165,6 +171,7 @@ private:
     void ReturnToIdle();
     LRESULT OnResetConnection(platform::Message& message);
     void ResetConnection();
+    [[nodiscard]] bool HoldBehindServerBox(platform::Message& message);
     LRESULT OnUpdateMsg(platform::Message& message);
     LRESULT OnUpdateStatus(platform::Message& message);
     LRESULT OnAttToConnect(platform::Message& message);
@@ -218,7 +225,7 @@ private:
     bool m_bFirstTick = false;
     bool m_bInterfaceEnabled = false;
     platform::ui::NotificationIcon m_TrayIcon;
-    std::unique_ptr<QMenu> m_TrayMenu;
+    platform::ui::ContextMenu m_TrayMenu;
     CSharedMemory m_SharedMemory;
     std::unique_ptr<CSharedMemory> m_Waypoints;
 
@@ -243,6 +250,9 @@ private:
     bool m_bDatabaseLine = true;
     bool m_bSuppressHiding = false;
     bool m_bDownloadStarted = false;
+    // While the server's text is shown, what would put a box over it waits.
+    bool m_bServerBoxShown = false;
+    std::deque<platform::Message> m_heldBehindServerBox;
     std::atomic<bool> m_bWizardRestarted{false};
     bool m_bOnline = false;
 

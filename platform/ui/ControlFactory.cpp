@@ -39,7 +39,10 @@ QWidget* makeLabel(const ControlTemplate& c, QWidget* parent, const QImage&) {
     auto* label = new QLabel(textOf(c), parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setAlignment((has(c, kRightAligned) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+    const Qt::Alignment across = has(c, kCentred)        ? Qt::AlignHCenter
+                                 : has(c, kRightAligned) ? Qt::AlignRight
+                                                         : Qt::AlignLeft;
+    label->setAlignment(across | Qt::AlignTop);
     return label;
 }
 

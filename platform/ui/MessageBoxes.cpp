@@ -3,9 +3,12 @@
 #include "platform/ui/ApplicationObject.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform::ui {
@@ -69,6 +72,42 @@ int answerOf(int button) {
     return IDCANCEL;
 }
 
+// A box sizes itself to its text; a short text leaves the window manager too
+// little room for the title. The frame draws the title in a bold face beside
+// the window's icon and its buttons, each about two lines of text wide.
+class TitledMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    // The box sizes itself again on showing and on each new text.
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        holdWholeTitle();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QMessageBox::resizeEvent(event);
+        holdWholeTitle();
+    }
+
+private:
+    static constexpr int kFrameButtons = 4; // the icon, minimise, maximise and close
+
+    void holdWholeTitle() {
+        QFont bold = font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        int wanted = metrics.horizontalAdvance(windowTitle()) + kFrameButtons * 2 * metrics.height();
+        if (const QScreen* shown = screen())
+            wanted = std::min(wanted, shown->availableGeometry().width());
+        if (width() >= wanted)
+            return;
+        const int tall =
+            layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wanted) : height();
+        setFixedSize(wanted, std::max(tall, minimumSizeHint().height()));
+    }
+};
+
 int showOnGuiThread(const std::string& text, UINT type, const std::string& caption) {
     if (auto* handler = applicationHolder<MessageBoxHandler::Handler>(kHandlerName);
         handler && handler->value)
@@ -107,8 +146,8 @@ std::unique_ptr<QMessageBox> makeMessageBox(const std::string& text, UINT type, 
                                             QWidget* parent) {
     const QString title =
         caption.empty() ? QCoreApplication::applicationName() : QString::fromStdString(caption);
-    auto box = std::make_unique<QMessageBox>(iconOf(type), title, QString::fromStdString(text),
-                                             buttonsOf(type), parent);
+    auto box = std::make_unique<TitledMessageBox>(iconOf(type), title, QString::fromStdString(text),
+                                                  buttonsOf(type), parent);
     // Texts come from devices, servers and users: never markup.
     box->setTextFormat(Qt::PlainText);
     return box;

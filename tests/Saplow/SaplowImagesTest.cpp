@@ -37,7 +37,6 @@ constexpr BitmapCase kBitmaps[] = {
     {142, {450, 255, 24, 0}},
     {IDB_BANNER, {413, 70, 24, 0}},
     {13008, {48, 48, 8, kSixteen}},
-    {IDR_SYNC_TOOLBAR, {32, 15, 8, kTwoFiftySix}},
     // The journey program's toolbar strip, tree and list images.
     {110, {7 * 16, 15, 8, kTwoFiftySix}},
     {131, {6 * 16, 16, 8, kTwoFiftySix}},
@@ -52,6 +51,9 @@ TEST(SaplowImages, BitmapsHaveTheirSizesAndColourDepths) {
             << " colours " << image.colorCount();
     }
     EXPECT_TRUE(SaplowResources().findBitmap(128).isNull());
+    // The sync program asks for a toolbar that the library does not hold: its bar stays empty.
+    EXPECT_TRUE(SaplowResources().findBitmap(IDR_SYNC_TOOLBAR).isNull());
+    EXPECT_EQ(SaplowResources().findToolbar(IDR_SYNC_TOOLBAR), nullptr);
 }
 
 TEST(SaplowImages, IconGroupsHoldTheirImagesInOrder) {

@@ -117,6 +117,16 @@ TEST_F(SaplowTemplates, PicturesShowTheLibrarysImagesAndTheMainWindowHasItsMenu)
     }));
 }
 
+TEST_F(SaplowTemplates, TheMainWindowsSerialNumberAndVersionAreCentred) {
+    CDialog main(IDD_TORVASYNC);
+    ASSERT_TRUE(main.Create());
+    for (int id : {IDC_SERIAL, IDC_VERSION}) {
+        auto* label = main.GetDlgItemAs<QLabel>(id);
+        ASSERT_NE(label, nullptr) << id;
+        EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << id;
+    }
+}
+
 // The English design texts of the templates and the texts the dialog map
 // gives the same controls must agree, or translating to English would change
 // them. Statics without an id of their own all take their dialog's first row.

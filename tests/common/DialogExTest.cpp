@@ -222,10 +222,28 @@ TEST_F(DialogEx, BarsWithAMissingToolbarLeaveItEmptyMoveTheControlsDownAndGrowTh
     EXPECT_NE(dialog.IdleTimer(), 0u) << "a modeless dialog refreshes its bars by a timer";
 }
 
-TEST_F(DialogEx, TheSyncProgramsToolbarHasItsButtonsAndTheBarsCanBeHiddenAndShown) {
+// A toolbar of a program's own: Download, then About.
+constexpr UINT kTestToolbarId = 9273;
+constexpr UINT kTestToolbarCommands[] = {ID_DOWNLOAD, platform::ui::kToolbarSeparator, ID_ABOUT};
+constexpr platform::ui::ToolbarTemplate kTestToolbar{kTestToolbarId, kTestToolbarId, 16, 15,
+                                                     kTestToolbarCommands};
+constexpr const platform::ui::ToolbarTemplate* kTestToolbars[] = {&kTestToolbar};
+constexpr platform::ui::ResourceModule kToolbarModule("Test", {{}, {}, kTestToolbars});
+
+TEST_F(DialogEx, TheSyncProgramsToolbarIsNoResourceSoItsBarStaysEmpty) {
     TestDialog dialog;
     ASSERT_TRUE(dialog.Create());
     ASSERT_TRUE(dialog.CreateBars(TRUE, TRUE, nullptr, 0, IDR_SYNC_TOOLBAR, 0x50402834));
+    EXPECT_TRUE(dialog.GetToolBar()->actions().isEmpty());
+    EXPECT_GT(dialog.GetToolBar()->height(), 0);
+}
+
+TEST_F(DialogEx, AToolbarHasTheButtonsOfItsResourceAndTheBarsCanBeHiddenAndShown) {
+    auto attached =
+        platform::ui::ResourceAttachment::attach(kToolbarModule, platform::ui::ModuleRank::Program);
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    ASSERT_TRUE(dialog.CreateBars(TRUE, TRUE, nullptr, 0, kTestToolbarId, 0x50402834));
     EXPECT_NE(dialog.GetToolBar()->ButtonOf(ID_DOWNLOAD), nullptr);
     EXPECT_NE(dialog.GetToolBar()->ButtonOf(ID_ABOUT), nullptr);
     const QSize withBars = dialog.size();
@@ -247,9 +265,11 @@ TEST_F(DialogEx, TheSyncProgramsToolbarHasItsButtonsAndTheBarsCanBeHiddenAndShow
 }
 
 TEST_F(DialogEx, AForcedToolbarStateStopsTheDialogDrivingTheButtons) {
+    auto attached =
+        platform::ui::ResourceAttachment::attach(kToolbarModule, platform::ui::ModuleRank::Program);
     TestDialog dialog;
     ASSERT_TRUE(dialog.Create());
-    ASSERT_TRUE(dialog.CreateBars(FALSE, FALSE, nullptr, 0, IDR_SYNC_TOOLBAR, 0));
+    ASSERT_TRUE(dialog.CreateBars(FALSE, FALSE, nullptr, 0, kTestToolbarId, 0));
     dialog.show();
     dialog.GetToolBar()->EnableButton(ID_DOWNLOAD, FALSE);
     dialog.TriggerKickIdle();

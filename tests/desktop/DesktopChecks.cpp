@@ -54,12 +54,17 @@ std::optional<QSize> neededForText(const QWidget& control) {
     return std::nullopt;
 }
 
+// The icon's own window lives inside the notification area's panel.
+bool isNotificationIcon(const QWidget& widget) {
+    return qstrcmp(widget.metaObject()->className(), "QSystemTrayIconSys") == 0;
+}
+
 } // namespace
 
 std::vector<QWidget*> shownWindows() {
     std::vector<QWidget*> shown;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible() && widget->windowType() != Qt::SplashScreen)
+        if (widget->isVisible() && widget->windowType() != Qt::SplashScreen && !isNotificationIcon(*widget))
             shown.push_back(widget);
     return shown;
 }

@@ -11,7 +11,8 @@
 
 namespace desktop_testing {
 
-// The windows that show on the screen; a splash screen stands beside them for its seconds.
+// The windows that show on the screen; a splash screen stands beside them for
+// its seconds, and a program's icon lives in the notification area.
 [[nodiscard]] std::vector<QWidget*> shownWindows();
 
 // The window once it is mapped and active; false when the manager never gave it the focus.

@@ -253,8 +253,31 @@ struct MenuCase {
     DWORD device;
     bool journeyProgram;
     CommandStates dialogMenu; // the commands whose state the case decides
-    CommandStates iconMenu;
+    CommandStates iconMenu;   // the resource's items, all enabled whatever the device
 };
+
+// A device found without an arrival event ends "no device event yet" for
+// the USB types of the maker's devices only, and never undoes a removal.
+TEST_F(SyncProgramTest, AFoundDeviceEndsNoDeviceEventYetForTheMakersUsbTypes) {
+    startProgram();
+    struct Case {
+        DWORD usbType;
+        LONG before;
+        LONG after;
+    };
+    const Case cases[] = {
+        {USB_TYPE_HIGHSPEED, -1, 0},      {USB_TYPE_SERIALCONVERTER, -1, 0},
+        {USB_TYPE_NONE, -1, -1},          {3, -1, -1},
+        {USB_TYPE_SERIALCONVERTER, 1, 1}, {USB_TYPE_HIGHSPEED, 0, 0},
+    };
+    for (const Case& c : cases) {
+        g_cRemovals = c.before;
+        const int logged = count("[DLG  ] DeviceFound");
+        m_program->GetMainDialog()->DeviceFound(c.usbType);
+        EXPECT_EQ(g_cRemovals, c.after) << "type " << c.usbType << " from " << c.before;
+        EXPECT_EQ(count("[DLG  ] DeviceFound"), logged + 1);
+    }
+}
 
 TEST_F(SyncProgramTest, TheMenusFollowTheDeviceAndTheJourneyProgram) {
     startProgram();
@@ -274,7 +297,7 @@ TEST_F(SyncProgramTest, TheMenusFollowTheDeviceAndTheJourneyProgram) {
           {ID_ABOUT, true},
           {ID_SHOW, true},
           {ID_HIDE, false}},
-         {{ID_DOWNLOAD, false}, {ID_SHOW, true}, {ID_HIDE, false}, {ID_EXIT, true}}},
+         {{ID_DOWNLOAD, true}, {ID_SHOW, true}, {ID_HIDE, true}, {ID_EXIT, true}}},
         {"type 6",
          6,
          true,

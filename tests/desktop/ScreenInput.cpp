@@ -1,0 +1,138 @@
+#include "tests/desktop/ScreenInput.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <memory>
+
+namespace desktop_testing {
+namespace {
+
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
+
+// A connection of its own: the toolkit's stays untouched.
+DisplayHandle openDisplay() {
+    return DisplayHandle(XOpenDisplay(nullptr));
+}
+
+// The events reach the server before the toolkit looks for them.
+void deliver(Display* display) {
+    XSync(display, False);
+    QTest::qWait(100);
+}
+
+unsigned buttonNumber(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::RightButton:
+        return 3;
+    case Qt::MiddleButton:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+// The frame title's face: the window manager's default, 8 points bold at the server's 96 dots per inch.
+constexpr int kTitlePixels = 11;
+// Beside the title: the window's icon and the minimise, maximise and close buttons.
+constexpr int kTitleButtons = 4;
+
+} // namespace
+
+void movePointer(QPoint point) {
+    const DisplayHandle display = openDisplay();
+    ASSERT_TRUE(display) << "no X display";
+    XTestFakeMotionEvent(display.get(), -1, point.x(), point.y(), CurrentTime);
+    deliver(display.get());
+}
+
+void clickScreenAt(QPoint point, Qt::MouseButton button) {
+    movePointer(point);
+    const DisplayHandle display = openDisplay();
+    ASSERT_TRUE(display) << "no X display";
+    XTestFakeButtonEvent(display.get(), buttonNumber(button), True, CurrentTime);
+    XTestFakeButtonEvent(display.get(), buttonNumber(button), False, CurrentTime);
+    deliver(display.get());
+}
+
+void pressKey(const char* name) {
+    const DisplayHandle display = openDisplay();
+    ASSERT_TRUE(display) << "no X display";
+    const KeyCode code = XKeysymToKeycode(display.get(), XStringToKeysym(name));
+    ASSERT_NE(code, 0) << name;
+    XTestFakeKeyEvent(display.get(), code, True, CurrentTime);
+    XTestFakeKeyEvent(display.get(), code, False, CurrentTime);
+    deliver(display.get());
+}
+
+std::optional<QRect> notificationIconOnScreen() {
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible() || qstrcmp(widget->metaObject()->className(), "QSystemTrayIconSys") != 0)
+            continue;
+        // The panel took the icon's window in: only the server knows where it is.
+        const DisplayHandle display = openDisplay();
+        if (!display)
+            return std::nullopt;
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        if (!XTranslateCoordinates(display.get(), static_cast<Window>(widget->winId()),
+                                   DefaultRootWindow(display.get()), 0, 0, &x, &y, &child))
+            return std::nullopt;
+        return QRect(x, y, widget->width(), widget->height());
+    }
+    return std::nullopt;
+}
+
+std::optional<FrameExtents> frameExtents(const QWidget& window) {
+    const DisplayHandle display = openDisplay();
+    if (!display)
+        return std::nullopt;
+    const Atom property = XInternAtom(display.get(), "_NET_FRAME_EXTENTS", True);
+    if (property == None)
+        return std::nullopt;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display.get(), static_cast<Window>(window.winId()), property, 0, 4, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) != Success ||
+        !data)
+        return std::nullopt;
+    std::optional<FrameExtents> extents;
+    if (format == 32 && count == 4) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        extents = FrameExtents{static_cast<int>(values[0]), static_cast<int>(values[1]),
+                               static_cast<int>(values[2]), static_cast<int>(values[3])};
+    }
+    XFree(data);
+    return extents;
+}
+
+void expectWholeFrameTitle(const QWidget& window) {
+    std::optional<FrameExtents> extents;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (extents = frameExtents(window)) && extents->top > 0; }))
+        << "no frame around \"" << window.windowTitle().toStdString() << "\"";
+    QFont face(QStringLiteral("Sans"));
+    face.setPixelSize(kTitlePixels);
+    face.setBold(true);
+    const int title = QFontMetrics(face).horizontalAdvance(window.windowTitle());
+    const int frame = window.width() + extents->left + extents->right;
+    // Each button is about as wide as the title bar is high.
+    const int room = frame - kTitleButtons * extents->top;
+    EXPECT_GE(room, title) << "\"" << window.windowTitle().toStdString() << "\": a frame of " << frame
+                           << " leaves " << room << " for a title of " << title;
+}
+
+} // namespace desktop_testing

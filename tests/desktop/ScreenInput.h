@@ -1,0 +1,37 @@
+#pragma once
+// Input as the X server itself delivers it (XTEST): a click or a key reaches
+// whatever window the user sees at that place or holds the keyboard, also a
+// window of another program such as the notification area's panel.
+
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+#include <optional>
+
+namespace desktop_testing {
+
+// Moves the pointer to the point of the screen.
+void movePointer(QPoint point);
+// Moves the pointer to the point of the screen and clicks there.
+void clickScreenAt(QPoint point, Qt::MouseButton button = Qt::LeftButton);
+// A key of the keyboard by its X name ("Return", "Escape", "e"), pressed and released.
+void pressKey(const char* name);
+
+// Where the notification area shows the program's icon; none while no icon is shown.
+[[nodiscard]] std::optional<QRect> notificationIconOnScreen();
+
+// The window manager's frame around the window: left, right, top (its title bar) and bottom.
+struct FrameExtents {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+};
+[[nodiscard]] std::optional<FrameExtents> frameExtents(const QWidget& window);
+
+// Fails the test unless the frame's title bar holds the window's whole title
+// in the manager's bold title face, beside the window's icon and three buttons.
+void expectWholeFrameTitle(const QWidget& window);
+
+} // namespace desktop_testing

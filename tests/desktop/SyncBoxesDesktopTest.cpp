@@ -1,0 +1,222 @@
+// The sync program's boxes on the real X server: the About box and the
+// language chooser as its menus open them, and its message boxes, each one at
+// a time over the main window, its title whole in the window manager's frame,
+// closed by a real click or key.
+
+#include "Zorelo/program/TorvaSyncDlg.h"
+#include "platform/ui/ControlIdentity.h"
+#include "platform/ui/MenuBuilder.h"
+#include "platform/ui/MessageBoxes.h"
+#include "resource_ids/SyncIds.h"
+#include "tests/Zorelo/program/SyncProgramFixture.h"
+#include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/ScreenInput.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using namespace saplow::ids;
+
+// The first window of the class shown beside the owner, or none.
+template <typename Box> Box* boxBeside(const QWidget* owner) {
+    for (QWidget* shown : desktop_testing::shownWindows())
+        if (shown != owner)
+            if (auto* box = qobject_cast<Box*>(shown))
+                return box;
+    return nullptr;
+}
+
+// Fails the test unless the box is the one window beside its owner.
+void expectOnlyBoxBeside(const QWidget* owner, const QWidget& box) {
+    std::vector<const QWidget*> expected{&box};
+    if (owner)
+        expected.push_back(owner);
+    const std::vector<QWidget*> windows = desktop_testing::shownWindows();
+    std::vector<const QWidget*> shown(windows.begin(), windows.end());
+    std::sort(shown.begin(), shown.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected) << "\"" << box.windowTitle().toStdString() << "\" and nothing on top of it";
+}
+
+// A modal box runs a loop of its own, inside the test's waiting: the acts on
+// it run from that loop once the box has the focus.
+class WhenShown {
+public:
+    WhenShown(std::function<QWidget*()> find, std::function<void(QWidget&)> act)
+        : m_find(std::move(find)), m_act(std::move(act)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* box = m_find();
+            if (!box || !box->isActiveWindow())
+                return;
+            m_timer.stop();
+            m_act(*box);
+            m_done = true;
+        });
+        m_timer.start(50);
+    }
+    [[nodiscard]] bool done() const { return m_done; }
+
+private:
+    std::function<QWidget*()> m_find;
+    std::function<void(QWidget&)> m_act;
+    QTimer m_timer;
+    bool m_done = false;
+};
+
+// Every label shows its whole text.
+void expectWholeLabels(const QWidget& window) {
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty() || label->wordWrap())
+            continue;
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+            << "label " << platform::ui::controlId(label).value_or(0) << " \"" << label->text().toStdString()
+            << "\"";
+    }
+}
+
+QAbstractButton* buttonWithText(const QWidget& window, const QString& text) {
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->text().remove(QLatin1Char('&')) == text)
+            return button;
+    return nullptr;
+}
+
+class SyncBoxesOnDesktop : public sync_program_testing::SyncProgramTest {
+protected:
+    // The main window on the screen with a device connected.
+    CTorvaSyncDlg& shownDialog() {
+        startDevice();
+        startServer();
+        startProgram();
+        EXPECT_TRUE(waitForLog("Connected: ")) << log();
+        CTorvaSyncDlg& dialog = *m_program->GetMainDialog();
+        EXPECT_TRUE(desktop_testing::waitUntilActive(dialog));
+        return dialog;
+    }
+
+    // A click on the window's menu bar, then on the item of its popup.
+    static void chooseFromMenu(QWidget& window, int popup, UINT command) {
+        QMenuBar* bar = window.findChild<QMenuBar*>();
+        ASSERT_TRUE(bar);
+        QAction* title = bar->actions().value(popup);
+        ASSERT_TRUE(title && title->menu());
+        desktop_testing::clickScreenAt(bar->mapToGlobal(bar->actionGeometry(title).center()));
+        QMenu* menu = title->menu();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+        for (QAction* item : menu->actions())
+            if (platform::ui::commandId(item) == command) {
+                desktop_testing::clickScreenAt(menu->mapToGlobal(menu->actionGeometry(item).center()));
+                return;
+            }
+        FAIL() << "no item " << command;
+    }
+
+    // Boxes go to the screen here, as the user sees them.
+    platform::ui::MessageBoxHandler m_shownBoxes{nullptr};
+};
+
+// A click on the box's button where the user sees it.
+void clickButton(const QWidget& box, const QString& text) {
+    QAbstractButton* button = buttonWithText(box, text);
+    ASSERT_TRUE(button) << text.toStdString();
+    desktop_testing::clickScreenAt(button->mapToGlobal(button->rect().center()));
+}
+
+TEST_F(SyncBoxesOnDesktop, TheAboutBoxOpensFromTheMenuWholeAndClosesWithItsButton) {
+    CTorvaSyncDlg& dialog = shownDialog();
+    WhenShown about([&] { return boxBeside<QDialog>(&dialog); },
+                    [&](QWidget& box) {
+                        expectOnlyBoxBeside(&dialog, box);
+                        desktop_testing::expectWholeFrameTitle(box);
+                        expectWholeLabels(box);
+                        clickButton(box, QStringLiteral("OK"));
+                    });
+    chooseFromMenu(dialog, 2, ID_ABOUT);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return about.done(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !boxBeside<QDialog>(&dialog); })) << "OK closes the box";
+}
+
+TEST_F(SyncBoxesOnDesktop, TheLanguageChooserOpensFromTheMenuWholeAndCancelChangesNothing) {
+    CTorvaSyncDlg& dialog = shownDialog();
+    WhenShown chooser([&] { return boxBeside<QDialog>(&dialog); },
+                      [&](QWidget& box) {
+                          expectOnlyBoxBeside(&dialog, box);
+                          desktop_testing::expectWholeFrameTitle(box);
+                          expectWholeLabels(box);
+                          auto* languages = box.findChild<QListWidget*>();
+                          ASSERT_TRUE(languages);
+                          ASSERT_EQ(languages->count(), 1);
+                          EXPECT_EQ(languages->item(0)->text(), QStringLiteral("English"));
+                          clickButton(box, QStringLiteral("Cancel"));
+                      });
+    chooseFromMenu(dialog, 1, ID_SELECT_LANGUAGE);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser.done(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !boxBeside<QDialog>(&dialog); })) << "Cancel closes the box";
+    EXPECT_EQ(languageOf(kSyncSettingsKey), "eng");
+}
+
+// The server's text comes first; the session's end waits until the user has
+// closed it, and only then says the download is complete.
+TEST_F(SyncBoxesOnDesktop, TheServersTextAndTheDownloadsEndComeOneAtATimeWithWholeTitles) {
+    CTorvaSyncDlg& dialog = shownDialog();
+    const auto titled = [&](const char* title) {
+        return [&dialog, title]() -> QWidget* {
+            auto* box = boxBeside<QMessageBox>(&dialog);
+            return box && box->windowTitle() == QLatin1String(title) ? box : nullptr;
+        };
+    };
+    WhenShown server(titled("Message from Corvantis"), [&](QWidget& box) {
+        EXPECT_EQ(static_cast<QMessageBox&>(box).text(), QStringLiteral("Your device is up to date."));
+        desktop_testing::expectWholeFrameTitle(box);
+        EXPECT_TRUE(waitForLog("[ITd] SYN")) << log();
+        QTest::qWait(1000);
+        expectOnlyBoxBeside(&dialog, box);
+        EXPECT_EQ(count("nSynchronised = "), 0) << "the session's end waits for the server's box";
+        desktop_testing::pressKey("Return");
+    });
+    WhenShown complete(titled("Corvantis Sync"), [&](QWidget& box) {
+        EXPECT_TRUE(server.done()) << "the server's box came first";
+        expectOnlyBoxBeside(&dialog, box);
+        EXPECT_THAT(static_cast<QMessageBox&>(box).text().toStdString(),
+                    testing::HasSubstr("Download complete"));
+        desktop_testing::expectWholeFrameTitle(box);
+        clickButton(box, QStringLiteral("OK"));
+    });
+    post(ID_DOWNLOAD);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.done() && complete.done(); }, 60000)) << log();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !boxBeside<QMessageBox>(&dialog); }));
+    EXPECT_EQ(sessionResults(), std::vector<int>{1});
+}
+
+// The captions of the suite's boxes, each program's own, over a short text.
+TEST(SuiteMessageBoxesOnDesktop, AShortTextStillLeavesTheFrameItsWholeTitle) {
+    platform::ui::MessageBoxHandler shownBoxes{nullptr};
+    const char* const captions[] = {"Corvantis Sync", "Message from Corvantis", "Quorlan",
+                                    "Corvantis Journeys"};
+    for (const char* caption : captions) {
+        WhenShown box([] { return boxBeside<QMessageBox>(nullptr); },
+                      [&](QWidget& shown) {
+                          expectOnlyBoxBeside(nullptr, shown);
+                          EXPECT_EQ(shown.windowTitle(), QString::fromLatin1(caption));
+                          desktop_testing::expectWholeFrameTitle(shown);
+                          desktop_testing::pressKey("Return");
+                      });
+        EXPECT_EQ(platform::ui::messageBox("Done.", MB_ICONINFORMATION, caption), IDOK) << caption;
+        EXPECT_TRUE(box.done()) << caption;
+    }
+}
+
+} // namespace
