@@ -40,6 +40,7 @@ enum ControlStyle : unsigned {
     kNewRadioGroup = 1u << 3, // a radio button that starts a group of its own
     kNotify = 1u << 4,        // a static that receives mouse clicks
     kHidden = 1u << 5,        // created not visible
+    kVertical = 1u << 6,      // a trackbar whose minimum is at its top end
 };
 
 struct DluRect {
