@@ -479,19 +479,20 @@ constexpr ControlTemplate kControls273[] = {
      0,
      IDC_VALID_UNTIL},
     {ControlKind::Label, IDC_VALID_UNTIL, "01/01/2003 00:00:00", {114, 18, 100, 8}},
-    {ControlKind::Label, IDC_COUNTRIES_LABEL, "Countries:", {7, 33, 150, 8}, kStyleNone, 0, IDC_COUNTRIES},
+    {ControlKind::Label, IDC_COUNTRIES_LABEL, "Countries:", {7, 33, 205, 8}, kStyleNone, 0, IDC_COUNTRIES},
     {ControlKind::Label,
      IDC_LOCATION_TYPES_LABEL,
      "Locations:",
-     {163, 33, 150, 8},
+     {218, 33, 205, 8},
      kStyleNone,
      0,
      IDC_LOCATION_TYPES},
-    {ControlKind::Label, IDC_NEW_LOCATIONS_NOTICE, "Show info about new locations", {7, 196, 306, 8}},
-    {ControlKind::ListView, IDC_COUNTRIES, {}, {7, 42, 150, 149}},
-    {ControlKind::ListView, IDC_LOCATION_TYPES, {}, {163, 42, 150, 149}},
+    {ControlKind::Label, IDC_NEW_LOCATIONS_NOTICE, "Show info about new locations", {7, 196, 416, 8}},
+    // Wide enough for their three columns (330 pixels) and a scroll bar.
+    {ControlKind::ListView, IDC_COUNTRIES, {}, {7, 42, 205, 149}},
+    {ControlKind::ListView, IDC_LOCATION_TYPES, {}, {218, 42, 205, 149}},
 };
-extern const DialogTemplate kDialog273 = {IDD_DATABASE, "Database information", 320,
+extern const DialogTemplate kDialog273 = {IDD_DATABASE, "Database information", 430,
                                           214,          TemplateForm::Extended, kControls273};
 
 // Advanced factory settings

@@ -5,18 +5,23 @@
 
 #include "KT_SETTINGS/document/SettingsTables.h"
 #include "KT_SETTINGS/windows/MainWindow.h"
+#include "platform/ui/ControlIdentity.h"
 #include "resource_ids/SettingsIds.h"
 #include "tests/KT_SETTINGS/windows/PageHarness.h"
 #include "tests/desktop/DesktopChecks.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -162,6 +167,94 @@ TEST_F(SettingsControlsOnDesktop, EverySliderDraggedToTheRightGivesMoreAndStores
         if (HasFatalFailure())
             return;
     }
+}
+
+// The longest entry's text against the room the closed list gives its text.
+void expectLongestEntryWhole(const QComboBox& list, const QWidget& page) {
+    QString longest;
+    for (int item = 0; item < list.count(); ++item)
+        if (list.fontMetrics().horizontalAdvance(list.itemText(item)) >
+            list.fontMetrics().horizontalAdvance(longest))
+            longest = list.itemText(item);
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    option.editable = list.isEditable();
+    const QRect text =
+        list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list);
+    EXPECT_GE(text.width(), list.fontMetrics().horizontalAdvance(longest))
+        << "list " << platform::ui::controlId(&list).value_or(0) << ": " << longest.toStdString();
+    EXPECT_TRUE(page.rect().contains(list.geometry())) << platform::ui::controlId(&list).value_or(0);
+}
+
+TEST_F(SettingsControlsOnDesktop, EveryClosedDropDownShowsItsLongestEntryWhole) {
+    run(
+        0, 0, [](TorvaIISettings&) {},
+        [&](CMainWindow& sheet) {
+            const QSize size = sheet.size();
+            for (int page = 0; page < sheet.GetPageCount(); ++page) {
+                SCOPED_TRACE(testing::Message() << "tab " << page);
+                clickTab(sheet, page);
+                desktop_testing::expectWholeWindow(sheet, *sheet.GetPage(page), "Device settings");
+                for (QComboBox* list : sheet.GetPage(page)->findChildren<QComboBox*>())
+                    if (list->isVisible())
+                        expectLongestEntryWhole(*list, *sheet.GetPage(page));
+                desktop_testing::savePicture(sheet, QStringLiteral("settings-lists-tab-%1").arg(page));
+            }
+            EXPECT_EQ(sheet.size(), size);
+
+            // The current country, opened by a click and chosen by the keys, shows what was chosen.
+            clickTab(sheet, 0);
+            auto* current = control<QComboBox>(sheet, 0, IDC_CURRENT_COUNTRY);
+            ASSERT_TRUE(current);
+            const int before = current->currentIndex();
+            clickOnScreen(sheet, *current);
+            QWidget* open = current->view()->window();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return open->isVisible(); })) << "the list never opened";
+            QTest::keyClick(open->windowHandle(), Qt::Key_Down);
+            QTest::keyClick(open->windowHandle(), Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !open->isVisible(); }));
+            EXPECT_EQ(current->currentIndex(), before + 1);
+            EXPECT_EQ(current->currentText().toStdString(), current->itemText(before + 1).toStdString());
+            clickTab(sheet, 1);
+            EXPECT_EQ(record->UserSelectedCountry, before + 1);
+        });
+}
+
+TEST_F(SettingsControlsOnDesktop, TheDatabaseListsShowEveryColumnHeaderWhole) {
+    run(
+        2, 0, [](TorvaIISettings&) {},
+        [&](CMainWindow& sheet) {
+            int page = 0;
+            while (page < sheet.GetPageCount() && sheet.GetPage(page)->GetTemplateId() != IDD_DATABASE)
+                ++page;
+            ASSERT_LT(page, sheet.GetPageCount());
+            clickTab(sheet, page);
+            desktop_testing::expectWholeWindow(sheet, *sheet.GetPage(page), sheet.windowTitle());
+            desktop_testing::savePicture(sheet, QStringLiteral("settings-database-lists"));
+            const struct {
+                int id;
+                int widths[3];
+            } lists[] = {{IDC_COUNTRIES, {115, 95, 120}}, {IDC_LOCATION_TYPES, {150, 90, 90}}};
+            for (const auto& expected : lists) {
+                SCOPED_TRACE(expected.id);
+                auto* list = control<QTreeWidget>(sheet, page, expected.id);
+                ASSERT_TRUE(list);
+                const QHeaderView& header = *list->header();
+                ASSERT_EQ(header.count(), 3);
+                // Room for the columns beside a scroll bar, once the rows fill the list.
+                const int room = list->viewport()->width() -
+                                 list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+                for (int column = 0; column < 3; ++column) {
+                    const QString title = list->headerItem()->text(column);
+                    EXPECT_GE(header.sectionSize(column), expected.widths[column]) << title.toStdString();
+                    EXPECT_GE(header.sectionViewportPosition(column), 0) << title.toStdString();
+                    EXPECT_LE(header.sectionViewportPosition(column) + expected.widths[column], room)
+                        << title.toStdString();
+                    EXPECT_GT(header.sectionSize(column), header.fontMetrics().horizontalAdvance(title))
+                        << title.toStdString();
+                }
+            }
+        });
 }
 
 } // namespace
