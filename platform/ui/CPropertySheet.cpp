@@ -3,38 +3,46 @@
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/ScreenRoom.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWizardPage>
 
 #include <algorithm>
 #include <span>
 
-// Holds one page inside the wizard and lets the sheet choose where Next goes.
+// Holds one page inside the wizard and lets the sheet choose where Next goes;
+// the page scrolls when the wizard is smaller than the page.
 class CPropertySheet::PageFrame : public QWizardPage {
 public:
     PageFrame(CPropertySheet& sheet, int index) : m_sheet(sheet), m_index(index) {
-        m_layout = new QVBoxLayout(this);
-        m_layout->setContentsMargins(0, 0, 0, 0);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_area = new QScrollArea(this);
+        m_area->setFrameShape(QFrame::NoFrame);
+        layout->addWidget(m_area);
     }
     // The page belongs to its owner, who may keep it longer than the sheet.
     ~PageFrame() override {
+        m_area->takeWidget();
         if (m_page)
             m_page->setParent(nullptr);
     }
     [[nodiscard]] int nextId() const override { return m_sheet.NextIdFor(m_index); }
     void hold(CPropertyPage& page) {
         m_page = &page;
-        m_layout->addWidget(&page, 0, Qt::AlignLeft | Qt::AlignTop);
+        m_area->setWidget(&page);
     }
+    [[nodiscard]] QScrollArea& area() const { return *m_area; }
 
 private:
     CPropertySheet& m_sheet;
     int m_index;
-    QVBoxLayout* m_layout;
+    QScrollArea* m_area;
     QPointer<CPropertyPage> m_page;
 };
 
@@ -177,10 +185,9 @@ void CPropertySheet::MakeFrames() {
     if (!m_frames.empty())
         return;
     // The wizard takes its size from its pages before their windows are made.
-    const QSize largest = LargestPage();
+    m_pageRoom = LargestPage();
     for (int index = 0; index < GetPageCount(); ++index) {
         auto* frame = new PageFrame(*this, index);
-        frame->setMinimumSize(largest);
         setPage(index, frame);
         m_frames.push_back(frame);
     }
@@ -198,9 +205,21 @@ QSize CPropertySheet::LargestPage() const {
 void CPropertySheet::FitToFrame(const QWidget& frame) {
     // The wizard sizes itself from its pages once: the frame's room is given to it here.
     constexpr int kMargin = 11;
+    const QSize smallestPages(120, 80);
     const QSize buttons(2 * kMargin, button(QWizard::CancelButton)->sizeHint().height() + 4 * kMargin);
-    const QSize room = frame.minimumSizeHint().expandedTo(frame.minimumSize());
-    setMinimumSize(minimumSize().expandedTo(room + buttons));
+    SetPagesRoom(m_pageRoom);
+    const QSize natural = frame.minimumSizeHint().expandedTo(frame.minimumSize()) + buttons;
+    // A window opens within its screen: where it would not fit, its pages give way and scroll.
+    const QSize over = (natural - platform::ui::screenRoomFor(*this)).expandedTo(QSize(0, 0));
+    SetPagesRoom((m_pageRoom - over).expandedTo(smallestPages));
+    setMinimumSize(minimumSize().expandedTo(natural - over));
+}
+
+void CPropertySheet::SetPagesRoom(const QSize& room) {
+    if (m_tabs)
+        m_tabs->setMinimumSize(room);
+    for (PageFrame* frame : m_frames)
+        frame->area().setMinimumSize(room);
 }
 
 INT_PTR CPropertySheet::DoModal() {

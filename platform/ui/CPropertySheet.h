@@ -118,8 +118,11 @@ private:
     // Room for the largest page, as its template gives it.
     [[nodiscard]] QSize LargestPage() const;
     void MakeFrames();
-    // The sheet's room for the frame that holds its pages, with its buttons below.
+    // The sheet's room for the frame that holds its pages, with its buttons
+    // below, as far as the screen has room.
     void FitToFrame(const QWidget& frame);
+    // The least room the pages' area keeps.
+    void SetPagesRoom(const QSize& room);
     void ConnectButtons();
     void ApplyWizardButtons();
     void KeepHiddenButtonsHidden();
@@ -156,6 +159,8 @@ private:
 
     std::vector<CPropertyPage*> m_pages;
     std::vector<PageFrame*> m_frames;
+    // The room the pages and the tabs' captions need.
+    QSize m_pageRoom;
     QTabWidget* m_tabs = nullptr;
     std::vector<CPropertyPage*> m_modifiedPages;
     bool m_changingTab = false;

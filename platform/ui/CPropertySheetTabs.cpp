@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -13,11 +14,15 @@
 
 #include <algorithm>
 
-// Holds one page inside its tab; the page's window is made on first activation.
-class CPropertySheet::TabFrame : public QWidget {
+// Holds one page inside its tab, scrolled when the tab is smaller than the
+// page; the page's window is made on first activation.
+class CPropertySheet::TabFrame : public QScrollArea {
 public:
+    TabFrame() { setFrameShape(QFrame::NoFrame); }
     // The page belongs to its owner, who may keep it longer than the tab.
     ~TabFrame() override {
+        if (QWidget* page = takeWidget())
+            page->setParent(nullptr);
         for (QWidget* page : findChildren<CPropertyPage*>(Qt::FindDirectChildrenOnly))
             page->setParent(nullptr);
     }
@@ -25,8 +30,11 @@ public:
 
 namespace {
 
-// What the tabs take around a page: the tab bar and the frame.
+// What the tabs take around a page: the tab bar and the frame, as measured
+// once they show.
 QSize tabChrome(const QTabWidget& tabs) {
+    if (tabs.isVisible() && tabs.currentWidget())
+        return tabs.size() - tabs.currentWidget()->size();
     constexpr int kFrame = 8;
     return {kFrame, tabs.tabBar()->sizeHint().height() + kFrame};
 }
@@ -39,12 +47,12 @@ void CPropertySheet::FitTabs() {
     const QSize pages = LargestPage();
     const QSize room(std::max(pages.width(), m_tabs->tabBar()->sizeHint().width()) + chrome.width(),
                      pages.height() + chrome.height());
-    m_tabs->setMinimumSize(m_tabs->minimumSize().expandedTo(room));
+    m_pageRoom = m_pageRoom.expandedTo(room);
     FitToFrame(*m_tabs->parentWidget());
 }
 
 void CPropertySheet::FitPage(const CPropertyPage& page) {
-    m_tabs->setMinimumSize(m_tabs->minimumSize().expandedTo(page.size() + tabChrome(*m_tabs)));
+    m_pageRoom = m_pageRoom.expandedTo(page.size() + tabChrome(*m_tabs));
     FitToFrame(*m_tabs->parentWidget());
 }
 
@@ -108,7 +116,8 @@ void CPropertySheet::MakeTabs() {
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabWidget(frame);
-    m_tabs->setUsesScrollButtons(false);
+    // Arrows only when the screen is too narrow for every caption.
+    m_tabs->setUsesScrollButtons(true);
     m_tabs->setElideMode(Qt::ElideNone);
     layout->addWidget(m_tabs);
     setPage(0, frame);
@@ -216,10 +225,11 @@ bool CPropertySheet::ActivateTab(int index) {
     CPropertyPage* page = GetPage(index);
     if (!page)
         return false;
-    auto* frame = m_tabs->widget(index);
+    auto* frame = static_cast<TabFrame*>(m_tabs->widget(index));
     if (!page->HasWindow()) {
-        if (!CreatePage(*page, *frame))
+        if (!CreatePage(*page, *frame->viewport()))
             return false;
+        frame->setWidget(page);
         FitPage(*page);
     }
     if (!page->OnSetActive())

@@ -122,9 +122,15 @@ QWidget* makeListBox(const ControlTemplate&, QWidget* parent, const QImage&) {
     return new QListWidget(parent);
 }
 
-QWidget* makeSlider(const ControlTemplate&, QWidget* parent, const QImage&) {
-    auto* slider = new QSlider(Qt::Horizontal, parent);
-    slider->setTickPosition(QSlider::TicksBelow);
+QWidget* makeSlider(const ControlTemplate& c, QWidget* parent, const QImage&) {
+    const bool vertical = has(c, kVertical);
+    const bool upright = vertical && c.rect.height > c.rect.width;
+    auto* slider = new QSlider(upright ? Qt::Vertical : Qt::Horizontal, parent);
+    slider->setTickPosition(upright ? QSlider::TicksBothSides : QSlider::TicksBelow);
+    // A vertical trackbar laid across a wide rectangle has its top end, its
+    // minimum, at the right; the arrow keys move the thumb the way they point.
+    slider->setInvertedAppearance(vertical);
+    slider->setInvertedControls(vertical);
     return slider;
 }
 

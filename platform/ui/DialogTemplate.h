@@ -41,6 +41,7 @@ enum ControlStyle : unsigned {
     kNotify = 1u << 4,        // a static that receives mouse clicks
     kHidden = 1u << 5,        // created not visible
     kCentred = 1u << 6,       // a static whose text is centred
+    kVertical = 1u << 7,      // a trackbar whose minimum is at its top end
 };
 
 struct DluRect {

@@ -1,6 +1,10 @@
 #pragma once
-// A dialog's drop-down list whose open list shows every item whole: as wide
-// as the widest item needs, never narrower than the control.
+// A dialog's drop-down list that shows its entries whole. Open, it is as
+// wide as the widest item needs, never narrower than the control. Closed, it
+// grows to the right as far as its dialog has room: up to the next control
+// beside it, or, with nothing beside it, up to the dialog's edge, which moves
+// out as far as the window holding the dialog allows; a group box around it
+// grows along. It never becomes narrower than its template made it.
 
 #include <QComboBox>
 
@@ -8,9 +12,21 @@ namespace platform::ui {
 
 class DropDownList : public QComboBox {
 public:
-    explicit DropDownList(QWidget* parent = nullptr) : QComboBox(parent) {}
+    explicit DropDownList(QWidget* parent = nullptr);
 
     void showPopup() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The width that shows the longest entry whole.
+    [[nodiscard]] int longestEntryWidth() const;
+    void fitLongestEntry();
+
+    int m_templateWidth = 0; // 0 until first shown
+    bool m_watchingHolder = false;
 };
 
 } // namespace platform::ui

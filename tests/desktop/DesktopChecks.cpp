@@ -133,6 +133,16 @@ void clickOnScreen(QWidget& window, const QWidget& control, std::optional<QPoint
                       window.mapFromGlobal(control.mapToGlobal(point)));
 }
 
+void dragOnScreen(QWidget& window, const QWidget& control, QPoint from, QPoint to) {
+    ASSERT_TRUE(control.isVisible()) << platform::ui::controlId(&control).value_or(0);
+    const auto inWindow = [&](QPoint point) { return window.mapFromGlobal(control.mapToGlobal(point)); };
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, inWindow(from));
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step)
+        QTest::mouseMove(window.windowHandle(), inWindow(from + (to - from) * step / kSteps), 10);
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, inWindow(to));
+}
+
 void typeOnScreen(QWidget& window, const QString& text) {
     for (const QChar c : text)
         QTest::keyClick(window.windowHandle(), c.toLatin1());

@@ -36,6 +36,10 @@ void expectWholeTexts(const QWidget& part);
 // button's or a check box's mark, inside any other control).
 void clickOnScreen(QWidget& window, const QWidget& control, std::optional<QPoint> at = std::nullopt);
 
+// A press on the control at one point, the mouse moved with the button held
+// and released at another, as a user drags a slider's thumb.
+void dragOnScreen(QWidget& window, const QWidget& control, QPoint from, QPoint to);
+
 // Keys typed while the window has the focus, delivered as the window system delivers them.
 void typeOnScreen(QWidget& window, const QString& text);
 

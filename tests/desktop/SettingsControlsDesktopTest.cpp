@@ -1,0 +1,260 @@
+// The settings pages' controls on the real X server, as the user reads and
+// moves them: a slider dragged to the right gives more and the record holds
+// what its position stands for, closed drop-downs show their entries whole,
+// and the database lists show their columns' headers whole.
+
+#include "KT_SETTINGS/document/SettingsTables.h"
+#include "KT_SETTINGS/windows/MainWindow.h"
+#include "platform/ui/ControlIdentity.h"
+#include "resource_ids/SettingsIds.h"
+#include "tests/KT_SETTINGS/windows/PageHarness.h"
+#include "tests/desktop/DesktopChecks.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using namespace saplow::ids;
+using desktop_testing::clickOnScreen;
+
+class SettingsControlsOnDesktop : public testing::Test, public PageHarness {
+protected:
+    // The sheet of a unit of that type in that mode, over the record as `prepare` leaves it.
+    void run(LONG mode, int deviceType, const std::function<void(TorvaIISettings&)>& prepare,
+             const std::function<void(CMainWindow&)>& script) {
+        start(mode);
+        application.GetConfig()->DeviceType = deviceType;
+        record->DeviceType = deviceType;
+        prepare(*record);
+        CMainWindow sheet(application.Text(IDS_SHEET_CAPTION));
+        QTimer::singleShot(0, &sheet, [&] {
+            if (desktop_testing::waitUntilActive(sheet))
+                script(sheet);
+            else
+                ADD_FAILURE() << "the sheet never became the active window";
+            sheet.EndDialog(IDCANCEL);
+        });
+        sheet.DoModal();
+    }
+    static void clickTab(CMainWindow& sheet, int index) {
+        QTabBar* bar = sheet.GetTabControl()->tabBar();
+        clickOnScreen(sheet, *bar, bar->tabRect(index).center());
+        ASSERT_EQ(sheet.GetActiveIndex(), index);
+    }
+    template <class Widget> static Widget* control(CMainWindow& sheet, int page, int id) {
+        auto* found = qobject_cast<Widget*>(sheet.GetPage(page)->GetDlgItem(id));
+        EXPECT_TRUE(found) << id;
+        return found;
+    }
+};
+
+// Where the slider draws its thumb.
+QRect thumbOf(const QSlider& slider) {
+    struct Open : QSlider {
+        using QSlider::initStyleOption;
+    };
+    QStyleOptionSlider option;
+    static_cast<const Open&>(slider).initStyleOption(&option);
+    return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider);
+}
+
+struct SliderCase {
+    const char* name;
+    int deviceType;
+    int page;
+    int slider;
+    int label;
+    std::function<void(TorvaIISettings&)> prepare;
+    std::function<double(const TorvaIISettings&)> stored;
+    // The value a position stands for.
+    std::function<double(int)> valueAt;
+    bool percentLabel;
+};
+
+double percentAt(int position) {
+    return 100 - position;
+}
+
+const SliderCase kSliders[] = {
+    {"volume", 0, 1, IDC_VOLUME, IDC_VOLUME_PERCENT, [](TorvaIISettings& r) { r.Volume = 50; },
+     [](const TorvaIISettings& r) { return double(r.Volume); }, percentAt, true},
+    {"contrast", 0, 1, IDC_CONTRAST, IDC_CONTRAST_PERCENT, [](TorvaIISettings& r) { r.ContrastAdjust = 50; },
+     [](const TorvaIISettings& r) { return double(r.ContrastAdjust); }, percentAt, true},
+    {"backlight", 3, 1, IDC_BACKLIGHT, IDC_BACKLIGHT_PERCENT,
+     [](TorvaIISettings& r) { r.BacklightBrightness = 50; },
+     [](const TorvaIISettings& r) { return double(r.BacklightBrightness); }, percentAt, true},
+    {"warning range", 0, 2, IDC_RANGE_DISTANCE, IDC_RANGE_DISTANCE_TEXT,
+     [](TorvaIISettings& r) {
+         r.Units = 1;
+         r.WarningRange = 1.6f;
+     },
+     [](const TorvaIISettings& r) { return double(r.WarningRange); },
+     [](int position) { return (350 - position) * 0.01; }, false},
+    {"X band", 0, 4, IDC_X_BAND, IDC_X_BAND_PERCENT,
+     [](TorvaIISettings& r) {
+         r.RadarEnable = 1;
+         r.Ku_Sensitivity = 50;
+     },
+     [](const TorvaIISettings& r) { return double(r.Ku_Sensitivity); }, percentAt, true},
+    {"K band", 0, 4, IDC_K_BAND, IDC_K_BAND_PERCENT,
+     [](TorvaIISettings& r) {
+         r.RadarEnable = 1;
+         r.K_Sensitivity = 50;
+     },
+     [](const TorvaIISettings& r) { return double(r.K_Sensitivity); }, percentAt, true},
+    {"Ka band", 0, 4, IDC_KA_BAND, IDC_KA_BAND_PERCENT,
+     [](TorvaIISettings& r) {
+         r.RadarEnable = 1;
+         r.Ka_Sensitivity = 50;
+     },
+     [](const TorvaIISettings& r) { return double(r.Ka_Sensitivity); }, percentAt, true},
+    {"track interval", 0, 6, IDC_TRACK_INTERVAL, IDC_TRACK_INTERVAL_TEXT,
+     [](TorvaIISettings& r) { r.TrackInterval = 15; },
+     [](const TorvaIISettings& r) { return double(r.TrackInterval); },
+     [](int position) { return double(quorlan::kTrackIntervals[static_cast<std::size_t>(position)]); },
+     false},
+    {"track scale", 0, 6, IDC_TRACK_SCALE, IDC_TRACK_SCALE_TEXT,
+     [](TorvaIISettings& r) {
+         r.TrackInterval = 15;
+         r.TrackDisplayScale = 96;
+     },
+     [](const TorvaIISettings& r) { return double(r.TrackDisplayScale); },
+     [](int position) { return double(quorlan::kTrackScales[static_cast<std::size_t>(position)]); }, false},
+};
+
+TEST_F(SettingsControlsOnDesktop, EverySliderDraggedToTheRightGivesMoreAndStoresWhatItsPositionStandsFor) {
+    for (const SliderCase& c : kSliders) {
+        SCOPED_TRACE(c.name);
+        run(0, c.deviceType, c.prepare, [&](CMainWindow& sheet) {
+            clickTab(sheet, c.page);
+            desktop_testing::expectWholeWindow(sheet, *sheet.GetPage(c.page), "Device settings");
+            auto* slider = control<QSlider>(sheet, c.page, c.slider);
+            auto* label = control<QLabel>(sheet, c.page, c.label);
+            ASSERT_TRUE(slider && label);
+            ASSERT_TRUE(slider->isEnabled());
+            const double before = c.stored(*record);
+            const QString shownBefore = label->text();
+            const QPoint from = thumbOf(*slider).center();
+            desktop_testing::dragOnScreen(sheet, *slider, from, from + QPoint(slider->width() / 4, 0));
+            EXPECT_GT(thumbOf(*slider).center().x(), from.x()) << "the thumb follows the mouse";
+            // Leaving the page stores what it shows.
+            clickTab(sheet, 0);
+            const double after = c.stored(*record);
+            EXPECT_GT(after, before);
+            EXPECT_NEAR(after, c.valueAt(slider->value()), 0.001);
+            EXPECT_NE(label->text(), shownBefore);
+            if (c.percentLabel) {
+                EXPECT_EQ(label->text(), QStringLiteral("%1 %").arg(after));
+            }
+        });
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// The longest entry's text against the room the closed list gives its text.
+void expectLongestEntryWhole(const QComboBox& list, const QWidget& page) {
+    QString longest;
+    for (int item = 0; item < list.count(); ++item)
+        if (list.fontMetrics().horizontalAdvance(list.itemText(item)) >
+            list.fontMetrics().horizontalAdvance(longest))
+            longest = list.itemText(item);
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    option.editable = list.isEditable();
+    const QRect text =
+        list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list);
+    EXPECT_GE(text.width(), list.fontMetrics().horizontalAdvance(longest))
+        << "list " << platform::ui::controlId(&list).value_or(0) << ": " << longest.toStdString();
+    EXPECT_TRUE(page.rect().contains(list.geometry())) << platform::ui::controlId(&list).value_or(0);
+}
+
+TEST_F(SettingsControlsOnDesktop, EveryClosedDropDownShowsItsLongestEntryWhole) {
+    run(
+        0, 0, [](TorvaIISettings&) {},
+        [&](CMainWindow& sheet) {
+            const QSize size = sheet.size();
+            for (int page = 0; page < sheet.GetPageCount(); ++page) {
+                SCOPED_TRACE(testing::Message() << "tab " << page);
+                clickTab(sheet, page);
+                desktop_testing::expectWholeWindow(sheet, *sheet.GetPage(page), "Device settings");
+                for (QComboBox* list : sheet.GetPage(page)->findChildren<QComboBox*>())
+                    if (list->isVisible())
+                        expectLongestEntryWhole(*list, *sheet.GetPage(page));
+                desktop_testing::savePicture(sheet, QStringLiteral("settings-lists-tab-%1").arg(page));
+            }
+            EXPECT_EQ(sheet.size(), size);
+
+            // The current country, opened by a click and chosen by the keys, shows what was chosen.
+            clickTab(sheet, 0);
+            auto* current = control<QComboBox>(sheet, 0, IDC_CURRENT_COUNTRY);
+            ASSERT_TRUE(current);
+            const int before = current->currentIndex();
+            clickOnScreen(sheet, *current);
+            QWidget* open = current->view()->window();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return open->isVisible(); })) << "the list never opened";
+            QTest::keyClick(open->windowHandle(), Qt::Key_Down);
+            QTest::keyClick(open->windowHandle(), Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !open->isVisible(); }));
+            EXPECT_EQ(current->currentIndex(), before + 1);
+            EXPECT_EQ(current->currentText().toStdString(), current->itemText(before + 1).toStdString());
+            clickTab(sheet, 1);
+            EXPECT_EQ(record->UserSelectedCountry, before + 1);
+        });
+}
+
+TEST_F(SettingsControlsOnDesktop, TheDatabaseListsShowEveryColumnHeaderWhole) {
+    run(
+        2, 0, [](TorvaIISettings&) {},
+        [&](CMainWindow& sheet) {
+            int page = 0;
+            while (page < sheet.GetPageCount() && sheet.GetPage(page)->GetTemplateId() != IDD_DATABASE)
+                ++page;
+            ASSERT_LT(page, sheet.GetPageCount());
+            clickTab(sheet, page);
+            desktop_testing::expectWholeWindow(sheet, *sheet.GetPage(page), sheet.windowTitle());
+            desktop_testing::savePicture(sheet, QStringLiteral("settings-database-lists"));
+            const struct {
+                int id;
+                int widths[3];
+            } lists[] = {{IDC_COUNTRIES, {115, 95, 120}}, {IDC_LOCATION_TYPES, {150, 90, 90}}};
+            for (const auto& expected : lists) {
+                SCOPED_TRACE(expected.id);
+                auto* list = control<QTreeWidget>(sheet, page, expected.id);
+                ASSERT_TRUE(list);
+                const QHeaderView& header = *list->header();
+                ASSERT_EQ(header.count(), 3);
+                // Room for the columns beside a scroll bar, once the rows fill the list.
+                const int room = list->viewport()->width() -
+                                 list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+                for (int column = 0; column < 3; ++column) {
+                    const QString title = list->headerItem()->text(column);
+                    EXPECT_GE(header.sectionSize(column), expected.widths[column]) << title.toStdString();
+                    EXPECT_GE(header.sectionViewportPosition(column), 0) << title.toStdString();
+                    EXPECT_LE(header.sectionViewportPosition(column) + expected.widths[column], room)
+                        << title.toStdString();
+                    EXPECT_GT(header.sectionSize(column), header.fontMetrics().horizontalAdvance(title))
+                        << title.toStdString();
+                }
+            }
+        });
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+// The settings sheet on a laptop's screen, smaller than the sheet would like
+// to be: it opens within the screen, its tabs scroll, and OK and Cancel are
+// where the user can click them.
+
+#include "KT_SETTINGS/windows/MainWindow.h"
+#include "resource_ids/SettingsIds.h"
+#include "tests/KT_SETTINGS/windows/PageHarness.h"
+#include "tests/desktop/DesktopChecks.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace saplow::ids;
+using desktop_testing::clickOnScreen;
+
+class SheetOnSmallScreen : public testing::Test, public PageHarness {
+protected:
+    // The sheet in that mode, for a unit of type 0; returns how it ended.
+    INT_PTR run(LONG mode, const std::function<void(CMainWindow&)>& script) {
+        start(mode);
+        application.GetConfig()->DeviceType = 0;
+        CMainWindow sheet(application.Text(IDS_SHEET_CAPTION));
+        QTimer::singleShot(0, &sheet, [&] {
+            if (desktop_testing::waitUntilActive(sheet))
+                script(sheet);
+            else
+                ADD_FAILURE() << "the sheet never became the active window";
+            if (sheet.isVisible())
+                sheet.EndDialog(-2);
+        });
+        return sheet.DoModal();
+    }
+
+    // The window and its OK and Cancel lie on the screen, and a click there reaches them.
+    static void expectWithinReach(CMainWindow& sheet) {
+        ASSERT_EQ(desktop_testing::shownWindows().size(), 1u);
+        const QRect screen = sheet.screen()->availableGeometry();
+        // The window manager frames the window once it shows.
+        (void)QTest::qWaitFor([&] { return sheet.frameGeometry().size() != sheet.size(); }, 500);
+        EXPECT_TRUE(screen.contains(sheet.frameGeometry()))
+            << sheet.frameGeometry().width() << "x" << sheet.frameGeometry().height() << " on "
+            << screen.width() << "x" << screen.height();
+        for (const int id : {IDOK, IDCANCEL}) {
+            QAbstractButton* button = sheet.GetSheetButton(id);
+            ASSERT_TRUE(button && button->isVisible()) << id;
+            const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
+            EXPECT_TRUE(screen.contains(shown)) << id;
+            EXPECT_TRUE(sheet.geometry().contains(shown)) << id;
+            EXPECT_EQ(QApplication::widgetAt(shown.center()), button) << id;
+            EXPECT_GT(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << id;
+        }
+    }
+};
+
+TEST_F(SheetOnSmallScreen, DatabaseModeOpensWithinTheScreenAndItsTabsAndCancelTakeClicks) {
+    const INT_PTR result = run(2, [&](CMainWindow& sheet) {
+        ASSERT_EQ(sheet.GetPageCount(), 9);
+        expectWithinReach(sheet);
+        // Every tab within reach: the arrows bring the last one into view.
+        QTabBar* bar = sheet.GetTabControl()->tabBar();
+        const int last = bar->count() - 1;
+        QToolButton* forward = nullptr;
+        for (QToolButton* arrow : bar->findChildren<QToolButton*>())
+            if (arrow->isVisible() && arrow->arrowType() == Qt::RightArrow)
+                forward = arrow;
+        ASSERT_TRUE(forward) << "no arrows beside tabs wider than the screen";
+        for (int press = 0; press < bar->count() && !bar->rect().contains(bar->tabRect(last)); ++press)
+            clickOnScreen(sheet, *forward, forward->rect().center());
+        ASSERT_TRUE(bar->rect().contains(bar->tabRect(last)));
+        clickOnScreen(sheet, *bar, bar->tabRect(last).center());
+        EXPECT_EQ(sheet.GetActiveIndex(), last);
+        desktop_testing::savePicture(sheet, QStringLiteral("small-screen-database-mode"));
+        clickOnScreen(sheet, *sheet.GetSheetButton(IDCANCEL));
+    });
+    EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(SheetOnSmallScreen, UserModeOpensWithinTheScreenAndTakesAChangeAndCancel) {
+    const INT_PTR result = run(0, [&](CMainWindow& sheet) {
+        expectWithinReach(sheet);
+        QTabBar* bar = sheet.GetTabControl()->tabBar();
+        clickOnScreen(sheet, *bar, bar->tabRect(1).center());
+        ASSERT_EQ(sheet.GetActiveIndex(), 1);
+        auto* daylightSaving = qobject_cast<QCheckBox*>(sheet.GetPage(1)->GetDlgItem(IDC_DAYLIGHT_SAVING));
+        ASSERT_TRUE(daylightSaving);
+        const bool before = daylightSaving->isChecked();
+        clickOnScreen(sheet, *daylightSaving);
+        EXPECT_NE(daylightSaving->isChecked(), before);
+        desktop_testing::savePicture(sheet, QStringLiteral("small-screen-user-mode"));
+        EXPECT_TRUE(sheet.GetSheetButton(IDOK)->isEnabled());
+        clickOnScreen(sheet, *sheet.GetSheetButton(IDCANCEL));
+    });
+    EXPECT_EQ(result, IDCANCEL);
+}
+
+} // namespace
