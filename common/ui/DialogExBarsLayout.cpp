@@ -103,9 +103,9 @@ void CDialogEx::OnUpdateKeyIndicator(CCmdUI& state) {
 }
 
 void CDialogEx::OnUpdateStatusBarMenu(CCmdUI& state) {
-    state.SetCheck(isShown(m_wndStatusBar) ? 1 : 0);
+    SetBarCheck(state, m_wndStatusBar);
 }
 
 void CDialogEx::OnUpdateToolBarMenu(CCmdUI& state) {
-    state.SetCheck(isShown(m_wndToolBar) ? 1 : 0);
+    SetBarCheck(state, m_wndToolBar);
 }
