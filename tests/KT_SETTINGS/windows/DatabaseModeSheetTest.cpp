@@ -34,7 +34,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <ostream>
+#include <set>
 
 namespace {
 
@@ -311,35 +313,50 @@ void PrintTo(const ServerUnit& unit, std::ostream* out) {
     *out << unit.name;
 }
 
+// Column name to its value as text; "NULL" for a null.
+using SettingsColumns = std::map<std::string, std::string>;
+
+// A column's value after the row was read into the record and written back,
+// for a value that was not NULL: reading drops the dial-up texts' trailing
+// blanks, the record keeps one byte of the sound and travel-manager flags,
+// and every write of the sheet marks the row.
+std::string afterRoundTrip(const std::string& column, const std::string& was) {
+    static const std::set<std::string> dialTexts{"dialupnumber", "dialupprefix", "internationaldialcode",
+                                                 "homecountrydialcode"};
+    static const std::set<std::string> oneByte{"soundflags", "travelmanagerflags"};
+    if (column == "ignoredevicesettingsupdate")
+        return "1";
+    if (dialTexts.contains(column))
+        return was.substr(0, was.find_last_not_of(' ') + 1);
+    if (oneByte.contains(column))
+        return std::to_string(std::stoi(was) & 0xFF);
+    return was;
+}
+
 class ServerUnits : public DatabaseModeSheet, public testing::WithParamInterface<ServerUnit> {
 protected:
-    std::string settingsRow() {
-        return Value(std::string("SELECT to_jsonb(t)::text FROM dbo.torvaiisettings t "
-                                 "JOIN dbo.devices d USING (id_device) WHERE d.serialnumber = '") +
-                     GetParam().serialNumber + "'");
-    }
-    // The row as the database layer writes back what it read, with the mark
-    // every write of the sheet sets: what the sheet's write must leave.
-    std::string rowWrittenAsRead() {
-        platform::odbc::OdbcConnection database;
-        database.open("DSN=CorvantisTest");
-        TorvaIISettings settings;
-        const DWORD serial = static_cast<DWORD>(std::stoul(GetParam().serialNumber));
-        EXPECT_TRUE(ReadSettings(database, serial, settings, FALSE));
-        settings.IgnoreDeviceSettingsUpdate = 1;
-        std::string error;
-        EXPECT_TRUE(WriteAllSettings(database, serial, settings, error)) << error;
-        return settingsRow();
+    SettingsColumns settingsRow() {
+        SettingsColumns row;
+        for (const std::string& line :
+             Rows(std::string("SELECT c.key || '=' || coalesce(c.value, 'NULL') FROM dbo.torvaiisettings t "
+                              "JOIN dbo.devices d USING (id_device), jsonb_each_text(to_jsonb(t)) c "
+                              "WHERE d.serialnumber = '") +
+                  GetParam().serialNumber + "' ORDER BY 1")) {
+            const auto equals = line.find('=');
+            row.emplace(line.substr(0, equals), line.substr(equals + 1));
+        }
+        return row;
     }
 };
 
-// Every page seen and one box of each toggled twice: OK writes the row back as it was.
+// Every page seen and one box of each toggled twice: OK writes the row back
+// as it was, but for what reading it and the sheet's write change.
 TEST_P(ServerUnits, EveryPageSeenAndAnUnrelatedBoxToggledWritesTheRowBackUnchanged) {
     if (*GetParam().rowChange)
         Run(std::string("UPDATE dbo.torvaiisettings SET ") + GetParam().rowChange +
             " WHERE id_device = (SELECT id_device FROM dbo.devices WHERE serialnumber = '" +
             GetParam().serialNumber + "')");
-    const std::string expected = rowWrittenAsRead();
+    const SettingsColumns before = settingsRow();
     start(2);
     run([&] {
         typeSerialNumber(GetParam().serialText);
@@ -359,8 +376,17 @@ TEST_P(ServerUnits, EveryPageSeenAndAnUnrelatedBoxToggledWritesTheRowBackUnchang
         EXPECT_FALSE(okEnabled()) << "written";
     });
     EXPECT_EQ(boxes, std::vector<std::string>{});
-    EXPECT_EQ(calls("writetorvaiisettings2"), 2) << "the layer's and the sheet's";
-    EXPECT_EQ(settingsRow(), expected);
+    EXPECT_EQ(calls("writetorvaiisettings2"), 1);
+    const SettingsColumns after = settingsRow();
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [column, was] : before) {
+        const std::string& now = after.at(column);
+        if (was == "NULL" && column != "ignoredevicesettingsupdate")
+            // The record's member starts at zero or empty; its zero time is the epoch.
+            EXPECT_THAT(now, testing::MatchesRegex(R"((NULL|0|\\x(00)*|1970-01-01T00:00:00)?)")) << column;
+        else
+            EXPECT_EQ(now, afterRoundTrip(column, was)) << column;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -374,6 +400,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "dialupnumber = '01234567890123456789012345678901', vehicleheight = 1100, "
                    "stealthspeed = 15, radarmutespeed = 20, laserstealthspeed = 45, lasermutespeed = 112, "
                    "variablespeedlimitwarningspeed = 10"},
+        ServerUnit{"texts-with-blanks", "R00100002", "1375797250",
+                   "dialupnumber = ' 0123 ', dialupprefix = '9  ', internationaldialcode = ' 00 ', "
+                   "homecountrydialcode = '44 ', firstname = ' Ann  ', surname = 'Owner ', "
+                   "address = ' 1 High Street ', email = 'ann@example.org  '"},
         ServerUnit{"off-the-steps-miles", "R00100002", "1375797250",
                    "timeoffsetfromgmt = -20, units = 0, volume = 200, vehicleheight = 200, "
                    "stealthspeed = 15, radarmutespeed = 20, laserstealthspeed = 45, lasermutespeed = 112, "
