@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -127,6 +128,8 @@ void expectLockPanesFollowTheKeys(const std::function<std::string(UINT indicator
         SCOPED_TRACE(key.indicatorName);
         const std::optional<bool> before = indicatorOn(connection, key);
         ASSERT_TRUE(before.has_value()) << "the display has no such indicator";
+        // Also when a check below gives up half-way.
+        const auto putBack = qScopeGuard([&] { turnOnScreen(connection, key, *before); });
         for (const bool on : {!*before, *before}) {
             turnOnScreen(connection, key, on);
             ASSERT_EQ(indicatorOn(connection, key), on) << "the display's indicator did not follow the key";
