@@ -84,14 +84,17 @@ void DropDownList::fitLongestEntry() {
     QWidget* dialog = parentWidget();
     if (!dialog)
         return;
-    if (m_templateWidth == 0)
-        m_templateWidth = width();
     QGroupBox* group = frameAround(*this);
     // What grows: the control, and the group box around it with the room it gives.
+    const QRect band = group ? group->geometry() : geometry();
+    if (m_templateWidth == 0) {
+        m_templateWidth = width();
+        m_inset = band.right() - geometry().right();
+        m_margin = std::max(0, dialog->width() - 1 - band.right());
+    }
     const QRect own(pos(), QSize(m_templateWidth, height()));
-    const QRect band = group ? group->geometry() : own;
-    const int inset = band.right() - own.right();
-    const int margin = std::max(0, dialog->width() - 1 - band.right());
+    const int inset = m_inset;
+    const int margin = m_margin;
 
     int right = dialog->width() - 1 - margin - inset;
     bool besideAnother = false;

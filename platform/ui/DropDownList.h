@@ -25,7 +25,11 @@ private:
     [[nodiscard]] int longestEntryWidth() const;
     void fitLongestEntry();
 
-    int m_templateWidth = 0; // 0 until first shown
+    // As the template placed it, taken when first shown (0 until then): its
+    // width, the room to the right of it inside its group box and beyond.
+    int m_templateWidth = 0;
+    int m_inset = 0;
+    int m_margin = 0;
     bool m_watchingHolder = false;
 };
 
