@@ -106,7 +106,8 @@ TEST_F(StartUp, ALogLockThatIsNeverLetGoStopsNothing) {
                                          {"hold", *folder + "/quorlan_applog.txt"});
     ASSERT_EQ(holder.readLine(), "held");
     testing_support::ChildProcess program(QUORLAN_PROGRAM, {});
-    EXPECT_EQ(program.waitFor(20s), 0);
+    // Without a sync program the start fails, so it ends with 1.
+    EXPECT_EQ(program.waitFor(20s), 1);
     EXPECT_THAT(log(), HasSubstr("Message box: Please start Corvantis Sync first"));
 }
 
