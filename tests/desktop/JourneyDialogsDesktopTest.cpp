@@ -7,8 +7,8 @@
 #include "LODRUN/windows/CMainFrame.h"
 #include "platform/ui/ControlIdentity.h"
 #include "resource_ids/JourneyIds.h"
-#include "tests/LODRUN/windows/ProgramFixture.h"
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/JourneyProgramOnDesktop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,22 +31,14 @@ using namespace saplow::ids;
 using desktop_testing::clickOnScreen;
 using desktop_testing::typeOnScreen;
 
-constexpr DWORD kSerialC00100001 = (DWORD{'C'} << 24) | (1u << 16) | 1u;
-
-class JourneyDialogsOnDesktop : public ProgramFixture {
+class JourneyDialogsOnDesktop : public JourneyProgramOnDesktop {
 protected:
     // A connected unit with a business and an uncategorized journey, its program started.
     CMainFrame* startWithJourneys() {
-        const auto device = addDevice("C00100001");
-        addPoints(device, {{"2024-05-01 08:00:00", 51.0, 0.0, 1, 1},
-                           {"2024-05-01 08:20:00", 51.1, 0.0, 0, 1},
-                           {"2024-05-03 10:00:00", 51.2, 0.1, 1, 0},
-                           {"2024-05-03 10:40:00", 51.3, 0.2, 0, 0}});
-        connectDevice(kSerialC00100001, 0);
-        CLodrunApp* app = start();
-        CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
-        EXPECT_TRUE(frame && desktop_testing::waitUntilActive(*frame));
-        return frame;
+        return startWithPoints({{"2024-05-01 08:00:00", 51.0, 0.0, 1, 1},
+                                {"2024-05-01 08:20:00", 51.1, 0.0, 0, 1},
+                                {"2024-05-03 10:00:00", 51.2, 0.1, 1, 0},
+                                {"2024-05-03 10:40:00", 51.3, 0.2, 0, 0}});
     }
 
     // Runs the command; once its dialog is up the script works it, and the

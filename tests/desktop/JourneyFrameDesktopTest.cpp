@@ -10,8 +10,8 @@
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
 #include "resource_ids/JourneyIds.h"
-#include "tests/LODRUN/windows/ProgramFixture.h"
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/JourneyProgramOnDesktop.h"
 #include "tests/desktop/LockKeysOnScreen.h"
 
 #include <QListView>
@@ -28,24 +28,16 @@ namespace {
 using namespace journey_testing;
 using namespace saplow::ids;
 
-constexpr DWORD kSerialC00100001 = (DWORD{'C'} << 24) | (1u << 16) | 1u;
-
-class JourneyFrameOnDesktop : public ProgramFixture {
+class JourneyFrameOnDesktop : public JourneyProgramOnDesktop {
 protected:
     // A unit of type 0 with journeys of every type, its program started.
     CMainFrame* startWithJourneys() {
-        const auto device = addDevice("C00100001");
-        addPoints(device, {{"2024-05-01 08:00:00", 51.0, 0.0, 1, 1},
-                           {"2024-05-01 08:20:00", 51.1, 0.0, 0, 1},
-                           {"2024-05-02 09:00:00", 51.1, 0.0, 1, 2},
-                           {"2024-05-02 09:30:00", 51.2, 0.1, 0, 2},
-                           {"2024-05-03 10:00:00", 51.2, 0.1, 1, 0},
-                           {"2024-05-03 10:40:00", 51.3, 0.2, 0, 0}});
-        connectDevice(kSerialC00100001, 0);
-        CLodrunApp* app = start();
-        CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
-        EXPECT_TRUE(frame && desktop_testing::waitUntilActive(*frame));
-        return frame;
+        return startWithPoints({{"2024-05-01 08:00:00", 51.0, 0.0, 1, 1},
+                                {"2024-05-01 08:20:00", 51.1, 0.0, 0, 1},
+                                {"2024-05-02 09:00:00", 51.1, 0.0, 1, 2},
+                                {"2024-05-02 09:30:00", 51.2, 0.1, 0, 2},
+                                {"2024-05-03 10:00:00", 51.2, 0.1, 1, 0},
+                                {"2024-05-03 10:40:00", 51.3, 0.2, 0, 0}});
     }
     std::vector<std::string> boxes;
     platform::ui::MessageBoxHandler answer{[this](const std::string& text, UINT) {

@@ -11,6 +11,7 @@
 #include "tests/Varlok/LanguageTables.h"
 #include "tests/Zorelo/registration/RegistryFolder.h"
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/SheetOnDesktop.h"
 #include "tests/support/RuntimeFolder.h"
 #include "tests/support/TestApplication.h"
 
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -39,15 +39,8 @@ protected:
     INT_PTR runWizard(const std::function<void(CRegSheet2&)>& script) {
         CRegSheet2 sheet("Registration Document", nullptr, 0);
         sheet.SetLicenceFolder(CORVANTIS_PROGRAM_FOLDER);
-        QTimer::singleShot(0, &sheet, [&] {
-            if (desktop_testing::waitUntilActive(sheet))
-                script(sheet);
-            else
-                ADD_FAILURE() << "the wizard never became the active window";
-            if (sheet.isVisible())
-                sheet.EndDialog(-2);
-        });
-        return sheet.DoModal();
+        return desktop_testing::runOnDesktop(
+            sheet, [&] { script(sheet); }, -2);
     }
 
     static QWidget* control(CRegSheet2& sheet, int id) {

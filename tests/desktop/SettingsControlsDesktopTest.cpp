@@ -9,6 +9,7 @@
 #include "resource_ids/SettingsIds.h"
 #include "tests/KT_SETTINGS/windows/PageHarness.h"
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/SheetOnDesktop.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -19,8 +20,6 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSlider>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -33,6 +32,8 @@ namespace {
 
 using namespace saplow::ids;
 using desktop_testing::clickOnScreen;
+using desktop_testing::clickTab;
+using desktop_testing::control;
 
 class SettingsControlsOnDesktop : public testing::Test, public PageHarness {
 protected:
@@ -44,24 +45,8 @@ protected:
         record->DeviceType = deviceType;
         prepare(*record);
         CMainWindow sheet(application.Text(IDS_SHEET_CAPTION));
-        QTimer::singleShot(0, &sheet, [&] {
-            if (desktop_testing::waitUntilActive(sheet))
-                script(sheet);
-            else
-                ADD_FAILURE() << "the sheet never became the active window";
-            sheet.EndDialog(IDCANCEL);
-        });
-        sheet.DoModal();
-    }
-    static void clickTab(CMainWindow& sheet, int index) {
-        QTabBar* bar = sheet.GetTabControl()->tabBar();
-        clickOnScreen(sheet, *bar, bar->tabRect(index).center());
-        ASSERT_EQ(sheet.GetActiveIndex(), index);
-    }
-    template <class Widget> static Widget* control(CMainWindow& sheet, int page, int id) {
-        auto* found = qobject_cast<Widget*>(sheet.GetPage(page)->GetDlgItem(id));
-        EXPECT_TRUE(found) << id;
-        return found;
+        desktop_testing::runOnDesktop(
+            sheet, [&] { script(sheet); }, IDCANCEL);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "tests/KT_SETTINGS/windows/PageHarness.h"
 #include "tests/desktop/DesktopChecks.h"
 #include "tests/desktop/LockKeysOnScreen.h"
+#include "tests/desktop/SheetOnDesktop.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -21,6 +22,8 @@ namespace {
 
 using namespace saplow::ids;
 using desktop_testing::clickOnScreen;
+using desktop_testing::clickTab;
+using desktop_testing::control;
 
 class SettingsSheetOnDesktop : public testing::Test, public PageHarness {
 protected:
@@ -29,24 +32,8 @@ protected:
         start(0);
         application.GetConfig()->DeviceType = 0;
         CMainWindow sheet(application.Text(IDS_SHEET_CAPTION));
-        QTimer::singleShot(0, &sheet, [&] {
-            if (desktop_testing::waitUntilActive(sheet))
-                script(sheet);
-            else
-                ADD_FAILURE() << "the sheet never became the active window";
-            sheet.EndDialog(IDCANCEL);
-        });
-        sheet.DoModal();
-    }
-    static void clickTab(CMainWindow& sheet, int index) {
-        QTabBar* bar = sheet.GetTabControl()->tabBar();
-        clickOnScreen(sheet, *bar, bar->tabRect(index).center());
-        ASSERT_EQ(sheet.GetActiveIndex(), index);
-    }
-    template <class Widget> static Widget* control(CMainWindow& sheet, int page, int id) {
-        auto* found = qobject_cast<Widget*>(sheet.GetPage(page)->GetDlgItem(id));
-        EXPECT_TRUE(found) << id;
-        return found;
+        desktop_testing::runOnDesktop(
+            sheet, [&] { script(sheet); }, IDCANCEL);
     }
 };
 

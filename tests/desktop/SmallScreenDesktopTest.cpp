@@ -6,10 +6,10 @@
 #include "resource_ids/SettingsIds.h"
 #include "tests/KT_SETTINGS/windows/PageHarness.h"
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/SheetOnDesktop.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -29,34 +29,17 @@ protected:
         start(mode);
         application.GetConfig()->DeviceType = 0;
         CMainWindow sheet(application.Text(IDS_SHEET_CAPTION));
-        QTimer::singleShot(0, &sheet, [&] {
-            if (desktop_testing::waitUntilActive(sheet))
-                script(sheet);
-            else
-                ADD_FAILURE() << "the sheet never became the active window";
-            if (sheet.isVisible())
-                sheet.EndDialog(-2);
-        });
-        return sheet.DoModal();
+        return desktop_testing::runOnDesktop(
+            sheet, [&] { script(sheet); }, -2);
     }
 
     // The window and its OK and Cancel lie on the screen, and a click there reaches them.
     static void expectWithinReach(CMainWindow& sheet) {
-        ASSERT_EQ(desktop_testing::shownWindows().size(), 1u);
-        const QRect screen = sheet.screen()->availableGeometry();
-        // The window manager frames the window once it shows.
-        (void)QTest::qWaitFor([&] { return sheet.frameGeometry().size() != sheet.size(); }, 500);
-        EXPECT_TRUE(screen.contains(sheet.frameGeometry()))
-            << sheet.frameGeometry().width() << "x" << sheet.frameGeometry().height() << " on "
-            << screen.width() << "x" << screen.height();
+        ASSERT_NO_FATAL_FAILURE(desktop_testing::expectWithinReach(sheet, {IDOK, IDCANCEL}));
         for (const int id : {IDOK, IDCANCEL}) {
-            QAbstractButton* button = sheet.GetSheetButton(id);
-            ASSERT_TRUE(button && button->isVisible()) << id;
-            const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
-            EXPECT_TRUE(screen.contains(shown)) << id;
-            EXPECT_TRUE(sheet.geometry().contains(shown)) << id;
-            EXPECT_EQ(QApplication::widgetAt(shown.center()), button) << id;
-            EXPECT_GT(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << id;
+            const QAbstractButton* button = sheet.GetSheetButton(id);
+            EXPECT_TRUE(sheet.geometry().contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+                << id;
         }
     }
 };

@@ -8,16 +8,14 @@
 #include "tests/Varlok/LanguageTables.h"
 #include "tests/Zorelo/registration/RegistryFolder.h"
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/SheetOnDesktop.h"
 #include "tests/support/RuntimeFolder.h"
 #include "tests/support/TestApplication.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,51 +38,35 @@ protected:
 TEST_F(WizardOnSmallScreen, OpensWithinTheScreenAndItsButtonsTakeClicks) {
     CRegSheet2 sheet("Registration Document", nullptr, 0);
     sheet.SetLicenceFolder(CORVANTIS_PROGRAM_FOLDER);
-    QTimer::singleShot(0, &sheet, [&] {
-        if (!desktop_testing::waitUntilActive(sheet)) {
-            ADD_FAILURE() << "the wizard never became the active window";
-            return;
-        }
-        ASSERT_EQ(desktop_testing::shownWindows().size(), 1u);
-        const QRect screen = sheet.screen()->availableGeometry();
-        // The window manager frames the window once it shows.
-        (void)QTest::qWaitFor([&] { return sheet.frameGeometry().size() != sheet.size(); }, 500);
-        EXPECT_TRUE(screen.contains(sheet.frameGeometry()))
-            << sheet.frameGeometry().width() << "x" << sheet.frameGeometry().height() << " on "
-            << screen.width() << "x" << screen.height();
-        for (const int id : {ID_WIZBACK, ID_WIZNEXT}) {
-            QAbstractButton* button = sheet.GetWizardButton(id);
-            ASSERT_TRUE(button && button->isVisible()) << id;
-            const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
-            EXPECT_TRUE(screen.contains(shown)) << id;
-            EXPECT_EQ(QApplication::widgetAt(shown.center()), button) << id;
-            EXPECT_GT(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << id;
-        }
-        // The licence accepted where the owner sees it, Next takes the owner on.
-        auto* accept = qobject_cast<QAbstractButton*>(sheet.GetActivePage()->GetDlgItem(IDC_EULA_ACCEPT));
-        ASSERT_TRUE(accept);
-        // Scrolled into view as the owner scrolls: clicks on the scroll bar's track below its handle.
-        auto* area = qobject_cast<QScrollArea*>(sheet.GetActivePage()->parentWidget()->parentWidget());
-        ASSERT_TRUE(area);
-        const auto inView = [&] {
-            const QRect shown(accept->mapTo(area->viewport(), QPoint(0, 0)), accept->size());
-            return area->viewport()->rect().contains(shown);
-        };
-        QScrollBar* bar = area->verticalScrollBar();
-        for (int click = 0; click < 20 && !inView(); ++click) {
-            ASSERT_TRUE(bar->isVisible()) << "part of the page out of view and no scroll bar";
-            desktop_testing::clickOnScreen(sheet, *bar,
-                                           QPoint(bar->width() / 2, bar->height() - bar->width() - 2));
-        }
-        ASSERT_TRUE(inView());
-        desktop_testing::clickOnScreen(sheet, *accept);
-        EXPECT_TRUE(accept->isChecked());
-        desktop_testing::savePicture(sheet, QStringLiteral("small-screen-wizard"));
-        desktop_testing::clickOnScreen(sheet, *sheet.GetWizardButton(ID_WIZNEXT));
-        EXPECT_EQ(sheet.GetActivePage()->GetTemplateId(), CWizWelcome::IDD);
-        sheet.EndDialog(-2);
-    });
-    EXPECT_EQ(sheet.DoModal(), -2);
+    const INT_PTR result = desktop_testing::runOnDesktop(
+        sheet,
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(desktop_testing::expectWithinReach(sheet, {ID_WIZBACK, ID_WIZNEXT}));
+            // The licence accepted where the owner sees it, Next takes the owner on.
+            auto* accept = qobject_cast<QAbstractButton*>(sheet.GetActivePage()->GetDlgItem(IDC_EULA_ACCEPT));
+            ASSERT_TRUE(accept);
+            // Scrolled into view as the owner scrolls: clicks on the scroll bar's track below its handle.
+            auto* area = qobject_cast<QScrollArea*>(sheet.GetActivePage()->parentWidget()->parentWidget());
+            ASSERT_TRUE(area);
+            const auto inView = [&] {
+                const QRect shown(accept->mapTo(area->viewport(), QPoint(0, 0)), accept->size());
+                return area->viewport()->rect().contains(shown);
+            };
+            QScrollBar* bar = area->verticalScrollBar();
+            for (int click = 0; click < 20 && !inView(); ++click) {
+                ASSERT_TRUE(bar->isVisible()) << "part of the page out of view and no scroll bar";
+                desktop_testing::clickOnScreen(sheet, *bar,
+                                               QPoint(bar->width() / 2, bar->height() - bar->width() - 2));
+            }
+            ASSERT_TRUE(inView());
+            desktop_testing::clickOnScreen(sheet, *accept);
+            EXPECT_TRUE(accept->isChecked());
+            desktop_testing::savePicture(sheet, QStringLiteral("small-screen-wizard"));
+            desktop_testing::clickOnScreen(sheet, *sheet.GetWizardButton(ID_WIZNEXT));
+            EXPECT_EQ(sheet.GetActivePage()->GetTemplateId(), CWizWelcome::IDD);
+        },
+        -2);
+    EXPECT_EQ(result, -2);
 }
 
 } // namespace

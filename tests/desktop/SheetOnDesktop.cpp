@@ -1,0 +1,51 @@
+#include "tests/desktop/SheetOnDesktop.h"
+
+#include "tests/desktop/DesktopChecks.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace desktop_testing {
+
+INT_PTR runOnDesktop(CPropertySheet& sheet, const std::function<void()>& script, int ending) {
+    QTimer::singleShot(0, &sheet, [&] {
+        if (waitUntilActive(sheet))
+            script();
+        else
+            ADD_FAILURE() << "the sheet never became the active window";
+        if (sheet.isVisible())
+            sheet.EndDialog(ending);
+    });
+    return sheet.DoModal();
+}
+
+void clickTab(CPropertySheet& sheet, int index) {
+    QTabBar* bar = sheet.GetTabControl()->tabBar();
+    clickOnScreen(sheet, *bar, bar->tabRect(index).center());
+    ASSERT_EQ(sheet.GetActiveIndex(), index);
+}
+
+void expectWithinReach(CPropertySheet& sheet, std::initializer_list<int> buttonIds) {
+    ASSERT_EQ(shownWindows().size(), 1u);
+    const QRect screen = sheet.screen()->availableGeometry();
+    // The window manager frames the window once it shows.
+    (void)QTest::qWaitFor([&] { return sheet.frameGeometry().size() != sheet.size(); }, 500);
+    EXPECT_TRUE(screen.contains(sheet.frameGeometry()))
+        << sheet.frameGeometry().width() << "x" << sheet.frameGeometry().height() << " on " << screen.width()
+        << "x" << screen.height();
+    for (const int id : buttonIds) {
+        QAbstractButton* button = sheet.GetSheetButton(id);
+        ASSERT_TRUE(button && button->isVisible()) << id;
+        const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
+        EXPECT_TRUE(screen.contains(shown)) << id;
+        EXPECT_EQ(QApplication::widgetAt(shown.center()), button) << id;
+        EXPECT_GT(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << id;
+    }
+}
+
+} // namespace desktop_testing
