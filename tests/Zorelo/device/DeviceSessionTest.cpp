@@ -99,7 +99,11 @@ TEST_F(DeviceSessionTest, TheRestAfterAKeepAliveDoesNotHoldTheExitBack) {
     (void)platform::PostThreadMessage(deviceThread->threadId(), WM_END_THREAD, 0, 0);
     ASSERT_TRUE(dialog.waitForThreadEnd());
     EXPECT_LT(clock.now() - asked, 4) << "the exit waited for the rest";
-    EXPECT_EQ(device->receivedFrames().back().rfind(kEndCommunicationFrame, 0), 0u);
+    // The simulator reads the last frame on its own thread, maybe after the thread's end.
+    EXPECT_TRUE(eventually([&] {
+        const std::vector<std::string> frames = device->receivedFrames();
+        return !frames.empty() && frames.back().rfind(kEndCommunicationFrame, 0) == 0;
+    }));
 }
 
 TEST_F(DeviceSessionTest, ARemovedDeviceIsDroppedAndConnectedAgainWhenItComesBack) {
