@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -47,12 +48,18 @@ constexpr int kTitlePixels = 11;
 // Beside the title: the window's icon and the minimise, maximise and close buttons.
 constexpr int kTitleButtons = 4;
 
+// The server counts device pixels; the toolkit's places are scaled by this.
+qreal pixelsPerPoint() {
+    return QApplication::primaryScreen() ? QApplication::primaryScreen()->devicePixelRatio() : 1.0;
+}
+
 } // namespace
 
 void movePointer(QPoint point) {
     const DisplayHandle display = openDisplay();
     ASSERT_TRUE(display) << "no X display";
-    XTestFakeMotionEvent(display.get(), -1, point.x(), point.y(), CurrentTime);
+    const QPoint pixel = (QPointF(point) * pixelsPerPoint()).toPoint();
+    XTestFakeMotionEvent(display.get(), -1, pixel.x(), pixel.y(), CurrentTime);
     deliver(display.get());
 }
 
@@ -89,7 +96,7 @@ std::optional<QRect> notificationIconOnScreen() {
         if (!XTranslateCoordinates(display.get(), static_cast<Window>(widget->winId()),
                                    DefaultRootWindow(display.get()), 0, 0, &x, &y, &child))
             return std::nullopt;
-        return QRect(x, y, widget->width(), widget->height());
+        return QRect((QPointF(x, y) / pixelsPerPoint()).toPoint(), widget->size());
     }
     return std::nullopt;
 }

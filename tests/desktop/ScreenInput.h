@@ -1,7 +1,8 @@
 #pragma once
 // Input as the X server itself delivers it (XTEST): a click or a key reaches
 // whatever window the user sees at that place or holds the keyboard, also a
-// window of another program such as the notification area's panel.
+// window of another program such as the notification area's panel. Places are
+// the toolkit's, scaled as its windows are.
 
 #include <QPoint>
 #include <QRect>
