@@ -99,6 +99,14 @@ public:
 private:
     static bool GetModuleFileNameA(std::string& out);
     bool CreateLog();
+    // The log's first entries, as CreateLog writes them.
+    std::string HeaderEntries();
+    // One entry as it goes into the file; a stamped one moves the previous stamp time on.
+    std::string ComposeEntry(std::string_view text, bool stamp);
+    // Ends the log held open as held (-1 when it could not be opened) with
+    // the reason's "Truncate" entry and puts a new one, its header and the
+    // same entry, in its place; the old one is kept as ".prev.txt".
+    void StartAnew(int held, const char* reason);
     [[nodiscard]] std::string FormatInterval(std::chrono::seconds span) const;
     [[nodiscard]] std::string FormatInterval(DWORD milliseconds) const;
     [[nodiscard]] std::string FormatIntervalSeconds(LONG seconds) const;
@@ -115,7 +123,6 @@ private:
     std::time_t m_tPreviousStamp = 0;
     bool m_bLogCreated = false;
     bool m_bValid = false;
-    bool m_bRotating = false; // a log over its size is being started anew
     std::string m_strProgramFolder;
     std::string m_strSmtpServer;
     std::string m_strSmtpUser;

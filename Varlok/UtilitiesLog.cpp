@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -26,7 +27,7 @@ constexpr mode_t kLogMode = 0600;
 constexpr off_t kLogSizeLimit = off_t{16} << 20;
 
 // Serialises every log write of the process. Nothing else is locked while it
-// is held; it is recursive because creating a log writes its header.
+// is held; it is recursive because a write may first create the log.
 std::recursive_mutex g_logLock;
 
 std::string formatLocalTime(std::time_t when, const char* format) {
@@ -37,15 +38,37 @@ std::string formatLocalTime(std::time_t when, const char* format) {
     return std::string(text, length);
 }
 
+// Whether the path names another file than fd now: a log started anew.
+bool replacedMeanwhile(const std::string& path, int fd) {
+    struct stat opened {};
+    struct stat named {};
+    return fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
+           (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino);
+}
+
+struct OpenLog {
+    platform::UniqueFd fd;
+    LogTurn turn = LogTurn::failed;
+};
+
 // Readers are free; writers, in this process or another, take their turn,
 // so that entries are not interleaved. A turn that does not come within the
 // lock's patience is not waited for: the entry, written whole in one
-// O_APPEND write, goes in all the same (see LogFileLock.h).
-platform::UniqueFd openLogForWriting(const std::string& path, int flags) {
-    platform::UniqueFd fd(open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | flags, kLogMode));
-    if (fd && TakeLogTurn(fd.get()) == LogTurn::failed)
-        fd.reset();
-    return fd;
+// O_APPEND write, goes in all the same (see LogFileLock.h). A log started
+// anew while this writer waited is let go for the one now at the path, so
+// that no entry goes into the log just kept aside.
+OpenLog openLogForWriting(const std::string& path, int flags) {
+    for (;;) {
+        OpenLog log{
+            platform::UniqueFd(open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | flags, kLogMode))};
+        if (!log.fd)
+            return log;
+        log.turn = TakeLogTurn(log.fd.get());
+        if (log.turn == LogTurn::failed)
+            return {};
+        if (!replacedMeanwhile(path, log.fd.get()))
+            return log;
+    }
 }
 
 // What text mode did: every line feed goes out as CR LF.
@@ -76,6 +99,28 @@ bool moveLog(const std::string& log, const std::string& archive) {
     return false;
 }
 
+// Puts a new log with the content in the log's place in one rename and
+// keeps the log that was there as ".prev.txt", linked under that name
+// first, so that the path never lacks a log for other writers to open.
+// False when that cannot be done; the old ".prev.txt" may then be gone.
+bool replaceLog(const std::string& log, const std::string& content) {
+    std::string fresh = log + ".XXXXXX";
+    platform::UniqueFd fd(mkostemp(fresh.data(), O_CLOEXEC));
+    if (!fd)
+        return false;
+    const std::string previous = log + ".prev.txt";
+    bool replaced = platform::writeAll(fd.get(), content);
+    if (replaced) {
+        unlink(previous.c_str());
+        // A log that is missing leaves nothing to keep.
+        replaced = (link(log.c_str(), previous.c_str()) == 0 || errno == ENOENT) &&
+                   rename(fresh.c_str(), log.c_str()) == 0;
+    }
+    if (!replaced)
+        unlink(fresh.c_str());
+    return replaced;
+}
+
 bool outgrown(int fd) {
     struct stat status {};
     return fstat(fd, &status) == 0 && status.st_size > kLogSizeLimit;
@@ -92,33 +137,44 @@ bool CUtilities::CreateLog() {
     std::lock_guard lock(g_logLock);
     std::string diagnostic;
     if (DirectoryExists(GetDirPath(m_strLogFile), diagnostic, false)) {
-        platform::UniqueFd fd = openLogForWriting(m_strLogFile, O_CREAT);
-        if (!fd) {
+        const OpenLog log = openLogForWriting(m_strLogFile, O_APPEND | O_CREAT);
+        if (!log.fd) {
             const DWORD code = platform::errorFromErrno(errno);
             std::string reason = systemErrorText(code).substr(0, 999);
             platform::appendFormat(diagnostic, "Unable to open the log file: <%s>\n%s", m_strLogFile.c_str(),
                                    reason.c_str());
         } else {
             // A log left by an earlier run keeps no wider mode than a new one.
-            (void)fchmod(fd.get(), kLogMode);
+            (void)fchmod(log.fd.get(), kLogMode);
             m_bLogCreated = true;
-            fd.reset();
-
-            m_bValid = true;
-            const bool written =
-                WriteToLog(kSeparator, false) && WriteToLog(kSeparator, false) &&
-                WriteToLog(platform::formatString("Open [%s] for [%s] v.[%s] on host [%s]",
-                                                  m_strPurpose.c_str(), m_strAppName.c_str(),
-                                                  GetVersionString(nullptr).c_str(), GetHostName().c_str()),
-                           true) &&
-                WriteToLog(platform::formatString("module %s", m_strExePath.c_str()), true);
-            m_bValid = false;
-            if (written)
+            if (platform::writeAll(log.fd.get(), HeaderEntries()))
                 return true;
         }
     }
     throw CUtilitiesException(
         platform::formatString("%s: failed\n%s", "CUtilities::CreateLog", diagnostic.c_str()));
+}
+
+std::string CUtilities::HeaderEntries() {
+    std::string header = ComposeEntry(kSeparator, false) + ComposeEntry(kSeparator, false);
+    header += ComposeEntry(platform::formatString("Open [%s] for [%s] v.[%s] on host [%s]",
+                                                  m_strPurpose.c_str(), m_strAppName.c_str(),
+                                                  GetVersionString(nullptr).c_str(), GetHostName().c_str()),
+                           true);
+    return header + ComposeEntry(platform::formatString("module %s", m_strExePath.c_str()), true);
+}
+
+std::string CUtilities::ComposeEntry(std::string_view text, bool stamp) {
+    std::string entry;
+    if (stamp) {
+        const std::time_t now = platform::clock().now();
+        const long seconds = m_tPreviousStamp == 0 ? 0L : static_cast<long>(now - m_tPreviousStamp);
+        entry =
+            platform::formatString("\n%s (%4ld) ", formatLocalTime(now, szDATETIMEFORMAT()).c_str(), seconds);
+        m_tPreviousStamp = now;
+    }
+    entry += text;
+    return withCrLf(entry);
 }
 
 bool CUtilities::WriteToLog(std::string_view text, bool stamp) {
@@ -130,34 +186,37 @@ bool CUtilities::WriteToLog(std::string_view text, bool stamp) {
     if (!m_bValid || !m_bLogCreated)
         throw CUtilitiesException("CUtilities::WriteToLog: no log\n\n");
 
-    std::string entry;
-    if (stamp) {
-        const std::time_t now = platform::clock().now();
-        const long seconds = m_tPreviousStamp == 0 ? 0L : static_cast<long>(now - m_tPreviousStamp);
-        entry =
-            platform::formatString("\n%s (%4ld) ", formatLocalTime(now, szDATETIMEFORMAT()).c_str(), seconds);
-        m_tPreviousStamp = now;
-    }
-    entry += text;
-
-    platform::UniqueFd fd = openLogForWriting(m_strLogFile, O_APPEND);
-    const bool written = fd && platform::writeAll(fd.get(), withCrLf(entry));
-    if (written && !m_bRotating && outgrown(fd.get())) {
-        fd.reset();
-        m_bRotating = true;
-        Truncate("size limit reached");
-        m_bRotating = false;
-    }
-    return written;
+    const std::string entry = ComposeEntry(text, stamp);
+    const OpenLog log = openLogForWriting(m_strLogFile, O_APPEND);
+    if (!log.fd || !platform::writeAll(log.fd.get(), entry))
+        return false;
+    // Only a writer whose turn it is starts the log anew, so one writer does
+    // it once; one that wrote without its turn leaves it to the next.
+    if (log.turn == LogTurn::taken && outgrown(log.fd.get()))
+        StartAnew(log.fd.get(), "size limit reached");
+    return true;
 }
 
 void CUtilities::Truncate(const char* reason) {
-    const std::string text = platform::formatString("%s: %s", "Truncate", reason ? reason : "");
-    WriteToLog(text, true);
-    const std::string previous = m_strLogFile + ".prev.txt";
-    // A failure of either leaves the old log to be appended to.
-    unlink(previous.c_str());
-    rename(m_strLogFile.c_str(), previous.c_str());
+    std::lock_guard lock(g_logLock);
+    const OpenLog log = openLogForWriting(m_strLogFile, O_APPEND);
+    StartAnew(log.fd.get(), reason ? reason : "");
+}
+
+void CUtilities::StartAnew(int held, const char* reason) {
+    const std::string text = platform::formatString("%s: %s", "Truncate", reason);
+    if (held >= 0)
+        (void)platform::writeAll(held, ComposeEntry(text, true));
+    const std::string fresh = HeaderEntries() + ComposeEntry(text, true);
+    if (replaceLog(m_strLogFile, fresh))
+        return;
+    if (held >= 0) {
+        // The log stays in place and goes on after a header, as a log that
+        // an earlier run left does.
+        (void)platform::writeAll(held, fresh);
+        return;
+    }
+    // There was no log to keep: one is made, or why not is thrown.
     m_bValid = CreateLog();
     WriteToLog(text, true);
 }

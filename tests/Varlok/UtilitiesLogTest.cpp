@@ -12,10 +12,14 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::StartsWith;
 using testing_support::ChildProcess;
@@ -156,6 +160,62 @@ TEST_F(LogTest, ALogPastItsSizeLimitStartsAnew) {
     EXPECT_THAT(readFile(logPath), HasSubstr("Truncate: size limit reached"));
 }
 
+// The entries "[<tag> <n>]" in the text, each with how often it is there.
+std::map<std::string, int> taggedEntries(const std::string& text) {
+    std::map<std::string, int> found;
+    for (size_t at = text.find("[w"); at != std::string::npos; at = text.find("[w", at + 1))
+        ++found[text.substr(at, text.find(']', at) + 1 - at)];
+    return found;
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// Programs writing one log at once take it past its size limit: one of them
+// starts it anew, and every entry of each is in the log or the one before.
+TEST_F(LogTest, ProgramsThatTakeOneLogPastItsLimitTogetherLoseNoEntry) {
+    constexpr int kWriters = 4;
+    constexpr int kEntries = 2000;
+    const std::string entryBytes = std::to_string(3750); // all: about 29 MiB
+    std::vector<std::unique_ptr<ChildProcess>> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.push_back(std::make_unique<ChildProcess>(
+            helperProgram("log_writer"), std::vector<std::string>{"write", logPath, "w" + std::to_string(w),
+                                                                  std::to_string(kEntries), entryBytes}));
+        ASSERT_EQ(writers.back()->readLine(), "ready");
+    }
+    for (auto& writer : writers)
+        writer->closeInput();
+    for (auto& writer : writers) {
+        EXPECT_EQ(writer->readLine(60s),
+                  "written " + std::to_string(kEntries) + " of " + std::to_string(kEntries));
+        EXPECT_EQ(writer->wait(), 0);
+    }
+
+    const std::string log = readFile(logPath);
+    const std::string previous = readFile(logPath + ".prev.txt");
+    // Writers that waited while it was started anew wrote into the new one.
+    EXPECT_THAT(previous, EndsWith(") Truncate: size limit reached"));
+    EXPECT_EQ(occurrences(log, "Truncate: size limit reached"), 1u);
+    std::map<std::string, int> found = taggedEntries(previous);
+    for (const auto& [entry, count] : taggedEntries(log))
+        found[entry] += count;
+    int missing = 0;
+    int repeated = 0;
+    for (int w = 0; w < kWriters; ++w)
+        for (int n = 0; n < kEntries; ++n) {
+            const int count = found["[w" + std::to_string(w) + " " + std::to_string(n) + "]"];
+            missing += count == 0 ? 1 : 0;
+            repeated += count > 1 ? 1 : 0;
+        }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(repeated, 0);
+}
+
 TEST_F(LogTest, RestrictFileSizeIntoMissingFolderKeepsTheLog) {
     CUtilities log("Main log", logPath.c_str(), "alerts@example.org");
     EXPECT_FALSE(log.RestrictFileSize(10, nullptr, nullptr, folder.file("nowhere").c_str(), "ctx"));
@@ -174,11 +234,27 @@ TEST_F(LogTest, ConcurrentWritersLoseNothing) {
     std::thread b(writer, std::ref(copy), 'b');
     a.join();
     b.join();
-    const std::string text = readFile(logPath);
-    size_t count = 0;
-    for (size_t at = text.find("-line\r\n"); at != std::string::npos; at = text.find("-line\r\n", at + 1))
-        ++count;
-    EXPECT_EQ(count, 2u * kLines);
+    EXPECT_EQ(occurrences(readFile(logPath), "-line\r\n"), 2u * kLines);
+}
+
+// A writer that finds the lock stuck writes without its turn and so leaves
+// the log to grow; the first write that has its turn starts it anew.
+TEST_F(LogTest, ALogPastItsLimitWhileItsLockIsStuckIsStartedAnewOnceTheLockIsFree) {
+    CUtilities log("Main log", logPath.c_str(), nullptr);
+    ChildProcess stuck(helperProgram("file_lock_holder"), {"hold", logPath});
+    ASSERT_EQ(stuck.readLine(), "held");
+    const std::string megabyte(1 << 20, 'x');
+    for (int i = 0; i < 17; ++i)
+        ASSERT_TRUE(log.WriteToLog(megabyte, true));
+    EXPECT_GT(CUtilities::FileSizeBytes(logPath), 16l << 20);
+    stuck.closeInput();
+    ASSERT_EQ(stuck.wait(), 0);
+
+    ASSERT_TRUE(log.WriteToLog("once the lock is free", true));
+    EXPECT_THAT(
+        readFile(logPath + ".prev.txt"),
+        HasSubstr("once the lock is free\r\n2026/12/15 07:00:00 (   0) Truncate: size limit reached"));
+    EXPECT_LT(CUtilities::FileSizeBytes(logPath), 1l << 20);
 }
 
 // Runs the writes on a thread of their own until the bound. Writes that
