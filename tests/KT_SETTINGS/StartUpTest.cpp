@@ -220,9 +220,13 @@ TEST_F(StartUp, ATerminationSignalEndsAFaultingProgramAndItsStoppedReporter) {
         return reporterPid > 0 && testing_support::processState(reporterPid) == 'T';
     }));
     probe.signal(SIGTERM);
-    ASSERT_TRUE(probe.waitFor(20s));
+    EXPECT_TRUE(probe.waitFor(20s).has_value());
     EXPECT_EQ(probe.endSignal(), SIGTERM);
+    probe.kill();
     EXPECT_TRUE(waitFor([&] { return !testing_support::processRuns(reporterPid); }));
+    // Nothing left behind that holds the test's output open.
+    if (testing_support::processRuns(reporterPid))
+        kill(reporterPid, SIGKILL);
 }
 
 TEST_F(StartUp, AReporterStartedWithoutAFaultSaysWhatItExpects) {

@@ -272,9 +272,13 @@ TEST_F(ProgramEnd, TheSettingsProgramsFaultBeforeItsLog) {
         return reporter != 0;
     }));
     program.signal(SIGTERM);
-    ASSERT_TRUE(program.waitFor(20s).has_value());
+    EXPECT_TRUE(program.waitFor(20s).has_value());
     EXPECT_EQ(program.endSignal(), SIGTERM);
+    program.kill();
     EXPECT_TRUE(waitFor([&] { return !testing_support::processRuns(reporter); }));
+    // Nothing left behind that holds the test's output open.
+    if (testing_support::processRuns(reporter))
+        kill(reporter, SIGKILL);
 }
 
 } // namespace
