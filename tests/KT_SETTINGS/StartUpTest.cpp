@@ -219,14 +219,7 @@ TEST_F(StartUp, ATerminationSignalEndsAFaultingProgramAndItsStoppedReporter) {
         reporterPid = std::atoi(testing_support::readFile(pidFile).c_str());
         return reporterPid > 0 && testing_support::processState(reporterPid) == 'T';
     }));
-    probe.signal(SIGTERM);
-    EXPECT_TRUE(probe.waitFor(20s).has_value());
-    EXPECT_EQ(probe.endSignal(), SIGTERM);
-    probe.kill();
-    EXPECT_TRUE(waitFor([&] { return !testing_support::processRuns(reporterPid); }));
-    // Nothing left behind that holds the test's output open.
-    if (testing_support::processRuns(reporterPid))
-        kill(reporterPid, SIGKILL);
+    EXPECT_TRUE(testing_support::endsWithItsChild(probe, reporterPid, SIGTERM, 20s));
 }
 
 TEST_F(StartUp, AReporterStartedWithoutAFaultSaysWhatItExpects) {

@@ -271,14 +271,7 @@ TEST_F(ProgramEnd, TheSettingsProgramsFaultBeforeItsLog) {
         reporter = testing_support::childWithArgument(program.pid(), "--report-fault");
         return reporter != 0;
     }));
-    program.signal(SIGTERM);
-    EXPECT_TRUE(program.waitFor(20s).has_value());
-    EXPECT_EQ(program.endSignal(), SIGTERM);
-    program.kill();
-    EXPECT_TRUE(waitFor([&] { return !testing_support::processRuns(reporter); }));
-    // Nothing left behind that holds the test's output open.
-    if (testing_support::processRuns(reporter))
-        kill(reporter, SIGKILL);
+    EXPECT_TRUE(testing_support::endsWithItsChild(program, reporter, SIGTERM, 20s));
 }
 
 } // namespace

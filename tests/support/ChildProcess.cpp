@@ -169,4 +169,28 @@ pid_t childWithArgument(pid_t parent, const std::string& argument) {
     return 0;
 }
 
+namespace {
+
+// It is there and has not ended.
+bool processRuns(pid_t pid) {
+    const char state = processState(pid);
+    return state != 0 && state != 'Z';
+}
+
+} // namespace
+
+bool endsWithItsChild(ChildProcess& program, pid_t child, int signal, std::chrono::milliseconds patience) {
+    program.signal(signal);
+    const bool programEnded = program.waitFor(patience).has_value() && program.endSignal() == signal;
+    program.kill();
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (processRuns(child) && std::chrono::steady_clock::now() < deadline)
+        usleep(20000);
+    const bool childEnded = !processRuns(child);
+    // A child left behind would hold the test's output open.
+    if (!childEnded)
+        ::kill(child, SIGKILL);
+    return programEnded && childEnded;
+}
+
 } // namespace testing_support

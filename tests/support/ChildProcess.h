@@ -56,12 +56,12 @@ private:
 // The state of a process as /proc shows it ('S', 'T' stopped, 'Z' ended but
 // not reaped, ...); 0 when there is none.
 [[nodiscard]] char processState(pid_t pid);
-// Whether the process still runs: it is there and has not ended.
-[[nodiscard]] inline bool processRuns(pid_t pid) {
-    const char state = processState(pid);
-    return state != 0 && state != 'Z';
-}
 // A child of the process with the argument on its command line; 0 when none.
 [[nodiscard]] pid_t childWithArgument(pid_t parent, const std::string& argument);
+// Sends the program the signal and waits, up to the patience each, for it to
+// end and then for its child to be gone; whether both ended, the program by
+// that signal. Neither is left running.
+[[nodiscard]] bool endsWithItsChild(ChildProcess& program, pid_t child, int signal,
+                                    std::chrono::milliseconds patience);
 
 } // namespace testing_support
