@@ -5,6 +5,7 @@
 #include "platform/WinTypes.h"
 
 #include <chrono>
+#include <cstddef>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ public:
     // Appends one entry; a stamped entry starts a new line with the time and
     // the seconds since the previous stamped entry. False when it was not written.
     bool WriteToLog(std::string_view text, bool stamp);
+    // Appends a stamped entry of one line from a signal handler: without the
+    // lock, an allocation or the C library's local time (the zone's offset is
+    // that of the previous stamped entry). Async-signal-safe.
+    bool WriteToLogFromSignal(std::string_view line);
     // Starts a fresh log, keeping the old one as "<log>.prev.txt".
     void Truncate(const char* reason);
     // Moves a log larger than the limit to a time-stamped archive name.
@@ -111,6 +116,8 @@ private:
     [[nodiscard]] std::string FormatInterval(DWORD milliseconds) const;
     [[nodiscard]] std::string FormatIntervalSeconds(LONG seconds) const;
     void WriteMessage(const std::string& message);
+    // The head of a stamped entry made now; the previous stamp becomes now.
+    std::size_t Stamp(std::time_t now, char* buffer, std::size_t room);
 
     std::string m_strExePath;
     std::string m_strExeDir;
@@ -121,6 +128,7 @@ private:
     DWORD m_dwSleepTotal = 0;
     std::time_t m_tStart = 0;
     std::time_t m_tPreviousStamp = 0;
+    long m_lPreviousStampOffset = 0; // the zone's offset from UTC then
     bool m_bLogCreated = false;
     bool m_bValid = false;
     std::string m_strProgramFolder;

@@ -3,6 +3,7 @@
 #include "Varlok/CUtilities.h"
 
 #include "Varlok/LogFileLock.h"
+#include "Varlok/LogStamp.h"
 #include "platform/clock/Clock.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/fs/PathPolicy.h"
@@ -168,10 +169,9 @@ std::string CUtilities::ComposeEntry(std::string_view text, bool stamp) {
     std::string entry;
     if (stamp) {
         const std::time_t now = platform::clock().now();
-        const long seconds = m_tPreviousStamp == 0 ? 0L : static_cast<long>(now - m_tPreviousStamp);
-        entry =
-            platform::formatString("\n%s (%4ld) ", formatLocalTime(now, szDATETIMEFORMAT()).c_str(), seconds);
-        m_tPreviousStamp = now;
+        m_lPreviousStampOffset = UtcOffsetAt(now);
+        char head[kLogStampRoom];
+        entry.assign(head, Stamp(now, head, sizeof head));
     }
     entry += text;
     return withCrLf(entry);
@@ -195,6 +195,26 @@ bool CUtilities::WriteToLog(std::string_view text, bool stamp) {
     if (log.turn == LogTurn::taken && outgrown(log.fd.get()))
         StartAnew(log.fd.get(), "size limit reached");
     return true;
+}
+
+bool CUtilities::WriteToLogFromSignal(std::string_view line) {
+    if (!m_bValid || !m_bLogCreated)
+        return false;
+    char entry[kLogStampRoom + 256];
+    // The stamp's line feed as text mode writes it.
+    entry[0] = '\r';
+    std::size_t length = 1 + Stamp(platform::clock().now(), entry + 1, sizeof entry - 1);
+    for (const char c : line)
+        if (length < sizeof entry)
+            entry[length++] = c;
+    const platform::UniqueFd fd(open(m_strLogFile.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
+    return fd && platform::writeAll(fd.get(), entry, length);
+}
+
+std::size_t CUtilities::Stamp(std::time_t now, char* buffer, std::size_t room) {
+    const long seconds = m_tPreviousStamp == 0 ? 0L : static_cast<long>(now - m_tPreviousStamp);
+    m_tPreviousStamp = now;
+    return FormatLogStamp(now, m_lPreviousStampOffset, seconds, buffer, room);
 }
 
 void CUtilities::Truncate(const char* reason) {

@@ -1,14 +1,17 @@
 #include "KT_SETTINGS/document/SeTranslator.h"
 
 #include "KT_SETTINGS/document/CSeException.h"
+#include "Varlok/CUtilities.h"
+#include "common/TerminationSignals.h"
 #include "platform/fs/WriteAll.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
-#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +22,9 @@ namespace {
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP};
 constexpr std::uint32_t kAccessViolation = 0xC0000005;
 
-int faultLogFd = -1;
+std::atomic<CUtilities*> faultLog{nullptr};
+// Set by the first fault: one is told per process.
+std::atomic<bool> faultTold{false};
 char reporterPath[PATH_MAX];
 alignas(16) char faultHandlerStack[64 * 1024];
 
@@ -41,8 +46,33 @@ void hexArgument(char* text, std::size_t room, std::uint64_t value) {
     text[length] = '\0';
 }
 
+// The signal's default action from now on, and the signal let through in
+// this thread.
+void takeDefaultAction(int signal) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    (void)::sigaction(signal, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    (void)::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+// The orderly end waits for a loop that the fault holds: while the fault is
+// told, a termination signal ends the program at once. One that the program
+// ignores stays ignored.
+void endAtOnceOnTermination() {
+    for (const int signal : kTerminationSignals) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_IGN)
+            takeDefaultAction(signal);
+    }
+}
+
 // The box is shown by a program of its own, started without a shell; the
-// fault waits for the user to close it. Only async-signal-safe calls.
+// fault waits for the user to close it. The box ends with the program.
+// Only async-signal-safe calls.
 void runReporter(std::uint32_t code, std::uintptr_t address) {
     if (reporterPath[0] == '\0')
         return;
@@ -52,11 +82,14 @@ void runReporter(std::uint32_t code, std::uintptr_t address) {
     hexArgument(addressText, sizeof addressText, address);
     char* const argv[] = {reporterPath, const_cast<char*>(kFaultReportSwitch), codeText, addressText,
                           nullptr};
+    const pid_t program = ::getpid();
     const pid_t child = ::_Fork();
     if (child == 0) {
         sigset_t none;
         sigemptyset(&none);
         (void)::sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != program)
+            ::_exit(127);
         ::execve(reporterPath, argv, environ);
         ::_exit(127);
     }
@@ -66,20 +99,24 @@ void runReporter(std::uint32_t code, std::uintptr_t address) {
 }
 
 void onFault(int signal, siginfo_t* info, void*) {
+    // A second thread's fault waits for the first one's to end the program.
+    if (faultTold.exchange(true))
+        for (;;)
+            ::pause();
     const std::uint32_t code = SeCodeOfSignal(signal, info->si_code);
     const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
     char line[160];
     std::size_t length = FormatSeText(code, address, line, sizeof line - 1);
-    line[length++] = '\n';
     // Nothing is left to tell of a fault line that cannot be written.
+    if (CUtilities* log = faultLog.load())
+        (void)log->WriteToLogFromSignal({line, length});
+    line[length++] = '\n';
     (void)platform::writeAll(STDERR_FILENO, line, length);
-    if (faultLogFd >= 0)
-        (void)platform::writeAll(faultLogFd, line, length);
+    endAtOnceOnTermination();
     runReporter(code, address);
-    // The fault happens again on return, now with the default action.
-    std::signal(signal, SIG_DFL);
-    if (info->si_code <= 0)
-        ::raise(signal);
+    // Also a fault that would not come again, such as a breakpoint's.
+    takeDefaultAction(signal);
+    (void)::raise(signal);
 }
 
 } // namespace
@@ -118,9 +155,7 @@ std::uint32_t SeCodeOfSignal(int signal, int signalCode) {
     }
 }
 
-bool InstallSeTranslator(const std::string& logPath, const std::string& reporterProgram) {
-    if (faultLogFd < 0 && !logPath.empty())
-        faultLogFd = ::open(logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+bool InstallSeTranslator(const std::string& reporterProgram) {
     reporterPath[0] = '\0';
     if (reporterProgram.starts_with('/') && reporterProgram.size() < sizeof reporterPath)
         std::memcpy(reporterPath, reporterProgram.c_str(), reporterProgram.size() + 1);
@@ -140,4 +175,8 @@ bool InstallSeTranslator(const std::string& logPath, const std::string& reporter
         if (::sigaction(signal, &action, nullptr) != 0)
             return false;
     return true;
+}
+
+void SetFaultLog(CUtilities* log) {
+    faultLog.store(log);
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Faults of the program (a bad access, an illegal instruction, a division by
-// zero, ...) are told instead of the program vanishing: the handler writes
-// the fault's text to standard error and to the program's log, starts the
-// reporter program with the fault's code and address, which shows the text
-// in a message box, waits for it, and then ends the program as the fault
-// would have. A handler cannot throw: the box is another process's. It runs
-// on a stack of its own, so a stack overflow is told too.
+// zero, a breakpoint, ...) are told instead of the program vanishing: the
+// handler writes the fault's text to standard error and, once there is one,
+// to the program's log, starts the reporter program with the fault's code
+// and address, which shows the text in a message box, waits for it, and then
+// ends the program with the signal's default action. One fault is told per
+// process; while it is, a termination signal ends the program and the box
+// at once. A handler cannot throw: the box is another process's. It runs on
+// a stack of its own, so a stack overflow is told too.
 
 #include <cstdint>
 #include <string>
@@ -17,8 +19,13 @@ inline constexpr const char* kFaultReportSwitch = "--report-fault";
 // The fault code of a signal, in the system's numbering (0 for none we know).
 [[nodiscard]] std::uint32_t SeCodeOfSignal(int signal, int signalCode);
 
-// Installs the handlers for the process; the log file is opened now, for
-// appending, and the reporter's absolute path kept, so that the handler
-// needs no calls that are unsafe there. An empty reporter shows no box.
-// False when the handlers could not be installed.
-bool InstallSeTranslator(const std::string& logPath, const std::string& reporterProgram);
+class CUtilities;
+
+// Installs the handlers for the process, the calling thread's on a stack of
+// its own; the reporter's absolute path is kept, so that the handler needs
+// no calls that are unsafe there. An empty reporter shows no box. False
+// when the handlers could not be installed.
+bool InstallSeTranslator(const std::string& reporterProgram);
+// The log the fault's line goes to as a stamped entry of its own; null
+// before that log goes away.
+void SetFaultLog(CUtilities* log);

@@ -75,6 +75,7 @@ CQuorlanApp::CQuorlanApp() {
 }
 
 CQuorlanApp::~CQuorlanApp() {
+    SetFaultLog(nullptr);
     SetSuiteApplication(nullptr);
 }
 
@@ -121,6 +122,9 @@ void CQuorlanApp::ShowUnusableSharedMemory(DWORD error) const {
 }
 
 int CQuorlanApp::InitInstance(std::span<const std::string> arguments) {
+    // First of all, so that a fault of the start-up is told too: until the
+    // log exists, on standard error and in the box.
+    (void)InstallSeTranslator(platform::executablePath().value_or(""));
     const bool databaseMode = IsDatabaseModeRequested(arguments);
     // A second user-mode start ends before it touches the running one's log.
     if (!databaseMode)
@@ -128,7 +132,7 @@ int CQuorlanApp::InitInstance(std::span<const std::string> arguments) {
             return taken ? 0 : 1;
     if (!MakeLog())
         return 1;
-    (void)InstallSeTranslator(m_pUtils->GetLogFileName(), platform::executablePath().value_or(""));
+    SetFaultLog(m_pUtils.get());
     if (!LoadConfiguration()) {
         ShowText(IDS_CONFIG_FAILED, MB_ICONSTOP);
         return 1;

@@ -1,5 +1,6 @@
 #include "common/ui/EndOnTermination.h"
 
+#include "common/TerminationSignals.h"
 #include "common/Utility.h"
 #include "platform/ui/MessageBoxes.h"
 
@@ -14,11 +15,10 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <span>
 #include <unistd.h>
 
 namespace {
-
-constexpr int kSignals[] = {SIGTERM, SIGINT};
 
 // The handler may only write: the loop reads the signal's number and ends.
 std::atomic<int> g_signalPipe{-1};
@@ -31,13 +31,20 @@ void passToLoop(int signal) {
     errno = savedErrno;
 }
 
-void setHandler(void (*handler)(int)) {
+// Hands the signals to the loop; what each one did before goes into previous.
+void takeSignals(std::span<struct sigaction> previous) {
     struct sigaction action {};
-    action.sa_handler = handler;
+    action.sa_handler = passToLoop;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : kSignals)
+    for (std::size_t i = 0; i < previous.size(); ++i) {
+        const int signal = kTerminationSignals[i];
+        (void)::sigaction(signal, nullptr, &previous[i]);
+        // A hang-up that the program was started to ignore (nohup) stays ignored.
+        if (signal == SIGHUP && previous[i].sa_handler == SIG_IGN)
+            continue;
         (void)::sigaction(signal, &action, nullptr);
+    }
 }
 
 bool isModalOrPopup(const QWidget& window) {
@@ -73,7 +80,7 @@ protected:
 EndOnTermination::EndOnTermination() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        LogMessage("EndOnTermination: no pipe; SIGTERM and SIGINT end the program at once", TRACE_WARNING);
+        LogMessage("EndOnTermination: no pipe; a termination signal ends the program at once", TRACE_WARNING);
         return;
     }
     m_read.reset(fds[0]);
@@ -86,7 +93,7 @@ EndOnTermination::EndOnTermination() {
         endEverything();
     });
     g_signalPipe.store(m_write.get());
-    setHandler(passToLoop);
+    takeSignals(m_previous);
 }
 
 EndOnTermination::~EndOnTermination() {
@@ -94,7 +101,8 @@ EndOnTermination::~EndOnTermination() {
         qApp->removeEventFilter(m_modalCloser.get());
     if (!m_write)
         return;
-    setHandler(SIG_DFL);
+    for (std::size_t i = 0; i < m_previous.size(); ++i)
+        (void)::sigaction(kTerminationSignals[i], &m_previous[i], nullptr);
     g_signalPipe.store(-1);
 }
 

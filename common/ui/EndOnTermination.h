@@ -1,21 +1,25 @@
 #pragma once
-// SIGTERM (the desktop's log-out, a script's kill) and SIGINT (Ctrl+C) end
-// the program in order at any moment: a modal dialog, box or menu that shows
-// then, or later, is closed as if cancelled, the message loop ends, and
-// everything after it, saving the settings among it, runs as after any
-// other end. A start-up that has not reached the loop yet sees the request
-// through requested() and the loop, once run, ends at once.
+// A termination signal (SIGTERM, SIGINT, SIGHUP) ends the program in order
+// at any moment: a modal dialog, box or menu that shows then, or later, is
+// closed as if cancelled, the message loop ends, and everything after it,
+// saving the settings among it, runs as after any other end. A start-up
+// that has not reached the loop yet sees the request through requested()
+// and the loop, once run, ends at once.
 
+#include "common/TerminationSignals.h"
 #include "platform/fs/UniqueFd.h"
 
 #include <QObject>
 #include <QSocketNotifier>
 
+#include <array>
+#include <csignal>
+#include <iterator>
 #include <memory>
 
 class EndOnTermination {
 public:
-    // Takes both signals for as long as it lives; the application must exist.
+    // Takes the signals for as long as it lives; the application must exist.
     EndOnTermination();
     ~EndOnTermination();
     EndOnTermination(const EndOnTermination&) = delete;
@@ -33,5 +37,7 @@ private:
     platform::UniqueFd m_write;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::unique_ptr<QObject> m_modalCloser;
+    // What each termination signal did before, put back at the end.
+    std::array<struct sigaction, std::size(kTerminationSignals)> m_previous{};
     bool m_requested = false;
 };

@@ -23,7 +23,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing::EndsWith;
 using testing::HasSubstr;
+using testing::MatchesRegex;
 using testing::Not;
 
 constexpr const char* kRunning = "TorvaIISettingsProgram";
@@ -186,8 +188,9 @@ TEST_F(StartUp, UserModeRunsAsModeZeroWhateverTheRegistrySays) {
     EXPECT_THAT(log(), Not(HasSubstr("Message box")));
 }
 
-// The fault is told in the log and in a box of the reporter, which the
-// program waits for; then it ends as the fault ends it.
+// The fault is told in the log, as a stamped entry of its own, and in a box
+// of the reporter, which the program waits for; then it ends as the fault
+// ends it.
 TEST_F(StartUp, AFaultIsShownInABoxWithItsCodeAndAddressBeforeTheProgramEnds) {
     const std::string log = root.file("fault_log.txt");
     const std::string text = "Exception ACCESS_VIOLATION (0xc0000005) at address 0x0000000000000010.";
@@ -195,7 +198,28 @@ TEST_F(StartUp, AFaultIsShownInABoxWithItsCodeAndAddressBeforeTheProgramEnds) {
     EXPECT_EQ(probe.wait(), -1);
     EXPECT_EQ(probe.endSignal(), SIGSEGV);
     EXPECT_EQ(probe.readLine(200ms), "box 0x10: " + text);
-    EXPECT_EQ(testing_support::readFile(log), text + "\n");
+    const std::string written = testing_support::readFile(log);
+    const std::string lastLine = written.substr(written.rfind("\r\n") + 2);
+    EXPECT_THAT(lastLine,
+                MatchesRegex("[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} \\( *[0-9]+\\) .*"));
+    EXPECT_THAT(lastLine, EndsWith(") " + text));
+}
+
+// A log-out while the fault's box is up, its reporter stopped even: the
+// program ends at once, and the box with it.
+TEST_F(StartUp, ATerminationSignalEndsAFaultingProgramAndItsStoppedReporter) {
+    const std::string pidFile = root.file("reporter.pid");
+    const std::string reporter = root.file("reporter");
+    testing_support::writeFile(reporter, "#!/bin/sh\necho $$ >'" + pidFile + ".part'\nmv '" + pidFile +
+                                             ".part' '" + pidFile + "'\nkill -STOP $$\n");
+    std::filesystem::permissions(reporter, std::filesystem::perms::owner_all);
+    testing_support::ChildProcess probe(QUORLAN_FAULT_PROBE, {root.file("fault_log.txt"), reporter});
+    pid_t reporterPid = 0;
+    ASSERT_TRUE(waitFor([&] {
+        reporterPid = std::atoi(testing_support::readFile(pidFile).c_str());
+        return reporterPid > 0 && testing_support::processState(reporterPid) == 'T';
+    }));
+    EXPECT_TRUE(testing_support::endsWithItsChild(probe, reporterPid, SIGTERM, 20s));
 }
 
 TEST_F(StartUp, AReporterStartedWithoutAFaultSaysWhatItExpects) {

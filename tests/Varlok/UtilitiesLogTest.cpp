@@ -65,8 +65,12 @@ TEST_F(LogTest, StampsShowSecondsSinceThePreviousStampRightAligned) {
     clock.advance(std::chrono::seconds(10000));
     ASSERT_TRUE(log.WriteToLog("second", true));
     ASSERT_TRUE(log.WriteToLog(" glued", false));
+    // A clock set back counts back.
+    clock.advance(std::chrono::seconds(-10));
+    ASSERT_TRUE(log.WriteToLog("third", true));
     EXPECT_EQ(readFile(logPath).substr(before.size()),
-              "\r\n2026/12/15 07:01:15 (  75) first\r\n2026/12/15 09:47:55 (10000) second glued");
+              "\r\n2026/12/15 07:01:15 (  75) first\r\n2026/12/15 09:47:55 (10000) second glued"
+              "\r\n2026/12/15 09:47:45 ( -10) third");
 }
 
 TEST_F(LogTest, LineFeedsAreStoredAsCrLfAndExistingCarriageReturnsStay) {

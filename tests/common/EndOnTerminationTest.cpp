@@ -19,14 +19,32 @@ int loopAfterSignal(int signal) {
     return QApplication::exec();
 }
 
-TEST(EndOnTermination, SigtermAndSigintEndTheLoopAndAreLogged) {
+TEST(EndOnTermination, EachTerminationSignalEndsTheLoopAndIsLogged) {
     testing_support::TestApplication application;
     const EndOnTermination endInOrder;
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         EXPECT_EQ(loopAfterSignal(signal), 0) << signal;
         EXPECT_THAT(application.logText(),
                     testing::HasSubstr("Signal " + std::to_string(signal) + ": the program ends in order"));
     }
+}
+
+// A program started to ignore hang-ups (nohup) goes on ignoring them.
+TEST(EndOnTermination, AnIgnoredHangUpStaysIgnored) {
+    testing_support::TestApplication application;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGHUP, &ignore, &before), 0);
+    {
+        const EndOnTermination endInOrder;
+        struct sigaction current {};
+        ASSERT_EQ(sigaction(SIGHUP, nullptr, &current), 0);
+        EXPECT_EQ(current.sa_handler, SIG_IGN);
+    }
+    struct sigaction after {};
+    ASSERT_EQ(sigaction(SIGHUP, &before, &after), 0);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
 }
 
 // Before the loop runs, the signal waits for it.

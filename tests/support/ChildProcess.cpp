@@ -5,8 +5,12 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +24,14 @@ struct Pipe {
     platform::UniqueFd read;
     platform::UniqueFd write;
 };
+
+// The fields of /proc/<pid>/stat after the program's name: state, parent, ...
+std::istringstream statFieldsAfterName(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto nameEnd = stat.rfind(')');
+    return std::istringstream(nameEnd == std::string::npos ? std::string() : stat.substr(nameEnd + 1));
+}
 
 Pipe makePipe() {
     int fds[2];
@@ -127,6 +139,58 @@ std::optional<int> ChildProcess::waitFor(std::chrono::milliseconds timeout) {
         usleep(20000);
     }
     return m_status;
+}
+
+char processState(pid_t pid) {
+    std::istringstream fields = statFieldsAfterName(pid);
+    char state = 0;
+    fields >> state;
+    return state;
+}
+
+pid_t childWithArgument(pid_t parent, const std::string& argument) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t pid = std::stoi(name);
+        std::istringstream fields = statFieldsAfterName(pid);
+        char state = 0;
+        pid_t parentOfIt = 0;
+        if (!(fields >> state >> parentOfIt) || parentOfIt != parent)
+            continue;
+        std::ifstream cmdline(entry.path() / "cmdline");
+        std::string word;
+        while (std::getline(cmdline, word, '\0'))
+            if (word == argument)
+                return pid;
+    }
+    return 0;
+}
+
+namespace {
+
+// It is there and has not ended.
+bool processRuns(pid_t pid) {
+    const char state = processState(pid);
+    return state != 0 && state != 'Z';
+}
+
+} // namespace
+
+bool endsWithItsChild(ChildProcess& program, pid_t child, int signal, std::chrono::milliseconds patience) {
+    program.signal(signal);
+    const bool programEnded = program.waitFor(patience).has_value() && program.endSignal() == signal;
+    program.kill();
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (processRuns(child) && std::chrono::steady_clock::now() < deadline)
+        usleep(20000);
+    const bool childEnded = !processRuns(child);
+    // A child left behind would hold the test's output open.
+    if (!childEnded)
+        ::kill(child, SIGKILL);
+    return programEnded && childEnded;
 }
 
 } // namespace testing_support

@@ -40,6 +40,7 @@ public:
     [[nodiscard]] std::optional<int> waitFor(std::chrono::milliseconds timeout);
     // After wait(): the signal that ended the child, 0 when it exited by itself.
     [[nodiscard]] int endSignal() const { return m_signal; }
+    [[nodiscard]] pid_t pid() const { return m_pid; }
 
 private:
     void record(int status);
@@ -51,5 +52,16 @@ private:
     std::optional<int> m_status;
     int m_signal = 0;
 };
+
+// The state of a process as /proc shows it ('S', 'T' stopped, 'Z' ended but
+// not reaped, ...); 0 when there is none.
+[[nodiscard]] char processState(pid_t pid);
+// A child of the process with the argument on its command line; 0 when none.
+[[nodiscard]] pid_t childWithArgument(pid_t parent, const std::string& argument);
+// Sends the program the signal and waits, up to the patience each, for it to
+// end and then for its child to be gone; whether both ended, the program by
+// that signal. Neither is left running.
+[[nodiscard]] bool endsWithItsChild(ChildProcess& program, pid_t child, int signal,
+                                    std::chrono::milliseconds patience);
 
 } // namespace testing_support

@@ -1,18 +1,31 @@
-// A fault of the program is told in one line, then ends it as the fault would.
+// A fault of the program is told once, in a stamped log entry and by the
+// reporter, then ends the program as the fault would.
 
 #include "KT_SETTINGS/document/SeTranslator.h"
 #include "KT_SETTINGS/document/CSeException.h"
+#include "Varlok/CUtilities.h"
+#include "platform/clock/Clock.h"
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <csignal>
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <latch>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
+
+using testing::EndsWith;
+using testing_support::readFile;
+
+constexpr std::time_t kTuesdayMorning = 1797318000; // 2026/12/15 07:00:00 UTC
 
 TEST(CSeException, NamesTheCodeAndTheFullAddress) {
     std::string text;
@@ -32,30 +45,103 @@ TEST(SeTranslator, SignalsMapToTheSystemsCodes) {
     EXPECT_EQ(SeCodeOfSignal(SIGFPE, FPE_INTDIV), 0xC0000094u);
     EXPECT_EQ(SeCodeOfSignal(SIGILL, ILL_ILLOPC), 0xC000001Du);
     EXPECT_EQ(SeCodeOfSignal(SIGBUS, BUS_ADRALN), 0x80000002u);
+    EXPECT_EQ(SeCodeOfSignal(SIGTRAP, SI_KERNEL), 0x80000003u);
 }
 
-TEST(SeTranslator, AFaultingChildWritesTheLineAndEndsByItsSignal) {
-    testing_support::TempFolder folder;
-    const std::string log = folder.path() + "/quorlan_applog.txt";
+// An address the test can name, that no page ever maps.
+void accessViolation() {
+    static volatile std::uintptr_t address = 0x10;
+    *reinterpret_cast<volatile int*>(address) = 1;
+}
+
+// The processor reports a breakpoint past its instruction: it does not come again.
+void breakpoint() {
+    asm volatile("int3");
+}
+
+// A reporter in place of the box: it adds its arguments as a line to the
+// file "reports", then runs what it is given.
+std::string stubReporter(const testing_support::TempFolder& folder, const std::string& afterwards = "") {
+    const std::string path = folder.file("reporter");
+    testing_support::writeFile(path,
+                               "#!/bin/sh\necho \"$@\" >>'" + folder.file("reports") + "'\n" + afterwards);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+}
+
+// Runs the body in a child process with the handlers in place; how the child ended.
+int childStatus(const std::string& reporter, const std::function<void()>& body) {
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
-        alarm(10);
-        if (!InstallSeTranslator(log, ""))
+        alarm(20);
+        // No core file of a fault made on purpose.
+        const rlimit noCore{0, 0};
+        (void)setrlimit(RLIMIT_CORE, &noCore);
+        if (!InstallSeTranslator(reporter))
             _exit(3);
-        // An address the test can name, that no page ever maps.
-        static volatile std::uintptr_t address = 0x10;
-        *reinterpret_cast<volatile int*>(address) = 1;
+        body();
         _exit(4);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return status;
+}
+
+TEST(SeTranslator, AFaultEndsTheProgramByItsSignalOnceItsReporterEnded) {
+    struct Case {
+        void (*fault)();
+        int signal;
+        const char* report;
+    };
+    for (const Case& c : {Case{breakpoint, SIGTRAP, "--report-fault 0x80000003 "},
+                          Case{accessViolation, SIGSEGV, "--report-fault 0xc0000005 0x10"}}) {
+        testing_support::TempFolder folder;
+        const int status = childStatus(stubReporter(folder), c.fault);
+        ASSERT_TRUE(WIFSIGNALED(status)) << c.report << " " << status;
+        EXPECT_EQ(WTERMSIG(status), c.signal) << c.report;
+        EXPECT_THAT(readFile(folder.file("reports")), testing::StartsWith(c.report));
+    }
+}
+
+TEST(SeTranslator, TwoThreadsFaultingTogetherStartOneReporter) {
+    testing_support::TempFolder folder;
+    // The reporter holds on, so that a second one would run beside it.
+    const int status = childStatus(stubReporter(folder, "sleep 1\n"), [] {
+        std::latch start(2);
+        const auto faulter = [&start] {
+            start.arrive_and_wait();
+            accessViolation();
+        };
+        std::thread first(faulter);
+        std::thread second(faulter);
+        first.join();
+        second.join();
+    });
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);
-    std::ifstream file(log);
-    std::stringstream content;
-    content << file.rdbuf();
-    EXPECT_EQ(content.str(), "Exception ACCESS_VIOLATION (0xc0000005) at address 0x0000000000000010.\n");
+    EXPECT_EQ(readFile(folder.file("reports")), "--report-fault 0xc0000005 0x10\n");
+}
+
+// Stamped with the local time and the seconds since the log's previous
+// stamp, on a line of its own, as every other entry.
+TEST(SeTranslator, TheFaultLineIsAStampedEntryOfItsOwnInTheLog) {
+    testing_support::TempFolder folder;
+    const std::string log = folder.file("quorlan_applog.txt");
+    const int status = childStatus("", [&log] {
+        setenv("TZ", "CET-1", 1);
+        tzset();
+        platform::ManualClock clock(kTuesdayMorning);
+        const platform::ScopedClock useClock(clock);
+        CUtilities utilities("fault test", log.c_str(), nullptr);
+        clock.advance(std::chrono::seconds(7));
+        SetFaultLog(&utilities);
+        accessViolation();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    EXPECT_THAT(readFile(log), EndsWith("This file is " + log +
+                                        "\r\n2026/12/15 08:00:07 (   7) Exception ACCESS_VIOLATION "
+                                        "(0xc0000005) at address 0x0000000000000010."));
 }
 
 } // namespace
