@@ -150,8 +150,8 @@ bool syncBoxShows() {
 
 // A click on Download hands over to the sync program that runs beside,
 // hidden in the notification area: its window shows above the frame, the
-// mileage command reaches it (its box says the device gives no mileage), and
-// the frame tells the user that it closes, then closes.
+// mileage command reaches it (without a device its answer is a box), and the
+// frame tells the user that it closes, then closes.
 TEST_F(JourneyFrameOnDesktop, TheHandOverShowsTheSyncProgramsWindowAboveTheFrame) {
     CMainFrame* frame = startWithJourneys();
     ASSERT_TRUE(frame);
