@@ -18,7 +18,7 @@ using platform::ui::withColourDepth;
 
 constexpr int kButtonWidth = 16;
 constexpr int kButtonHeight = 15;
-// Filter, totals, export, options, find addresses, download, about.
+// Filter, totals, export, options, find addresses, the list's four styles, download, about.
 constexpr UINT kCommands110[] = {ids::ID_FILTER,
                                  ids::ID_TOTALS,
                                  ids::ID_EXPORT_JOURNEYS,
@@ -26,9 +26,14 @@ constexpr UINT kCommands110[] = {ids::ID_FILTER,
                                  ids::ID_OPTIONS,
                                  ids::ID_FIND_ADDRESSES,
                                  platform::ui::kToolbarSeparator,
+                                 ids::ID_VIEW_LARGEICON,
+                                 ids::ID_VIEW_SMALLICON,
+                                 ids::ID_VIEW_LIST,
+                                 ids::ID_VIEW_DETAILS,
+                                 platform::ui::kToolbarSeparator,
                                  ids::ID_DOWNLOAD_MILEAGE,
                                  ids::ID_APP_ABOUT};
-constexpr int kToolbarButtons = 7;
+constexpr int kToolbarButtons = 11;
 
 using Paint = void (*)(QPainter&);
 
@@ -75,6 +80,52 @@ void paintPin(QPainter& p) {
     p.drawPath(pin);
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(8, 6), 2, 2);
+}
+
+// The list styles: large icons, small icons, a list and the report's rows.
+void paintLargeIcons(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    p.drawRect(QRectF(1, 1, 6, 6));
+    p.drawRect(QRectF(9, 1, 6, 6));
+    p.drawRect(QRectF(1, 9, 6, 6));
+    p.drawRect(QRectF(9, 9, 6, 6));
+}
+
+void paintSmallIcons(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlue);
+    for (const double y : {2.0, 7.0, 12.0}) {
+        p.drawRect(QRectF(1, y, 3, 3));
+        p.drawRect(QRectF(9, y, 3, 3));
+    }
+    p.setBrush(kGraphite);
+    for (const double y : {3.0, 8.0, 13.0}) {
+        p.drawRect(QRectF(5, y, 3, 1));
+        p.drawRect(QRectF(13, y, 2, 1));
+    }
+}
+
+void paintList(QPainter& p) {
+    for (const double y : {2.0, 7.0, 12.0}) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBlue);
+        p.drawRect(QRectF(1, y, 3, 3));
+        p.setBrush(kGraphite);
+        p.drawRect(QRectF(6, y + 1, 9, 1));
+    }
+}
+
+void paintDetails(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGraphite);
+    p.drawRect(QRectF(1, 1, 14, 2));
+    p.setBrush(kBlue);
+    for (const double y : {5.0, 9.0, 13.0}) {
+        p.drawRect(QRectF(1, y, 2, 2));
+        p.drawRect(QRectF(4, y + 0.5, 5, 1));
+        p.drawRect(QRectF(10, y + 0.5, 5, 1));
+    }
 }
 
 void paintDownload(QPainter& p) {
@@ -141,8 +192,9 @@ void paintUncategorized(QPainter& p) {
 // In the order of the tree's and the list's image indexes.
 constexpr Paint kJourneyImages[kJourneyImageCount] = {paintBusiness,      paintPersonal, paintCommute,
                                                       paintUncategorized, paintRoute,    paintPoint};
-constexpr Paint kToolbarImages[kToolbarButtons] = {paintFunnel, paintSum,      paintExport, paintOptions,
-                                                   paintPin,    paintDownload, paintAbout};
+constexpr Paint kToolbarImages[kToolbarButtons] = {
+    paintFunnel,     paintSum,  paintExport,  paintOptions,  paintPin,  paintLargeIcons,
+    paintSmallIcons, paintList, paintDetails, paintDownload, paintAbout};
 
 QImage strip(const Paint* paints, int count, int size, int height) {
     return paintImage(count * size, height, true, [&](QPainter& p) {

@@ -106,6 +106,8 @@ BOOL CMainFrame::Create() {
     m_pLeftView = new CLeftView(m_document, m_app, *this);
     m_pListView = new CLodrunView(m_document, m_app, *this);
     CreateStaticSplitter(m_pLeftView, m_pListView, FontScaledPixels(100, font()));
+    // The style buttons follow the list, which exists from here on.
+    UpdateToolBarButtons();
     setWindowTitle(QString::fromStdString(m_app.GetTitle() + " - " + m_app.Serial()));
     resize(800, 500);
     return TRUE;
@@ -503,7 +505,9 @@ void CMainFrame::OnDownload() {
     }
     m_app.Database().Close();
     m_app.InstanceLock().Release();
-    if (!PostMessageLogged("OnDownload", syncWindow, platform::WM_COMMAND, ID_MILEAGE_MANAGER, 0)) {
+    // The sync program's own Show brings its window up and to the top first.
+    if (!PostMessageLogged("OnDownload", syncWindow, platform::WM_COMMAND, ID_SHOW, 0) ||
+        !PostMessageLogged("OnDownload", syncWindow, platform::WM_COMMAND, ID_MILEAGE_MANAGER, 0)) {
         // Nobody took the request: carry on as before.
         LogMessage("OnDownload: the sync program did not receive the request", TRACE_ERROR);
         if (platform::localdb::DbStatus reopened = m_app.Database().Open(m_app.Database().Path());

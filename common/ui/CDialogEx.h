@@ -108,6 +108,8 @@ private:
     [[nodiscard]] std::string Translated(UINT id) const;
     void SetPromptPane(const std::string& text);
     void ConnectMenuPrompts();
+    // A menu item selected, its prompt shown as a menu's idle time shows it.
+    void SelectMenuItem(UINT itemId, UINT flags);
     void ConnectIdleProcessing();
     // The controls and bars below the menu, as the client area holds them.
     void MoveControls(int dy);

@@ -115,20 +115,30 @@ void CDialogEx::OnEnterIdle() {
         OnSetMessageString(m_nIDTracking);
 }
 
+void CDialogEx::SelectMenuItem(UINT itemId, UINT flags) {
+    RunGuarded("OnMenuSelect", [&] { OnMenuSelect(itemId, flags); });
+    RunGuarded("OnEnterIdle", [this] { OnEnterIdle(); });
+}
+
+// The bar's own items count only as their menus open: a bar item that stays
+// lit after Escape closed its menu, or that the mouse passes, selects nothing.
 void CDialogEx::ConnectMenuPrompts() {
     QMenuBar* menu = GetMenu();
     if (!menu)
         return;
-    connect(menu, &QMenuBar::hovered, this, [this](QAction* action) {
+    connect(menu, &QMenuBar::hovered, this, [this, menu](QAction* action) {
+        if (menu->actions().contains(action))
+            return;
         const UINT flags =
             (action->menu() ? kMenuFlagPopup : 0) | (action->isSeparator() ? kMenuFlagSeparator : 0);
-        RunGuarded("OnMenuSelect", [&] { OnMenuSelect(platform::ui::commandId(action).value_or(0), flags); });
-        RunGuarded("OnEnterIdle", [this] { OnEnterIdle(); });
+        SelectMenuItem(platform::ui::commandId(action).value_or(0), flags);
     });
     for (QAction* popup : menu->actions())
-        if (QMenu* submenu = popup->menu())
+        if (QMenu* submenu = popup->menu()) {
+            connect(submenu, &QMenu::aboutToShow, this, [this] { SelectMenuItem(0, kMenuFlagPopup); });
             connect(submenu, &QMenu::aboutToHide, this,
                     [this] { RunGuarded("OnMenuSelect", [this] { OnMenuSelect(0, kMenuClosed); }); });
+        }
 }
 
 std::string CDialogEx::OnToolTipText(UINT id) {

@@ -4,6 +4,7 @@
 #include "platform/ui/LockKeyState.h"
 #include "platform/ui/MenuBuilder.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenuBar>
@@ -43,8 +44,10 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId) {
     m_toolBar->setObjectName(QStringLiteral("toolbar"));
     platform::ui::fillToolbar(*m_toolBar, *toolbar, m_resources);
     for (QAction* button : m_toolBar->actions())
-        if (const auto id = platform::ui::commandId(button))
+        if (const auto id = platform::ui::commandId(button)) {
             connect(button, &QAction::hovered, this, [this, id = *id] { OnSetMessageString(id); });
+            m_toolBar->widgetForAction(button)->installEventFilter(this);
+        }
     UpdateToolBarButtons();
     connect(m_toolBar, &QToolBar::actionTriggered, this, [this](QAction* action) {
         if (const auto id = platform::ui::commandId(action))
@@ -142,6 +145,13 @@ void CFrameWnd::ConnectPrompts(QMenu* menu) {
             OnSetMessageString(*id);
     });
     connect(menu, &QMenu::aboutToHide, this, [this] { OnSetMessageString(AFX_IDS_IDLEMESSAGE); });
+}
+
+// A toolbar button's prompt lasts while the mouse is on the button.
+bool CFrameWnd::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Leave && m_toolBar && watched->parent() == m_toolBar)
+        OnSetMessageString(AFX_IDS_IDLEMESSAGE);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CFrameWnd::EnableCommands(QMenu* menu) {

@@ -66,6 +66,8 @@ protected:
     // The state of a command's menu item or button. The base enables the
     // commands OnCommand carries out and checks the bars' while they are visible.
     virtual void OnUpdateCommandUI(CCmdUI& state);
+    // The mouse leaving a toolbar button brings the idle prompt back.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
     // Gives each item, submenus included, the state its command's update tells.

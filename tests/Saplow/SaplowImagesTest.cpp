@@ -38,7 +38,7 @@ constexpr BitmapCase kBitmaps[] = {
     {IDB_BANNER, {413, 70, 24, 0}},
     {13008, {48, 48, 8, kSixteen}},
     // The journey program's toolbar strip, tree and list images.
-    {110, {7 * 16, 15, 8, kTwoFiftySix}},
+    {110, {11 * 16, 15, 8, kTwoFiftySix}},
     {131, {6 * 16, 16, 8, kTwoFiftySix}},
     {274, {6 * 32, 32, 8, kTwoFiftySix}},
 };

@@ -13,6 +13,9 @@
 #include "tests/desktop/DesktopChecks.h"
 #include "tests/desktop/JourneyProgramOnDesktop.h"
 #include "tests/desktop/LockKeysOnScreen.h"
+#include "tests/desktop/ScreenInput.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 #include <QListView>
 #include <QMenu>
@@ -22,6 +25,12 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 
 namespace {
 
@@ -95,6 +104,89 @@ TEST_F(JourneyFrameOnDesktop, TheFilterDialogIsOneWindowOfItsOwnAboveTheFrame) {
     EXPECT_TRUE(shown);
 }
 
+// The Filter button's prompt lasts while the mouse is on the button: once
+// its dialog has closed and the mouse has left, the idle prompt is back.
+TEST_F(JourneyFrameOnDesktop, TheMessagePaneReturnsToTheIdlePromptAfterTheFilterDialog) {
+    CMainFrame* frame = startWithJourneys();
+    ASSERT_TRUE(frame);
+    QWidget* filter = frame->GetToolBar()->widgetForAction(frame->GetToolBarButton(ID_FILTER));
+    ASSERT_TRUE(filter);
+    const QPoint onFilter = filter->mapToGlobal(filter->rect().center());
+    const auto message = [&] { return frame->PaneText(ID_SEPARATOR); };
+    desktop_testing::movePointer(onFilter);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return message() == "Choose which journeys are shown"; })) << message();
+    bool shown = false;
+    whenModalShows([&](QWidget* modal) {
+        shown = true;
+        EXPECT_TRUE(desktop_testing::waitUntilActive(*modal));
+        desktop_testing::pressKey("Escape");
+    });
+    desktop_testing::clickScreenAt(onFilter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown && !QApplication::activeModalWidget(); }));
+    QWidget& list = *frame->GetListView()->viewport();
+    desktop_testing::movePointer(list.mapToGlobal(list.rect().center()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return message() == "Ready"; })) << message();
+}
+
+// Where the sync program's main window stands against the frame on the screen.
+enum class SyncWindow { Hidden, BelowTheFrame, AboveTheFrame };
+
+SyncWindow syncWindowPlace(const QWidget& frame) {
+    bool frameSeen = false;
+    for (const desktop_testing::ManagedWindow& window : desktop_testing::shownWindowsBottomToTop()) {
+        frameSeen = frameSeen || window.id == frame.winId();
+        if (window.title == QLatin1String("Corvantis Sync") && !window.modal)
+            return frameSeen ? SyncWindow::AboveTheFrame : SyncWindow::BelowTheFrame;
+    }
+    return SyncWindow::Hidden;
+}
+
+bool syncBoxShows() {
+    const std::vector<desktop_testing::ManagedWindow> shown = desktop_testing::shownWindowsBottomToTop();
+    return std::any_of(shown.begin(), shown.end(), [](const desktop_testing::ManagedWindow& window) {
+        return window.title == QLatin1String("Corvantis Sync") && window.modal;
+    });
+}
+
+// A click on Download hands over to the sync program that runs beside,
+// hidden in the notification area: its window shows above the frame, the
+// mileage command reaches it (without a device its answer is a box), and the
+// frame tells the user that it closes, then closes.
+TEST_F(JourneyFrameOnDesktop, TheHandOverShowsTheSyncProgramsWindowAboveTheFrame) {
+    CMainFrame* frame = startWithJourneys();
+    ASSERT_TRUE(frame);
+    testing_support::ChildProcess sync(ZORELO_PROGRAM, {});
+    const auto syncLog = [&] { return testing_support::readFile(m_data.file("Corvantis/Zorelo.err")); };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return m_syncMemory->ExistValue("TorvaSyncHWND") &&
+                   syncLog().find("further timer reporting disabled") != std::string::npos;
+        },
+        60000));
+    EXPECT_EQ(syncWindowPlace(*frame), SyncWindow::Hidden);
+    // The windows of both programs come and go while the frame's box shows.
+    bool shownAbove = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        shownAbove = shownAbove || syncWindowPlace(*frame) == SyncWindow::AboveTheFrame;
+    });
+    watch.start(5);
+    QString closing;
+    whenModalShows([&](QWidget* box) {
+        closing = box->windowTitle();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownAbove; }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return syncBoxShows(); }, 60000)) << "the mileage command's box";
+    });
+    QWidget* download = frame->GetToolBar()->widgetForAction(frame->GetToolBarButton(ID_DOWNLOAD_MILEAGE));
+    ASSERT_TRUE(download);
+    desktop_testing::clickScreenAt(download->mapToGlobal(download->rect().center()));
+    // The frame's box closes by itself, and the frame after it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }, 60000));
+    EXPECT_EQ(closing, QStringLiteral("Corvantis Journeys"));
+    sync.signal(SIGTERM);
+    EXPECT_EQ(sync.waitFor(std::chrono::seconds(10)), 0);
+}
+
 // The popup of the menu bar's item, opened by a click where the user sees it.
 QMenu* openMenu(CMainFrame& frame, int index) {
     QMenuBar* bar = frame.menuBar();
@@ -146,9 +238,9 @@ TEST_F(JourneyFrameOnDesktop, TheViewMenuChecksTheBarsThatShowAndItsClicksToggle
     EXPECT_TRUE(boxes.empty());
 }
 
-// A style command posted to the frame shows the list in that style; the
-// update handler puts the radio mark on the style in use.
-TEST_F(JourneyFrameOnDesktop, APostedStyleCommandShowsTheListInThatStyleAndMarksIt) {
+// A click on a style's toolbar button shows the list in that style; the
+// update handler puts the radio mark on the style in use, and its button shows it.
+TEST_F(JourneyFrameOnDesktop, AToolbarClickOnAStyleShowsTheListInThatStyleAndMarksIt) {
     CMainFrame* frame = startWithJourneys();
     ASSERT_TRUE(frame);
     CLodrunView& list = *frame->GetListView();
@@ -160,10 +252,19 @@ TEST_F(JourneyFrameOnDesktop, APostedStyleCommandShowsTheListInThatStyleAndMarks
             CCmdUI state(command);
             frame->OnUpdateViewStyle(state);
             EXPECT_TRUE(state.IsRadio()) << command;
+            const QAction* button = frame->GetToolBarButton(command);
+            EXPECT_TRUE(button && button->isCheckable()) << command;
+            EXPECT_EQ(button && button->isChecked(), state.Check().value_or(0) != 0) << command;
             if (state.Check().value_or(0) != 0)
                 marked.push_back(command);
         }
         return marked;
+    };
+    const auto click = [&](UINT command) {
+        QWidget* button = frame->GetToolBar()->widgetForAction(frame->GetToolBarButton(command));
+        ASSERT_TRUE(button && button->isEnabled()) << command;
+        desktop_testing::clickScreenAt(button->mapToGlobal(button->rect().center()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return marks() == std::vector<UINT>{command}; })) << command;
     };
     const auto arrangeEnabled = [&] {
         CCmdUI state(ID_VIEW_LINEUP);
@@ -187,8 +288,7 @@ TEST_F(JourneyFrameOnDesktop, APostedStyleCommandShowsTheListInThatStyleAndMarks
     };
     for (const auto& style : cases) {
         SCOPED_TRACE(testing::Message() << "command " << style.command);
-        frame->PostCommand(style.command);
-        QTest::qWait(50);
+        click(style.command);
         EXPECT_EQ(icons.isVisible(), style.iconsShown);
         EXPECT_EQ(marks(), std::vector<UINT>{style.command});
         EXPECT_EQ(arrangeEnabled(), style.arranges);
@@ -214,8 +314,7 @@ TEST_F(JourneyFrameOnDesktop, APostedStyleCommandShowsTheListInThatStyleAndMarks
     }
 
     // A double click on an icon opens its row as it does in the report.
-    frame->PostCommand(ID_VIEW_LARGEICON);
-    QTest::qWait(50);
+    click(ID_VIEW_LARGEICON);
     const int types = list.GetItemCount();
     ASSERT_GT(types, 0);
     const QModelIndex first = icons.model()->index(0, 0);

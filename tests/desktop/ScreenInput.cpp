@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace desktop_testing {
@@ -99,6 +100,57 @@ std::optional<QRect> notificationIconOnScreen() {
         return QRect((QPointF(x, y) / pixelsPerPoint()).toPoint(), widget->size());
     }
     return std::nullopt;
+}
+
+std::vector<ManagedWindow> shownWindowsBottomToTop() {
+    std::vector<ManagedWindow> shown;
+    const DisplayHandle display = openDisplay();
+    if (!display)
+        return shown;
+    const Atom stacking = XInternAtom(display.get(), "_NET_CLIENT_LIST_STACKING", True);
+    const Atom name = XInternAtom(display.get(), "_NET_WM_NAME", True);
+    const Atom utf8 = XInternAtom(display.get(), "UTF8_STRING", True);
+    const Atom state = XInternAtom(display.get(), "_NET_WM_STATE", False);
+    const Atom modal = XInternAtom(display.get(), "_NET_WM_STATE_MODAL", False);
+    if (stacking == None || name == None || utf8 == None)
+        return shown;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display.get(), DefaultRootWindow(display.get()), stacking, 0, 1024, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) != Success ||
+        !data)
+        return shown;
+    const auto* windows = reinterpret_cast<const Window*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display.get(), windows[i], &attributes) ||
+            attributes.map_state != IsViewable)
+            continue;
+        ManagedWindow window{windows[i], {}, false};
+        unsigned char* states = nullptr;
+        unsigned long stateCount = 0;
+        if (XGetWindowProperty(display.get(), windows[i], state, 0, 32, False, XA_ATOM, &type, &format,
+                               &stateCount, &after, &states) == Success &&
+            states) {
+            const auto* atoms = reinterpret_cast<const Atom*>(states);
+            window.modal = std::find(atoms, atoms + stateCount, modal) != atoms + stateCount;
+            XFree(states);
+        }
+        unsigned char* title = nullptr;
+        unsigned long length = 0;
+        if (XGetWindowProperty(display.get(), windows[i], name, 0, 256, False, utf8, &type, &format, &length,
+                               &after, &title) == Success &&
+            title) {
+            window.title = QString::fromUtf8(reinterpret_cast<const char*>(title), static_cast<int>(length));
+            XFree(title);
+        }
+        shown.push_back(window);
+    }
+    XFree(data);
+    return shown;
 }
 
 std::optional<FrameExtents> frameExtents(const QWidget& window) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace desktop_testing {
 
@@ -21,6 +22,16 @@ void pressKey(const char* name);
 
 // Where the notification area shows the program's icon; none while no icon is shown.
 [[nodiscard]] std::optional<QRect> notificationIconOnScreen();
+
+// A window that the window manager shows: its X window and its title.
+struct ManagedWindow {
+    unsigned long id = 0;
+    QString title;
+    // A modal dialog or box, which holds its program's other windows.
+    bool modal = false;
+};
+// The windows that the manager shows, of any program, from the bottom of its stack to the top.
+[[nodiscard]] std::vector<ManagedWindow> shownWindowsBottomToTop();
 
 // The window manager's frame around the window: left, right, top (its title bar) and bottom.
 struct FrameExtents {

@@ -7,8 +7,11 @@
 #include "tests/Zorelo/program/SyncProgramFixture.h"
 #include "tests/desktop/DesktopChecks.h"
 #include "tests/desktop/LockKeysOnScreen.h"
+#include "tests/desktop/ScreenInput.h"
 
 #include <QAbstractButton>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <gmock/gmock.h>
 
@@ -62,6 +65,38 @@ TEST_F(SyncDialogOnDesktop, ItsLockKeyPanesFollowTheKeyboard) {
     // The default panes: the message, then the caps, num and scroll lock keys'.
     desktop_testing::expectLockPanesFollowTheKeys(
         [&](UINT id) { return status->GetPaneText(static_cast<int>(1 + id - ID_INDICATOR_CAPS)); });
+}
+
+// Escape closes each menu of the bar: the pane shows the status text again,
+// or the idle message when there is none, and a mouse move leaves it so.
+TEST_F(SyncDialogOnDesktop, EscapeOnEachMenuGivesTheStatusPaneBack) {
+    startProgram();
+    ASSERT_TRUE(waitForLog("further timer reporting disabled")) << log();
+    CTorvaSyncDlg& dialog = shownDialog();
+    const CDialogExStatusBar& status = *dialog.GetStatusBar();
+    QMenuBar* bar = dialog.findChild<QMenuBar*>();
+    ASSERT_TRUE(bar);
+    const struct {
+        const char* statusText;
+        const char* shown;
+    } cases[] = {{nullptr, "No device connected."}, {"", "Ready"}};
+    for (const auto& c : cases) {
+        if (c.statusText)
+            dialog.SetStatusText(c.statusText);
+        for (QAction* title : bar->actions()) {
+            SCOPED_TRACE(testing::Message() << title->text().toStdString() << ", expecting " << c.shown);
+            QMenu* menu = title->menu();
+            ASSERT_TRUE(menu);
+            desktop_testing::clickScreenAt(bar->mapToGlobal(bar->actionGeometry(title).center()));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+            EXPECT_EQ(status.GetPaneText(0), "") << "an open menu's title has no prompt";
+            desktop_testing::pressKey("Escape");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }));
+            EXPECT_EQ(status.GetPaneText(0), c.shown);
+            desktop_testing::movePointer(status.mapToGlobal(status.rect().center()));
+            EXPECT_EQ(status.GetPaneText(0), c.shown) << "after a mouse move";
+        }
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/MessageBoxes.h"
 #include "resource_ids/JourneyIds.h"
+#include "resource_ids/SyncIds.h"
 #include "tests/LODRUN/windows/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 #include "tests/support/ChildProcess.h"
@@ -251,7 +252,8 @@ TEST_F(LodrunProgramTest, TheTreesContextMenuDeletesTheJourneyAfterAskingAndRety
     EXPECT_THAT(pointRows(), ElementsAre("3|3", "4|3", "5|0", "6|3"));
 }
 
-// Stands in for the sync program's window: what it sees when the request comes.
+// Stands in for the sync program's window: the commands it is sent, up to
+// the mileage request, and what it sees when that request comes.
 class StandInSyncWindow {
 public:
     StandInSyncWindow(const JourneyDatabase& database) : m_database(database) {
@@ -261,11 +263,16 @@ public:
             m_handle = platform::windowNumber(window.handle());
             m_ready = true;
             platform::Message message;
-            if (platform::waitForMessage(message, std::chrono::seconds(10))) {
-                m_command = message.message == platform::WM_COMMAND ? static_cast<UINT>(message.wParam) : 0;
-                m_databaseWasClosed = !m_database.IsOpen();
-                auto lock = LodrunInstanceLock::Acquire();
-                m_lockWasFree = lock.has_value();
+            while (platform::waitForMessage(message, std::chrono::seconds(10))) {
+                const UINT command =
+                    message.message == platform::WM_COMMAND ? static_cast<UINT>(message.wParam) : 0;
+                m_commands.push_back(command);
+                if (command == ID_MILEAGE_MANAGER) {
+                    m_databaseWasClosed = !m_database.IsOpen();
+                    auto lock = LodrunInstanceLock::Acquire();
+                    m_lockWasFree = lock.has_value();
+                    break;
+                }
             }
             platform::closeThreadQueue();
         });
@@ -281,7 +288,7 @@ public:
 
     [[nodiscard]] DWORD handle() const { return m_handle; }
 
-    std::atomic<UINT> m_command{0};
+    std::vector<UINT> m_commands; // read after join()
     std::atomic<bool> m_databaseWasClosed{false};
     std::atomic<bool> m_lockWasFree{false};
 
@@ -292,7 +299,7 @@ private:
     std::thread m_thread;
 };
 
-TEST_F(LodrunProgramTest, TheHandOverReachesTheSyncWindowAfterTheDatabaseAndTheLockAreFree) {
+TEST_F(LodrunProgramTest, TheHandOverShowsTheSyncWindowThenAsksItAfterTheDatabaseAndTheLockAreFree) {
     addJourneys();
     connectDevice(kSerialC00100001, 3);
     CLodrunApp* app = start();
@@ -309,7 +316,7 @@ TEST_F(LodrunProgramTest, TheHandOverReachesTheSyncWindowAfterTheDatabaseAndTheL
         });
         frame.OnCommand(ID_DOWNLOAD_MILEAGE);
         sync.join();
-        EXPECT_EQ(sync.m_command.load(), 667u);
+        EXPECT_THAT(sync.m_commands, ElementsAre(ID_SHOW, ID_MILEAGE_MANAGER)) << "shown first";
         EXPECT_TRUE(sync.m_databaseWasClosed.load());
         EXPECT_TRUE(sync.m_lockWasFree.load());
         EXPECT_THAT(boxText.toStdString(), testing::HasSubstr("closes now"));
