@@ -26,6 +26,7 @@ CSharedMemory::CSharedMemory(const std::string& blockName, DWORD size, OpenCallb
         Fail(platform::lastError());
         return;
     }
+    LogNarrowed(SharedMemoryLockName(blockName), m_pLock->narrowedFrom());
     if (OpenBlock(blockName, size) && callback)
         callback(this);
 }
@@ -42,6 +43,7 @@ bool CSharedMemory::OpenBlock(const std::string& blockName, DWORD size) {
         platform::NamedBlock::open(blockName, std::max<std::size_t>(size, shared_block::kHeaderSize));
     if (!block)
         return Fail(platform::lastError());
+    LogNarrowed(blockName, block->narrowedFrom());
     const std::span<BYTE> bytes = block->bytes();
     if (bytes.size() < shared_block::kHeaderSize)
         return Fail(ERROR_INVALID_DATA);
@@ -53,6 +55,13 @@ bool CSharedMemory::OpenBlock(const std::string& blockName, DWORD size) {
     m_strName = blockName;
     m_bOpen = TRUE;
     return true;
+}
+
+void CSharedMemory::LogNarrowed(const std::string& objectName, mode_t narrowedFrom) const {
+    if (narrowedFrom != 0)
+        Log(TRACE_WARNING, "%s: the file of %s granted %04o; narrowed to %04o", "CSharedMemory ctor",
+            objectName.c_str(), static_cast<unsigned>(narrowedFrom),
+            static_cast<unsigned>(platform::kPrivateObjectMode));
 }
 
 BOOL CSharedMemory::Fail(DWORD code) {

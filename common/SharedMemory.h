@@ -122,6 +122,8 @@ private:
     };
 
     bool OpenBlock(const std::string& blockName, DWORD size);
+    // Says that an object's file granted others more than it may, and was narrowed.
+    void LogNarrowed(const std::string& objectName, mode_t narrowedFrom) const;
     // Stores the code here and as the thread's last error; FALSE.
     BOOL Fail(DWORD code);
     // The same for a wait; WAIT_FAILED.

@@ -70,6 +70,7 @@ constexpr NumberName kPrivateMessageNames[] = {
     NAMED(WM_USBDEVICECHANGE),
     NAMED(WM_SET_DEVICE_IDLE),
     NAMED(WM_USBDUMP),
+    NAMED(WM_FINISH_EXIT),
 };
 
 constexpr NumberName kSystemMessageNames[] = {

@@ -66,6 +66,9 @@ inline constexpr UINT WM_DOWNLOAD_STARTED = WM_USER + 59;
 inline constexpr UINT WM_USBDEVICECHANGE = WM_USER + 60;
 inline constexpr UINT WM_SET_DEVICE_IDLE = WM_USER + 62;
 inline constexpr UINT WM_USBDUMP = WM_USER + 63;
+// The sync dialog's own, outside the range: an exit begun on another thread
+// ends on the GUI thread.
+inline constexpr UINT WM_FINISH_EXIT = WM_USER + 100;
 
 // The message's name; "*** unrecognised: %d (0x%x) ***" for a number without one.
 [[nodiscard]] std::string decodeWindowsMessage(UINT message);

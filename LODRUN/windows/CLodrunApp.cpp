@@ -26,6 +26,7 @@
 #include <QLocale>
 
 #include <cerrno>
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +36,10 @@ using namespace saplow::ids;
 constexpr const char* kCaller = "CLodrunApp::InitInstance";
 constexpr UINT kSplashPeriodMs = 5000;
 constexpr const char* kDesignLanguage = "eng";
+
+std::string journeyLogPath() {
+    return platform::formatString("%s/lodrun_applog.txt", platform::appDataFolder().c_str());
+}
 
 } // namespace
 
@@ -76,7 +81,10 @@ JourneyStart CLodrunApp::InitInstance() {
     try {
         if (!MakeLog())
             return JourneyStart::Failed;
-    } catch (const CUtilitiesException&) {
+    } catch (const CUtilitiesException& error) {
+        // Without a log, the error output is the one place left to say why.
+        std::fprintf(stderr, "%s: the journey program cannot start without its log %s:\n%s\n", kCaller,
+                     journeyLogPath().c_str(), error.what());
         return JourneyStart::Failed;
     }
     ReadTraceLevel();
@@ -123,9 +131,7 @@ JourneyStart CLodrunApp::InitInstance() {
 }
 
 BOOL CLodrunApp::MakeLog() {
-    const std::string path =
-        platform::formatString("%s/lodrun_applog.txt", platform::appDataFolder().c_str());
-    m_pLog = std::make_unique<CUtilities>("Main log", path.c_str(), nullptr);
+    m_pLog = std::make_unique<CUtilities>("Main log", journeyLogPath().c_str(), nullptr);
     m_pLog->Truncate(kCaller);
     return TRUE;
 }

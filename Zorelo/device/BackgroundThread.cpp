@@ -83,6 +83,8 @@ std::span<const DeviceThread::HandlerEntry> DeviceThread::Handlers() {
         {WM_TIMER, &DeviceThread::OnTimer},
         {WM_END_THREAD, &DeviceThread::OnEndThread},
         {WM_SAVE_SETTINGS_TO_DEVICE, &DeviceThread::OnSaveSettings},
+        {WM_DISCONNECT_DEVICE, &DeviceThread::OnDisconnectDevice},
+        {WM_REOPEN_PORT, &DeviceThread::OnReopenPort},
         {WM_GET_WAYPOINTS, &DeviceThread::OnGetWaypoints},
         {WM_GET_MILEAGE, &DeviceThread::OnGetMileage},
         {WM_START_PASSTHROUGH, &DeviceThread::OnStartPassThrough},
@@ -133,7 +135,7 @@ void DeviceThread::StartUp() {
     // Held until a device is connected: the first WM_TIMER comes only after a connection.
     TimerLock(kName, true);
     g_bTimerRun = 1;
-    m_timerThread = BeginThread(TimerThread, "[BGTd] TimerThread (1)", nullptr, nullptr, false);
+    m_timerThreads.push_back(BeginThread(TimerThread, "[BGTd] TimerThread (1)", nullptr, nullptr, false));
     LogFormat(TRACE_INFO, "%s: Scanning for device connection...", kName);
 }
 
@@ -216,7 +218,7 @@ void DeviceThread::End() {
         DropPort("[BGTd] exiting", PORT_CLOSE_THREAD_END);
     LogMessage("Device has been disconnected", TRACE_DEBUG3);
     PostToDialog(kName, WM_DISABLE_INTERFACE);
-    m_timerThread.reset();
+    m_timerThreads.clear();
     m_dialog.SetThreadEndEvent();
     ThreadExitReport(
         platform::formatString("[BGTd] Background thread finished (0x%x)", m_messageCount).c_str(), nullptr);

@@ -70,6 +70,10 @@ private:
     // The dialog hears that no mileage came; the rows it holds stay as they are.
     void ReportMileageFailure(const std::vector<MileagePoint>& points);
     void OnSetDeviceIdle(platform::Message& message);
+    void OnDisconnectDevice(platform::Message& message);
+    void OnReopenPort(platform::Message& message);
+    // Up to six tries a second apart; the port opened, or INVALID_HANDLE_VALUE.
+    [[nodiscard]] HANDLE OpenPortAgain();
     void OnUnhandled(platform::Message& message);
 
     // What the handlers share.
@@ -94,5 +98,6 @@ private:
     DWORD m_messageCount = 0;
     std::chrono::milliseconds m_restLeft{0};
     std::optional<platform::Message> m_heldTimer;
-    std::unique_ptr<platform::WorkerThread> m_timerThread;
+    // The first from the start; a reopened port starts another.
+    std::vector<std::unique_ptr<platform::WorkerThread>> m_timerThreads;
 };

@@ -194,7 +194,6 @@ private:
     void WatchSessionEnd();
     void OnQueryEndSession();
     void EndBackgroundThread();
-    static constexpr UINT WM_FINISH_EXIT = 0x0400 + 100;
     LRESULT OnFinishExit(platform::Message& message);
 
     CTorvaSyncApp& m_app;

@@ -5,6 +5,7 @@
 
 #include <optional>
 
-// Offscreen, every box goes to the log and is answered with its default for
-// as long as the returned handler lives; on a screen, nothing changes.
+// Offscreen, every box goes to the standard error and the log and is answered
+// with its default for as long as the returned handler lives; on a screen,
+// nothing changes.
 [[nodiscard]] std::optional<platform::ui::MessageBoxHandler> AnswerBoxesWhenUnattended();

@@ -23,8 +23,16 @@ DbStatus createPrivateFile(const std::string& path) {
 }
 
 DbStatus makePrivateFolder(const std::string& path) {
-    if (mkdir(path.c_str(), kFolderMode) != 0 && errno != EEXIST)
+    if (mkdir(path.c_str(), kFolderMode) == 0)
+        return {};
+    if (errno != EEXIST)
         return systemFailure(errno, "creating the folder", path);
+    // Something else of that name is in the way: a file inside it could never be made.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return systemFailure(errno, "creating the folder", path);
+    if (!S_ISDIR(info.st_mode))
+        return systemFailure(EEXIST, "creating the folder", path);
     return {};
 }
 

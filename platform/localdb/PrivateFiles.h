@@ -10,7 +10,8 @@ namespace platform::localdb {
 
 // A new empty file, 0600; fails when the name is taken.
 [[nodiscard]] DbStatus createPrivateFile(const std::string& path);
-// A new folder, 0700; one that exists is kept as it is.
+// A new folder, 0700; one that exists is kept as it is. Anything else of
+// that name fails, as the name is taken.
 [[nodiscard]] DbStatus makePrivateFolder(const std::string& path);
 // Success also when there was nothing to remove.
 [[nodiscard]] DbStatus removeFileIfPresent(const std::string& path);

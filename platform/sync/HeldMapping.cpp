@@ -61,7 +61,8 @@ std::optional<HeldMapping> HeldMapping::open(const HeldFileKinds& kinds, std::st
     const UniqueFd guard = openSyncObjectFile(*folder, kinds.guard, name);
     if (!guard || !lockFile(guard.get(), LOCK_EX))
         return std::nullopt;
-    UniqueFd fd = openSyncObjectFile(*folder, kinds.object, name);
+    mode_t narrowedFrom = 0;
+    UniqueFd fd = openSyncObjectFile(*folder, kinds.object, name, &narrowedFrom);
     if (!fd)
         return std::nullopt;
 
@@ -82,7 +83,7 @@ std::optional<HeldMapping> HeldMapping::open(const HeldFileKinds& kinds, std::st
         setLastErrorFromErrno();
         return std::nullopt;
     }
-    HeldMapping mapping(std::move(fd), static_cast<BYTE*>(view), *mappedSize, created);
+    HeldMapping mapping(std::move(fd), static_cast<BYTE*>(view), *mappedSize, created, narrowedFrom);
     if (created) {
         // Whatever an earlier life of the object left in the file is gone.
         std::memset(view, 0, *mappedSize);
@@ -108,8 +109,8 @@ bool HeldMapping::isHeld(const HeldFileKinds& kinds, std::string_view name) {
     return tryLockFile(fd.get(), LOCK_EX) == FileLockTry::Busy;
 }
 
-HeldMapping::HeldMapping(UniqueFd fd, BYTE* view, std::size_t size, bool created)
-    : m_fd(std::move(fd)), m_view(view), m_size(size), m_created(created) {}
+HeldMapping::HeldMapping(UniqueFd fd, BYTE* view, std::size_t size, bool created, mode_t narrowedFrom)
+    : m_fd(std::move(fd)), m_view(view), m_size(size), m_created(created), m_narrowedFrom(narrowedFrom) {}
 
 HeldMapping::~HeldMapping() {
     unmap();
@@ -117,7 +118,8 @@ HeldMapping::~HeldMapping() {
 
 HeldMapping::HeldMapping(HeldMapping&& other) noexcept
     : m_fd(std::move(other.m_fd)), m_view(std::exchange(other.m_view, nullptr)),
-      m_size(std::exchange(other.m_size, 0)), m_created(other.m_created) {}
+      m_size(std::exchange(other.m_size, 0)), m_created(other.m_created),
+      m_narrowedFrom(other.m_narrowedFrom) {}
 
 HeldMapping& HeldMapping::operator=(HeldMapping&& other) noexcept {
     if (this != &other) {
@@ -126,6 +128,7 @@ HeldMapping& HeldMapping::operator=(HeldMapping&& other) noexcept {
         m_view = std::exchange(other.m_view, nullptr);
         m_size = std::exchange(other.m_size, 0);
         m_created = other.m_created;
+        m_narrowedFrom = other.m_narrowedFrom;
     }
     return *this;
 }

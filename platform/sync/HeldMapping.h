@@ -45,6 +45,9 @@ public:
 
     [[nodiscard]] std::span<BYTE> bytes() const { return {m_view, m_size}; }
     [[nodiscard]] bool created() const { return m_created; }
+    // The mode the object's file had when it granted more than its owner's
+    // reading and writing and was narrowed to that; 0 when it was not.
+    [[nodiscard]] mode_t narrowedFrom() const { return m_narrowedFrom; }
     // The owner and mode of the object's file, as ObjectSecurity reads and applies them.
     [[nodiscard]] std::optional<ObjectSecurity> security() const { return readObjectSecurity(m_fd.get()); }
     [[nodiscard]] bool setSecurity(const ObjectSecurity& security) const {
@@ -52,13 +55,14 @@ public:
     }
 
 private:
-    HeldMapping(UniqueFd fd, BYTE* view, std::size_t size, bool created);
+    HeldMapping(UniqueFd fd, BYTE* view, std::size_t size, bool created, mode_t narrowedFrom);
     void unmap();
 
     UniqueFd m_fd;
     BYTE* m_view = nullptr;
     std::size_t m_size = 0;
     bool m_created = false;
+    mode_t m_narrowedFrom = 0;
 };
 
 } // namespace platform

@@ -20,6 +20,7 @@ public:
 
     [[nodiscard]] std::span<BYTE> bytes() const { return m_mapping.bytes(); }
     [[nodiscard]] bool created() const { return m_mapping.created(); }
+    [[nodiscard]] mode_t narrowedFrom() const { return m_mapping.narrowedFrom(); }
     [[nodiscard]] std::optional<ObjectSecurity> security() const { return m_mapping.security(); }
     [[nodiscard]] bool setSecurity(const ObjectSecurity& security) const {
         return m_mapping.setSecurity(security);

@@ -25,6 +25,8 @@ public:
     NamedLock(const NamedLock&) = delete;
     NamedLock& operator=(const NamedLock&) = delete;
 
+    // As HeldMapping's: the lock file's mode before it was narrowed, or 0.
+    [[nodiscard]] mode_t narrowedFrom() const { return m_mapping.narrowedFrom(); }
     // The owner and mode of the lock's file.
     [[nodiscard]] std::optional<ObjectSecurity> security() const { return m_mapping.security(); }
     [[nodiscard]] bool setSecurity(const ObjectSecurity& security) const {

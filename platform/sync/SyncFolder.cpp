@@ -3,6 +3,7 @@
 #include "platform/errors/Win32Errors.h"
 #include "platform/fs/Folders.h"
 #include "platform/fs/PathPolicy.h"
+#include "platform/sync/ObjectSecurity.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -15,7 +16,6 @@ namespace platform {
 namespace {
 
 constexpr unsigned kFolderMode = 0700;
-constexpr unsigned kFileMode = 0600;
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 bool needsEscape(unsigned char byte) {
@@ -62,9 +62,9 @@ std::string syncObjectFileName(std::string_view kind, std::string_view name) {
 namespace {
 
 UniqueFd openObjectFile(const std::string& folder, std::string_view kind, std::string_view name,
-                        int createFlag) {
+                        int createFlag, mode_t* narrowedFrom) {
     const std::string path = joinPath(folder, syncObjectFileName(kind, name));
-    UniqueFd fd(::open(path.c_str(), O_RDWR | createFlag | O_NOFOLLOW | O_CLOEXEC, kFileMode));
+    UniqueFd fd(::open(path.c_str(), O_RDWR | createFlag | O_NOFOLLOW | O_CLOEXEC, kPrivateObjectMode));
     if (!fd) {
         // A link where an object's file should be is somebody else's doing.
         setLastError(errno == ELOOP ? ERROR_ACCESS_DENIED : errorFromErrno(errno));
@@ -79,17 +79,28 @@ UniqueFd openObjectFile(const std::string& folder, std::string_view kind, std::s
         setLastError(ERROR_ACCESS_DENIED);
         return UniqueFd();
     }
+    // The file is the user's own, so whatever it holds is kept; only what it
+    // grants beyond its owner goes.
+    if (const mode_t mode = info.st_mode & 07777; (mode & ~kPrivateObjectMode) != 0) {
+        if (fchmod(fd.get(), kPrivateObjectMode) != 0) {
+            setLastErrorFromErrno();
+            return UniqueFd();
+        }
+        if (narrowedFrom)
+            *narrowedFrom = mode;
+    }
     return fd;
 }
 
 } // namespace
 
-UniqueFd openSyncObjectFile(const std::string& folder, std::string_view kind, std::string_view name) {
-    return openObjectFile(folder, kind, name, O_CREAT);
+UniqueFd openSyncObjectFile(const std::string& folder, std::string_view kind, std::string_view name,
+                            mode_t* narrowedFrom) {
+    return openObjectFile(folder, kind, name, O_CREAT, narrowedFrom);
 }
 
 UniqueFd openExistingSyncObjectFile(const std::string& folder, std::string_view kind, std::string_view name) {
-    return openObjectFile(folder, kind, name, 0);
+    return openObjectFile(folder, kind, name, 0, nullptr);
 }
 
 bool lockFile(int fd, int operation) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace platform {
 
@@ -23,10 +24,11 @@ namespace platform {
 [[nodiscard]] std::string syncObjectFileName(std::string_view kind, std::string_view name);
 
 // Opens the object's file in the folder for reading and writing, creating it
-// (0600) when missing; never through a link. An empty descriptor, with the
-// last error set, on failure.
+// (0600) when missing; never through a link. A file that grants more than
+// 0600 is narrowed to that, and the mode it had is given in narrowedFrom.
+// An empty descriptor, with the last error set, on failure.
 [[nodiscard]] UniqueFd openSyncObjectFile(const std::string& folder, std::string_view kind,
-                                          std::string_view name);
+                                          std::string_view name, mode_t* narrowedFrom = nullptr);
 // The same without creating it: ERROR_FILE_NOT_FOUND when it is missing.
 [[nodiscard]] UniqueFd openExistingSyncObjectFile(const std::string& folder, std::string_view kind,
                                                   std::string_view name);

@@ -26,6 +26,7 @@ TEST(DecodeWindowsMessage, NamesPrivateAndSystemMessagesAndFlagsTheRest) {
         {1084, "WM_USBDEVICECHANGE"},
         {1028, "*** unrecognised: 1028 (0x404) ***"},
         {1088, "*** unrecognised: 1088 (0x440) ***"},
+        {1124, "WM_FINISH_EXIT"},
         {1024, "*** unrecognised: 1024 (0x400) ***"},
         {275, "WM_TIMER"},
         {18, "WM_QUIT"},

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -46,13 +47,16 @@ std::string helperProgram(const std::string& name) {
     return platform::programFolder() + "/" + name;
 }
 
-ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                           ErrorOutput errors) {
     Pipe input = makePipe();
     Pipe output = makePipe();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, input.read.get(), STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, output.write.get(), STDOUT_FILENO);
+    if (errors == ErrorOutput::WithOutput)
+        posix_spawn_file_actions_adddup2(&actions, output.write.get(), STDERR_FILENO);
 
     std::vector<std::string> texts{program};
     texts.insert(texts.end(), arguments.begin(), arguments.end());
@@ -92,6 +96,14 @@ std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds time
             return std::nullopt;
         m_pending.append(chunk, static_cast<std::size_t>(got));
     }
+}
+
+std::string ChildProcess::remainingOutput() {
+    std::string lines;
+    while (const std::optional<std::string> line = readLine(std::chrono::seconds(60)))
+        lines += *line + '\n';
+    // A last line without its line feed.
+    return lines + std::exchange(m_pending, {});
 }
 
 void ChildProcess::closeInput() {

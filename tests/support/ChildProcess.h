@@ -16,10 +16,14 @@ namespace testing_support {
 // The full path of a helper program built beside the running test.
 [[nodiscard]] std::string helperProgram(const std::string& name);
 
+// Where the child's error output goes: to the test's own, or into its output.
+enum class ErrorOutput { Inherited, WithOutput };
+
 class ChildProcess {
 public:
     // Starts the program with the arguments and the current environment; throws when it cannot.
-    ChildProcess(const std::string& program, const std::vector<std::string>& arguments);
+    ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                 ErrorOutput errors = ErrorOutput::Inherited);
     // Kills the child if it still runs, and reaps it.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
@@ -29,6 +33,8 @@ public:
     // the output or when no line came within the time-out.
     [[nodiscard]] std::optional<std::string>
     readLine(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // What is still to come up to the end of the output.
+    [[nodiscard]] std::string remainingOutput();
     // Closes the child's standard input: a child that holds something lets go and ends.
     void closeInput();
     void kill();

@@ -1,5 +1,6 @@
 // The journey program started as a process, offscreen: a start that fails
-// ends with exit code 1, whatever stopped it; the boxes go to its log.
+// ends with exit code 1, whatever stopped it, and says why on its error
+// output; the boxes also go to its log.
 
 #include "LODRUN/document/SerialKeyName.h"
 #include "Varlok/CRegKey.h"
@@ -34,6 +35,7 @@ TEST_F(StartExitCode, AFailedStartEndsWithOne) {
         const char* name;
         std::function<void(const testing_support::TempFolder& root)> prepare;
         const char* logged; // in the program's log; nothing when it has none
+        const char* told;   // on its error output
     };
     const auto nameInstallation = [](const std::string& root) {
         EXPECT_EQ(
@@ -41,16 +43,19 @@ TEST_F(StartExitCode, AFailedStartEndsWithOne) {
         platform::registry::closeAllConnections();
     };
     const Case cases[] = {
-        {"no registry key", [](const auto&) {}, "Message box: failed open LODRUN registry"},
+        {"no registry key", [](const auto&) {}, "Message box: failed open LODRUN registry",
+         "failed open LODRUN registry"},
         {"no installation folder", [&](const auto& root) { nameInstallation(root.file("moved")); },
-         "Message box: The journey program's installation folder was not found"},
+         "Message box: The journey program's installation folder was not found",
+         "The journey program's installation folder was not found"},
         {"the log's folder is gone",
-         [](const auto& root) { setenv("XDG_DATA_HOME", root.file("gone").c_str(), 1); }, nullptr},
+         [](const auto& root) { setenv("XDG_DATA_HOME", root.file("gone").c_str(), 1); }, nullptr,
+         "the journey program cannot start without its log"},
         {"the log's disk is full",
          [](const auto& root) {
              EXPECT_EQ(symlink("/dev/full", root.file("data/lodrun_applog.txt").c_str()), 0);
          },
-         nullptr},
+         nullptr, "the journey program cannot start without its log"},
     };
     for (const Case& c : cases) {
         testing_support::TempFolder root;
@@ -59,7 +64,8 @@ TEST_F(StartExitCode, AFailedStartEndsWithOne) {
         setenv("XDG_CONFIG_HOME", root.file("config").c_str(), 1);
         setenv("XDG_DATA_HOME", root.file("data").c_str(), 1);
         c.prepare(root);
-        testing_support::ChildProcess program(LODRUN_PROGRAM, {});
+        testing_support::ChildProcess program(LODRUN_PROGRAM, {}, testing_support::ErrorOutput::WithOutput);
+        EXPECT_THAT(program.remainingOutput(), HasSubstr(c.told)) << c.name;
         EXPECT_EQ(program.wait(), 1) << c.name;
         if (c.logged) {
             EXPECT_THAT(testing_support::readFile(root.file("data/lodrun_applog.txt")), HasSubstr(c.logged))

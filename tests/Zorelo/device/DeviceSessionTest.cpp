@@ -259,4 +259,69 @@ TEST_F(DeviceSessionTest, AStopRequestEndsTheDeviceThreadAndTheProgramsLoop) {
     EXPECT_EQ(dialog.postedCodes().back(), WM_DISABLE_INTERFACE);
 }
 
+// No program posts the next two messages; the thread serves them all the same.
+struct DisconnectCase {
+    int deviceType;
+    const char* frame; // what lets the device go
+};
+
+void PrintTo(const DisconnectCase& disconnect, std::ostream* out) {
+    *out << "device type " << disconnect.deviceType;
+}
+
+class DisconnectRequestTest : public DeviceSessionTest, public testing::WithParamInterface<DisconnectCase> {};
+
+TEST_P(DisconnectRequestTest, LetsTheDeviceGoAsItsTypeWantsAndTellsTheDialog) {
+    sim::PtyDevice* device = connectDevice(GetParam().deviceType);
+    ASSERT_TRUE(device);
+    const size_t before = countFrames(*device, GetParam().frame);
+    (void)platform::PostThreadMessage(deviceThread->threadId(), WM_DISCONNECT_DEVICE, 0, 0);
+    ASSERT_TRUE(
+        waitForLog("[BGTd] Device has been disconnected WM_DISABLE_INTERFACE", "[BGTd] WM_DISCONNECT_DEVICE"))
+        << log();
+    EXPECT_TRUE(eventually([&] { return countFrames(*device, GetParam().frame) > before; }));
+    EXPECT_TRUE(dialog.waitForPost(WM_DISABLE_INTERFACE));
+    EXPECT_FALSE(g_ConnectionState.IsHeadConnected());
+    EXPECT_EQ(g_dwPort, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, DisconnectRequestTest,
+                         testing::Values(DisconnectCase{0, "1E 1E 1E"},
+                                         DisconnectCase{3, kEndCommunicationFrame}),
+                         [](const auto& info) { return "Type" + std::to_string(info.param.deviceType); });
+
+TEST_F(DeviceSessionTest, AReopenedPortIsOpenAgainAndTheTimerRunsAfresh) {
+    ASSERT_TRUE(connectDevice(0));
+    (void)platform::PostThreadMessage(deviceThread->threadId(), WM_REOPEN_PORT, 0, 0);
+    ASSERT_TRUE(waitForLog("Reopening port succeeded.", "[BGTd] WM_REOPEN_PORT.")) << log();
+    EXPECT_TRUE(waitForLog("BeginThread: [BGTd] TimerThread (2)", "Reopening port succeeded."));
+    EXPECT_TRUE(waitForLog("msg: WM_TIMER (275,0x113) WP: 0x10", "Reopening port succeeded."));
+    EXPECT_TRUE(waitForLog("[BGTd] Timer", "[BGTd] TimerThread (2)"));
+    EXPECT_TRUE(dialog.waitForPost(WM_DISABLE_INTERFACE));
+    EXPECT_TRUE(dialog.waitForThreadEnd(std::chrono::milliseconds::zero())) << "the thread-end event is set";
+    EXPECT_FALSE(IsPortInvalid());
+    EXPECT_FALSE(g_ConnectionState.IsHeadConnected());
+    EXPECT_EQ(g_dwPort, 0u);
+}
+
+// The device's line went away without a removal notice: six tries, then the port stays shut.
+TEST_F(DeviceSessionTest, APortThatIsGoneIsTriedSixTimesAndStaysShut) {
+    sim::PtyDevice* device = connectDevice(0);
+    ASSERT_TRUE(device);
+    std::erase_if(devices, [&](const auto& held) { return held.get() == device; });
+    (void)platform::PostThreadMessage(deviceThread->threadId(), WM_REOPEN_PORT, 0, 0);
+    ASSERT_TRUE(waitForLog("Invalid port", "Reopening port.")) << log();
+    const std::string written = log();
+    const size_t start = written.find("Reopening port.");
+    const std::string reopening = written.substr(start, written.find("Invalid port", start) - start);
+    size_t tries = 0;
+    for (size_t at = reopening.find("BackgroundThread:OpenComPort"); at != std::string::npos;
+         at = reopening.find("BackgroundThread:OpenComPort", at + 1))
+        ++tries;
+    EXPECT_EQ(tries, 6u) << reopening;
+    EXPECT_EQ(written.find("Reopening port succeeded."), std::string::npos);
+    EXPECT_EQ(written.find("[BGTd] TimerThread (2)"), std::string::npos);
+    EXPECT_TRUE(IsPortInvalid());
+}
+
 } // namespace

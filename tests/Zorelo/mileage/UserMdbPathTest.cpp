@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sys/stat.h>
 
 using testing::HasSubstr;
@@ -86,6 +87,17 @@ TEST_F(UserMdbPathTest, AMissingRootIsLoggedWithoutAMessageBoxAndNothingIsMade) 
                           root() + "/gone>"));
     struct stat info {};
     EXPECT_NE(stat((root() + "/gone").c_str(), &info), 0);
+}
+
+// The folder cannot be made, as the name is taken: that is the cause given,
+// not a path that is not there.
+TEST_F(UserMdbPathTest, AFileInPlaceOfUserDataIsNamedAsTheCause) {
+    { std::ofstream(root() + "/UserData") << "not a folder"; }
+    const UserMdbPath found = GetUserMDBPath(mileage_testing::kLodrunKey);
+    EXPECT_FALSE(found.found);
+    EXPECT_THAT(found.unusable, HasSubstr("creating the folder " + root() +
+                                          "/UserData: Cannot create a file when that file already exists."));
+    EXPECT_THAT(log(), HasSubstr(found.unusable));
 }
 
 TEST_F(UserMdbPathTest, AFolderInPlaceOfTheDatabaseIsNotWriteable) {

@@ -47,6 +47,8 @@
 #include <regex>
 #include <sqlite3.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -426,9 +428,10 @@ TEST_F(SyncProgramTest, AMileageDownloadWithNowhereToStoreIsToldAndAsksForNothin
     post(ID_MILEAGE_MANAGER);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_boxes.empty(); }, 10000)) << log();
-    EXPECT_THAT(m_boxes,
-                testing::ElementsAre(testing::AllOf(HasSubstr("The mileage log could not be downloaded."),
-                                                    HasSubstr(m_root.file("UserData")))));
+    EXPECT_THAT(m_boxes, testing::ElementsAre(testing::AllOf(
+                             HasSubstr("The mileage log could not be downloaded."),
+                             HasSubstr(m_root.file("UserData") +
+                                       ": Cannot create a file when that file already exists."))));
     CTorvaSyncDlg* dialog = m_program->GetMainDialog();
     EXPECT_TRUE(dialog->GetDlgItem(IDC_START)->isEnabled()) << "Download button";
     EXPECT_TRUE(commandStates(dialog->GetMenu()).at(ID_DOWNLOAD)) << "no mileage read pending";
@@ -496,6 +499,8 @@ TEST_F(SyncProgramTest, AStopRequestThroughSharedMemoryEndsTheProgramWithinFiveS
     }
     EXPECT_EQ(runUntilStopped(5s), 0) << log();
     EXPECT_THAT(log(), HasSubstr("Shutting down"));
+    // The watcher's thread hands the exit's last step to the GUI thread.
+    EXPECT_THAT(log(), HasSubstr("msg: WM_FINISH_EXIT (1124, 0x464)"));
     CSharedMemory block("SyncMemory", kSyncMemorySize);
     EXPECT_FALSE(block.ExistValue("TorvaSyncInstance"));
     EXPECT_FALSE(block.ExistValue("TorvaSyncHWND"));
@@ -702,6 +707,25 @@ TEST_F(SyncProgramTest, ASecondProgramAndAStopRequestKeepTheRunningProgramsLog) 
     EXPECT_EQ(readFile(previous), previousBefore);
 }
 
+// A store file of the user's own that others could open: what it holds is
+// kept, what it grants others goes, and the log says so.
+TEST_F(SyncProgramTest, AStoreFileOpenToOthersIsNarrowedAndTheProgramRuns) {
+    configure(1);
+    const std::string folder = m_root.file("run/corvantis");
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    const std::string block = folder + "/block.SyncMemory";
+    testing_support::writeFile(block, "");
+    ASSERT_EQ(chmod(block.c_str(), 0666), 0);
+    startProgram();
+    EXPECT_THAT(log(),
+                HasSubstr("CSharedMemory ctor: the file of SyncMemory granted 0666; narrowed to 0600"));
+    EXPECT_EQ(std::filesystem::status(block).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    CSharedMemory store("SyncMemory", kSyncMemorySize);
+    EXPECT_TRUE(store.ExistValue("TorvaSyncInstance"));
+}
+
 // The desktop's session ends, or the loop is ended from elsewhere: the same orderly exit.
 TEST_F(SyncProgramTest, TheEndOfTheLoopStopsTheProgramInOrder) {
     startDevice();
@@ -757,6 +781,23 @@ TEST(SyncProgramStart, ASharedMemoryThatCannotBeOpenedIsToldAndEndsWithAnError) 
     // Told once: no thread went on to wait on a store it does not have.
     EXPECT_LT(std::filesystem::file_size(logFile), 64u * 1024);
     EXPECT_THAT(readFile(logFile), Not(HasSubstr("*** FAILED ***")));
+}
+
+// A stop request whose log cannot be written has only its error output to
+// say that it did not get through.
+TEST(SyncProgramStart, AStopRequestWithAFullLogDiskSaysSoOnItsErrorOutputAndFails) {
+    testing_support::TempFolder root;
+    for (const char* folder : {"config", "data/Corvantis", "run"}) {
+        std::filesystem::create_directories(root.file(folder));
+        std::filesystem::permissions(root.file(folder), std::filesystem::perms::owner_all);
+    }
+    ASSERT_EQ(symlink("/dev/full", root.file("data/Corvantis/Zorelo.err").c_str()), 0);
+    setenv("XDG_CONFIG_HOME", root.file("config").c_str(), 1);
+    setenv("XDG_DATA_HOME", root.file("data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", root.file("run").c_str(), 1);
+    testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"}, testing_support::ErrorOutput::WithOutput);
+    EXPECT_THAT(stopper.remainingOutput(), HasSubstr("program cannot proceed"));
+    EXPECT_EQ(stopper.wait(), 1);
 }
 
 } // namespace

@@ -49,6 +49,26 @@ TEST(SyncObjectFolder, IsMadePrivateUnderTheRuntimeFolderWithPrivateFiles) {
     EXPECT_EQ(modeOf(runtime.objectFolder() + "/block.Private"), 0600u);
 }
 
+// The file is the user's own, so it is kept with what it holds; only what it
+// grants others goes, and the opener is told.
+TEST(SyncObjectFolder, AnObjectFileOpenToOthersIsNarrowedAndKeepsItsBytes) {
+    RuntimeFolder runtime;
+    const std::string file = runtime.objectFolder() + "/block.Shared";
+    auto holder = platform::NamedBlock::open("Shared", 16);
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->narrowedFrom(), 0u);
+    holder->bytes()[3] = 0x5A;
+    for (const mode_t planted : {0666, 0644, 0700, 04600}) {
+        ASSERT_EQ(chmod(file.c_str(), planted), 0);
+        const auto opened = platform::NamedBlock::open("Shared", 16);
+        ASSERT_TRUE(opened) << std::oct << planted;
+        EXPECT_EQ(opened->narrowedFrom(), planted) << std::oct << planted;
+        EXPECT_EQ(modeOf(file), 0600u) << std::oct << planted;
+        EXPECT_FALSE(opened->created());
+        EXPECT_EQ(opened->bytes()[3], 0x5A);
+    }
+}
+
 TEST(SyncObjectFolder, IsRefusedWhenOthersMayEnterIt) {
     RuntimeFolder runtime;
     ASSERT_TRUE(platform::syncObjectFolder());
