@@ -125,7 +125,7 @@ constexpr ControlTemplate kControls138[] = {
     {ControlKind::Label, -1, "End date:", {7, 55, 56, 8}, kStyleNone, 0, IDC_END_DATE},
     {ControlKind::Label, IDC_END_DATE, "01/01/1970 23:56:56", {66, 55, 100, 8}},
     {ControlKind::Label, -1, "Note:", {7, 67, 56, 8}, kStyleNone, 0, IDC_NOTE},
-    {ControlKind::MultiLineEdit, IDC_NOTE, {}, {66, 67, 177, 36}},
+    {ControlKind::MultiLineEdit, IDC_NOTE, {}, {66, 67, 177, 36}, kWantReturn},
 };
 extern const DialogTemplate kDialog138 = {IDD_EDIT_JOURNEY,    "Edit",      250, 130,
                                           TemplateForm::Plain, kControls138};

@@ -3,6 +3,7 @@
 #include "platform/ui/CPropertySheet.h"
 #include "platform/ui/ControlIdentity.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -44,6 +45,14 @@ std::string CPropertyPage::GetTabText() const {
 void CPropertyPage::reject() {
     if (m_sheet)
         m_sheet->reject();
+}
+
+void CPropertyPage::keyPressEvent(QKeyEvent* event) {
+    if (m_sheet && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->ignore();
+        return;
+    }
+    CDialog::keyPressEvent(event);
 }
 
 void CPropertyPage::ForwardLabelClicks() {

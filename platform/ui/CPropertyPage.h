@@ -52,6 +52,8 @@ public:
 protected:
     // Escape belongs to the sheet, not to the page inside it.
     void reject() override;
+    // So does Enter: it reaches the sheet's default button.
+    void keyPressEvent(QKeyEvent* event) override;
     // A click on a label of the notify style reaches OnCommand with its id.
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWizardPage>
@@ -82,6 +83,7 @@ CPropertySheet::CPropertySheet(const std::string& caption, QWidget* parent, UINT
     : QWizard(parent), m_firstPage(static_cast<int>(selectPage)) {
     setWindowTitle(QString::fromStdString(caption));
     setWizardStyle(QWizard::ClassicStyle);
+    // The sheet's own buttons stand in for the wizard's, and the sheet chooses their default.
     setOptions(QWizard::HaveCustomButton1 | QWizard::HaveCustomButton2 | QWizard::HaveCustomButton3 |
                QWizard::HaveHelpButton | QWizard::NoDefaultButton);
     SetUpButtons();
@@ -169,6 +171,11 @@ void CPropertySheet::ApplyWizardButtons() {
     button(QWizard::CustomButton2)->setEnabled((m_wizardButtons & PSWIZB_NEXT) != 0);
     button(QWizard::CustomButton3)->setVisible(finishShown);
     button(QWizard::CustomButton3)->setEnabled((m_wizardButtons & PSWIZB_FINISH) != 0);
+    // Enter presses the one shown of Next and Finish, while it is enabled.
+    if (auto* next = qobject_cast<QPushButton*>(button(QWizard::CustomButton2)))
+        next->setDefault(!finishShown);
+    if (auto* finish = qobject_cast<QPushButton*>(button(QWizard::CustomButton3)))
+        finish->setDefault(finishShown);
 }
 
 void CPropertySheet::KeepHiddenButtonsHidden() {

@@ -2,6 +2,8 @@
 
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/DropDownList.h"
+#include "platform/ui/MultiLineEdit.h"
+#include "platform/ui/SliderFill.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -88,7 +89,7 @@ QWidget* makeEdit(const ControlTemplate& c, QWidget* parent, const QImage&) {
 }
 
 QWidget* makeMultiLineEdit(const ControlTemplate& c, QWidget* parent, const QImage&) {
-    auto* edit = new QPlainTextEdit(textOf(c), parent);
+    auto* edit = new MultiLineEdit(textOf(c), has(c, kWantReturn), parent);
     edit->setReadOnly(has(c, kReadOnly));
     return edit;
 }
@@ -131,6 +132,8 @@ QWidget* makeSlider(const ControlTemplate& c, QWidget* parent, const QImage&) {
     // minimum, at the right; the arrow keys move the thumb the way they point.
     slider->setInvertedAppearance(vertical);
     slider->setInvertedControls(vertical);
+    if (vertical)
+        fillFromMaximumEnd(*slider);
     return slider;
 }
 

@@ -42,6 +42,7 @@ enum ControlStyle : unsigned {
     kHidden = 1u << 5,        // created not visible
     kCentred = 1u << 6,       // a static whose text is centred
     kVertical = 1u << 7,      // a trackbar whose minimum is at its top end
+    kWantReturn = 1u << 8,    // a multi-line edit that keeps Enter as a new line
 };
 
 struct DluRect {

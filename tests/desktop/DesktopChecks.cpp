@@ -148,6 +148,10 @@ void typeOnScreen(QWidget& window, const QString& text) {
         QTest::keyClick(window.windowHandle(), c.toLatin1());
 }
 
+bool focusReaches(const QWidget& control) {
+    return QTest::qWaitFor([&] { return QApplication::focusWidget() == &control; });
+}
+
 void savePicture(QWidget& window, const QString& name) {
     const QString folder = qEnvironmentVariable("CORVANTIS_LIVE_PICTURES");
     if (folder.isEmpty())

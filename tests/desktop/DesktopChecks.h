@@ -43,6 +43,9 @@ void dragOnScreen(QWidget& window, const QWidget& control, QPoint from, QPoint t
 // Keys typed while the window has the focus, delivered as the window system delivers them.
 void typeOnScreen(QWidget& window, const QString& text);
 
+// Once the keys sent have moved it: whether the control holds the keyboard focus.
+[[nodiscard]] bool focusReaches(const QWidget& control);
+
 // When CORVANTIS_LIVE_PICTURES names a folder: the window as this display
 // draws it, in a frame with its title, written there as <name>.png.
 void savePicture(QWidget& window, const QString& name);

@@ -9,6 +9,7 @@
 #include "resource_ids/JourneyIds.h"
 #include "tests/desktop/DesktopChecks.h"
 #include "tests/desktop/JourneyProgramOnDesktop.h"
+#include "tests/desktop/ScreenInput.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@ namespace {
 using namespace journey_testing;
 using namespace saplow::ids;
 using desktop_testing::clickOnScreen;
+using desktop_testing::pressKey;
 using desktop_testing::typeOnScreen;
 
 class JourneyDialogsOnDesktop : public JourneyProgramOnDesktop {
@@ -127,6 +130,34 @@ TEST_F(JourneyDialogsOnDesktop, EditEnterWritesTheTypedAddressAndEscapeWritesNot
         press(dialog, Qt::Key_Return);
     });
     EXPECT_EQ(rows(addresses), std::vector<std::string>{"1 High Street"});
+}
+
+// The note keeps Enter as a new line, Tab and Shift+Tab leave it and come
+// back, and Enter in an address presses OK, which stores the note as typed.
+TEST_F(JourneyDialogsOnDesktop, EditNoteKeepsEnterAsANewLineAndTabLeavesIt) {
+    CMainFrame* frame = startWithJourneys();
+    ASSERT_TRUE(frame);
+    m_app->GetDocument()->m_contextItem = firstJourney();
+    inDialogOf(*frame, ID_EDIT_JOURNEY, [&](QWidget& dialog) {
+        auto& note = control<QPlainTextEdit>(dialog, IDC_NOTE);
+        auto& start = control<QLineEdit>(dialog, IDC_START_ADDRESS);
+        clickOnScreen(dialog, note, QPoint(note.width() / 2, note.height() / 2));
+        ASSERT_TRUE(desktop_testing::focusReaches(note));
+        typeOnScreen(dialog, QStringLiteral("Parked"));
+        pressKey("Return");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return note.toPlainText() == QStringLiteral("Parked\n"); }));
+        typeOnScreen(dialog, QStringLiteral("late"));
+        pressKey("Tab");
+        ASSERT_TRUE(desktop_testing::focusReaches(start)) << "Tab stayed in the note";
+        pressKey("Tab", "Shift_L");
+        ASSERT_TRUE(desktop_testing::focusReaches(note));
+        EXPECT_EQ(note.toPlainText(), QStringLiteral("Parked\nlate"));
+        pressKey("Tab");
+        ASSERT_TRUE(desktop_testing::focusReaches(start));
+        pressKey("Return");
+    });
+    EXPECT_EQ(rows("SELECT Note FROM Points WHERE Note IS NOT NULL AND Note <> ''"),
+              std::vector<std::string>{"Parked\r\nlate"});
 }
 
 TEST_F(JourneyDialogsOnDesktop, ExportEnterWritesTheTypedFileAndEscapeClosesWithoutOne) {

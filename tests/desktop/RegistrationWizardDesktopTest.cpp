@@ -3,6 +3,7 @@
 // the controls, and Back, Next and Finish moving between the pages.
 
 #include "Saplow/SaplowResources.h"
+#include "Zorelo/registration/RecordFields.h"
 #include "Zorelo/registration/RegistryRecordValues.h"
 #include "Zorelo/wizard/RegSheet2.h"
 #include "platform/ui/ControlIdentity.h"
@@ -11,6 +12,7 @@
 #include "tests/Varlok/LanguageTables.h"
 #include "tests/Zorelo/registration/RegistryFolder.h"
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/ScreenInput.h"
 #include "tests/desktop/SheetOnDesktop.h"
 #include "tests/support/RuntimeFolder.h"
 #include "tests/support/TestApplication.h"
@@ -30,6 +32,7 @@ namespace {
 
 using namespace saplow::ids;
 using desktop_testing::clickOnScreen;
+using desktop_testing::pressKey;
 using desktop_testing::typeOnScreen;
 
 class RegistrationWizardOnDesktop : public testing::Test {
@@ -52,6 +55,20 @@ protected:
     static UINT activePage(const CRegSheet2& sheet) {
         const CPropertyPage* page = sheet.GetActivePage();
         return page ? page->GetTemplateId() : 0;
+    }
+    // Once the key that moves there has arrived.
+    static bool pageShows(const CRegSheet2& sheet, UINT page) {
+        return QTest::qWaitFor([&] { return activePage(sheet) == page; });
+    }
+    static int focusedId() {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused ? platform::ui::controlId(focused).value_or(0) : 0;
+    }
+    static QString textIn(const QWidget* edit) {
+        if (const auto* line = qobject_cast<const QLineEdit*>(edit))
+            return line->text();
+        const auto* lines = qobject_cast<const QPlainTextEdit*>(edit);
+        return lines ? lines->toPlainText() : QString();
     }
     // The active page is whole inside the wizard's one window.
     static void expectPageInFrame(CRegSheet2& sheet) {
@@ -80,10 +97,26 @@ protected:
         clickOnScreen(sheet, *edit);
         EXPECT_EQ(QApplication::focusWidget(), edit) << id;
         typeOnScreen(sheet, text);
-        const QString typed = qobject_cast<QLineEdit*>(edit)
-                                  ? qobject_cast<QLineEdit*>(edit)->text()
-                                  : qobject_cast<QPlainTextEdit*>(edit)->toPlainText();
-        EXPECT_EQ(typed, text) << id;
+        EXPECT_EQ(textIn(edit), text) << id;
+    }
+    // The licence accepted and the welcome page answered, by clicks.
+    static void reachOwnerDetails(CRegSheet2& sheet) {
+        clickRadio(sheet, IDC_EULA_ACCEPT);
+        press(sheet, ID_WIZNEXT);
+        clickRadio(sheet, IDC_FIRST_REGISTRATION);
+        clickRadio(sheet, IDC_INFORMED);
+        press(sheet, ID_WIZNEXT);
+        ASSERT_EQ(activePage(sheet), CWizPersonal::IDD);
+    }
+    // The record as the registry keeps it for the server.
+    static std::vector<BYTE> storedRecord() {
+        using registration_testing::RegistryFolder;
+        const auto names = RegistryFolder::valueNames(HKEY_LOCAL_MACHINE, kRegistrationKey);
+        EXPECT_EQ(names.size(), 1u);
+        if (names.empty())
+            return {};
+        return RegistryFolder::value(HKEY_LOCAL_MACHINE, kRegistrationKey, names.front())
+            .value_or(std::vector<BYTE>());
     }
     static void fillOwnerDetails(CRegSheet2& sheet) {
         qobject_cast<QComboBox*>(control(sheet, IDC_TITLE_LIST))->setCurrentIndex(4);
@@ -152,10 +185,6 @@ TEST_F(RegistrationWizardOnDesktop, IsOneWindowThroughEveryPageAndTakesTheOwners
 // Each page, as it shows, gives the focus to its first control that takes
 // input: the owner types at once, without a click or a Tab first.
 TEST_F(RegistrationWizardOnDesktop, EachPageGivesTheFocusToItsFirstControlSoThatKeysReachIt) {
-    const auto focusedId = [] {
-        const QWidget* focused = QApplication::focusWidget();
-        return focused ? platform::ui::controlId(focused).value_or(0) : 0;
-    };
     (void)runWizard([&](CRegSheet2& sheet) {
         ASSERT_EQ(activePage(sheet), CWizEula::IDD);
         EXPECT_EQ(focusedId(), IDC_EULA_ACCEPT);
@@ -181,6 +210,90 @@ TEST_F(RegistrationWizardOnDesktop, EachPageGivesTheFocusToItsFirstControlSoThat
         ASSERT_EQ(activePage(sheet), CWizWelcome::IDD);
         EXPECT_EQ(focusedId(), IDC_PURCHASE_DATE);
     });
+}
+
+// Tab and Shift+Tab move on from every field of the owner page, the two
+// address lines too: each field holds only what was typed into it, and so
+// does the record that goes to the server.
+TEST_F(RegistrationWizardOnDesktop, TabAndShiftTabMoveFromFieldToFieldAndEachKeepsItsOwnText) {
+    // In tab order after the title list; the country list is only passed.
+    const std::pair<int, const char*> fields[] = {
+        {IDC_FIRST_NAME, "Mary"},
+        {IDC_SURNAME, "Example"},
+        {IDC_ADDRESS1, "1 High St"},
+        {IDC_ADDRESS2, "Flat 2"},
+        {IDC_TOWN, "Leeds"},
+        {IDC_COUNTY, "West Yorkshire"},
+        {IDC_POSTCODE, "LS1 1AA"},
+        {IDC_COUNTRY_LIST, ""},
+        {IDC_DAY_PHONE, "0113 496 0000"},
+        {IDC_EVENING_PHONE, "0113 496 0001"},
+        {IDC_MOBILE_PHONE, "07700 900000"},
+        {IDC_FAX, "0113 496 0002"},
+        {IDC_EMAIL, "mary@example.invalid"},
+        {IDC_EMAIL_CONFIRMATION, "mary@example.invalid"},
+    };
+    const INT_PTR result = runWizard([&](CRegSheet2& sheet) {
+        reachOwnerDetails(sheet);
+        ASSERT_TRUE(desktop_testing::focusReaches(*control(sheet, IDC_TITLE_LIST)));
+        typeOnScreen(sheet, QStringLiteral("M"));
+        for (const auto& [id, text] : fields) {
+            pressKey("Tab");
+            ASSERT_TRUE(desktop_testing::focusReaches(*control(sheet, id)))
+                << "Tab to " << id << " stayed on " << focusedId();
+            typeOnScreen(sheet, QString::fromLatin1(text));
+        }
+        for (auto field = std::rbegin(fields) + 1; field != std::rend(fields); ++field) {
+            pressKey("Tab", "Shift_L");
+            ASSERT_TRUE(desktop_testing::focusReaches(*control(sheet, field->first)))
+                << "Shift+Tab to " << field->first << " stayed on " << focusedId();
+        }
+        for (const auto& [id, text] : fields) {
+            if (id != IDC_COUNTRY_LIST) {
+                EXPECT_EQ(textIn(control(sheet, id)), QString::fromLatin1(text)) << id;
+            }
+        }
+        press(sheet, ID_WIZNEXT);
+        ASSERT_EQ(activePage(sheet), CWizFinish::IDD);
+        press(sheet, ID_WIZFINISH);
+    });
+    ASSERT_EQ(result, ID_WIZFINISH);
+    EXPECT_THAT(boxes, testing::IsEmpty());
+    const std::vector<BYTE> stored = storedRecord();
+    ASSERT_EQ(stored.size(), kRegistrationRecordSize);
+    EXPECT_THAT(stored, testing::Not(testing::Contains(BYTE('\t'))));
+    EXPECT_EQ(FieldBytes(stored, record_fields::Address1), "1 High St");
+    EXPECT_EQ(FieldBytes(stored, record_fields::Address2), "Flat 2");
+    EXPECT_EQ(FieldBytes(stored, record_fields::Town), "Leeds");
+    EXPECT_EQ(FieldBytes(stored, record_fields::Postcode), "LS1 1AA");
+}
+
+// Enter presses Next on every page, also from an address line, which keeps
+// no new line, and Finish on the last page while Finish is enabled.
+TEST_F(RegistrationWizardOnDesktop, EnterPressesNextOnEveryPageAndFinishOnTheLastWhileItIsEnabled) {
+    const INT_PTR result = runWizard([&](CRegSheet2& sheet) {
+        ASSERT_EQ(activePage(sheet), CWizEula::IDD);
+        clickRadio(sheet, IDC_EULA_ACCEPT);
+        pressKey("Return");
+        ASSERT_TRUE(pageShows(sheet, CWizWelcome::IDD));
+        clickRadio(sheet, IDC_FIRST_REGISTRATION);
+        clickRadio(sheet, IDC_INFORMED);
+        pressKey("Return");
+        ASSERT_TRUE(pageShows(sheet, CWizPersonal::IDD));
+        fillOwnerDetails(sheet);
+        clickOnScreen(sheet, *control(sheet, IDC_ADDRESS1));
+        pressKey("Return");
+        ASSERT_TRUE(pageShows(sheet, CWizFinish::IDD));
+        sheet.SetWizardButtons(PSWIZB_BACK | PSWIZB_DISABLEDFINISH);
+        pressKey("Return");
+        EXPECT_TRUE(sheet.isVisible()) << "a greyed Finish is not pressed";
+        sheet.SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
+        pressKey("Return");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.isVisible(); }));
+    });
+    EXPECT_EQ(result, ID_WIZFINISH);
+    EXPECT_THAT(boxes, testing::IsEmpty());
+    EXPECT_EQ(FieldBytes(program.GetRegistrationBuffers().record, record_fields::Address1), "1 Nowhere Lane");
 }
 
 } // namespace

@@ -73,13 +73,22 @@ void clickScreenAt(QPoint point, Qt::MouseButton button) {
     deliver(display.get());
 }
 
-void pressKey(const char* name) {
+void pressKey(const char* name, const char* held) {
     const DisplayHandle display = openDisplay();
     ASSERT_TRUE(display) << "no X display";
-    const KeyCode code = XKeysymToKeycode(display.get(), XStringToKeysym(name));
+    const auto codeOf = [&](const char* key) {
+        return XKeysymToKeycode(display.get(), XStringToKeysym(key));
+    };
+    const KeyCode code = codeOf(name);
     ASSERT_NE(code, 0) << name;
+    const KeyCode heldCode = held ? codeOf(held) : 0;
+    ASSERT_TRUE(!held || heldCode != 0) << held;
+    if (held)
+        XTestFakeKeyEvent(display.get(), heldCode, True, CurrentTime);
     XTestFakeKeyEvent(display.get(), code, True, CurrentTime);
     XTestFakeKeyEvent(display.get(), code, False, CurrentTime);
+    if (held)
+        XTestFakeKeyEvent(display.get(), heldCode, False, CurrentTime);
     deliver(display.get());
 }
 

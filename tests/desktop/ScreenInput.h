@@ -17,8 +17,9 @@ namespace desktop_testing {
 void movePointer(QPoint point);
 // Moves the pointer to the point of the screen and clicks there.
 void clickScreenAt(QPoint point, Qt::MouseButton button = Qt::LeftButton);
-// A key of the keyboard by its X name ("Return", "Escape", "e"), pressed and released.
-void pressKey(const char* name);
+// A key of the keyboard by its X name ("Return", "Escape", "e"), pressed and
+// released, while the held key ("Shift_L") is down when one is given.
+void pressKey(const char* name, const char* held = nullptr);
 
 // Where the notification area shows the program's icon; none while no icon is shown.
 [[nodiscard]] std::optional<QRect> notificationIconOnScreen();

@@ -1,7 +1,8 @@
 // The settings pages' controls on the real X server, as the user reads and
-// moves them: a slider dragged to the right gives more and the record holds
-// what its position stands for, closed drop-downs show their entries whole,
-// and the database lists show their columns' headers whole.
+// moves them: a slider dragged to the right gives more, its fill grows with
+// it and the record holds what its position stands for, closed drop-downs
+// show their entries whole, and the database lists show their columns'
+// headers whole.
 
 #include "KT_SETTINGS/document/SettingsTables.h"
 #include "KT_SETTINGS/windows/MainWindow.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QSlider>
 #include <QStyle>
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -50,14 +53,44 @@ protected:
     }
 };
 
-// Where the slider draws its thumb.
-QRect thumbOf(const QSlider& slider) {
+// Where the slider draws that part of itself.
+QRect partOf(const QSlider& slider, QStyle::SubControl part) {
     struct Open : QSlider {
         using QSlider::initStyleOption;
     };
     QStyleOptionSlider option;
     static_cast<const Open&>(slider).initStyleOption(&option);
-    return slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider);
+    return slider.style()->subControlRect(QStyle::CC_Slider, &option, part, &slider);
+}
+
+QRect thumbOf(const QSlider& slider) {
+    return partOf(slider, QStyle::SC_SliderHandle);
+}
+
+// The points of the groove's middle line that the slider draws in its fill's
+// colour, left and right of its thumb.
+struct GrooveFill {
+    int leftOfThumb = 0;
+    int rightOfThumb = 0;
+};
+
+GrooveFill fillOf(QSlider& slider) {
+    const QImage drawn = slider.grab().toImage();
+    const qreal scale = drawn.devicePixelRatio();
+    const QRect groove = partOf(slider, QStyle::SC_SliderGroove);
+    const QRect thumb = thumbOf(slider);
+    const QColor fill = slider.palette().color(QPalette::Highlight);
+    GrooveFill found;
+    for (int x = groove.left(); x <= groove.right(); ++x) {
+        if (x >= thumb.left() && x <= thumb.right())
+            continue;
+        const QColor point = drawn.pixelColor(QPointF(QPointF(x, groove.center().y()) * scale).toPoint());
+        const bool filled =
+            point.hsvSaturation() > fill.hsvSaturation() / 2 && std::abs(point.hsvHue() - fill.hsvHue()) < 30;
+        if (filled)
+            ++(x < thumb.left() ? found.leftOfThumb : found.rightOfThumb);
+    }
+    return found;
 }
 
 struct SliderCase {
@@ -148,6 +181,31 @@ TEST_F(SettingsControlsOnDesktop, EverySliderDraggedToTheRightGivesMoreAndStores
             if (c.percentLabel) {
                 EXPECT_EQ(label->text(), QStringLiteral("%1 %").arg(after));
             }
+        });
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// The filled part of the groove shows what the label reads: it lies left of
+// the thumb and grows as the thumb moves right, towards more.
+TEST_F(SettingsControlsOnDesktop, EverySlidersFillGrowsToTheRightWithWhatItsPositionStandsFor) {
+    for (const SliderCase& c : kSliders) {
+        SCOPED_TRACE(c.name);
+        run(0, c.deviceType, c.prepare, [&](CMainWindow& sheet) {
+            clickTab(sheet, c.page);
+            auto* slider = control<QSlider>(sheet, c.page, c.slider);
+            ASSERT_TRUE(slider && slider->isEnabled());
+            const int middle = (slider->minimum() + slider->maximum()) / 2;
+            int filledBefore = -1;
+            for (const int position : {slider->maximum(), middle, slider->minimum()}) {
+                slider->setValue(position);
+                const GrooveFill fill = fillOf(*slider);
+                EXPECT_EQ(fill.rightOfThumb, 0) << "at position " << position;
+                EXPECT_GT(fill.leftOfThumb, filledBefore) << "at position " << position;
+                filledBefore = fill.leftOfThumb;
+            }
+            EXPECT_GT(filledBefore, slider->width() / 2) << "the whole groove at the right end";
         });
         if (HasFatalFailure())
             return;

@@ -3,14 +3,17 @@
 // inside it tab by tab, and the user's clicks and keys where they see them.
 
 #include "KT_SETTINGS/windows/MainWindow.h"
+#include "KT_SETTINGS/windows/UserPage.h"
 #include "resource_ids/SettingsIds.h"
 #include "tests/KT_SETTINGS/windows/PageHarness.h"
 #include "tests/desktop/DesktopChecks.h"
 #include "tests/desktop/LockKeysOnScreen.h"
+#include "tests/desktop/ScreenInput.h"
 #include "tests/desktop/SheetOnDesktop.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -104,6 +107,38 @@ TEST_F(SettingsSheetOnDesktop, ItsLockKeyPanesFollowTheKeyboard) {
         desktop_testing::expectLockPanesFollowTheKeys(
             [&](UINT id) { return status->GetPaneText(static_cast<int>(1 + id - ID_INDICATOR_CAPS)); });
     });
+}
+
+// The owner's address is left by Tab and Shift+Tab like any other field,
+// and Enter in it, which keeps no new line, presses the sheet's OK.
+TEST_F(SettingsSheetOnDesktop, TabLeavesTheOwnersAddressAndEnterInItPressesOk) {
+    using desktop_testing::pressKey;
+    start(0);
+    CUserPage page;
+    CPropertySheet sheet("Settings");
+    sheet.AddPage(&page);
+    const INT_PTR result = desktop_testing::runOnDesktop(
+        sheet,
+        [&] {
+            auto* address = control<QPlainTextEdit>(sheet, 0, IDC_USER_ADDRESS);
+            auto* postcode = control<QLineEdit>(sheet, 0, IDC_USER_POSTCODE);
+            ASSERT_TRUE(address && postcode);
+            clickOnScreen(sheet, *address, QPoint(address->width() / 2, address->height() / 2));
+            ASSERT_TRUE(desktop_testing::focusReaches(*address));
+            desktop_testing::typeOnScreen(sheet, QStringLiteral("1 High St"));
+            pressKey("Tab");
+            ASSERT_TRUE(desktop_testing::focusReaches(*postcode)) << "Tab stayed in the address";
+            desktop_testing::typeOnScreen(sheet, QStringLiteral("LS1 1AA"));
+            pressKey("Tab", "Shift_L");
+            ASSERT_TRUE(desktop_testing::focusReaches(*address));
+            EXPECT_EQ(address->toPlainText(), QStringLiteral("1 High St"));
+            pressKey("Return");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.isVisible(); }));
+        },
+        IDCANCEL);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(record->Address, "1 High St");
+    EXPECT_EQ(record->Postcode, "LS1 1AA");
 }
 
 } // namespace

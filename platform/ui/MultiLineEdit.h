@@ -1,0 +1,21 @@
+#pragma once
+// A dialog's multi-line edit. Tab and Shift+Tab move the focus on, as from
+// any other control of a dialog. Enter starts a new line only in an edit
+// made to keep it; in any other it presses the dialog's default button.
+
+#include <QPlainTextEdit>
+
+namespace platform::ui {
+
+class MultiLineEdit : public QPlainTextEdit {
+public:
+    MultiLineEdit(const QString& text, bool keepsEnter, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_keepsEnter;
+};
+
+} // namespace platform::ui
