@@ -1,6 +1,7 @@
 #include "platform/ui/MessageBoxes.h"
 
 #include "platform/ui/ApplicationObject.h"
+#include "platform/ui/MainWindow.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -108,11 +109,20 @@ private:
     }
 };
 
+// A box opens over the window that the user works in, else over the
+// program's main window while it shows; with neither, at the screen's centre.
+QWidget* ownerWindow() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    QWidget* main = mainWindow();
+    return main && main->isVisible() ? main : nullptr;
+}
+
 int showOnGuiThread(const std::string& text, UINT type, const std::string& caption) {
     if (auto* handler = applicationHolder<MessageBoxHandler::Handler>(kHandlerName);
         handler && handler->value)
         return handler->value(text, type);
-    return answerOf(makeMessageBox(text, type, caption, nullptr)->exec());
+    return answerOf(makeMessageBox(text, type, caption, ownerWindow())->exec());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "tests/Zorelo/program/SyncProgramFixture.h"
 #include "tests/desktop/DesktopChecks.h"
 #include "tests/desktop/ScreenInput.h"
+#include "tests/desktop/WhenShown.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,16 +20,15 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
 using namespace saplow::ids;
+using desktop_testing::WhenShown;
 
 // The first window of the class shown beside the owner, or none.
 template <typename Box> Box* boxBeside(const QWidget* owner) {
@@ -50,31 +50,6 @@ void expectOnlyBoxBeside(const QWidget* owner, const QWidget& box) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(shown, expected) << "\"" << box.windowTitle().toStdString() << "\" and nothing on top of it";
 }
-
-// A modal box runs a loop of its own, inside the test's waiting: the acts on
-// it run from that loop once the box has the focus.
-class WhenShown {
-public:
-    WhenShown(std::function<QWidget*()> find, std::function<void(QWidget&)> act)
-        : m_find(std::move(find)), m_act(std::move(act)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* box = m_find();
-            if (!box || !box->isActiveWindow())
-                return;
-            m_timer.stop();
-            m_act(*box);
-            m_done = true;
-        });
-        m_timer.start(50);
-    }
-    [[nodiscard]] bool done() const { return m_done; }
-
-private:
-    std::function<QWidget*()> m_find;
-    std::function<void(QWidget&)> m_act;
-    QTimer m_timer;
-    bool m_done = false;
-};
 
 // Every label shows its whole text.
 void expectWholeLabels(const QWidget& window) {
