@@ -4,6 +4,7 @@
 #include "platform/ui/MainWindow.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
@@ -81,31 +82,35 @@ public:
     using QMessageBox::QMessageBox;
 
 protected:
-    // The box sizes itself again on showing and on each new text.
+    // The box takes its size from its layout's minimum width, on showing and
+    // again on each new layout: the layout asks for the title's room, so the
+    // box never shows narrower, not even for a moment.
     void showEvent(QShowEvent* event) override {
+        holdWholeTitle();
         QMessageBox::showEvent(event);
-        holdWholeTitle();
     }
-    void resizeEvent(QResizeEvent* event) override {
-        QMessageBox::resizeEvent(event);
-        holdWholeTitle();
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::WindowTitleChange)
+            holdWholeTitle();
+        QMessageBox::changeEvent(event);
     }
 
 private:
     static constexpr int kFrameButtons = 4; // the icon, minimise, maximise and close
 
     void holdWholeTitle() {
+        auto* buttons = findChild<QDialogButtonBox*>();
+        if (!buttons || !layout())
+            return;
         QFont bold = font();
         bold.setBold(true);
         const QFontMetrics metrics(bold);
         int wanted = metrics.horizontalAdvance(windowTitle()) + kFrameButtons * 2 * metrics.height();
         if (const QScreen* shown = screen())
             wanted = std::min(wanted, shown->availableGeometry().width());
-        if (width() >= wanted)
-            return;
-        const int tall =
-            layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wanted) : height();
-        setFixedSize(wanted, std::max(tall, minimumSizeHint().height()));
+        // The buttons' row spans the layout's width.
+        const QMargins margins = layout()->contentsMargins();
+        buttons->setMinimumWidth(wanted - margins.left() - margins.right());
     }
 };
 

@@ -20,10 +20,13 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QResizeEvent>
+#include <QWindow>
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -176,12 +179,31 @@ TEST_F(SyncBoxesOnDesktop, TheServersTextAndTheDownloadsEndComeOneAtATimeWithWho
     EXPECT_EQ(sessionResults(), std::vector<int>{1});
 }
 
-// The captions of the suite's boxes, each program's own, over a short text.
+// The widths that boxes take while they are on the screen.
+class WidthsOnScreen : public QObject {
+public:
+    WidthsOnScreen() { qApp->installEventFilter(this); }
+    ~WidthsOnScreen() override { qApp->removeEventFilter(this); }
+    std::set<int> widths;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            if (auto* box = qobject_cast<QMessageBox*>(watched);
+                box && box->windowHandle() && box->windowHandle()->isExposed())
+                widths.insert(static_cast<QResizeEvent*>(event)->size().width());
+        return false;
+    }
+};
+
+// The captions of the suite's boxes, each program's own, over a short text:
+// the box has its whole width before it shows, so no moment cuts the title.
 TEST(SuiteMessageBoxesOnDesktop, AShortTextStillLeavesTheFrameItsWholeTitle) {
     platform::ui::MessageBoxHandler shownBoxes{nullptr};
     const char* const captions[] = {"Corvantis Sync", "Message from Corvantis", "Quorlan",
                                     "Corvantis Journeys"};
     for (const char* caption : captions) {
+        WidthsOnScreen resized;
         WhenShown box([] { return boxBeside<QMessageBox>(nullptr); },
                       [&](QWidget& shown) {
                           expectOnlyBoxBeside(nullptr, shown);
@@ -191,6 +213,7 @@ TEST(SuiteMessageBoxesOnDesktop, AShortTextStillLeavesTheFrameItsWholeTitle) {
                       });
         EXPECT_EQ(platform::ui::messageBox("Done.", MB_ICONINFORMATION, caption), IDOK) << caption;
         EXPECT_TRUE(box.done()) << caption;
+        EXPECT_THAT(resized.widths, testing::IsEmpty()) << caption << ": resized on the screen";
     }
 }
 
