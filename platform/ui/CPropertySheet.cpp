@@ -220,6 +220,7 @@ void CPropertySheet::FitToFrame(const QWidget& frame) {
     const QSize over = (natural - platform::ui::screenRoomFor(*this)).expandedTo(QSize(0, 0));
     SetPagesRoom((m_pageRoom - over).expandedTo(smallestPages));
     setMinimumSize(minimumSize().expandedTo(natural - over));
+    platform::ui::keepWithinScreen(*this);
 }
 
 void CPropertySheet::SetPagesRoom(const QSize& room) {

@@ -1,8 +1,10 @@
 #include "platform/ui/MessageBoxes.h"
 
 #include "platform/ui/ApplicationObject.h"
+#include "platform/ui/MainWindow.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
@@ -80,39 +82,52 @@ public:
     using QMessageBox::QMessageBox;
 
 protected:
-    // The box sizes itself again on showing and on each new text.
+    // The box takes its size from its layout's minimum width, on showing and
+    // again on each new layout: the layout asks for the title's room, so the
+    // box never shows narrower, not even for a moment.
     void showEvent(QShowEvent* event) override {
+        holdWholeTitle();
         QMessageBox::showEvent(event);
-        holdWholeTitle();
     }
-    void resizeEvent(QResizeEvent* event) override {
-        QMessageBox::resizeEvent(event);
-        holdWholeTitle();
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::WindowTitleChange)
+            holdWholeTitle();
+        QMessageBox::changeEvent(event);
     }
 
 private:
     static constexpr int kFrameButtons = 4; // the icon, minimise, maximise and close
 
     void holdWholeTitle() {
+        auto* buttons = findChild<QDialogButtonBox*>();
+        if (!buttons || !layout())
+            return;
         QFont bold = font();
         bold.setBold(true);
         const QFontMetrics metrics(bold);
         int wanted = metrics.horizontalAdvance(windowTitle()) + kFrameButtons * 2 * metrics.height();
         if (const QScreen* shown = screen())
             wanted = std::min(wanted, shown->availableGeometry().width());
-        if (width() >= wanted)
-            return;
-        const int tall =
-            layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wanted) : height();
-        setFixedSize(wanted, std::max(tall, minimumSizeHint().height()));
+        // The buttons' row spans the layout's width.
+        const QMargins margins = layout()->contentsMargins();
+        buttons->setMinimumWidth(wanted - margins.left() - margins.right());
     }
 };
+
+// A box opens over the window that the user works in, else over the
+// program's main window while it shows; with neither, at the screen's centre.
+QWidget* ownerWindow() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    QWidget* main = mainWindow();
+    return main && main->isVisible() ? main : nullptr;
+}
 
 int showOnGuiThread(const std::string& text, UINT type, const std::string& caption) {
     if (auto* handler = applicationHolder<MessageBoxHandler::Handler>(kHandlerName);
         handler && handler->value)
         return handler->value(text, type);
-    return answerOf(makeMessageBox(text, type, caption, nullptr)->exec());
+    return answerOf(makeMessageBox(text, type, caption, ownerWindow())->exec());
 }
 
 } // namespace

@@ -133,7 +133,8 @@ std::optional<TcpListener> TcpListener::listen(std::uint16_t port, std::string& 
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        error = failure("bind");
+        // The port named: a fixed one may be held by another program.
+        error = failure(("bind to port " + std::to_string(port)).c_str());
         return std::nullopt;
     }
     if (::listen(socket.get(), 4) != 0) {

@@ -14,12 +14,17 @@
 #include "tests/desktop/JourneyProgramOnDesktop.h"
 #include "tests/desktop/LockKeysOnScreen.h"
 #include "tests/desktop/ScreenInput.h"
+#include "tests/desktop/WhenShown.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -36,6 +41,7 @@ namespace {
 
 using namespace journey_testing;
 using namespace saplow::ids;
+using desktop_testing::WhenShown;
 
 class JourneyFrameOnDesktop : public JourneyProgramOnDesktop {
 protected:
@@ -323,6 +329,56 @@ TEST_F(JourneyFrameOnDesktop, AToolbarClickOnAStyleShowsTheListInThatStyleAndMar
                        frame->mapFromGlobal(icons.viewport()->mapToGlobal(centre)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return list.GetColumnCount() > 1; })) << "the type's journeys";
     EXPECT_TRUE(boxes.empty());
+}
+
+// The question before a journey goes opens over the frame, wherever the
+// frame is; No keeps the journey.
+TEST_F(JourneyFrameOnDesktop, TheDeleteQuestionOpensOverTheFrameAndNoKeepsTheJourney) {
+    CMainFrame* frame = startWithJourneys();
+    ASSERT_TRUE(frame);
+    platform::ui::MessageBoxHandler onScreen{nullptr};
+    // In a corner, away from the screen's centre where a box of no owner opens.
+    const QRect area = frame->screen()->availableGeometry();
+    frame->resize(area.size() / 3);
+    frame->move(area.topLeft());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->frameGeometry().topLeft() == area.topLeft(); }));
+    ASSERT_FALSE(frame->frameGeometry().contains(area.center()));
+
+    CLeftView& tree = *frame->GetLeftView();
+    HTREEITEM uncategorized = tree.GetChildItem(tree.GetRootItem());
+    tree.Expand(uncategorized);
+    HTREEITEM journey = tree.GetChildItem(uncategorized);
+    ASSERT_TRUE(journey);
+    tree.scrollToItem(journey);
+    WhenShown menu([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+                   [&](QWidget& shown) {
+                       auto& popup = static_cast<QMenu&>(shown);
+                       if (QAction* item = itemOf(popup, ID_DELETE_JOURNEY))
+                           desktop_testing::clickScreenAt(
+                               popup.mapToGlobal(popup.actionGeometry(item).center()));
+                   });
+    WhenShown question([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                       [&](QWidget& shown) {
+                           auto& box = static_cast<QMessageBox&>(shown);
+                           EXPECT_EQ(box.parentWidget(), frame) << "the frame is its owner";
+                           EXPECT_TRUE(frame->frameGeometry().contains(box.frameGeometry()))
+                               << "a box at " << box.x() << "," << box.y() << " over a frame at "
+                               << frame->x() << "," << frame->y() << " of " << frame->width() << "x"
+                               << frame->height();
+                           QAbstractButton* no = box.button(QMessageBox::No);
+                           ASSERT_TRUE(no);
+                           desktop_testing::clickScreenAt(no->mapToGlobal(no->rect().center()));
+                           // The test ends, whatever the click did.
+                           if (!QTest::qWaitFor([&] { return !box.isVisible(); })) {
+                               ADD_FAILURE() << "the click on No left the box open";
+                               box.done(QMessageBox::No);
+                           }
+                       });
+    desktop_testing::clickScreenAt(tree.viewport()->mapToGlobal(tree.visualItemRect(journey).center()),
+                                   Qt::RightButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.done() && question.done(); }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(pointRows().size(), 6u) << "No keeps the journey";
 }
 
 TEST_F(JourneyFrameOnDesktop, ItsLockKeyPanesFollowTheKeyboard) {

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -71,6 +72,16 @@ TEST_F(SheetOnSmallScreen, UserModeOpensWithinTheScreenAndTakesAChangeAndCancel)
     const INT_PTR result = run(0, [&](CMainWindow& sheet) {
         expectWithinReach(sheet);
         QTabBar* bar = sheet.GetTabControl()->tabBar();
+        // A page shown for the first time may make the sheet grow: it stays within the work area.
+        for (int tab = 0; tab < bar->count() && bar->rect().contains(bar->tabRect(tab)); ++tab) {
+            SCOPED_TRACE(testing::Message() << "tab " << tab);
+            clickOnScreen(sheet, *bar, bar->tabRect(tab).center());
+            ASSERT_EQ(sheet.GetActiveIndex(), tab);
+            // The window manager answers the growth in its own time.
+            (void)QTest::qWaitFor(
+                [&] { return sheet.screen()->availableGeometry().contains(sheet.frameGeometry()); }, 2000);
+            expectWithinReach(sheet);
+        }
         clickOnScreen(sheet, *bar, bar->tabRect(1).center());
         ASSERT_EQ(sheet.GetActiveIndex(), 1);
         auto* daylightSaving = qobject_cast<QCheckBox*>(sheet.GetPage(1)->GetDlgItem(IDC_DAYLIGHT_SAVING));

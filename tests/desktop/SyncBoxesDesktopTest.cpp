@@ -11,6 +11,7 @@
 #include "tests/Zorelo/program/SyncProgramFixture.h"
 #include "tests/desktop/DesktopChecks.h"
 #include "tests/desktop/ScreenInput.h"
+#include "tests/desktop/WhenShown.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,16 +20,18 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QTimer>
+#include <QResizeEvent>
+#include <QWindow>
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <functional>
+#include <set>
 
 namespace {
 
 using namespace saplow::ids;
+using desktop_testing::WhenShown;
 
 // The first window of the class shown beside the owner, or none.
 template <typename Box> Box* boxBeside(const QWidget* owner) {
@@ -50,31 +53,6 @@ void expectOnlyBoxBeside(const QWidget* owner, const QWidget& box) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(shown, expected) << "\"" << box.windowTitle().toStdString() << "\" and nothing on top of it";
 }
-
-// A modal box runs a loop of its own, inside the test's waiting: the acts on
-// it run from that loop once the box has the focus.
-class WhenShown {
-public:
-    WhenShown(std::function<QWidget*()> find, std::function<void(QWidget&)> act)
-        : m_find(std::move(find)), m_act(std::move(act)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* box = m_find();
-            if (!box || !box->isActiveWindow())
-                return;
-            m_timer.stop();
-            m_act(*box);
-            m_done = true;
-        });
-        m_timer.start(50);
-    }
-    [[nodiscard]] bool done() const { return m_done; }
-
-private:
-    std::function<QWidget*()> m_find;
-    std::function<void(QWidget&)> m_act;
-    QTimer m_timer;
-    bool m_done = false;
-};
 
 // Every label shows its whole text.
 void expectWholeLabels(const QWidget& window) {
@@ -201,12 +179,31 @@ TEST_F(SyncBoxesOnDesktop, TheServersTextAndTheDownloadsEndComeOneAtATimeWithWho
     EXPECT_EQ(sessionResults(), std::vector<int>{1});
 }
 
-// The captions of the suite's boxes, each program's own, over a short text.
+// The widths that boxes take while they are on the screen.
+class WidthsOnScreen : public QObject {
+public:
+    WidthsOnScreen() { qApp->installEventFilter(this); }
+    ~WidthsOnScreen() override { qApp->removeEventFilter(this); }
+    std::set<int> widths;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            if (auto* box = qobject_cast<QMessageBox*>(watched);
+                box && box->windowHandle() && box->windowHandle()->isExposed())
+                widths.insert(static_cast<QResizeEvent*>(event)->size().width());
+        return false;
+    }
+};
+
+// The captions of the suite's boxes, each program's own, over a short text:
+// the box has its whole width before it shows, so no moment cuts the title.
 TEST(SuiteMessageBoxesOnDesktop, AShortTextStillLeavesTheFrameItsWholeTitle) {
     platform::ui::MessageBoxHandler shownBoxes{nullptr};
     const char* const captions[] = {"Corvantis Sync", "Message from Corvantis", "Quorlan",
                                     "Corvantis Journeys"};
     for (const char* caption : captions) {
+        WidthsOnScreen resized;
         WhenShown box([] { return boxBeside<QMessageBox>(nullptr); },
                       [&](QWidget& shown) {
                           expectOnlyBoxBeside(nullptr, shown);
@@ -216,6 +213,7 @@ TEST(SuiteMessageBoxesOnDesktop, AShortTextStillLeavesTheFrameItsWholeTitle) {
                       });
         EXPECT_EQ(platform::ui::messageBox("Done.", MB_ICONINFORMATION, caption), IDOK) << caption;
         EXPECT_TRUE(box.done()) << caption;
+        EXPECT_THAT(resized.widths, testing::IsEmpty()) << caption << ": resized on the screen";
     }
 }
 
