@@ -172,8 +172,9 @@ TEST_F(StartUp, ASecondInstanceLeavesTheRunningOnesLogAsItIs) {
     publish(0);
     testing_support::ChildProcess first(QUORLAN_PROGRAM, {});
     ASSERT_TRUE(waitFor([] { return platform::NamedEvent::exists(kRunning); }));
-    // The running program may make its instance event before its first log line.
-    ASSERT_TRUE(waitFor([this] { return !log().empty(); }));
+    // The running program makes its instance event before its log, which it
+    // then starts anew: from that "Truncate" on, it only appends.
+    ASSERT_TRUE(waitFor([this] { return log().find("Truncate: ") != std::string::npos; }));
     const std::string running = log();
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(log().starts_with(running)) << log();

@@ -269,7 +269,14 @@ TEST_F(JourneyFrameOnDesktop, AToolbarClickOnAStyleShowsTheListInThatStyleAndMar
     const auto click = [&](UINT command) {
         QWidget* button = frame->GetToolBar()->widgetForAction(frame->GetToolBarButton(command));
         ASSERT_TRUE(button && button->isEnabled()) << command;
-        desktop_testing::clickScreenAt(button->mapToGlobal(button->rect().center()));
+        // Right after the frame shows, the window manager may still move it:
+        // the pointer first rests on the button as the X server places it.
+        const auto centre = [&] { return button->mapToGlobal(button->rect().center()); };
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            desktop_testing::movePointer(centre());
+            return QTest::qWaitFor([&] { return button->underMouse(); }, 250);
+        })) << command;
+        desktop_testing::clickScreenAt(centre());
         EXPECT_TRUE(QTest::qWaitFor([&] { return marks() == std::vector<UINT>{command}; })) << command;
     };
     const auto arrangeEnabled = [&] {
