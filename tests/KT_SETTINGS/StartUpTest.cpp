@@ -71,9 +71,8 @@ protected:
         testing_support::ChildProcess program(QUORLAN_PROGRAM, arguments);
         return program.wait();
     }
-    std::string log() const {
-        return testing_support::readFile(root.file("data") + "/Corvantis/quorlan_applog.txt");
-    }
+    std::string logFile() const { return root.file("data") + "/Corvantis/quorlan_applog.txt"; }
+    std::string log() const { return testing_support::readFile(logFile()); }
     static bool waitFor(const std::function<bool()>& done) {
         for (int i = 0; i < 100; ++i) {
             if (done())
@@ -173,8 +172,13 @@ TEST_F(StartUp, ASecondInstanceLeavesTheRunningOnesLogAsItIs) {
     testing_support::ChildProcess first(QUORLAN_PROGRAM, {});
     ASSERT_TRUE(waitFor([] { return platform::NamedEvent::exists(kRunning); }));
     // The running program makes its instance event before its log, which it
-    // then starts anew: from that "Truncate" on, it only appends.
-    ASSERT_TRUE(waitFor([this] { return log().find("Truncate: ") != std::string::npos; }));
+    // then starts anew, keeping the one it made as ".prev.txt": from then on
+    // it only appends.
+    ASSERT_TRUE(waitFor([file = logFile()] {
+        std::error_code error;
+        return std::filesystem::exists(file + ".prev.txt") &&
+               !std::filesystem::equivalent(file, file + ".prev.txt", error) && !error;
+    }));
     const std::string running = log();
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(log().starts_with(running)) << log();
