@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <thread>
 
+#include <unistd.h>
+
 using device_testing::DeviceThreadsFixture;
 
 namespace {
@@ -305,9 +307,17 @@ TEST_F(DeviceSessionTest, AReopenedPortIsOpenAgainAndTheTimerRunsAfresh) {
 }
 
 // The device's line went away without a removal notice: six tries, then the port stays shut.
+// The port is reached through a link of the test's own, which goes with the
+// device: the terminal's own number may be another test's terminal by then.
 TEST_F(DeviceSessionTest, APortThatIsGoneIsTriedSixTimesAndStaysShut) {
-    sim::PtyDevice* device = connectDevice(0);
+    sim::PtyDevice* device = startDevice(0);
     ASSERT_TRUE(device);
+    const std::string port = data.file("ttyDevice");
+    ASSERT_EQ(symlink(device->slavePath().c_str(), port.c_str()), 0);
+    startDeviceThread();
+    plugIn(port);
+    ASSERT_TRUE(dialog.waitForPost(WM_ENABLE_INTERFACE)) << log();
+    ASSERT_EQ(unlink(port.c_str()), 0);
     std::erase_if(devices, [&](const auto& held) { return held.get() == device; });
     (void)platform::PostThreadMessage(deviceThread->threadId(), WM_REOPEN_PORT, 0, 0);
     ASSERT_TRUE(waitForLog("Invalid port", "Reopening port.")) << log();
