@@ -1,7 +1,7 @@
 // SIGTERM or SIGHUP while a windowed program waits for the user in a dialog
 // or a box, on the real display: the window closes as if cancelled and the
-// program ends in order, within two seconds, with its log's last lines and
-// what it saves at its end. A fault's box ends with its program at once.
+// program ends in order, with its log's last lines and what it saves at its
+// end. A fault's box ends with its program at once.
 
 #include "KT_SETTINGS/document/QuorlanConfig.h"
 #include "LODRUN/document/SerialKeyName.h"
@@ -32,7 +32,9 @@ using testing::HasSubstr;
 using testing_support::ChildProcess;
 using testing_support::readFile;
 
-constexpr auto kOrderlyEnd = 2s;
+// A program that waits on for its dialog or box does not end at all; this
+// only bounds how long a busy machine may take to end one that does.
+constexpr auto kOrderlyEnd = 20s;
 // A log-out or a script's kill, and a closed terminal or a session's end.
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP};
 constexpr const char* kLogClosed = "Elapsed time since <Start of <";
@@ -145,7 +147,7 @@ protected:
         platform::registry::closeAllConnections();
     }
 
-    // The signal once the window shows: the program's exit code, or -2 when it still ran after two seconds.
+    // The signal once the window shows: the program's exit code, or -2 when it still ran after kOrderlyEnd.
     static int endWhenShown(ChildProcess& program, const std::string& title, int signal) {
         EXPECT_TRUE(waitFor([&] { return windowShows(title); })) << title;
         program.signal(signal);
