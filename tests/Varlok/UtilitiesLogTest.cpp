@@ -5,6 +5,7 @@
 #include "platform/fs/PathPolicy.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextCount.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@ using testing::HasSubstr;
 using testing::StartsWith;
 using testing_support::ChildProcess;
 using testing_support::helperProgram;
+using testing_support::occurrences;
 using testing_support::readFile;
 using namespace std::chrono_literals;
 
@@ -170,13 +172,6 @@ std::map<std::string, int> taggedEntries(const std::string& text) {
     for (size_t at = text.find("[w"); at != std::string::npos; at = text.find("[w", at + 1))
         ++found[text.substr(at, text.find(']', at) + 1 - at)];
     return found;
-}
-
-size_t occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 // Programs writing one log at once take it past its size limit: one of them

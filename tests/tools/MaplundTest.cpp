@@ -1,5 +1,6 @@
 #include "platform/text/StringFormat.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TextCount.h"
 #include "tests/tools/ScriptedDriverStore.h"
 #include "tests/tools/ToolTestSupport.h"
 #include "tools/Maplund/MaplundRun.h"
@@ -14,19 +15,13 @@ namespace {
 
 using testing_support::InstallFolder;
 using testing_support::MemoryOutput;
+using testing_support::occurrences;
 using testing_support::ScriptedDriverStore;
 using testing_support::WindowsTree;
 
 // "Install result: 2 0x2 needReboot: " and the like.
 std::string resultPrefix(const char* what, DWORD code) {
     return platform::formatString("%s result: %u 0x%x needReboot: ", what, code, code);
-}
-
-std::size_t countOf(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 class Maplund : public ::testing::Test {
@@ -56,9 +51,9 @@ TEST_F(Maplund, LogsEveryResultCodeOfItsTable) {
         ASSERT_EQ(run(install.argument(), store), 0);
         const std::string log = install.log();
         const std::string reboot = code == 0 ? "yes" : "no";
-        EXPECT_EQ(countOf(log, resultPrefix("Uninstall", code) + reboot + " "), 2u) << code;
-        EXPECT_EQ(countOf(log, resultPrefix("Install", code) + reboot + " "), 2u) << code;
-        EXPECT_EQ(countOf(log, "*** Unexpected return code"), 0u) << code;
+        EXPECT_EQ(occurrences(log, resultPrefix("Uninstall", code) + reboot + " "), 2u) << code;
+        EXPECT_EQ(occurrences(log, resultPrefix("Install", code) + reboot + " "), 2u) << code;
+        EXPECT_EQ(occurrences(log, "*** Unexpected return code"), 0u) << code;
     }
 }
 
@@ -124,13 +119,14 @@ TEST_F(Maplund, AFailedRegistrationSkipsBothInstallsAndAFailedCopyIsLogged) {
     ASSERT_EQ(run(install.argument(), refused), 0);
     EXPECT_NE(install.log().find("testInstall: 5 0x5 Couldn't add filepath to source list\n"),
               std::string::npos);
-    EXPECT_EQ(countOf(install.log(), "Installing: "), 0u);
+    EXPECT_EQ(occurrences(install.log(), "Installing: "), 0u);
 
     std::remove((install.folder() + "installLog.txt").c_str());
     ScriptedDriverStore copyFails;
     copyFails.copyResult = 0xE0000302;
     ASSERT_EQ(run(install.argument(), copyFails), 0);
-    EXPECT_EQ(countOf(install.log(), "InstallOne: 3758097154 0xe0000302 Couldn't copy OEM Inf file "), 2u);
+    EXPECT_EQ(occurrences(install.log(), "InstallOne: 3758097154 0xe0000302 Couldn't copy OEM Inf file "),
+              2u);
 }
 
 TEST_F(Maplund, WithoutAFolderItSaysSoAndChangesNothing) {
@@ -187,8 +183,8 @@ TEST_F(Maplund, TwoRunsOfTheProgramShareOneLog) {
     EXPECT_EQ(first.wait(), 0);
     const std::string firstLog = install.log();
     // Nothing was installed yet.
-    EXPECT_EQ(countOf(firstLog, "Uninstall result: 3758097154 0xe0000302 needReboot: no "), 2u);
-    EXPECT_EQ(countOf(firstLog, "Install result: 0 0x0 needReboot: no ERROR_SUCCESS: SUCCESS!\n"), 2u);
+    EXPECT_EQ(occurrences(firstLog, "Uninstall result: 3758097154 0xe0000302 needReboot: no "), 2u);
+    EXPECT_EQ(occurrences(firstLog, "Install result: 0 0x0 needReboot: no ERROR_SUCCESS: SUCCESS!\n"), 2u);
     EXPECT_TRUE(tree.exists("inf/oem0.inf"));
     EXPECT_TRUE(tree.exists("inf/oem1.inf"));
 
@@ -197,9 +193,9 @@ TEST_F(Maplund, TwoRunsOfTheProgramShareOneLog) {
     const std::string log = install.log();
     EXPECT_EQ(log.rfind(firstLog, 0), 0u);
     const std::string secondLog = log.substr(firstLog.size());
-    EXPECT_EQ(countOf(secondLog, "Uninstall result: 0 0x0 needReboot: no ERROR_SUCCESS: SUCCESS!\n"), 2u);
-    EXPECT_EQ(countOf(secondLog, "FTFiles begin"), 4u);
-    EXPECT_EQ(countOf(log, "Maplund: completed OK\n"), 2u);
+    EXPECT_EQ(occurrences(secondLog, "Uninstall result: 0 0x0 needReboot: no ERROR_SUCCESS: SUCCESS!\n"), 2u);
+    EXPECT_EQ(occurrences(secondLog, "FTFiles begin"), 4u);
+    EXPECT_EQ(occurrences(log, "Maplund: completed OK\n"), 2u);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "tests/Zorelo/device/DeviceThreadsFixture.h"
 #include "tests/records/RealSettingsBlock.h"
 #include "tests/support/PlantedLockLink.h"
+#include "tests/support/TextCount.h"
 
 #include <gtest/gtest.h>
 
@@ -168,9 +169,7 @@ TEST_F(UnopenableStoreWatcherTest, AFailedWaitIsLoggedAndPausedNeverSpunOn) {
     stopWatcher();
     const std::string failed = "ChangesWatcher: waitMult<*** FAILED ***>";
     const std::string written = log();
-    std::size_t failures = 0;
-    for (auto at = written.find(failed); at != std::string::npos; at = written.find(failed, at + 1))
-        ++failures;
+    const std::size_t failures = testing_support::occurrences(written, failed);
     EXPECT_GE(failures, 1u) << written;
     EXPECT_LE(failures, 30u);
 }

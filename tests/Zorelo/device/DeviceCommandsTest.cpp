@@ -18,6 +18,7 @@
 #include "platform/serial/SerialPort.h"
 #include "tests/Zorelo/device/CheckedAnswer.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/TextCount.h"
 
 #include "DatabaseDouble.h"
 #include "PortIoFixture.h"
@@ -36,6 +37,7 @@ using device_testing::checkedAnswer;
 using device_testing::ScriptedPort;
 using testing::HasSubstr;
 using testing::Not;
+using testing_support::occurrences;
 
 namespace {
 
@@ -49,13 +51,6 @@ Bytes hexBytes(const std::string& text) {
 }
 
 const Bytes kAck = {0xBB, 0xFF};
-
-std::size_t occurrences(const std::string& text, const std::string& word) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
-        ++count;
-    return count;
-}
 
 class DeviceCommandsTest : public device_testing::PortIoFixture {
 protected:

@@ -10,6 +10,7 @@
 #include "records/DeviceDetails.h"
 #include "tests/Zorelo/device/DeviceThreadsFixture.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/TextCount.h"
 
 #include <gtest/gtest.h>
 
@@ -127,11 +128,9 @@ TEST_F(DeviceThreadsFixture, TheBootLoaderIsTakenOnItsThirdAnnouncement) {
     const std::string text = log();
     const size_t taken = text.find("[SSTd] Bootloader is connected at 57600 on COM");
     ASSERT_NE(taken, std::string::npos);
-    size_t signals = 0;
-    for (size_t at = text.find("Bootloader signal received"); at < taken;
-         at = text.find("Bootloader signal received", at + 1))
-        ++signals;
-    EXPECT_EQ(signals, 3u);
+    EXPECT_EQ(
+        testing_support::occurrences(std::string_view(text).substr(0, taken), "Bootloader signal received"),
+        3u);
     EXPECT_EQ(g_dwScanMode, SCAN_MODE_BOOT_LOADER);
 }
 

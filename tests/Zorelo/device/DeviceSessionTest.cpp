@@ -11,6 +11,7 @@
 #include "records/SyncMemoryValues.h"
 #include "records/WaypointRecord.h"
 #include "tests/Zorelo/device/DeviceThreadsFixture.h"
+#include "tests/support/TextCount.h"
 
 #include <gtest/gtest.h>
 
@@ -324,11 +325,7 @@ TEST_F(DeviceSessionTest, APortThatIsGoneIsTriedSixTimesAndStaysShut) {
     const std::string written = log();
     const size_t start = written.find("Reopening port.");
     const std::string reopening = written.substr(start, written.find("Invalid port", start) - start);
-    size_t tries = 0;
-    for (size_t at = reopening.find("BackgroundThread:OpenComPort"); at != std::string::npos;
-         at = reopening.find("BackgroundThread:OpenComPort", at + 1))
-        ++tries;
-    EXPECT_EQ(tries, 6u) << reopening;
+    EXPECT_EQ(testing_support::occurrences(reopening, "BackgroundThread:OpenComPort"), 6u) << reopening;
     EXPECT_EQ(written.find("Reopening port succeeded."), std::string::npos);
     EXPECT_EQ(written.find("[BGTd] TimerThread (2)"), std::string::npos);
     EXPECT_TRUE(IsPortInvalid());

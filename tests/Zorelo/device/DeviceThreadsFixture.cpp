@@ -10,6 +10,7 @@
 #include "platform/messages/ThreadMessages.h"
 #include "platform/registry/Registry.h"
 #include "platform/udev/SerialPortInfo.h"
+#include "tests/support/TextCount.h"
 
 #include <thread>
 
@@ -77,13 +78,7 @@ void DeviceThreadsFixture::stopDeviceThread() {
 }
 
 void DeviceThreadsFixture::startWatcher() {
-    const auto watching = [this] {
-        const std::string whole = log();
-        size_t count = 0;
-        for (size_t at = whole.find(kWatching); at != std::string::npos; at = whole.find(kWatching, at + 1))
-            ++count;
-        return count;
-    };
+    const auto watching = [this] { return testing_support::occurrences(log(), kWatching); };
     const size_t before = watching();
     watcherThread = BeginThread(ChangesWatcher, "ChangesWatcher", &watcherControl, nullptr, false);
     ASSERT_TRUE(watcherThread);

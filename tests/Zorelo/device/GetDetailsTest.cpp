@@ -3,11 +3,13 @@
 #include "ScriptedPort.h"
 #include "tests/Zorelo/device/CheckedAnswer.h"
 #include "tests/support/ProgramLogFixture.h"
+#include "tests/support/TextCount.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using device_testing::ScriptedPort;
+using testing_support::occurrences;
 
 namespace {
 
@@ -17,13 +19,6 @@ const std::vector<BYTE> kDetailsRequest = {0x01, 0x01, 0x01, 0x00, 0x00, 0xFF, 0
 std::vector<BYTE> detailsAnswer(BYTE last = 0xFF) {
     const std::vector<BYTE> body = {0x12, 0x34, 0x56, 0x78, 0x27, 0x0A, 1, 2, 3, 4, 0, 0, 0x00, 0x01};
     return device_testing::checkedAnswer(0x01, body, last);
-}
-
-size_t occurrences(const std::string& text, const std::string& word) {
-    size_t count = 0;
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
-        ++count;
-    return count;
 }
 
 class GetDetailsTest : public device_testing::ProgramLogFixture {

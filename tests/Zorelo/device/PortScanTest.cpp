@@ -9,12 +9,14 @@
 #include "tests/Zorelo/device/DeviceThreadsFixture.h"
 #include "tests/Zorelo/device/PortIoFixture.h"
 #include "tests/Zorelo/device/ScriptedPort.h"
+#include "tests/support/TextCount.h"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 
 using device_testing::ScriptedPort;
+using testing_support::occurrences;
 
 namespace {
 
@@ -22,13 +24,6 @@ constexpr DWORD kCom = 7;
 
 std::vector<BYTE> bytesOf(std::string_view text) {
     return {text.begin(), text.end()};
-}
-
-size_t occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 int g_closes = 0;

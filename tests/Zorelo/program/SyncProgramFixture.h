@@ -17,6 +17,7 @@
 #include "sim/server/ScriptedUpdate.h"
 #include "sim/server/SyncServer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TextCount.h"
 
 #include <QTest>
 
@@ -102,15 +103,7 @@ protected:
 
     [[nodiscard]] bool waitForLog(const std::string& text, int occurrences = 1,
                                   std::chrono::milliseconds timeout = kPatience) {
-        return QTest::qWaitFor(
-            [&] {
-                const std::string written = log();
-                int seen = 0;
-                for (auto at = written.find(text); at != std::string::npos; at = written.find(text, at + 1))
-                    ++seen;
-                return seen >= occurrences;
-            },
-            static_cast<int>(timeout.count()));
+        return QTest::qWaitFor([&] { return count(text) >= occurrences; }, static_cast<int>(timeout.count()));
     }
 
     // The results the dialog took, in order.
@@ -133,11 +126,7 @@ protected:
     }
 
     [[nodiscard]] int count(const std::string& text) const {
-        const std::string written = log();
-        int seen = 0;
-        for (auto at = written.find(text); at != std::string::npos; at = written.find(text, at + 1))
-            ++seen;
-        return seen;
+        return static_cast<int>(testing_support::occurrences(log(), text));
     }
 
     // A sibling program's key: its path as the default value, English in "Lang".
