@@ -12,11 +12,13 @@
 #include "platform/registry/Registry.h"
 #include "records/SettingsBlock.h"
 #include "resource_ids/SyncIds.h"
+#include "tests/desktop/ScreenInput.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -53,30 +55,11 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds patien
     return true;
 }
 
-std::vector<std::string> outputLines(const std::string& program, const std::vector<std::string>& arguments) {
-    ChildProcess child(program, arguments);
-    std::vector<std::string> lines;
-    while (const std::optional<std::string> line = child.readLine(5s))
-        lines.push_back(*line);
-    (void)child.wait();
-    return lines;
-}
-
-// Some window whose title begins with the text is mapped on the display.
+// Some window whose title begins with the text is shown on the display.
 bool windowShows(const std::string& title) {
-    for (const std::string& line : outputLines("/usr/bin/xwininfo", {"-root", "-tree"})) {
-        const auto named = line.find(" \"" + title);
-        if (named == std::string::npos)
-            continue;
-        const auto id = line.find("0x");
-        if (id == std::string::npos || id > named)
-            continue;
-        for (const std::string& state :
-             outputLines("/usr/bin/xwininfo", {"-id", line.substr(id, line.find(' ', id) - id)}))
-            if (state.find("Map State: IsViewable") != std::string::npos)
-                return true;
-    }
-    return false;
+    return std::ranges::any_of(desktop_testing::shownWindowsBottomToTop(), [&](const auto& window) {
+        return window.title.startsWith(QString::fromStdString(title));
+    });
 }
 
 class ProgramEnd : public testing::Test {
