@@ -14,6 +14,7 @@
 #include "tests/desktop/JourneyProgramOnDesktop.h"
 #include "tests/desktop/LockKeysOnScreen.h"
 #include "tests/desktop/ScreenInput.h"
+#include "tests/desktop/StackingHistory.h"
 #include "tests/desktop/WhenShown.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
@@ -30,8 +31,6 @@
 #include <QToolBar>
 
 #include <gtest/gtest.h>
-
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -134,17 +133,12 @@ TEST_F(JourneyFrameOnDesktop, TheMessagePaneReturnsToTheIdlePromptAfterTheFilter
     EXPECT_TRUE(QTest::qWaitFor([&] { return message() == "Ready"; })) << message();
 }
 
-// Where the sync program's main window stands against the frame on the screen.
-enum class SyncWindow { Hidden, BelowTheFrame, AboveTheFrame };
-
-SyncWindow syncWindowPlace(const QWidget& frame) {
-    bool frameSeen = false;
-    for (const desktop_testing::ManagedWindow& window : desktop_testing::shownWindowsBottomToTop()) {
-        frameSeen = frameSeen || window.id == frame.winId();
+// The sync program's main window while the screen shows it; 0 while it does not.
+unsigned long shownSyncWindow() {
+    for (const desktop_testing::ManagedWindow& window : desktop_testing::shownWindowsBottomToTop())
         if (window.title == QLatin1String("Corvantis Sync") && !window.modal)
-            return frameSeen ? SyncWindow::AboveTheFrame : SyncWindow::BelowTheFrame;
-    }
-    return SyncWindow::Hidden;
+            return window.id;
+    return 0;
 }
 
 bool syncBoxShows() {
@@ -169,18 +163,19 @@ TEST_F(JourneyFrameOnDesktop, TheHandOverShowsTheSyncProgramsWindowAboveTheFrame
                    syncLog().find("further timer reporting disabled") != std::string::npos;
         },
         60000));
-    EXPECT_EQ(syncWindowPlace(*frame), SyncWindow::Hidden);
-    // The windows of both programs come and go while the frame's box shows.
-    bool shownAbove = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        shownAbove = shownAbove || syncWindowPlace(*frame) == SyncWindow::AboveTheFrame;
-    });
-    watch.start(5);
+    EXPECT_EQ(shownSyncWindow(), 0u);
+    // The windows of both programs come and go while the frame's box shows:
+    // the sync window may stand above the frame for a few milliseconds only.
+    desktop_testing::StackingHistory stacking;
+    unsigned long syncWindow = 0;
+    const auto shownAbove = [&] {
+        syncWindow = syncWindow != 0 ? syncWindow : shownSyncWindow();
+        return syncWindow != 0 && stacking.everAbove(syncWindow, frame->winId());
+    };
     QString closing;
     whenModalShows([&](QWidget* box) {
         closing = box->windowTitle();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shownAbove; }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor(shownAbove, 60000));
         EXPECT_TRUE(QTest::qWaitFor([] { return syncBoxShows(); }, 60000)) << "the mileage command's box";
     });
     QWidget* download = frame->GetToolBar()->widgetForAction(frame->GetToolBarButton(ID_DOWNLOAD_MILEAGE));
