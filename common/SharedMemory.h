@@ -16,6 +16,7 @@
 #include "platform/sync/WaitTimeout.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,12 +37,12 @@ public:
     // Called once the block is open, while the lock is not held.
     using OpenCallback = void (*)(CSharedMemory* memory);
     // Where the store's log lines go; null for a store that writes none.
-    using LogWriter = int (*)(const std::string& text, int level);
+    using LogWriter = std::function<int(const std::string& text, int level)>;
 
     // Creates or opens the block; usable when IsOpen. A later opener gets the
     // creator's size, whatever size it names.
     CSharedMemory(const std::string& blockName, DWORD size, OpenCallback callback = nullptr,
-                  LogWriter log = &LogMessage);
+                  LogWriter log = static_cast<int (*)(const std::string&, int)>(&LogMessage));
     ~CSharedMemory() = default;
     CSharedMemory(const CSharedMemory&) = delete;
     CSharedMemory& operator=(const CSharedMemory&) = delete;

@@ -2,6 +2,7 @@
 
 #include "Zorelo/device/DeviceThreadPosts.h"
 #include "Zorelo/frames/RequestFrames.h"
+#include "Zorelo/shell/StopRequest.h"
 #include "common/LoggedPosts.h"
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
@@ -36,6 +37,8 @@ public:
         // The values are looked at from now on: a change made between two waits is not missed.
         (void)m_memory.WaitForMultipleValuesChanges(kWatched, FALSE, 0);
         LogFormat(TRACE_DEBUG2, "%s: watching", kName);
+        if (StopRequestCount(m_memory) != m_control.stopRequestsBeforeStart)
+            OnStop(platform::formatString("%s: stop requested while the program started", kName));
         while (!m_control.stopRequested) {
             const DWORD result = m_memory.WaitForMultipleValuesChanges(kWatched, FALSE, kWatchSlice.count());
             if (result == platform::WAIT_TIMEOUT)

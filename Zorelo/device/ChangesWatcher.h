@@ -12,6 +12,9 @@
 // end, which it does within one wait slice.
 struct ChangesWatcherControl {
     DeviceThreadsDialog& dialog;
+    // The stop requests counted before the program claimed its instance:
+    // one raised since, even before the watcher looks, ends the program.
+    DWORD stopRequestsBeforeStart;
     std::atomic<bool> stopRequested{false};
 };
 

@@ -102,10 +102,20 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
     // Only the program that goes on to run keeps the running one's log as the
     // ".prev" copy; a second program and a request append to the log.
     const bool normalStart = !switches.startService && !switches.stopRequest;
-    if (normalStart)
+    if (normalStart) {
+        // Held from before the instance is claimed, so a stop request from
+        // then on stays in the store, and counted then, so it is not missed.
+        m_startStore.emplace(
+            kSyncMemoryName, kSyncMemorySize, nullptr,
+            [this](const std::string& text, int level) { return LogOnceLogged(text, level); });
+        m_stopRequestsBeforeStart = StopRequestCount(*m_startStore);
         m_instance = acquireSyncInstance();
+    }
     if (!MakeLog(normalStart && m_instance))
         return StartOutcome::Failed;
+    for (const auto& [text, level] : m_linesBeforeTheLog)
+        LogMessage(text, level);
+    m_linesBeforeTheLog.clear();
     if (::chdir(m_pUtils->GetExeDir().c_str()) != 0) {
         LogFormat(TRACE_ERROR, "SetCurrentDirectory %s failed, err: %d", m_pUtils->GetExeDir().c_str(),
                   errno);
@@ -138,13 +148,19 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
         ReportUnusableObjects(IDS_UNUSABLE_OBJECT_FOLDER, m_instance.error);
         return StartOutcome::Refused;
     }
-    // Held until the dialog holds its own; the threads open theirs later.
-    const CSharedMemory store(kSyncMemoryName, kSyncMemorySize);
-    if (!store.IsOpen()) {
-        ReportUnusableObjects(IDS_UNUSABLE_SHARED_MEMORY, store.GetLastError());
+    if (!m_startStore->IsOpen()) {
+        ReportUnusableObjects(IDS_UNUSABLE_SHARED_MEMORY, m_startStore->GetLastError());
         return StartOutcome::Refused;
     }
     return StartMainDialog() ? StartOutcome::Run : StartOutcome::Failed;
+}
+
+// What is told before the log exists waits for it.
+int CTorvaSyncApp::LogOnceLogged(const std::string& text, int level) {
+    if (m_pUtils)
+        return LogMessage(text, level);
+    m_linesBeforeTheLog.emplace_back(text, level);
+    return 0;
 }
 
 BOOL CTorvaSyncApp::MakeLog(bool rotate) {
@@ -258,11 +274,14 @@ void CTorvaSyncApp::LoadResources() {
 // A request from a terminal or a script: what went wrong goes to the log and
 // to the error output, as no screen shows a box.
 StartOutcome CTorvaSyncApp::RequestStop() {
+    // Asked first: a program that claimed its instance before this counted
+    // its requests before that, so it sees this one.
+    const bool programRuns = syncInstanceRuns().value_or(true);
     const StopRequestSent request = SendStopRequest();
     if (!request.sent)
         return RequestFailed(UnusableObjectsText(IDS_STOP_REQUEST_NOT_SENT, request.error));
     m_pUtils->WriteToLog("Service stop requested", true);
-    if (!WaitForSyncProgramEnd(request.runningProcess, kStopRequestExitWait))
+    if (programRuns && !WaitForSyncProgramEnd(kStopRequestExitWait))
         return RequestFailed(Translation(IDS_STOP_REQUEST_NOT_ENDED));
     return StartOutcome::Done;
 }

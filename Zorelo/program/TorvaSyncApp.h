@@ -7,6 +7,7 @@
 #include "Varlok/CMenuMap.h"
 #include "Zorelo/shell/SyncInstance.h"
 #include "Zorelo/shell/SyncShell.h"
+#include "common/SharedMemory.h"
 #include "platform/threads/AutoResetEvent.h"
 #include "platform/ui/ResourceChain.h"
 
@@ -14,6 +15,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CConfigSyncReg;
 class CTorvaSyncDlg;
@@ -68,12 +71,15 @@ public:
     BOOL GetResourceFileInfo(std::string& text) const;
     // Held from start-up on by the program that runs; nothing in a second one.
     [[nodiscard]] const SyncInstanceClaim& InstanceClaim() const { return m_instance; }
+    // The stop requests raised before the instance was claimed; any beyond them end the program.
+    [[nodiscard]] DWORD StopRequestsBeforeStart() const { return m_stopRequestsBeforeStart; }
     // Zeroes the registration record and document buffers.
     void ZeroRegDocs(const char* caller);
 
 private:
     StartOutcome RunStartUp(std::span<const std::string> arguments);
     BOOL MakeLog(bool rotate);
+    int LogOnceLogged(const std::string& text, int level);
     BOOL LoadConfiguration();
     BOOL LoadTranslations();
     void LoadResources();
@@ -87,6 +93,9 @@ private:
     BOOL StartMainDialog();
     void FailStart();
 
+    std::vector<std::pair<std::string, int>> m_linesBeforeTheLog;
+    std::optional<CSharedMemory> m_startStore;
+    DWORD m_stopRequestsBeforeStart = 0;
     SyncInstanceClaim m_instance;
     std::unique_ptr<CUtilities> m_pUtils;
     platform::AutoResetEvent m_exitEvent;

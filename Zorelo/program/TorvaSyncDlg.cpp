@@ -232,7 +232,7 @@ void CTorvaSyncDlg::StartDeviceThreads() {
     m_pBackgroundThread = BeginThread(BackgroundThread, "[DLG ] BackgroundThread",
                                       static_cast<DeviceThreadsDialog*>(this), nullptr, false);
     (void)m_SharedMemory.AddValue("CommandData", kCommandDataSize, nullptr);
-    m_watcherControl.reset(new ChangesWatcherControl{*this});
+    m_watcherControl.reset(new ChangesWatcherControl{*this, m_app.StopRequestsBeforeStart()});
     m_pChangesWatcher =
         BeginThread(ChangesWatcher, "[DLG ] ChangesWatcher", m_watcherControl.get(), nullptr, false);
 }

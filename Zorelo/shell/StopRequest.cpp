@@ -1,10 +1,8 @@
 #include "Zorelo/shell/StopRequest.h"
 
-#include "common/SharedMemory.h"
-#include "platform/process/ProcessEnd.h"
-#include "records/SyncMemoryValues.h"
+#include "Zorelo/shell/SyncInstance.h"
 
-#include <sys/types.h>
+#include <thread>
 
 namespace {
 
@@ -17,26 +15,32 @@ constexpr auto kLookInterval = std::chrono::milliseconds(50);
 StopRequestSent SendStopRequest() {
     CSharedMemory memory(kSyncMemoryName, kSyncMemorySize);
     if (!memory.IsOpen())
-        return {false, memory.GetLastError(), 0};
-    const DWORD running = memory.GetDwordValue(kProcessIdValue, 0);
+        return {false, memory.GetLastError()};
     // Refused without effect when an earlier request added it.
     (void)memory.AddDwordValue(kStopValue, 0);
     if (!memory.InterlockedIncrement(kStopValue))
-        return {false, memory.GetLastError(), 0};
-    return {true, 0, running};
+        return {false, memory.GetLastError()};
+    return {true, 0};
 }
 
-bool WaitForSyncProgramEnd(DWORD processId, std::chrono::milliseconds wait) {
-    if (processId == 0)
-        return true;
+bool WaitForSyncProgramEnd(std::chrono::milliseconds wait) {
     CSharedMemory memory(kSyncMemoryName, kSyncMemorySize);
-    // Without the store only the process's end tells.
-    const auto published = [&] {
-        return !memory.IsOpen() || memory.GetDwordValue(kProcessIdValue, 0) == processId;
+    // A program still starting has published nothing yet; its instance lock tells all the same.
+    DWORD published = 0;
+    const auto ended = [&] {
+        if (!syncInstanceRuns().value_or(true))
+            return true;
+        const DWORD now = memory.IsOpen() ? memory.GetDwordValue(kProcessIdValue, 0) : 0;
+        if (published != 0 && now != published)
+            return true;
+        published = now;
+        return false;
     };
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (!platform::process::waitForProcessEnd(static_cast<pid_t>(processId), kLookInterval) && published())
+    while (!ended()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
+        std::this_thread::sleep_for(kLookInterval);
+    }
     return true;
 }

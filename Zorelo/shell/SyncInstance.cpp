@@ -14,14 +14,18 @@ SyncInstanceClaim refused() {
     return {std::nullopt, platform::lastError()};
 }
 
+// Opened close-on-exec, so the programs the sync program starts never hold it.
+platform::UniqueFd openInstanceFile() {
+    const std::optional<std::string> folder = platform::syncObjectFolder();
+    if (!folder)
+        return {};
+    return platform::openSyncObjectFile(*folder, kInstanceKind, kInstanceName);
+}
+
 } // namespace
 
 SyncInstanceClaim acquireSyncInstance() {
-    const std::optional<std::string> folder = platform::syncObjectFolder();
-    if (!folder)
-        return refused();
-    // Opened close-on-exec, so the programs the sync program starts never hold it.
-    platform::UniqueFd file = platform::openSyncObjectFile(*folder, kInstanceKind, kInstanceName);
+    platform::UniqueFd file = openInstanceFile();
     if (!file)
         return refused();
     switch (platform::tryLockFile(file.get(), LOCK_EX)) {
@@ -33,4 +37,19 @@ SyncInstanceClaim acquireSyncInstance() {
         break;
     }
     return refused();
+}
+
+std::optional<bool> syncInstanceRuns() {
+    const platform::UniqueFd file = openInstanceFile();
+    if (!file)
+        return std::nullopt;
+    switch (platform::tryLockFile(file.get(), LOCK_SH)) {
+    case platform::FileLockTry::Taken:
+        return false;
+    case platform::FileLockTry::Busy:
+        return true;
+    case platform::FileLockTry::Failed:
+        break;
+    }
+    return std::nullopt;
 }

@@ -26,3 +26,6 @@ struct SyncInstanceClaim {
 };
 
 [[nodiscard]] SyncInstanceClaim acquireSyncInstance();
+// Whether a sync program holds its instance, asked with a shared lock that is
+// let go at once; nothing, with the last error set, when it cannot be told.
+[[nodiscard]] std::optional<bool> syncInstanceRuns();

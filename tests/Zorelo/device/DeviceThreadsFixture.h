@@ -81,7 +81,8 @@ protected:
     TestDialog dialog;
     std::vector<std::unique_ptr<sim::PtyDevice>> devices;
     std::unique_ptr<platform::WorkerThread> deviceThread;
-    ChangesWatcherControl watcherControl{dialog};
+    // The fixture's store starts without requests.
+    ChangesWatcherControl watcherControl{dialog, 0};
     std::unique_ptr<platform::WorkerThread> watcherThread;
 
 private:

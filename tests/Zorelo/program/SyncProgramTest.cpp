@@ -639,6 +639,29 @@ TEST_F(SyncProgramTest, ALogLockThatIsNeverLetGoStopsNothing) {
     EXPECT_THAT(readFile(logFile), HasSubstr("Shutting down"));
 }
 
+// A stop request at any moment of the start, even before the program
+// watches for one, ends it; the request returns once it has ended. A first
+// start imports the settings beside the program and waits before it reads
+// them again: the moments, counted from its first log line, fall in there.
+class StopRequestWhileStarting : public SyncProgramTest, public testing::WithParamInterface<int> {};
+
+TEST_P(StopRequestWhileStarting, EndsTheProgramAndReturnsOnceItHasEnded) {
+    const std::string logFile = syncProgramLogFile();
+    ASSERT_FALSE(logFile.empty());
+    testing_support::ChildProcess program(ZORELO_PROGRAM, {});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return readFile(logFile).find("Error file: ") != std::string::npos; },
+        static_cast<int>(std::chrono::milliseconds(sync_program_testing::kPatience).count())));
+    QTest::qWait(GetParam());
+    testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
+    EXPECT_EQ(stopper.waitFor(sync_program_testing::kPatience), 0) << readFile(logFile);
+    EXPECT_EQ(program.waitFor(sync_program_testing::kPatience), 0) << readFile(logFile);
+    EXPECT_THAT(readFile(logFile), HasSubstr("Shutting down"));
+}
+
+INSTANTIATE_TEST_SUITE_P(MillisecondsAfterTheLogBegan, StopRequestWhileStarting,
+                         testing::Values(0, 100, 300, 600));
+
 // A program killed outright leaves its window's socket behind; the next one
 // starts all the same, and a sibling's post reaches it.
 TEST_F(SyncProgramTest, AWindowSocketLeftByAKilledProgramStopsNeitherTheNextStartNorAPost) {
