@@ -110,8 +110,12 @@ private:
     std::string ComposeEntry(std::string_view text, bool stamp);
     // Ends the log held open as held (-1 when it could not be opened) with
     // the reason's "Truncate" entry and puts a new one, its header and the
-    // same entry, in its place; the old one is kept as ".prev.txt".
-    void StartAnew(int held, const char* reason);
+    // same entry, in its place; the old one is kept as ".prev.txt". False,
+    // with errno set, when the log stays as it was.
+    bool StartAnew(int held, const char* reason);
+    // Starts the log held open as held anew once it is past the size limit.
+    void StartAnewPastLimit(int held);
+    void TellWriteFailure(int error);
     [[nodiscard]] std::string FormatInterval(std::chrono::seconds span) const;
     [[nodiscard]] std::string FormatInterval(DWORD milliseconds) const;
     [[nodiscard]] std::string FormatIntervalSeconds(LONG seconds) const;
@@ -130,6 +134,9 @@ private:
     std::time_t m_tPreviousStamp = 0;
     long m_lPreviousStampOffset = 0; // the zone's offset from UTC then
     bool m_bLogCreated = false;
+    // The size past which a log that could not be started anew is tried again; 0 until then.
+    long long m_llStartAnewAgainPast = 0;
+    bool m_bWriteFailureTold = false;
     bool m_bValid = false;
     std::string m_strProgramFolder;
     std::string m_strSmtpServer;

@@ -11,11 +11,13 @@
 #include "platform/fs/WriteAll.h"
 #include "platform/text/StringFormat.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,7 +105,8 @@ bool moveLog(const std::string& log, const std::string& archive) {
 // Puts a new log with the content in the log's place in one rename and
 // keeps the log that was there as ".prev.txt", linked under that name
 // first, so that the path never lacks a log for other writers to open.
-// False when that cannot be done; the old ".prev.txt" may then be gone.
+// False, with errno set, when that cannot be done; the old ".prev.txt" may
+// then be gone.
 bool replaceLog(const std::string& log, const std::string& content) {
     std::string fresh = log + ".XXXXXX";
     platform::UniqueFd fd(mkostemp(fresh.data(), O_CLOEXEC));
@@ -117,19 +120,50 @@ bool replaceLog(const std::string& log, const std::string& content) {
         replaced = (link(log.c_str(), previous.c_str()) == 0 || errno == ENOENT) &&
                    rename(fresh.c_str(), log.c_str()) == 0;
     }
-    if (!replaced)
+    if (!replaced) {
+        const int error = errno;
         unlink(fresh.c_str());
+        errno = error;
+    }
     return replaced;
 }
 
-bool outgrown(int fd) {
+std::optional<off_t> fileSize(int fd) {
     struct stat status {};
-    return fstat(fd, &status) == 0 && status.st_size > kLogSizeLimit;
+    return fstat(fd, &status) == 0 ? std::optional(status.st_size) : std::nullopt;
 }
 
 std::string systemErrorText(DWORD code) {
     auto text = platform::errorText(code);
     return text ? *text : platform::formatString("error %u", code);
+}
+
+std::string errnoText(int error) {
+    return systemErrorText(platform::errorFromErrno(error));
+}
+
+std::string truncateText(const char* reason) {
+    return platform::formatString("%s: %s", "Truncate", reason);
+}
+
+std::string cannotStartAnewText(const std::string& truncation, const std::string& log, int error) {
+    return platform::formatString("%s: the log %s cannot be started anew, it goes on: %s", truncation.c_str(),
+                                  log.c_str(), errnoText(error).c_str());
+}
+
+// Appends the bytes whole or not at all where that can be had: a writer
+// whose turn it is cuts off what a failed write left, as no other writer
+// appended meanwhile. False with errno set when they did not go in.
+bool appendWhole(const OpenLog& log, std::string_view bytes) {
+    const std::optional<off_t> before =
+        log.turn == LogTurn::taken ? fileSize(log.fd.get()) : std::optional<off_t>();
+    if (platform::writeAll(log.fd.get(), bytes))
+        return true;
+    const int error = errno;
+    if (before)
+        (void)ftruncate(log.fd.get(), *before);
+    errno = error;
+    return false;
 }
 
 } // namespace
@@ -138,18 +172,23 @@ bool CUtilities::CreateLog() {
     std::lock_guard lock(g_logLock);
     std::string diagnostic;
     if (DirectoryExists(GetDirPath(m_strLogFile), diagnostic, false)) {
+        struct stat earlier {};
+        const bool existed = lstat(m_strLogFile.c_str(), &earlier) == 0;
         const OpenLog log = openLogForWriting(m_strLogFile, O_APPEND | O_CREAT);
         if (!log.fd) {
-            const DWORD code = platform::errorFromErrno(errno);
-            std::string reason = systemErrorText(code).substr(0, 999);
             platform::appendFormat(diagnostic, "Unable to open the log file: <%s>\n%s", m_strLogFile.c_str(),
-                                   reason.c_str());
+                                   errnoText(errno).substr(0, 999).c_str());
         } else {
             // A log left by an earlier run keeps no wider mode than a new one.
             (void)fchmod(log.fd.get(), kLogMode);
             m_bLogCreated = true;
-            if (platform::writeAll(log.fd.get(), HeaderEntries()))
+            if (appendWhole(log, HeaderEntries()))
                 return true;
+            platform::appendFormat(diagnostic, "Unable to write the log file: <%s>\n%s", m_strLogFile.c_str(),
+                                   errnoText(errno).substr(0, 999).c_str());
+            // A start that failed leaves no empty log of its own behind.
+            if (!existed && fileSize(log.fd.get()) == off_t{0})
+                unlink(m_strLogFile.c_str());
         }
     }
     throw CUtilitiesException(
@@ -188,13 +227,41 @@ bool CUtilities::WriteToLog(std::string_view text, bool stamp) {
 
     const std::string entry = ComposeEntry(text, stamp);
     const OpenLog log = openLogForWriting(m_strLogFile, O_APPEND);
-    if (!log.fd || !platform::writeAll(log.fd.get(), entry))
+    if (!log.fd || !appendWhole(log, entry)) {
+        TellWriteFailure(errno);
         return false;
+    }
     // Only a writer whose turn it is starts the log anew, so one writer does
     // it once; one that wrote without its turn leaves it to the next.
-    if (log.turn == LogTurn::taken && outgrown(log.fd.get()))
-        StartAnew(log.fd.get(), "size limit reached");
+    if (log.turn == LogTurn::taken)
+        StartAnewPastLimit(log.fd.get());
     return true;
+}
+
+// Told once, where the user sees it: the log itself cannot say it.
+void CUtilities::TellWriteFailure(int error) {
+    if (m_bWriteFailureTold)
+        return;
+    m_bWriteFailureTold = true;
+    std::fprintf(stderr, "%s: the log %s cannot be written: %s\n", "CUtilities::WriteToLog",
+                 m_strLogFile.c_str(), errnoText(error).c_str());
+}
+
+// A log that cannot be started anew goes on and says so once; it is tried
+// again only when it has grown by another limit's worth.
+void CUtilities::StartAnewPastLimit(int held) {
+    const std::optional<off_t> size = fileSize(held);
+    if (!size || *size <= std::max<off_t>(kLogSizeLimit, m_llStartAnewAgainPast))
+        return;
+    constexpr const char* kReason = "size limit reached";
+    if (StartAnew(held, kReason)) {
+        m_llStartAnewAgainPast = 0;
+        return;
+    }
+    const std::string told = cannotStartAnewText(truncateText(kReason), m_strLogFile, errno);
+    m_llStartAnewAgainPast = *size + kLogSizeLimit;
+    (void)platform::writeAll(held, ComposeEntry(told, true));
+    std::fprintf(stderr, "%s\n", told.c_str());
 }
 
 bool CUtilities::WriteToLogFromSignal(std::string_view line) {
@@ -220,25 +287,28 @@ std::size_t CUtilities::Stamp(std::time_t now, char* buffer, std::size_t room) {
 void CUtilities::Truncate(const char* reason) {
     std::lock_guard lock(g_logLock);
     const OpenLog log = openLogForWriting(m_strLogFile, O_APPEND);
-    StartAnew(log.fd.get(), reason ? reason : "");
-}
-
-void CUtilities::StartAnew(int held, const char* reason) {
-    const std::string text = platform::formatString("%s: %s", "Truncate", reason);
-    if (held >= 0)
-        (void)platform::writeAll(held, ComposeEntry(text, true));
-    const std::string fresh = HeaderEntries() + ComposeEntry(text, true);
-    if (replaceLog(m_strLogFile, fresh))
+    if (!reason)
+        reason = "";
+    if (StartAnew(log.fd.get(), reason))
         return;
-    if (held >= 0) {
-        // The log stays in place and goes on after a header, as a log that
-        // an earlier run left does.
-        (void)platform::writeAll(held, fresh);
+    if (log.fd) {
+        // The log stays in place and this run goes on after its header, as
+        // in a log that an earlier run left.
+        const std::string told = cannotStartAnewText(truncateText(reason), m_strLogFile, errno);
+        (void)platform::writeAll(log.fd.get(), HeaderEntries() + ComposeEntry(told, true));
+        std::fprintf(stderr, "%s\n", told.c_str());
         return;
     }
     // There was no log to keep: one is made, or why not is thrown.
     m_bValid = CreateLog();
-    WriteToLog(text, true);
+    WriteToLog(truncateText(reason), true);
+}
+
+bool CUtilities::StartAnew(int held, const char* reason) {
+    const std::string text = truncateText(reason);
+    if (held >= 0)
+        (void)platform::writeAll(held, ComposeEntry(text, true));
+    return replaceLog(m_strLogFile, HeaderEntries() + ComposeEntry(text, true));
 }
 
 bool CUtilities::RestrictFileSize(LONG limit, const char* prefix, const char* suffix,

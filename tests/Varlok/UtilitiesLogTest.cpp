@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -22,6 +23,7 @@
 
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 using testing_support::ChildProcess;
 using testing_support::helperProgram;
@@ -174,6 +176,20 @@ std::map<std::string, int> taggedEntries(const std::string& text) {
     return found;
 }
 
+// Every entry "[w<writer> <n>]" of the writers is found, and none twice.
+void expectEachEntryOnce(std::map<std::string, int> found, int writers, int entries) {
+    int missing = 0;
+    int repeated = 0;
+    for (int w = 0; w < writers; ++w)
+        for (int n = 0; n < entries; ++n) {
+            const int count = found["[w" + std::to_string(w) + " " + std::to_string(n) + "]"];
+            missing += count == 0 ? 1 : 0;
+            repeated += count > 1 ? 1 : 0;
+        }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(repeated, 0);
+}
+
 // Programs writing one log at once take it past its size limit: one of them
 // starts it anew, and every entry of each is in the log or the one before.
 TEST_F(LogTest, ProgramsThatTakeOneLogPastItsLimitTogetherLoseNoEntry) {
@@ -203,16 +219,85 @@ TEST_F(LogTest, ProgramsThatTakeOneLogPastItsLimitTogetherLoseNoEntry) {
     std::map<std::string, int> found = taggedEntries(previous);
     for (const auto& [entry, count] : taggedEntries(log))
         found[entry] += count;
-    int missing = 0;
-    int repeated = 0;
-    for (int w = 0; w < kWriters; ++w)
-        for (int n = 0; n < kEntries; ++n) {
-            const int count = found["[w" + std::to_string(w) + " " + std::to_string(n) + "]"];
-            missing += count == 0 ? 1 : 0;
-            repeated += count > 1 ? 1 : 0;
-        }
-    EXPECT_EQ(missing, 0);
-    EXPECT_EQ(repeated, 0);
+    expectEachEntryOnce(found, kWriters, kEntries);
+}
+
+// A log whose ".prev.txt" is a folder cannot be started anew: it goes on
+// after one try of each writer, which says so and why, and no entry is lost.
+TEST_F(LogTest, WritersOnALogThatCannotBeStartedAnewKeepEveryEntryAndTellItOnce) {
+    constexpr int kWriters = 3;
+    constexpr int kEntries = 2000;
+    const std::string entryBytes = std::to_string(3750); // all: about 21 MiB
+    ASSERT_TRUE(std::filesystem::create_directory(logPath + ".prev.txt"));
+    std::vector<std::unique_ptr<ChildProcess>> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.push_back(
+            std::make_unique<ChildProcess>(helperProgram("log_writer"),
+                                           std::vector<std::string>{"write", logPath, "w" + std::to_string(w),
+                                                                    std::to_string(kEntries), entryBytes},
+                                           testing_support::ErrorOutput::WithOutput));
+        ASSERT_EQ(writers.back()->readLine(), "ready");
+    }
+    for (auto& writer : writers)
+        writer->closeInput();
+    std::size_t told = 0;
+    for (auto& writer : writers) {
+        const std::string output = writer->remainingOutput();
+        EXPECT_THAT(output,
+                    HasSubstr("written " + std::to_string(kEntries) + " of " + std::to_string(kEntries)));
+        told += occurrences(output, "the log " + logPath + " cannot be started anew, it goes on: ");
+        EXPECT_EQ(writer->wait(), 0);
+    }
+
+    const std::string log = readFile(logPath);
+    EXPECT_GE(told, 1u);
+    EXPECT_LE(told, std::size_t{kWriters});
+    EXPECT_EQ(occurrences(log, "cannot be started anew"), told);
+    // Each writer's own header, and no other.
+    EXPECT_EQ(occurrences(log, "Open [Main log]"), std::size_t{kWriters});
+    EXPECT_TRUE(std::filesystem::is_directory(logPath + ".prev.txt"));
+    expectEachEntryOnce(taggedEntries(log), kWriters, kEntries);
+}
+
+// Runs the script in a mount namespace of its own, with a file system of the
+// size at the folder ("$1") and the log writer as "$2"; what they printed.
+std::string onASmallFileSystem(const std::string& folder, const std::string& size,
+                               const std::string& script) {
+    ChildProcess child("/usr/bin/unshare",
+                       {"-Urm", "sh", "-c", "mount -t tmpfs -o size=" + size + " tmpfs \"$1\" && " + script,
+                        "sh", folder, helperProgram("log_writer")},
+                       testing_support::ErrorOutput::WithOutput);
+    const std::string output = child.remainingOutput();
+    EXPECT_EQ(child.wait(), 0) << output;
+    return output;
+}
+
+// A log that cannot be begun names the cause, and leaves no empty file behind.
+TEST_F(LogTest, ALogThatCannotBeBegunOnAFullDiskSaysWhyAndLeavesNoEmptyLog) {
+    const std::string output =
+        onASmallFileSystem(folder.path(), "4k",
+                           "head -c 4096 /dev/zero >\"$1/filler\" 2>/dev/null; \"$2\" start \"$1/log.txt\"; "
+                           "echo in the folder: $(ls -A \"$1\")");
+    EXPECT_THAT(output, HasSubstr("CUtilities::CreateLog: failed\nUnable to write the log file: <" +
+                                  folder.path() + "/log.txt>\nThere is not enough space on the disk."));
+    EXPECT_THAT(output, HasSubstr("in the folder: filler\n"));
+}
+
+// Entries that do not fit are told once and leave no part of themselves.
+TEST_F(LogTest, ALogThatFillsItsDiskIsToldOnceAndKeepsItsEntriesWhole) {
+    constexpr std::size_t kEntryBytes = 1000;
+    const std::string output = onASmallFileSystem(folder.path(), "16k",
+                                                  "\"$2\" fill \"$1/log.txt\" f 30 " +
+                                                      std::to_string(kEntryBytes) + "; cat \"$1/log.txt\"");
+    EXPECT_EQ(occurrences(output, "the log " + folder.path() +
+                                      "/log.txt cannot be written: There is not enough "
+                                      "space on the disk."),
+              1u);
+    EXPECT_THAT(output, Not(HasSubstr("written 30 of 30")));
+    const std::size_t last = output.rfind("[f ");
+    ASSERT_NE(last, std::string::npos) << output;
+    // Whole, and followed by the next entry's line end (the closing times, which fit).
+    EXPECT_EQ(output.find("\r\n", last), last + kEntryBytes) << output.substr(last);
 }
 
 TEST_F(LogTest, RestrictFileSizeIntoMissingFolderKeepsTheLog) {
