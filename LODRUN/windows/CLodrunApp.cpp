@@ -109,6 +109,8 @@ JourneyStart CLodrunApp::InitInstance() {
     if (!OpenDatabase())
         return JourneyStart::Failed;
     m_pSharedMemory = std::make_unique<CSharedMemory>(kSyncMemoryName, kSyncMemorySize);
+    if (!m_pSharedMemory->IsOpen())
+        LogUnusableSyncMemory(m_pSharedMemory->GetLastError());
     std::string lockFailure;
     m_instance = LodrunInstanceLock::Acquire(&lockFailure);
     if (!m_instance) {
@@ -164,6 +166,10 @@ BOOL CLodrunApp::OpenDatabase() {
             platform::ui::messageBox(found.messageBoxText, MB_ICONSTOP);
         else if (!found.missingRoot.empty())
             ReportMissingInstallation(found.missingRoot);
+        else if (!found.unusable.empty())
+            // No box says it: the error output is where the user sees why.
+            std::fprintf(stderr, "%s: mdb doesn't exist or is not writeable: <%s>\n", kCaller,
+                         found.unusable.c_str());
         return FALSE;
     }
     if (platform::localdb::DbStatus opened = m_database.Open(found.path); !opened.ok()) {
@@ -172,6 +178,14 @@ BOOL CLodrunApp::OpenDatabase() {
     }
     LogFormat(TRACE_INFO, "%s: opened mdb OK", kCaller);
     return TRUE;
+}
+
+// The start goes on as when no sync program runs; the log says why.
+void CLodrunApp::LogUnusableSyncMemory(DWORD error) {
+    std::string reason;
+    (void)CUtilities::GetSystemErrorDescription(kCaller, error, reason);
+    LogFormat(TRACE_ERROR, "%s: %s cannot be opened, so no sync program is taken to run: %s", kCaller,
+              kSyncMemoryName, reason.c_str());
 }
 
 // A tree moved or installed again leaves the key naming a folder that is gone.

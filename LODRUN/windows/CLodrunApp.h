@@ -70,6 +70,7 @@ private:
     void LoadResources();
     BOOL OpenDatabase();
     void ReportMissingInstallation(const std::string& folder);
+    void LogUnusableSyncMemory(DWORD error);
     JourneyStart ChooseSerial();
     void ShowSplash();
     BOOL CreateMainFrame();

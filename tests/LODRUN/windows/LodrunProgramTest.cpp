@@ -16,6 +16,7 @@
 #include "tests/LODRUN/windows/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PlantedLockLink.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -154,6 +155,21 @@ TEST_F(LodrunProgramTest, OneDeviceClosesTheSerialDialogByItself) {
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(app->Serial(), "R00200003");
     EXPECT_TRUE(app->SerialChosen());
+}
+
+// A store that cannot be opened (here its lock file is a link) is no sync
+// program: the start goes on without it, and the log says why.
+TEST_F(LodrunProgramTest, AStoreThatCannotBeOpenedIsLoggedAndTheStartGoesOnWithoutTheSyncProgram) {
+    addPoints(addDevice("R00200003"), {{"2024-05-01 08:00:00", 51.0, 0.0, 1, 1}});
+    testing_support::plantLockLink(m_runtime.path() + "/corvantis");
+    CLodrunApp* app = start();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->Serial(), "R00200003");
+    EXPECT_TRUE(app->SerialChosen());
+    EXPECT_THAT(
+        testing_support::readFile(platform::appDataFolder() + "/lodrun_applog.txt"),
+        testing::HasSubstr(
+            "CLodrunApp::InitInstance: SyncMemory cannot be opened, so no sync program is taken to run: "));
 }
 
 TEST_F(LodrunProgramTest, ASecondInstanceEndsAndAKilledOneFreesTheLock) {

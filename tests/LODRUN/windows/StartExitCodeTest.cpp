@@ -51,6 +51,13 @@ TEST_F(StartExitCode, AFailedStartEndsWithOne) {
         {"the log's folder is gone",
          [](const auto& root) { setenv("XDG_DATA_HOME", root.file("gone").c_str(), 1); }, nullptr,
          "the journey program cannot start without its log"},
+        {"a file in place of UserData",
+         [&](const auto& root) {
+             nameInstallation(root.path());
+             std::filesystem::create_directories(root.file("Lodrun"));
+             testing_support::writeFile(root.file("UserData"), "");
+         },
+         "mdb doesn't exist or is not writeable", "mdb doesn't exist or is not writeable: <"},
         {"the log's disk is full",
          [](const auto& root) {
              EXPECT_EQ(symlink("/dev/full", root.file("data/lodrun_applog.txt").c_str()), 0);
