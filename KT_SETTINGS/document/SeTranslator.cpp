@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstring>
 #include <sys/prctl.h>
+#include <sys/ucontext.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,13 +99,21 @@ void runReporter(std::uint32_t code, std::uintptr_t address) {
         }
 }
 
-void onFault(int signal, siginfo_t* info, void*) {
+// Where the fault is told to be. A breakpoint's signal carries no address,
+// and the processor stops past its one-byte int3.
+std::uintptr_t faultAddress(const siginfo_t& info, const ucontext_t& context) {
+    if (info.si_signo == SIGTRAP && info.si_code == SI_KERNEL)
+        return static_cast<std::uintptr_t>(context.uc_mcontext.gregs[REG_RIP]) - 1;
+    return reinterpret_cast<std::uintptr_t>(info.si_addr);
+}
+
+void onFault(int signal, siginfo_t* info, void* context) {
     // A second thread's fault waits for the first one's to end the program.
     if (faultTold.exchange(true))
         for (;;)
             ::pause();
     const std::uint32_t code = SeCodeOfSignal(signal, info->si_code);
-    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    const std::uintptr_t address = faultAddress(*info, *static_cast<const ucontext_t*>(context));
     char line[160];
     std::size_t length = FormatSeText(code, address, line, sizeof line - 1);
     // Nothing is left to tell of a fault line that cannot be written.

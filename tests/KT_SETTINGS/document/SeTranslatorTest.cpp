@@ -10,15 +10,27 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <latch>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+// A breakpoint at an address the test can name. The processor reports it
+// past its instruction: it does not come again.
+extern "C" void breakpointInstruction();
+asm(".pushsection .text\n"
+    ".type breakpointInstruction, @function\n"
+    "breakpointInstruction:\n"
+    "    int3\n"
+    "    ret\n"
+    ".popsection\n");
 
 namespace {
 
@@ -54,9 +66,10 @@ void accessViolation() {
     *reinterpret_cast<volatile int*>(address) = 1;
 }
 
-// The processor reports a breakpoint past its instruction: it does not come again.
-void breakpoint() {
-    asm volatile("int3");
+std::string hexText(std::uintptr_t value) {
+    std::ostringstream text;
+    text << "0x" << std::hex << value;
+    return text.str();
 }
 
 // A reporter in place of the box: it adds its arguments as a line to the
@@ -91,15 +104,16 @@ TEST(SeTranslator, AFaultEndsTheProgramByItsSignalOnceItsReporterEnded) {
     struct Case {
         void (*fault)();
         int signal;
-        const char* report;
+        std::string report;
     };
-    for (const Case& c : {Case{breakpoint, SIGTRAP, "--report-fault 0x80000003 "},
+    const std::string breakpointAt = hexText(reinterpret_cast<std::uintptr_t>(&breakpointInstruction));
+    for (const Case& c : {Case{breakpointInstruction, SIGTRAP, "--report-fault 0x80000003 " + breakpointAt},
                           Case{accessViolation, SIGSEGV, "--report-fault 0xc0000005 0x10"}}) {
         testing_support::TempFolder folder;
         const int status = childStatus(stubReporter(folder), c.fault);
         ASSERT_TRUE(WIFSIGNALED(status)) << c.report << " " << status;
         EXPECT_EQ(WTERMSIG(status), c.signal) << c.report;
-        EXPECT_THAT(readFile(folder.file("reports")), testing::StartsWith(c.report));
+        EXPECT_EQ(readFile(folder.file("reports")), c.report + "\n");
     }
 }
 
