@@ -1,6 +1,7 @@
 #include "KT_SETTINGS/document/SeTranslator.h"
 
 #include "KT_SETTINGS/document/CSeException.h"
+#include "KT_SETTINGS/document/ThreadFaultStack.h"
 #include "Varlok/CUtilities.h"
 #include "common/TerminationSignals.h"
 #include "platform/fs/WriteAll.h"
@@ -27,7 +28,6 @@ std::atomic<CUtilities*> faultLog{nullptr};
 // Set by the first fault: one is told per process.
 std::atomic<bool> faultTold{false};
 char reporterPath[PATH_MAX];
-alignas(16) char faultHandlerStack[64 * 1024];
 
 // "0x" and the value's hexadecimal digits; async-signal-safe.
 void hexArgument(char* text, std::size_t room, std::uint64_t value) {
@@ -168,10 +168,7 @@ bool InstallSeTranslator(const std::string& reporterProgram) {
     reporterPath[0] = '\0';
     if (reporterProgram.starts_with('/') && reporterProgram.size() < sizeof reporterPath)
         std::memcpy(reporterPath, reporterProgram.c_str(), reporterProgram.size() + 1);
-    stack_t stack{};
-    stack.ss_sp = faultHandlerStack;
-    stack.ss_size = sizeof faultHandlerStack;
-    if (::sigaltstack(&stack, nullptr) != 0)
+    if (!GiveThreadAFaultStack())
         return false;
     struct sigaction action {};
     action.sa_sigaction = &onFault;

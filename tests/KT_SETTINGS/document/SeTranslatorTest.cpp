@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <latch>
+#include <limits>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -64,6 +65,15 @@ TEST(SeTranslator, SignalsMapToTheSystemsCodes) {
 void accessViolation() {
     static volatile std::uintptr_t address = 0x10;
     *reinterpret_cast<volatile int*>(address) = 1;
+}
+
+// Calls itself until the thread's stack is gone.
+std::size_t overflowStack(std::size_t depth) {
+    volatile char frame[256];
+    frame[depth % sizeof frame] = 1;
+    if (depth == std::numeric_limits<std::size_t>::max())
+        return 0;
+    return overflowStack(depth + 1) + frame[0];
 }
 
 std::string hexText(std::uintptr_t value) {
@@ -115,6 +125,17 @@ TEST(SeTranslator, AFaultEndsTheProgramByItsSignalOnceItsReporterEnded) {
         EXPECT_EQ(WTERMSIG(status), c.signal) << c.report;
         EXPECT_EQ(readFile(folder.file("reports")), c.report + "\n");
     }
+}
+
+// The thread's stack is gone, so the fault is told on a stack the thread was
+// given as it started.
+TEST(SeTranslator, AStackOverflowOfAnotherThreadIsTold) {
+    testing_support::TempFolder folder;
+    const int status =
+        childStatus(stubReporter(folder), [] { std::thread([] { (void)overflowStack(0); }).join(); });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    EXPECT_THAT(readFile(folder.file("reports")), testing::StartsWith("--report-fault 0xc0000005 0x"));
 }
 
 TEST(SeTranslator, TwoThreadsFaultingTogetherStartOneReporter) {
