@@ -1,6 +1,7 @@
 #include "KT_SETTINGS/document/SeTranslator.h"
 
 #include "KT_SETTINGS/document/CSeException.h"
+#include "KT_SETTINGS/document/ThreadFaultStack.h"
 #include "Varlok/CUtilities.h"
 #include "common/TerminationSignals.h"
 #include "platform/fs/WriteAll.h"
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <cstring>
 #include <sys/prctl.h>
+#include <sys/ucontext.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,7 +28,6 @@ std::atomic<CUtilities*> faultLog{nullptr};
 // Set by the first fault: one is told per process.
 std::atomic<bool> faultTold{false};
 char reporterPath[PATH_MAX];
-alignas(16) char faultHandlerStack[64 * 1024];
 
 // "0x" and the value's hexadecimal digits; async-signal-safe.
 void hexArgument(char* text, std::size_t room, std::uint64_t value) {
@@ -98,13 +99,21 @@ void runReporter(std::uint32_t code, std::uintptr_t address) {
         }
 }
 
-void onFault(int signal, siginfo_t* info, void*) {
+// Where the fault is told to be. A breakpoint's signal carries no address,
+// and the processor stops past its one-byte int3.
+std::uintptr_t faultAddress(const siginfo_t& info, const ucontext_t& context) {
+    if (info.si_signo == SIGTRAP && info.si_code == SI_KERNEL)
+        return static_cast<std::uintptr_t>(context.uc_mcontext.gregs[REG_RIP]) - 1;
+    return reinterpret_cast<std::uintptr_t>(info.si_addr);
+}
+
+void onFault(int signal, siginfo_t* info, void* context) {
     // A second thread's fault waits for the first one's to end the program.
     if (faultTold.exchange(true))
         for (;;)
             ::pause();
     const std::uint32_t code = SeCodeOfSignal(signal, info->si_code);
-    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    const std::uintptr_t address = faultAddress(*info, *static_cast<const ucontext_t*>(context));
     char line[160];
     std::size_t length = FormatSeText(code, address, line, sizeof line - 1);
     // Nothing is left to tell of a fault line that cannot be written.
@@ -159,10 +168,7 @@ bool InstallSeTranslator(const std::string& reporterProgram) {
     reporterPath[0] = '\0';
     if (reporterProgram.starts_with('/') && reporterProgram.size() < sizeof reporterPath)
         std::memcpy(reporterPath, reporterProgram.c_str(), reporterProgram.size() + 1);
-    stack_t stack{};
-    stack.ss_sp = faultHandlerStack;
-    stack.ss_size = sizeof faultHandlerStack;
-    if (::sigaltstack(&stack, nullptr) != 0)
+    if (!GiveThreadAFaultStack())
         return false;
     struct sigaction action {};
     action.sa_sigaction = &onFault;

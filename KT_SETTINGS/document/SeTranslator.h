@@ -7,7 +7,7 @@
 // ends the program with the signal's default action. One fault is told per
 // process; while it is, a termination signal ends the program and the box
 // at once. A handler cannot throw: the box is another process's. It runs on
-// a stack of its own, so a stack overflow is told too.
+// a stack of the thread's own, so a stack overflow is told too.
 
 #include <cstdint>
 #include <string>
@@ -21,10 +21,10 @@ inline constexpr const char* kFaultReportSwitch = "--report-fault";
 
 class CUtilities;
 
-// Installs the handlers for the process, the calling thread's on a stack of
-// its own; the reporter's absolute path is kept, so that the handler needs
-// no calls that are unsafe there. An empty reporter shows no box. False
-// when the handlers could not be installed.
+// Installs the handlers for the process and gives the calling thread its
+// fault stack; the reporter's absolute path is kept, so that the handler
+// needs no calls that are unsafe there. An empty reporter shows no box.
+// False when the handlers could not be installed.
 bool InstallSeTranslator(const std::string& reporterProgram);
 // The log the fault's line goes to as a stamped entry of its own; null
 // before that log goes away.

@@ -10,15 +10,28 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <latch>
+#include <limits>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+// A breakpoint at an address the test can name. The processor reports it
+// past its instruction: it does not come again.
+extern "C" void breakpointInstruction();
+asm(".pushsection .text\n"
+    ".type breakpointInstruction, @function\n"
+    "breakpointInstruction:\n"
+    "    int3\n"
+    "    ret\n"
+    ".popsection\n");
 
 namespace {
 
@@ -54,9 +67,19 @@ void accessViolation() {
     *reinterpret_cast<volatile int*>(address) = 1;
 }
 
-// The processor reports a breakpoint past its instruction: it does not come again.
-void breakpoint() {
-    asm volatile("int3");
+// Calls itself until the thread's stack is gone.
+std::size_t overflowStack(std::size_t depth) {
+    volatile char frame[256];
+    frame[depth % sizeof frame] = 1;
+    if (depth == std::numeric_limits<std::size_t>::max())
+        return 0;
+    return overflowStack(depth + 1) + frame[0];
+}
+
+std::string hexText(std::uintptr_t value) {
+    std::ostringstream text;
+    text << "0x" << std::hex << value;
+    return text.str();
 }
 
 // A reporter in place of the box: it adds its arguments as a line to the
@@ -91,16 +114,28 @@ TEST(SeTranslator, AFaultEndsTheProgramByItsSignalOnceItsReporterEnded) {
     struct Case {
         void (*fault)();
         int signal;
-        const char* report;
+        std::string report;
     };
-    for (const Case& c : {Case{breakpoint, SIGTRAP, "--report-fault 0x80000003 "},
+    const std::string breakpointAt = hexText(reinterpret_cast<std::uintptr_t>(&breakpointInstruction));
+    for (const Case& c : {Case{breakpointInstruction, SIGTRAP, "--report-fault 0x80000003 " + breakpointAt},
                           Case{accessViolation, SIGSEGV, "--report-fault 0xc0000005 0x10"}}) {
         testing_support::TempFolder folder;
         const int status = childStatus(stubReporter(folder), c.fault);
         ASSERT_TRUE(WIFSIGNALED(status)) << c.report << " " << status;
         EXPECT_EQ(WTERMSIG(status), c.signal) << c.report;
-        EXPECT_THAT(readFile(folder.file("reports")), testing::StartsWith(c.report));
+        EXPECT_EQ(readFile(folder.file("reports")), c.report + "\n");
     }
+}
+
+// The thread's stack is gone, so the fault is told on a stack the thread was
+// given as it started.
+TEST(SeTranslator, AStackOverflowOfAnotherThreadIsTold) {
+    testing_support::TempFolder folder;
+    const int status =
+        childStatus(stubReporter(folder), [] { std::thread([] { (void)overflowStack(0); }).join(); });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    EXPECT_THAT(readFile(folder.file("reports")), testing::StartsWith("--report-fault 0xc0000005 0x"));
 }
 
 TEST(SeTranslator, TwoThreadsFaultingTogetherStartOneReporter) {
