@@ -10,6 +10,7 @@
 #include "Zorelo/device/ScanParameters.h"
 #include "Zorelo/frames/StartCommunication.h"
 #include "Zorelo/server/InternetThread.h"
+#include "Zorelo/shell/SyncShell.h"
 #include "common/LoggedThreads.h"
 #include "common/WindowMessages.h"
 #include "sim/device/PtyDevice.h"
@@ -33,11 +34,6 @@ constexpr BYTE kWakeByte = 0xAA;
 
 class PassThroughEndToEndTest : public SessionFixture {
 protected:
-    PassThroughEndToEndTest() {
-        program.configuration().BlockTimeout = 3;
-        program.configuration().ThreadExitTime = 3;
-    }
-
     ~PassThroughEndToEndTest() override {
         standIn.reset();
         if (port != INVALID_HANDLE_VALUE)
@@ -116,12 +112,16 @@ struct EndingCase {
     sim::UpdateEnding ending;
     DWORD optimiseRx;
     LONG result;
+    // How long the session waits for the server's next frame: a silent
+    // server's update ends after it, the others never wait that long.
+    DWORD blockTimeout = SyncConfiguration{}.BlockTimeout;
 };
 
 class UpdateEnding : public PassThroughEndToEndTest, public testing::WithParamInterface<EndingCase> {};
 
 TEST_P(UpdateEnding, LeavesTheDeviceWithWhatTheServerSent) {
     program.setDWordValue("optimiseRx", GetParam().optimiseRx);
+    program.configuration().BlockTimeout = GetParam().blockTimeout;
     connectDevice();
     standIn = std::make_unique<PassThroughStandIn>(port, true);
     sim::UpdateOptions update;
@@ -145,15 +145,14 @@ TEST_P(UpdateEnding, LeavesTheDeviceWithWhatTheServerSent) {
     EXPECT_EQ(dialog->SyncMemory().GetDwordValue("DonwloadingData", 7), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, UpdateEnding,
-                         testing::Values(EndingCase{"EndFrame", sim::UpdateEnding::EndFrame, 0, 1},
-                                         EndingCase{"EndFrameReadInBulk", sim::UpdateEnding::EndFrame, 1, 1},
-                                         EndingCase{"FullProgress", sim::UpdateEnding::FullProgress, 0, 1},
-                                         EndingCase{"ServerCloses", sim::UpdateEnding::Close, 0, -1},
-                                         EndingCase{"ServerFallsSilent", sim::UpdateEnding::Silent, 1, -1}),
-                         [](const testing::TestParamInfo<EndingCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Endings, UpdateEnding,
+    testing::Values(EndingCase{"EndFrame", sim::UpdateEnding::EndFrame, 0, 1},
+                    EndingCase{"EndFrameReadInBulk", sim::UpdateEnding::EndFrame, 1, 1},
+                    EndingCase{"FullProgress", sim::UpdateEnding::FullProgress, 0, 1},
+                    EndingCase{"ServerCloses", sim::UpdateEnding::Close, 0, -1},
+                    EndingCase{"ServerFallsSilent", sim::UpdateEnding::Silent, 1, -1, 10}),
+    [](const testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PassThroughEndToEndTest, TheDeviceIsKeptAliveWhenThePortGoesBack) {
     connectDevice();
