@@ -49,10 +49,9 @@ protected:
         ASSERT_TRUE(device) << error;
         port = OpenComPort("test", DevicePortConfig(device->slavePath()));
         ASSERT_NE(port, INVALID_HANDLE_VALUE);
+        // The announcements queued before the port opened go, as the link drops them.
+        ASSERT_TRUE(device_testing::awaitAnnouncement(port));
         RunFlag canRun{TRUE};
-        BYTE heard = 0;
-        ASSERT_GE(
-            WaitForCharFromDev(2, "test", DevicePort{port, SerialPortFunctions()}, 3, '0', canRun, heard), 0);
         DWORD written = 0;
         ASSERT_TRUE(TorvaIIWriteFile("test", port, "pty", &kWakeByte, 1, written));
         BYTE start[12];
