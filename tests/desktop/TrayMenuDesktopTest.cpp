@@ -118,7 +118,7 @@ TEST_F(TrayMenuOnDesktop, EachItemDoesItsCommandWhenClickedOrChosenByItsKey) {
     }
     ASSERT_TRUE(waitForLog("InternetThread")) << log();
     ASSERT_TRUE(waitForLog("nSynchronised = ")) << log();
-    EXPECT_EQ(sessionResults(), std::vector<int>{1});
+    EXPECT_EQ(sessionResults(), std::vector<int>{1}) << log();
 
     ASSERT_TRUE(openIconMenu());
     desktop_testing::pressKey("e");
