@@ -1,6 +1,7 @@
 #include "tests/desktop/DesktopChecks.h"
 
 #include "platform/ui/ControlIdentity.h"
+#include "tests/desktop/WaitUntil.h"
 #include "tests/platform/ui/Screenshots.h"
 
 #include <QApplication>
@@ -71,8 +72,9 @@ std::vector<QWidget*> shownWindows() {
 
 bool waitUntilActive(QWidget& window) {
     // A window shown by a posted command has no window of the system's until it shows.
-    return QTest::qWaitFor([&] { return window.isVisible(); }) && QTest::qWaitForWindowExposed(&window) &&
-           QTest::qWaitForWindowActive(&window);
+    return waitUntil([&] { return window.isVisible(); }) &&
+           QTest::qWaitForWindowExposed(&window, kPatienceMilliseconds) &&
+           QTest::qWaitForWindowActive(&window, kPatienceMilliseconds);
 }
 
 void expectWholeWindow(QWidget& window, const QWidget& part, const QString& title) {
@@ -149,7 +151,7 @@ void typeOnScreen(QWidget& window, const QString& text) {
 }
 
 bool focusReaches(const QWidget& control) {
-    return QTest::qWaitFor([&] { return QApplication::focusWidget() == &control; });
+    return waitUntil([&] { return QApplication::focusWidget() == &control; });
 }
 
 void savePicture(QWidget& window, const QString& name) {

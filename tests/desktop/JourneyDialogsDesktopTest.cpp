@@ -10,6 +10,7 @@
 #include "tests/desktop/DesktopChecks.h"
 #include "tests/desktop/JourneyProgramOnDesktop.h"
 #include "tests/desktop/ScreenInput.h"
+#include "tests/desktop/WaitUntil.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -57,7 +58,7 @@ protected:
             EXPECT_FALSE(modal->windowTitle().isEmpty());
             desktop_testing::savePicture(*modal, QStringLiteral("journeys-dialog-%1").arg(command));
             script(*modal);
-            if (!QTest::qWaitFor([modal] { return !modal->isVisible(); }, 2000)) {
+            if (!desktop_testing::waitUntil([modal] { return !modal->isVisible(); })) {
                 ADD_FAILURE() << "the dialog stayed open";
                 modal->close();
             }
@@ -145,7 +146,8 @@ TEST_F(JourneyDialogsOnDesktop, EditNoteKeepsEnterAsANewLineAndTabLeavesIt) {
         ASSERT_TRUE(desktop_testing::focusReaches(note));
         typeOnScreen(dialog, QStringLiteral("Parked"));
         pressKey("Return");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return note.toPlainText() == QStringLiteral("Parked\n"); }));
+        ASSERT_TRUE(
+            desktop_testing::waitUntil([&] { return note.toPlainText() == QStringLiteral("Parked\n"); }));
         typeOnScreen(dialog, QStringLiteral("late"));
         pressKey("Tab");
         ASSERT_TRUE(desktop_testing::focusReaches(start)) << "Tab stayed in the note";
@@ -220,7 +222,7 @@ TEST_F(JourneyDialogsOnDesktop, SerialChoiceEscapeKeepsTheUnitAndEnterShowsTheCh
     inDialogOf(*frame, ID_SELECT_SERIAL, [&](QWidget& dialog) {
         auto& list = control<QComboBox>(dialog, IDC_SERIAL_LIST);
         list.setFocus();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list.hasFocus(); }));
+        EXPECT_TRUE(desktop_testing::waitUntil([&] { return list.hasFocus(); }));
         press(dialog, Qt::Key_Down);
         EXPECT_EQ(list.currentText(), "C00100002");
         press(dialog, Qt::Key_Return);

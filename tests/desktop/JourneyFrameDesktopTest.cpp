@@ -15,8 +15,10 @@
 #include "tests/desktop/LockKeysOnScreen.h"
 #include "tests/desktop/ScreenInput.h"
 #include "tests/desktop/StackingHistory.h"
+#include "tests/desktop/WaitUntil.h"
 #include "tests/desktop/WhenShown.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Patience.h"
 #include "tests/support/TempFolder.h"
 
 #include <QAbstractButton>
@@ -119,7 +121,8 @@ TEST_F(JourneyFrameOnDesktop, TheMessagePaneReturnsToTheIdlePromptAfterTheFilter
     const QPoint onFilter = filter->mapToGlobal(filter->rect().center());
     const auto message = [&] { return frame->PaneText(ID_SEPARATOR); };
     desktop_testing::movePointer(onFilter);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return message() == "Choose which journeys are shown"; })) << message();
+    EXPECT_TRUE(desktop_testing::waitUntil([&] { return message() == "Choose which journeys are shown"; }))
+        << message();
     bool shown = false;
     whenModalShows([&](QWidget* modal) {
         shown = true;
@@ -127,10 +130,10 @@ TEST_F(JourneyFrameOnDesktop, TheMessagePaneReturnsToTheIdlePromptAfterTheFilter
         desktop_testing::pressKey("Escape");
     });
     desktop_testing::clickScreenAt(onFilter);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown && !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(desktop_testing::waitUntil([&] { return shown && !QApplication::activeModalWidget(); }));
     QWidget& list = *frame->GetListView()->viewport();
     desktop_testing::movePointer(list.mapToGlobal(list.rect().center()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return message() == "Ready"; })) << message();
+    EXPECT_TRUE(desktop_testing::waitUntil([&] { return message() == "Ready"; })) << message();
 }
 
 // The sync program's main window while the screen shows it; 0 while it does not.
@@ -157,12 +160,10 @@ TEST_F(JourneyFrameOnDesktop, TheHandOverShowsTheSyncProgramsWindowAboveTheFrame
     ASSERT_TRUE(frame);
     testing_support::ChildProcess sync(ZORELO_PROGRAM, {});
     const auto syncLog = [&] { return testing_support::readFile(m_data.file("Corvantis/Zorelo.err")); };
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return m_syncMemory->ExistValue("TorvaSyncHWND") &&
-                   syncLog().find("further timer reporting disabled") != std::string::npos;
-        },
-        60000));
+    ASSERT_TRUE(desktop_testing::waitUntil([&] {
+        return m_syncMemory->ExistValue("TorvaSyncHWND") &&
+               syncLog().find("further timer reporting disabled") != std::string::npos;
+    }));
     EXPECT_EQ(shownSyncWindow(), 0u);
     // The windows of both programs come and go while the frame's box shows:
     // the sync window may stand above the frame for a few milliseconds only.
@@ -175,17 +176,17 @@ TEST_F(JourneyFrameOnDesktop, TheHandOverShowsTheSyncProgramsWindowAboveTheFrame
     QString closing;
     whenModalShows([&](QWidget* box) {
         closing = box->windowTitle();
-        EXPECT_TRUE(QTest::qWaitFor(shownAbove, 60000));
-        EXPECT_TRUE(QTest::qWaitFor([] { return syncBoxShows(); }, 60000)) << "the mileage command's box";
+        EXPECT_TRUE(desktop_testing::waitUntil(shownAbove));
+        EXPECT_TRUE(desktop_testing::waitUntil([] { return syncBoxShows(); })) << "the mileage command's box";
     });
     QWidget* download = frame->GetToolBar()->widgetForAction(frame->GetToolBarButton(ID_DOWNLOAD_MILEAGE));
     ASSERT_TRUE(download);
     desktop_testing::clickScreenAt(download->mapToGlobal(download->rect().center()));
     // The frame's box closes by itself, and the frame after it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->isVisible(); }, 60000));
+    EXPECT_TRUE(desktop_testing::waitUntil([&] { return !frame->isVisible(); }));
     EXPECT_EQ(closing, QStringLiteral("Corvantis Journeys"));
     sync.signal(SIGTERM);
-    EXPECT_EQ(sync.waitFor(std::chrono::seconds(10)), 0);
+    EXPECT_EQ(sync.waitFor(testing_support::kPatience), 0);
 }
 
 // The popup of the menu bar's item, opened by a click where the user sees it.
@@ -197,7 +198,7 @@ QMenu* openMenu(CMainFrame& frame, int index) {
         return nullptr;
     desktop_testing::clickOnScreen(frame, *bar, bar->actionGeometry(const_cast<QAction*>(item)).center());
     QMenu* popup = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(desktop_testing::waitUntil([&] {
         popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         return popup != nullptr && popup->isVisible();
     }));
@@ -232,7 +233,7 @@ TEST_F(JourneyFrameOnDesktop, TheViewMenuChecksTheBarsThatShowAndItsClicksToggle
             EXPECT_TRUE(item->isCheckable());
             EXPECT_EQ(item->isChecked(), shown);
             desktop_testing::clickOnScreen(*view, *view, view->actionGeometry(item).center());
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }));
+            EXPECT_TRUE(desktop_testing::waitUntil([&] { return !view->isVisible(); }));
             EXPECT_EQ(bar->isVisible(), !shown);
         }
     }
@@ -267,12 +268,13 @@ TEST_F(JourneyFrameOnDesktop, AToolbarClickOnAStyleShowsTheListInThatStyleAndMar
         // Right after the frame shows, the window manager may still move it:
         // the pointer first rests on the button as the X server places it.
         const auto centre = [&] { return button->mapToGlobal(button->rect().center()); };
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(desktop_testing::waitUntil([&] {
             desktop_testing::movePointer(centre());
             return QTest::qWaitFor([&] { return button->underMouse(); }, 250);
         })) << command;
         desktop_testing::clickScreenAt(centre());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return marks() == std::vector<UINT>{command}; })) << command;
+        EXPECT_TRUE(desktop_testing::waitUntil([&] { return marks() == std::vector<UINT>{command}; }))
+            << command;
     };
     const auto arrangeEnabled = [&] {
         CCmdUI state(ID_VIEW_LINEUP);
@@ -329,7 +331,8 @@ TEST_F(JourneyFrameOnDesktop, AToolbarClickOnAStyleShowsTheListInThatStyleAndMar
     const QPoint centre = icons.visualRect(first).center();
     QTest::mouseDClick(frame->windowHandle(), Qt::LeftButton, {},
                        frame->mapFromGlobal(icons.viewport()->mapToGlobal(centre)));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list.GetColumnCount() > 1; })) << "the type's journeys";
+    EXPECT_TRUE(desktop_testing::waitUntil([&] { return list.GetColumnCount() > 1; }))
+        << "the type's journeys";
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -343,7 +346,8 @@ TEST_F(JourneyFrameOnDesktop, TheDeleteQuestionOpensOverTheFrameAndNoKeepsTheJou
     const QRect area = frame->screen()->availableGeometry();
     frame->resize(area.size() / 3);
     frame->move(area.topLeft());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->frameGeometry().topLeft() == area.topLeft(); }));
+    ASSERT_TRUE(
+        desktop_testing::waitUntil([&] { return frame->frameGeometry().topLeft() == area.topLeft(); }));
     ASSERT_FALSE(frame->frameGeometry().contains(area.center()));
 
     CLeftView& tree = *frame->GetLeftView();
@@ -371,15 +375,15 @@ TEST_F(JourneyFrameOnDesktop, TheDeleteQuestionOpensOverTheFrameAndNoKeepsTheJou
                            ASSERT_TRUE(no);
                            desktop_testing::clickScreenAt(no->mapToGlobal(no->rect().center()));
                            // The test ends, whatever the click did.
-                           if (!QTest::qWaitFor([&] { return !box.isVisible(); })) {
+                           if (!desktop_testing::waitUntil([&] { return !box.isVisible(); })) {
                                ADD_FAILURE() << "the click on No left the box open";
                                box.done(QMessageBox::No);
                            }
                        });
     desktop_testing::clickScreenAt(tree.viewport()->mapToGlobal(tree.visualItemRect(journey).center()),
                                    Qt::RightButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.done() && question.done(); }));
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+    ASSERT_TRUE(desktop_testing::waitUntil([&] { return menu.done() && question.done(); }));
+    EXPECT_TRUE(desktop_testing::waitUntil([] { return !QApplication::activeModalWidget(); }));
     EXPECT_EQ(pointRows().size(), 6u) << "No keeps the journey";
 }
 

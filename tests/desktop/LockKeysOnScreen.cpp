@@ -1,6 +1,7 @@
 #include "tests/desktop/LockKeysOnScreen.h"
 
 #include "platform/ui/LockKeyState.h"
+#include "tests/desktop/WaitUntil.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -113,7 +114,7 @@ bool waitOnEventLoop(const std::function<bool()>& done) {
             loop.quit();
     });
     poll.start(10);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kPatienceMilliseconds, &loop, &QEventLoop::quit);
     if (!done())
         loop.exec();
     return done();

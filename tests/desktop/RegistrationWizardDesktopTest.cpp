@@ -14,6 +14,7 @@
 #include "tests/desktop/DesktopChecks.h"
 #include "tests/desktop/ScreenInput.h"
 #include "tests/desktop/SheetOnDesktop.h"
+#include "tests/desktop/WaitUntil.h"
 #include "tests/support/RuntimeFolder.h"
 #include "tests/support/TestApplication.h"
 
@@ -58,7 +59,7 @@ protected:
     }
     // Once the key that moves there has arrived.
     static bool pageShows(const CRegSheet2& sheet, UINT page) {
-        return QTest::qWaitFor([&] { return activePage(sheet) == page; });
+        return desktop_testing::waitUntil([&] { return activePage(sheet) == page; });
     }
     static int focusedId() {
         const QWidget* focused = QApplication::focusWidget();
@@ -289,7 +290,7 @@ TEST_F(RegistrationWizardOnDesktop, EnterPressesNextOnEveryPageAndFinishOnTheLas
         EXPECT_TRUE(sheet.isVisible()) << "a greyed Finish is not pressed";
         sheet.SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
         pressKey("Return");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.isVisible(); }));
+        EXPECT_TRUE(desktop_testing::waitUntil([&] { return !sheet.isVisible(); }));
     });
     EXPECT_EQ(result, ID_WIZFINISH);
     EXPECT_THAT(boxes, testing::IsEmpty());

@@ -1,5 +1,7 @@
 #include "tests/desktop/ScreenInput.h"
 
+#include "tests/desktop/WaitUntil.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QScreen>
@@ -190,7 +192,7 @@ std::optional<FrameExtents> frameExtents(const QWidget& window) {
 
 void expectWholeFrameTitle(const QWidget& window) {
     std::optional<FrameExtents> extents;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (extents = frameExtents(window)) && extents->top > 0; }))
+    ASSERT_TRUE(waitUntil([&] { return (extents = frameExtents(window)) && extents->top > 0; }))
         << "no frame around \"" << window.windowTitle().toStdString() << "\"";
     QFont face(QStringLiteral("Sans"));
     face.setPixelSize(kTitlePixels);

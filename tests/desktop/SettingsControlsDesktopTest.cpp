@@ -11,6 +11,7 @@
 #include "tests/KT_SETTINGS/windows/PageHarness.h"
 #include "tests/desktop/DesktopChecks.h"
 #include "tests/desktop/SheetOnDesktop.h"
+#include "tests/desktop/WaitUntil.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -252,10 +253,11 @@ TEST_F(SettingsControlsOnDesktop, EveryClosedDropDownShowsItsLongestEntryWhole) 
             const int before = current->currentIndex();
             clickOnScreen(sheet, *current);
             QWidget* open = current->view()->window();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return open->isVisible(); })) << "the list never opened";
+            ASSERT_TRUE(desktop_testing::waitUntil([&] { return open->isVisible(); }))
+                << "the list never opened";
             QTest::keyClick(open->windowHandle(), Qt::Key_Down);
             QTest::keyClick(open->windowHandle(), Qt::Key_Return);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !open->isVisible(); }));
+            ASSERT_TRUE(desktop_testing::waitUntil([&] { return !open->isVisible(); }));
             EXPECT_EQ(current->currentIndex(), before + 1);
             EXPECT_EQ(current->currentText().toStdString(), current->itemText(before + 1).toStdString());
             clickTab(sheet, 1);

@@ -10,6 +10,7 @@
 #include "tests/desktop/LockKeysOnScreen.h"
 #include "tests/desktop/ScreenInput.h"
 #include "tests/desktop/SheetOnDesktop.h"
+#include "tests/desktop/WaitUntil.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -133,7 +134,7 @@ TEST_F(SettingsSheetOnDesktop, TabLeavesTheOwnersAddressAndEnterInItPressesOk) {
             ASSERT_TRUE(desktop_testing::focusReaches(*address));
             EXPECT_EQ(address->toPlainText(), QStringLiteral("1 High St"));
             pressKey("Return");
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.isVisible(); }));
+            EXPECT_TRUE(desktop_testing::waitUntil([&] { return !sheet.isVisible(); }));
         },
         IDCANCEL);
     EXPECT_EQ(result, IDOK);

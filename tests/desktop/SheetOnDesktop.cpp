@@ -1,6 +1,7 @@
 #include "tests/desktop/SheetOnDesktop.h"
 
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/WaitUntil.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,7 +35,7 @@ void expectWithinReach(CPropertySheet& sheet, std::initializer_list<int> buttonI
     ASSERT_EQ(shownWindows().size(), 1u);
     const QRect screen = sheet.screen()->availableGeometry();
     // The window manager frames the window once it shows.
-    (void)QTest::qWaitFor([&] { return sheet.frameGeometry().size() != sheet.size(); }, 500);
+    (void)waitUntil([&] { return sheet.frameGeometry().size() != sheet.size(); });
     EXPECT_TRUE(screen.contains(sheet.frameGeometry()))
         << sheet.frameGeometry().width() << "x" << sheet.frameGeometry().height() << " on " << screen.width()
         << "x" << screen.height();

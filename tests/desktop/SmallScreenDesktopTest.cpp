@@ -7,6 +7,7 @@
 #include "tests/KT_SETTINGS/windows/PageHarness.h"
 #include "tests/desktop/DesktopChecks.h"
 #include "tests/desktop/SheetOnDesktop.h"
+#include "tests/desktop/WaitUntil.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -78,8 +79,8 @@ TEST_F(SheetOnSmallScreen, UserModeOpensWithinTheScreenAndTakesAChangeAndCancel)
             clickOnScreen(sheet, *bar, bar->tabRect(tab).center());
             ASSERT_EQ(sheet.GetActiveIndex(), tab);
             // The window manager answers the growth in its own time.
-            (void)QTest::qWaitFor(
-                [&] { return sheet.screen()->availableGeometry().contains(sheet.frameGeometry()); }, 2000);
+            (void)desktop_testing::waitUntil(
+                [&] { return sheet.screen()->availableGeometry().contains(sheet.frameGeometry()); });
             expectWithinReach(sheet);
         }
         clickOnScreen(sheet, *bar, bar->tabRect(1).center());

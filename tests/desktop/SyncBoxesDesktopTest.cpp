@@ -11,6 +11,7 @@
 #include "tests/Zorelo/program/SyncProgramFixture.h"
 #include "tests/desktop/DesktopChecks.h"
 #include "tests/desktop/ScreenInput.h"
+#include "tests/desktop/WaitUntil.h"
 #include "tests/desktop/WhenShown.h"
 
 #include <QAbstractButton>
@@ -93,7 +94,7 @@ protected:
         ASSERT_TRUE(title && title->menu());
         desktop_testing::clickScreenAt(bar->mapToGlobal(bar->actionGeometry(title).center()));
         QMenu* menu = title->menu();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+        ASSERT_TRUE(desktop_testing::waitUntil([&] { return menu->isVisible(); }));
         for (QAction* item : menu->actions())
             if (platform::ui::commandId(item) == command) {
                 desktop_testing::clickScreenAt(menu->mapToGlobal(menu->actionGeometry(item).center()));
@@ -123,8 +124,9 @@ TEST_F(SyncBoxesOnDesktop, TheAboutBoxOpensFromTheMenuWholeAndClosesWithItsButto
                         clickButton(box, QStringLiteral("OK"));
                     });
     chooseFromMenu(dialog, 2, ID_ABOUT);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return about.done(); }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !boxBeside<QDialog>(&dialog); })) << "OK closes the box";
+    ASSERT_TRUE(desktop_testing::waitUntil([&] { return about.done(); }));
+    EXPECT_TRUE(desktop_testing::waitUntil([&] { return !boxBeside<QDialog>(&dialog); }))
+        << "OK closes the box";
 }
 
 TEST_F(SyncBoxesOnDesktop, TheLanguageChooserOpensFromTheMenuWholeAndCancelChangesNothing) {
@@ -141,8 +143,9 @@ TEST_F(SyncBoxesOnDesktop, TheLanguageChooserOpensFromTheMenuWholeAndCancelChang
                           clickButton(box, QStringLiteral("Cancel"));
                       });
     chooseFromMenu(dialog, 1, ID_SELECT_LANGUAGE);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser.done(); }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !boxBeside<QDialog>(&dialog); })) << "Cancel closes the box";
+    ASSERT_TRUE(desktop_testing::waitUntil([&] { return chooser.done(); }));
+    EXPECT_TRUE(desktop_testing::waitUntil([&] { return !boxBeside<QDialog>(&dialog); }))
+        << "Cancel closes the box";
     EXPECT_EQ(languageOf(kSyncSettingsKey), "eng");
 }
 
@@ -174,8 +177,8 @@ TEST_F(SyncBoxesOnDesktop, TheServersTextAndTheDownloadsEndComeOneAtATimeWithWho
         clickButton(box, QStringLiteral("OK"));
     });
     post(ID_DOWNLOAD);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.done() && complete.done(); }, 60000)) << log();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !boxBeside<QMessageBox>(&dialog); }));
+    ASSERT_TRUE(desktop_testing::waitUntil([&] { return server.done() && complete.done(); })) << log();
+    EXPECT_TRUE(desktop_testing::waitUntil([&] { return !boxBeside<QMessageBox>(&dialog); }));
     EXPECT_EQ(sessionResults(), std::vector<int>{1});
 }
 

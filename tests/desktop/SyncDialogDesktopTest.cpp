@@ -8,6 +8,7 @@
 #include "tests/desktop/DesktopChecks.h"
 #include "tests/desktop/LockKeysOnScreen.h"
 #include "tests/desktop/ScreenInput.h"
+#include "tests/desktop/WaitUntil.h"
 
 #include <QAbstractButton>
 #include <QMenu>
@@ -41,7 +42,7 @@ TEST_F(SyncDialogOnDesktop, IsOneWindowDuringAndAfterADownloadThatAClickStarts) 
 
     auto* start = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(IDC_START));
     ASSERT_TRUE(start);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return start->isEnabled(); }, 10000));
+    ASSERT_TRUE(desktop_testing::waitUntil([&] { return start->isEnabled(); }));
     desktop_testing::clickOnScreen(dialog, *start);
     ASSERT_TRUE(waitForLog("InternetThread")) << log();
     desktop_testing::expectWholeWindow(dialog, dialog, title);
@@ -49,7 +50,7 @@ TEST_F(SyncDialogOnDesktop, IsOneWindowDuringAndAfterADownloadThatAClickStarts) 
 
     ASSERT_TRUE(waitForLog("nSynchronised = ")) << log();
     EXPECT_EQ(sessionResults(), std::vector<int>{1});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return start->isEnabled(); }, 10000));
+    ASSERT_TRUE(desktop_testing::waitUntil([&] { return start->isEnabled(); }));
     desktop_testing::expectWholeWindow(dialog, dialog, title);
     desktop_testing::savePicture(dialog, QStringLiteral("sync-after-download"));
     EXPECT_THAT(m_boxes, testing::Contains(testing::HasSubstr("Download complete")));
@@ -88,10 +89,10 @@ TEST_F(SyncDialogOnDesktop, EscapeOnEachMenuGivesTheStatusPaneBack) {
             QMenu* menu = title->menu();
             ASSERT_TRUE(menu);
             desktop_testing::clickScreenAt(bar->mapToGlobal(bar->actionGeometry(title).center()));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+            ASSERT_TRUE(desktop_testing::waitUntil([&] { return menu->isVisible(); }));
             EXPECT_EQ(status.GetPaneText(0), "") << "an open menu's title has no prompt";
             desktop_testing::pressKey("Escape");
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }));
+            ASSERT_TRUE(desktop_testing::waitUntil([&] { return !menu->isVisible(); }));
             EXPECT_EQ(status.GetPaneText(0), c.shown);
             desktop_testing::movePointer(status.mapToGlobal(status.rect().center()));
             EXPECT_EQ(status.GetPaneText(0), c.shown) << "after a mouse move";

@@ -8,6 +8,7 @@
 #include "tests/Zorelo/program/SyncProgramFixture.h"
 #include "tests/desktop/DesktopChecks.h"
 #include "tests/desktop/ScreenInput.h"
+#include "tests/desktop/WaitUntil.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -31,8 +32,9 @@ protected:
         startDevice();
         startServer();
         startProgram();
-        ASSERT_TRUE(QTest::qWaitFor([] { return desktop_testing::notificationIconOnScreen().has_value(); }))
-            << "no icon in the notification area";
+        ASSERT_TRUE(desktop_testing::waitUntil([] {
+            return desktop_testing::notificationIconOnScreen().has_value();
+        })) << "no icon in the notification area";
         ASSERT_TRUE(waitForLog("Connected: ")) << log();
     }
 
@@ -53,7 +55,7 @@ protected:
         // As a hand comes to the icon from elsewhere on the screen.
         desktop_testing::movePointer(icon->center() + QPoint(0, 4 * icon->height()));
         desktop_testing::clickScreenAt(icon->center(), Qt::RightButton);
-        if (!QTest::qWaitFor([] { return !shownMenus().empty(); })) {
+        if (!desktop_testing::waitUntil([] { return !shownMenus().empty(); })) {
             ADD_FAILURE() << "no menu after a right click at " << icon->x() << "," << icon->y() << " "
                           << icon->width() << "x" << icon->height();
             return nullptr;
@@ -84,7 +86,7 @@ TEST_F(TrayMenuOnDesktop, ShowsTheResourcesItemsAllEnabled) {
     }
     EXPECT_EQ(items, QStringList({"&Download", "----", "&Show", "&Hide", "----", "&Exit"}));
     desktop_testing::pressKey("Escape");
-    EXPECT_TRUE(QTest::qWaitFor([] { return shownMenus().empty(); }));
+    EXPECT_TRUE(desktop_testing::waitUntil([] { return shownMenus().empty(); }));
 }
 
 // Each item as the user chooses it: a click on it, or its mnemonic key.
@@ -111,12 +113,12 @@ TEST_F(TrayMenuOnDesktop, EachItemDoesItsCommandWhenClickedOrChosenByItsKey) {
             desktop_testing::pressKey(c.key);
         else
             desktop_testing::clickScreenAt(menu->mapToGlobal(menu->actionGeometry(item).center()));
-        EXPECT_TRUE(QTest::qWaitFor(c.done, 5000)) << c.item << (c.key ? " by its key" : " by a click");
-        EXPECT_TRUE(QTest::qWaitFor([] { return shownMenus().empty(); })) << c.item;
+        EXPECT_TRUE(desktop_testing::waitUntil(c.done)) << c.item << (c.key ? " by its key" : " by a click");
+        EXPECT_TRUE(desktop_testing::waitUntil([] { return shownMenus().empty(); })) << c.item;
     }
     ASSERT_TRUE(waitForLog("InternetThread")) << log();
     ASSERT_TRUE(waitForLog("nSynchronised = ")) << log();
-    EXPECT_EQ(sessionResults(), std::vector<int>{1});
+    EXPECT_EQ(sessionResults(), std::vector<int>{1}) << log();
 
     ASSERT_TRUE(openIconMenu());
     desktop_testing::pressKey("e");

@@ -16,6 +16,7 @@
 #include "sim/device/PtyDevice.h"
 #include "sim/server/ScriptedUpdate.h"
 #include "sim/server/SyncServer.h"
+#include "tests/support/Patience.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextCount.h"
 
@@ -36,7 +37,7 @@ namespace sync_program_testing {
 using namespace std::chrono_literals;
 using testing_support::readFile;
 
-inline constexpr auto kPatience = 60s;
+using testing_support::kPatience;
 
 class SyncProgramTest : public testing::Test {
 protected:

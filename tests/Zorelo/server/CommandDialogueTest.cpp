@@ -210,6 +210,7 @@ TEST_F(CommandDialogueTest, AVersionBlockThatNeverComesShowsOneBoxAndEnds) {
 }
 
 TEST_F(CommandDialogueTest, ASilentServerEndsTheSessionAfterTheInternetTimeout) {
+    program.configuration().InternetTimeout = 2;
     startSession();
     EXPECT_EQ(dialog->SyncMemory().GetDwordValue("DonwloadingData", 7), 1u);
     EXPECT_EQ(reportedResult(6s), -1);

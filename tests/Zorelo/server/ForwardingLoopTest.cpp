@@ -63,7 +63,6 @@ class ForwardingLoopTest : public SessionFixture {
 protected:
     ForwardingLoopTest() {
         program.configuration().CtrlFlags = 0;
-        program.configuration().BlockTimeout = 1;
         g_bProgressEndsSync = 1;
         g_bWritingFirmware = 0;
     }
@@ -206,7 +205,9 @@ TEST_F(ForwardingLoopTest, TheEndFrameFinishesTheSynchronisation) {
     EXPECT_EQ(params->bEnd.load(), 0);
 }
 
+// A port that takes no more keeps the loop writing until the block's time-out.
 TEST_F(ForwardingLoopTest, AnEndFrameWrittenInPartIsNoSuccess) {
+    program.configuration().BlockTimeout = 1;
     port.capacity = 3;
     EXPECT_EQ(forward(hex("0B 0B 0B 00 00 FF FF"), false), -1);
     EXPECT_THAT(port.writes, ElementsAre("0B 0B 0B"));
@@ -220,6 +221,7 @@ TEST_F(ForwardingLoopTest, AFrameTakenInPiecesByThePortIsWrittenToItsEnd) {
 }
 
 TEST_F(ForwardingLoopTest, ASilentServerEndsItWithTheMessageTimeout) {
+    program.configuration().BlockTimeout = 1;
     EXPECT_EQ(forward(hex("10 10 10 00 00 FF FF"), false), -1);
     EXPECT_THAT(port.writes, ElementsAre("10 10 10 00 00 FF FF"));
     EXPECT_EQ(params->bSynchronizeEnd.load(), 1);
@@ -228,6 +230,7 @@ TEST_F(ForwardingLoopTest, ASilentServerEndsItWithTheMessageTimeout) {
 }
 
 TEST_F(ForwardingLoopTest, AFrameThatStopsHalfwayIsGivenUp) {
+    program.configuration().BlockTimeout = 1;
     EXPECT_EQ(forward(hex("05 05 05 0A 00 01 02 03"), false), -1);
     EXPECT_THAT(port.writes, IsEmpty());
     EXPECT_EQ(params->bEnd.load(), 1);
@@ -237,6 +240,7 @@ TEST_F(ForwardingLoopTest, AFrameThatStopsHalfwayIsGivenUp) {
 // keep a frame, and the server lock, for ever: the frame as a whole has
 // "BlockTimeout" seconds.
 TEST_F(ForwardingLoopTest, AFrameTricklingInIsGivenUpAtTheBlockTimeout) {
+    program.configuration().BlockTimeout = 1;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(forward(hex("05 05 05 0A 00"), false,
                       [](int server) {

@@ -10,6 +10,7 @@
 #include "Zorelo/device/ScanParameters.h"
 #include "Zorelo/frames/StartCommunication.h"
 #include "Zorelo/server/InternetThread.h"
+#include "Zorelo/shell/SyncShell.h"
 #include "common/LoggedThreads.h"
 #include "common/WindowMessages.h"
 #include "sim/device/PtyDevice.h"
@@ -33,11 +34,6 @@ constexpr BYTE kWakeByte = 0xAA;
 
 class PassThroughEndToEndTest : public SessionFixture {
 protected:
-    PassThroughEndToEndTest() {
-        program.configuration().BlockTimeout = 3;
-        program.configuration().ThreadExitTime = 3;
-    }
-
     ~PassThroughEndToEndTest() override {
         standIn.reset();
         if (port != INVALID_HANDLE_VALUE)
@@ -53,10 +49,9 @@ protected:
         ASSERT_TRUE(device) << error;
         port = OpenComPort("test", DevicePortConfig(device->slavePath()));
         ASSERT_NE(port, INVALID_HANDLE_VALUE);
+        // The announcements queued before the port opened go, as the link drops them.
+        ASSERT_TRUE(device_testing::awaitAnnouncement(port));
         RunFlag canRun{TRUE};
-        BYTE heard = 0;
-        ASSERT_GE(
-            WaitForCharFromDev(2, "test", DevicePort{port, SerialPortFunctions()}, 3, '0', canRun, heard), 0);
         DWORD written = 0;
         ASSERT_TRUE(TorvaIIWriteFile("test", port, "pty", &kWakeByte, 1, written));
         BYTE start[12];
@@ -116,12 +111,16 @@ struct EndingCase {
     sim::UpdateEnding ending;
     DWORD optimiseRx;
     LONG result;
+    // How long the session waits for the server's next frame: a silent
+    // server's update ends after it, the others never wait that long.
+    DWORD blockTimeout = SyncConfiguration{}.BlockTimeout;
 };
 
 class UpdateEnding : public PassThroughEndToEndTest, public testing::WithParamInterface<EndingCase> {};
 
 TEST_P(UpdateEnding, LeavesTheDeviceWithWhatTheServerSent) {
     program.setDWordValue("optimiseRx", GetParam().optimiseRx);
+    program.configuration().BlockTimeout = GetParam().blockTimeout;
     connectDevice();
     standIn = std::make_unique<PassThroughStandIn>(port, true);
     sim::UpdateOptions update;
@@ -145,15 +144,14 @@ TEST_P(UpdateEnding, LeavesTheDeviceWithWhatTheServerSent) {
     EXPECT_EQ(dialog->SyncMemory().GetDwordValue("DonwloadingData", 7), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, UpdateEnding,
-                         testing::Values(EndingCase{"EndFrame", sim::UpdateEnding::EndFrame, 0, 1},
-                                         EndingCase{"EndFrameReadInBulk", sim::UpdateEnding::EndFrame, 1, 1},
-                                         EndingCase{"FullProgress", sim::UpdateEnding::FullProgress, 0, 1},
-                                         EndingCase{"ServerCloses", sim::UpdateEnding::Close, 0, -1},
-                                         EndingCase{"ServerFallsSilent", sim::UpdateEnding::Silent, 1, -1}),
-                         [](const testing::TestParamInfo<EndingCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Endings, UpdateEnding,
+    testing::Values(EndingCase{"EndFrame", sim::UpdateEnding::EndFrame, 0, 1},
+                    EndingCase{"EndFrameReadInBulk", sim::UpdateEnding::EndFrame, 1, 1},
+                    EndingCase{"FullProgress", sim::UpdateEnding::FullProgress, 0, 1},
+                    EndingCase{"ServerCloses", sim::UpdateEnding::Close, 0, -1},
+                    EndingCase{"ServerFallsSilent", sim::UpdateEnding::Silent, 1, -1, 10}),
+    [](const testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PassThroughEndToEndTest, TheDeviceIsKeptAliveWhenThePortGoesBack) {
     connectDevice();

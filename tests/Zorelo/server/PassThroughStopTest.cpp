@@ -42,6 +42,8 @@ void fillTowardsTheServer(int socket) {
 }
 
 TEST_F(SessionFixture, ARelayStuckInASendIsFreedByShuttingTheSocketDown) {
+    program.configuration().BlockTimeout = 2;
+    program.configuration().ThreadExitTime = 2;
     testing_support::PseudoTerminal terminal;
     HANDLE port = OpenComPort("test", DevicePortConfig(terminal.slavePath()));
     ASSERT_NE(port, INVALID_HANDLE_VALUE);

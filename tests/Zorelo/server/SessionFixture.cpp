@@ -27,10 +27,11 @@ SessionFixture::SessionFixture() : m_previousLevel(CurrentTraceLevel()) {
     translations =
         std::make_unique<CTranslationsManager>(false, folder.path().c_str(), false, nullptr, eLangEnglish);
     program.setTranslationsManager(translations.get());
-    program.configuration().InternetTimeout = 2;
-    program.configuration().Timeout = 2;
-    program.configuration().BlockTimeout = 2;
-    program.configuration().ThreadExitTime = 2;
+    // Limits that a busy machine does not reach: the shipped "InternetTimeout"
+    // and as long for a message's text; "BlockTimeout" and "ThreadExitTime"
+    // keep the program's defaults. A test of a time-out shortens its own.
+    program.configuration().InternetTimeout = 20;
+    program.configuration().Timeout = 20;
     platform::openThreadQueue();
     mainWindow = std::make_unique<platform::WindowRegistration>();
     program.setMainWindow(mainWindow->handle());
