@@ -1,5 +1,6 @@
 #include "platform/ui/CDialog.h"
 
+#include "platform/ui/ButtonMnemonicsFirst.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/QtDataExchange.h"
@@ -22,6 +23,8 @@ bool CDialog::MakeWindow() {
     if (!dialogTemplate)
         return false;
     m_built = platform::ui::buildDialog(*this, *dialogTemplate, m_resources);
+    if (m_built.menuBar)
+        new platform::ui::ButtonMnemonicsFirst(*m_built.menuBar);
     m_hasWindow = true;
     ConnectCommands();
     return true;

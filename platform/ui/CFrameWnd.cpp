@@ -80,6 +80,7 @@ void CFrameWnd::SetIndicators(std::span<const UINT> paneIds,
         m_panes.push_back(pane);
         m_indicatorTexts.push_back(std::move(text));
     }
+    OnSetMessageString(AFX_IDS_IDLEMESSAGE);
 }
 
 void CFrameWnd::UpdateKeyIndicators() {

@@ -30,8 +30,9 @@ public:
 
     // The menu and the toolbar of the resource id; FALSE when the toolbar is missing.
     BOOL LoadFrame(UINT resourceId);
-    // One pane per id, in order; ID_SEPARATOR is the message pane. A lock
-    // key's indicator pane shows its text while the key is on.
+    // One pane per id, in order; ID_SEPARATOR is the message pane, which
+    // starts with the idle prompt. A lock key's indicator pane shows its text
+    // while the key is on.
     void SetIndicators(std::span<const UINT> paneIds,
                        const std::function<std::string(UINT)>& indicatorText = {});
     void SetPaneText(int index, const std::string& text);

@@ -148,6 +148,8 @@ private:
     [[nodiscard]] std::optional<INT_PTR> StartTabbed();
     void MakeTabs();
     void AddTab(CPropertyPage* page);
+    // Ctrl+Tab and Ctrl+Shift+Tab: the next or the previous tab, round the end.
+    void StepTab(int step);
     void OnTabChanged(int index);
     // Room for the largest page and every tab's whole caption.
     void FitTabs();

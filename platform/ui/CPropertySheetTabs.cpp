@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -127,8 +128,19 @@ void CPropertySheet::MakeTabs() {
     // Sized once, before any page has its window, so that visiting the tabs never grows it.
     FitTabs();
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
+    // The sheet's own keys, before any control's: a list of the page would take them for a search.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this,
+            [this] { StepTab(1); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this), &QShortcut::activated,
+            this, [this] { StepTab(-1); });
     if (auto* ok = qobject_cast<QPushButton*>(button(QWizard::CustomButton1)))
         ok->setDefault(true);
+}
+
+void CPropertySheet::StepTab(int step) {
+    const int count = m_tabs->count();
+    if (count > 1)
+        m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + count) % count);
 }
 
 void CPropertySheet::AddTab(CPropertyPage* page) {

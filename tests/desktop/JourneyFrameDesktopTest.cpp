@@ -111,6 +111,13 @@ TEST_F(JourneyFrameOnDesktop, TheFilterDialogIsOneWindowOfItsOwnAboveTheFrame) {
     EXPECT_TRUE(shown);
 }
 
+// The message pane shows the idle prompt from the start, before any menu or button was near the mouse.
+TEST_F(JourneyFrameOnDesktop, TheMessagePaneShowsTheIdlePromptAsTheFrameShows) {
+    CMainFrame* frame = startWithJourneys();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->GetPaneText(0), "Ready");
+}
+
 // The Filter button's prompt lasts while the mouse is on the button: once
 // its dialog has closed and the mouse has left, the idle prompt is back.
 TEST_F(JourneyFrameOnDesktop, TheMessagePaneReturnsToTheIdlePromptAfterTheFilterDialog) {

@@ -76,6 +76,13 @@ void clickScreenAt(QPoint point, Qt::MouseButton button) {
 }
 
 void pressKey(const char* name, const char* held) {
+    if (held)
+        pressKey(name, {held});
+    else
+        pressKey(name, std::initializer_list<const char*>{});
+}
+
+void pressKey(const char* name, std::initializer_list<const char*> held) {
     const DisplayHandle display = openDisplay();
     ASSERT_TRUE(display) << "no X display";
     const auto codeOf = [&](const char* key) {
@@ -83,14 +90,17 @@ void pressKey(const char* name, const char* held) {
     };
     const KeyCode code = codeOf(name);
     ASSERT_NE(code, 0) << name;
-    const KeyCode heldCode = held ? codeOf(held) : 0;
-    ASSERT_TRUE(!held || heldCode != 0) << held;
-    if (held)
+    std::vector<KeyCode> heldCodes;
+    for (const char* key : held) {
+        heldCodes.push_back(codeOf(key));
+        ASSERT_NE(heldCodes.back(), 0) << key;
+    }
+    for (const KeyCode heldCode : heldCodes)
         XTestFakeKeyEvent(display.get(), heldCode, True, CurrentTime);
     XTestFakeKeyEvent(display.get(), code, True, CurrentTime);
     XTestFakeKeyEvent(display.get(), code, False, CurrentTime);
-    if (held)
-        XTestFakeKeyEvent(display.get(), heldCode, False, CurrentTime);
+    for (auto heldCode = heldCodes.rbegin(); heldCode != heldCodes.rend(); ++heldCode)
+        XTestFakeKeyEvent(display.get(), *heldCode, False, CurrentTime);
     deliver(display.get());
 }
 

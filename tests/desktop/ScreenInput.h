@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,8 @@ void clickScreenAt(QPoint point, Qt::MouseButton button = Qt::LeftButton);
 // A key of the keyboard by its X name ("Return", "Escape", "e"), pressed and
 // released, while the held key ("Shift_L") is down when one is given.
 void pressKey(const char* name, const char* held = nullptr);
+// The same while each of the held keys is down ({"Control_L", "Shift_L"}).
+void pressKey(const char* name, std::initializer_list<const char*> held);
 
 // Where the notification area shows the program's icon; none while no icon is shown.
 [[nodiscard]] std::optional<QRect> notificationIconOnScreen();

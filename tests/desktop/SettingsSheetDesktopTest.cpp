@@ -13,8 +13,10 @@
 #include "tests/desktop/WaitUntil.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -97,6 +99,40 @@ TEST_F(SettingsSheetOnDesktop, APageThatShowsGivesTheFocusToItsFirstControl) {
         const bool before = autoRange->isChecked();
         QTest::keyClick(sheet.windowHandle(), Qt::Key_Space);
         EXPECT_NE(autoRange->isChecked(), before);
+    });
+}
+
+// The sheet opens with its first page's first control focused, drawn so,
+// and Ctrl+Tab and Ctrl+Shift+Tab change the page from the start, even from
+// a list, which takes other keys for a search.
+TEST_F(SettingsSheetOnDesktop, OpensWithTheFocusShownAndCtrlTabChangesThePage) {
+    using desktop_testing::pressKey;
+    run([&](CMainWindow& sheet) {
+        ASSERT_EQ(sheet.GetActiveIndex(), 0);
+        auto* country = control<QComboBox>(sheet, 0, IDC_CURRENT_COUNTRY);
+        ASSERT_TRUE(country);
+        EXPECT_EQ(QApplication::focusWidget(), country);
+        QStyleOption drawn;
+        drawn.initFrom(country);
+        EXPECT_TRUE(drawn.state.testFlags(QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange))
+            << "the focus does not show";
+        const auto focusIsOnPage = [&](int page) {
+            return sheet.GetPage(page)->isAncestorOf(QApplication::focusWidget());
+        };
+        pressKey("Tab", "Control_L");
+        EXPECT_TRUE(desktop_testing::waitUntil([&] {
+            return sheet.GetActiveIndex() == 1 && focusIsOnPage(1);
+        })) << "Ctrl+Tab left page "
+            << sheet.GetActiveIndex() << " active";
+        pressKey("Tab", {"Control_L", "Shift_L"});
+        EXPECT_TRUE(desktop_testing::waitUntil([&] {
+            return sheet.GetActiveIndex() == 0 && focusIsOnPage(0);
+        })) << "Ctrl+Shift+Tab left page "
+            << sheet.GetActiveIndex() << " active";
+        pressKey("Tab", {"Control_L", "Shift_L"});
+        const int last = sheet.GetPageCount() - 1;
+        EXPECT_TRUE(desktop_testing::waitUntil([&] { return sheet.GetActiveIndex() == last; }))
+            << "round the first page";
     });
 }
 

@@ -11,6 +11,7 @@
 #include "tests/desktop/WaitUntil.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -98,6 +99,37 @@ TEST_F(SyncDialogOnDesktop, EscapeOnEachMenuGivesTheStatusPaneBack) {
             EXPECT_EQ(status.GetPaneText(0), c.shown) << "after a mouse move";
         }
     }
+}
+
+// Alt+S presses the button "&Start", as a dialog gives a control's mnemonic
+// before its menu's "&Synchronisation"; Alt, then Down, still opens that menu.
+TEST_F(SyncDialogOnDesktop, AltSPressesStartAndAltThenDownStillOpensTheMenu) {
+    using desktop_testing::pressKey;
+    using desktop_testing::waitUntil;
+    startDevice();
+    startServer();
+    startProgram();
+    ASSERT_TRUE(waitForLog("further timer reporting disabled")) << log();
+    CTorvaSyncDlg& dialog = shownDialog();
+    ASSERT_TRUE(waitForLog("Connected: ")) << log();
+    auto* start = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(IDC_START));
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(waitUntil([&] { return start->isEnabled(); }));
+    QMenu* synchronisation = dialog.GetMenu()->actions().value(0)->menu();
+    ASSERT_TRUE(synchronisation);
+
+    pressKey("Alt_L");
+    pressKey("Down");
+    EXPECT_TRUE(waitUntil([&] { return synchronisation->isVisible(); })) << "the menu did not open";
+    pressKey("Escape");
+    pressKey("Escape");
+    ASSERT_TRUE(waitUntil([&] { return !QApplication::activePopupWidget(); }));
+
+    pressKey("s", "Alt_L");
+    EXPECT_TRUE(waitForLog("InternetThread")) << "Start was not pressed";
+    EXPECT_FALSE(synchronisation->isVisible());
+    ASSERT_TRUE(waitForLog("nSynchronised = ")) << log();
+    EXPECT_EQ(sessionResults(), std::vector<int>{1});
 }
 
 } // namespace
