@@ -19,7 +19,7 @@ bool ButtonMnemonicsFirst::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
         return false;
     const auto* widget = qobject_cast<const QWidget*>(watched);
-    // The menu bar too, which keeps the focus once Escape has left its menus.
+    // Keys to any widget of the window, the menu bar's too: it keeps the focus once Escape left its menus.
     if (!widget || widget->window() != m_menuBar.window())
         return false;
     auto& key = static_cast<QKeyEvent&>(*event);

@@ -66,8 +66,6 @@ void CPropertyPage::FocusFirstControl() {
         if (isAncestorOf(next) && next->isVisibleTo(this) && next->isEnabled() &&
             (next->focusPolicy() & Qt::TabFocus) != 0) {
             next->setFocus(Qt::TabFocusReason);
-            // The style draws the focus of a list or a box only after the keyboard moved it.
-            window()->setAttribute(Qt::WA_KeyboardFocusChange);
             return;
         }
 }

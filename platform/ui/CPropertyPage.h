@@ -62,7 +62,7 @@ private:
 
     void ForwardLabelClicks();
     // As a dialog that shows: the first control in tab order that takes
-    // input gets the focus, and shows it.
+    // input gets the focus.
     void FocusFirstControl();
 
     CPropertySheet* m_sheet = nullptr;
