@@ -8,7 +8,6 @@
 #include "platform/ui/WaitCursor.h"
 #include "resource_ids/JourneyIds.h"
 
-#include <QListView>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -87,32 +86,6 @@ std::vector<QIcon> rowImages() {
     return images;
 }
 
-// The icon and list styles' view: tells of a double click and of a right
-// click once it has made the row under it current.
-class IconView : public QListView {
-public:
-    IconView(QWidget* parent, std::function<void()> doubleClicked,
-             std::function<void(const QModelIndex&, QPoint)> rightClicked)
-        : QListView(parent), m_doubleClicked(std::move(doubleClicked)),
-          m_rightClicked(std::move(rightClicked)) {}
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        QListView::mousePressEvent(event);
-        if (event->button() == Qt::RightButton)
-            m_rightClicked(indexAt(event->position().toPoint()), event->globalPosition().toPoint());
-    }
-    void mouseDoubleClickEvent(QMouseEvent* event) override {
-        QListView::mouseDoubleClickEvent(event);
-        if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
-            m_doubleClicked();
-    }
-
-private:
-    std::function<void()> m_doubleClicked;
-    std::function<void(const QModelIndex&, QPoint)> m_rightClicked;
-};
-
 } // namespace
 
 CLodrunView::CLodrunView(CLodrunDoc& document, JourneyContext& program, CFrameWnd& frame, QWidget* parent)
@@ -144,8 +117,8 @@ CLodrunView::CLodrunView(CLodrunDoc& document, JourneyContext& program, CFrameWn
     SetDocument(&document);
 }
 
-QListView* CLodrunView::MakeIconView() {
-    auto* view = new IconView(
+JourneyIconView* CLodrunView::MakeIconView() {
+    auto* view = new JourneyIconView(
         this, [this] { OnDblClk(); },
         [this](const QModelIndex& hit, QPoint screenPosition) { OnRButtonDown(hit, screenPosition); });
     view->setObjectName(QStringLiteral("journeyIcons"));
@@ -169,6 +142,7 @@ void CLodrunView::SetListStyle(ListStyle style) {
         return;
     }
     const bool icons = style != ListStyle::List;
+    m_iconView->SetLabelsBeside(style == ListStyle::SmallIcons);
     m_iconView->setViewMode(icons ? QListView::IconMode : QListView::ListMode);
     m_iconView->setFlow(icons ? QListView::LeftToRight : QListView::TopToBottom);
     m_iconView->setWrapping(true);

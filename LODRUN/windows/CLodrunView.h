@@ -6,13 +6,12 @@
 
 #include "LODRUN/document/CLodrunDoc.h"
 #include "LODRUN/windows/ColumnWidthScale.h"
+#include "LODRUN/windows/JourneyIconView.h"
 #include "LODRUN/windows/JourneyListModel.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CView.h"
 
 #include <QTreeView>
-
-class QListView;
 
 #include <functional>
 #include <span>
@@ -21,7 +20,7 @@ class QListView;
 class CLodrunView : public QTreeView, public CView {
 public:
     // The report table is the view itself; the other styles show the same
-    // rows, the first column's text under each row's image, in a list over it.
+    // rows, the first column's text beside or under each row's image, in a list over it.
     enum class ListStyle { SmallIcons, LargeIcons, List, Report };
 
     // The frame carries out the commands of the context menus and routes
@@ -79,7 +78,7 @@ private:
     void OnDblClk();
     void OnOpen();
     void OnRButtonDown(const QModelIndex& hit, QPoint screenPosition);
-    [[nodiscard]] QListView* MakeIconView();
+    [[nodiscard]] JourneyIconView* MakeIconView();
     // The menu's commands go to the frame.
     void TrackMenu(UINT menuId, QPoint screenPosition, const std::function<void(QMenu&)>& prepare);
 
@@ -92,6 +91,6 @@ private:
     ColumnWidthScale m_widthScale;
     QIcon m_sortMarks[2]; // after an ascending sort, after a descending one
     Level m_level = Level::Types;
-    QListView* m_iconView;
+    JourneyIconView* m_iconView;
     ListStyle m_style = ListStyle::Report;
 };

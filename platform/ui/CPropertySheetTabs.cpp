@@ -16,10 +16,14 @@
 #include <algorithm>
 
 // Holds one page inside its tab, scrolled when the tab is smaller than the
-// page; the page's window is made on first activation.
+// page; the page's window is made on first activation. No stop of its own
+// between the tab bar and the page's first control.
 class CPropertySheet::TabFrame : public QScrollArea {
 public:
-    TabFrame() { setFrameShape(QFrame::NoFrame); }
+    TabFrame() {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+    }
     // The page belongs to its owner, who may keep it longer than the tab.
     ~TabFrame() override {
         if (QWidget* page = takeWidget())

@@ -1,6 +1,10 @@
 #include "tests/desktop/JourneyProgramOnDesktop.h"
 
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/ScreenInput.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,8 @@ constexpr DWORD kSerialC00100001 = (DWORD{'C'} << 24) | (1u << 16) | 1u;
 CMainFrame* JourneyProgramOnDesktop::startWithPoints(const std::vector<Point>& points) {
     addPoints(addDevice("C00100001"), points);
     connectDevice(kSerialC00100001, 0);
+    // Wherever an earlier test left the pointer, the frame shows with none of its buttons under it.
+    desktop_testing::movePointer(QGuiApplication::primaryScreen()->geometry().bottomLeft());
     CLodrunApp* app = start();
     CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
     EXPECT_TRUE(frame && desktop_testing::waitUntilActive(*frame));

@@ -131,6 +131,41 @@ TEST_F(SettingsSheetOnDesktop, OpensWithTheFocusOnItsFirstControlAndCtrlTabChang
     });
 }
 
+// Between the tab bar and a page's first control there is no other stop:
+// Tab goes from one to the other and Shift+Tab back, also on a page that
+// the arrows of the tab bar showed.
+TEST_F(SettingsSheetOnDesktop, TabGoesFromTheTabBarToThePagesFirstControlAndShiftTabBack) {
+    using desktop_testing::focusReaches;
+    using desktop_testing::pressKey;
+    run([&](CMainWindow& sheet) {
+        const QTabBar* bar = sheet.GetTabControl()->tabBar();
+        auto* country = control<QComboBox>(sheet, 0, IDC_CURRENT_COUNTRY);
+        ASSERT_TRUE(country);
+        ASSERT_TRUE(focusReaches(*country));
+        const auto nameOfFocus = [] {
+            const QWidget* focus = QApplication::focusWidget();
+            return focus ? std::string(focus->metaObject()->className()) : std::string("nothing");
+        };
+        pressKey("Tab", "Shift_L");
+        ASSERT_TRUE(focusReaches(*bar)) << "Shift+Tab from the first control went to " << nameOfFocus();
+        pressKey("Tab");
+        EXPECT_TRUE(focusReaches(*country)) << "Tab from the tab bar went to " << nameOfFocus();
+
+        pressKey("Tab", "Shift_L");
+        ASSERT_TRUE(focusReaches(*bar));
+        pressKey("Right");
+        pressKey("Right");
+        ASSERT_TRUE(desktop_testing::waitUntil([&] { return sheet.GetActiveIndex() == 2; }));
+        EXPECT_TRUE(bar->hasFocus()) << "the arrows keep the focus on the tab bar";
+        auto* autoRange = control<QCheckBox>(sheet, 2, IDC_AUTO_RANGE);
+        ASSERT_TRUE(autoRange);
+        pressKey("Tab");
+        EXPECT_TRUE(focusReaches(*autoRange)) << "Tab from the tab bar went to " << nameOfFocus();
+        pressKey("Tab", "Shift_L");
+        EXPECT_TRUE(focusReaches(*bar)) << "Shift+Tab from the first control went to " << nameOfFocus();
+    });
+}
+
 TEST_F(SettingsSheetOnDesktop, ItsLockKeyPanesFollowTheKeyboard) {
     run([&](CMainWindow& sheet) {
         const CDialogExStatusBar* status = sheet.GetStatusBar();
