@@ -1,10 +1,10 @@
 #include "KT_SETTINGS/document/SeTranslator.h"
 
 #include "KT_SETTINGS/document/CSeException.h"
-#include "KT_SETTINGS/document/ThreadFaultStack.h"
 #include "Varlok/CUtilities.h"
 #include "common/TerminationSignals.h"
 #include "platform/fs/WriteAll.h"
+#include "platform/threads/ThreadFaultStack.h"
 
 #include <atomic>
 #include <cerrno>
@@ -168,7 +168,7 @@ bool InstallSeTranslator(const std::string& reporterProgram) {
     reporterPath[0] = '\0';
     if (reporterProgram.starts_with('/') && reporterProgram.size() < sizeof reporterPath)
         std::memcpy(reporterPath, reporterProgram.c_str(), reporterProgram.size() + 1);
-    if (!GiveThreadAFaultStack())
+    if (!platform::giveThreadAFaultStack())
         return false;
     struct sigaction action {};
     action.sa_sigaction = &onFault;

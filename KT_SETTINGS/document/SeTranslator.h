@@ -7,7 +7,8 @@
 // ends the program with the signal's default action. One fault is told per
 // process; while it is, a termination signal ends the program and the box
 // at once. A handler cannot throw: the box is another process's. It runs on
-// a stack of the thread's own, so a stack overflow is told too.
+// a stack of the thread's own, so a stack overflow of the main thread or of
+// a thread the suite started is told too (platform/threads/StartThread.h).
 
 #include <cstdint>
 #include <string>

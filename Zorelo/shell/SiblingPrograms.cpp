@@ -5,10 +5,10 @@
 #include "platform/errors/Win32Errors.h"
 #include "platform/process/ProcessSpawn.h"
 #include "platform/text/StringFormat.h"
+#include "platform/threads/StartThread.h"
 
 #include <string_view>
 #include <sys/wait.h>
-#include <thread>
 
 using platform::ERROR_SUCCESS;
 using platform::formatString;
@@ -68,7 +68,7 @@ ProgramStart StartSiblingProgram(const std::string& path) {
     if (error != ERROR_SUCCESS)
         return {false, error};
     // The program runs on its own; reaping it when it ends keeps no zombie behind.
-    std::thread([pid] { (void)waitpid(pid, nullptr, 0); }).detach();
+    platform::startThread([pid] { (void)waitpid(pid, nullptr, 0); }).detach();
     return {true, ERROR_SUCCESS};
 }
 

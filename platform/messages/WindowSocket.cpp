@@ -3,6 +3,7 @@
 #include "platform/fs/Folders.h"
 #include "platform/messages/ThreadMessages.h"
 #include "platform/messages/WindowHandles.h"
+#include "platform/threads/StartThread.h"
 
 #include <array>
 #include <cerrno>
@@ -81,7 +82,7 @@ std::unique_ptr<WindowSocket> WindowSocket::open(DWORD number, DWORD ownerThread
     std::unique_ptr<WindowSocket> window(
         new WindowSocket(number, ownerThreadId, std::move(*path), std::move(socket), std::move(wake)));
     try {
-        window->m_receiver = std::thread(&WindowSocket::receive, window.get());
+        window->m_receiver = startThread([raw = window.get()] { raw->receive(); });
     } catch (const std::system_error&) {
         return nullptr;
     }

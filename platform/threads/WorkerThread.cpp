@@ -2,6 +2,7 @@
 
 #include "platform/messages/ThreadId.h"
 #include "platform/messages/ThreadMessages.h"
+#include "platform/threads/StartThread.h"
 
 #include <system_error>
 
@@ -15,7 +16,8 @@ thread_local WorkerThread* t_current = nullptr;
 std::unique_ptr<WorkerThread> WorkerThread::start(Procedure procedure, void* parameter, bool suspended) {
     std::unique_ptr<WorkerThread> thread(new WorkerThread(suspended));
     try {
-        thread->m_thread = std::thread(&WorkerThread::run, thread.get(), procedure, parameter);
+        thread->m_thread =
+            startThread([raw = thread.get(), procedure, parameter] { raw->run(procedure, parameter); });
     } catch (const std::system_error&) {
         return nullptr;
     }

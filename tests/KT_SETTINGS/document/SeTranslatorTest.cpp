@@ -5,6 +5,8 @@
 #include "KT_SETTINGS/document/CSeException.h"
 #include "Varlok/CUtilities.h"
 #include "platform/clock/Clock.h"
+#include "platform/threads/StartThread.h"
+#include "platform/threads/WorkerThread.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -127,15 +129,30 @@ TEST(SeTranslator, AFaultEndsTheProgramByItsSignalOnceItsReporterEnded) {
     }
 }
 
-// The thread's stack is gone, so the fault is told on a stack the thread was
-// given as it started.
-TEST(SeTranslator, AStackOverflowOfAnotherThreadIsTold) {
-    testing_support::TempFolder folder;
-    const int status =
-        childStatus(stubReporter(folder), [] { std::thread([] { (void)overflowStack(0); }).join(); });
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
-    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
-    EXPECT_THAT(readFile(folder.file("reports")), testing::StartsWith("--report-fault 0xc0000005 0x"));
+UINT overflowWorkerStack(void*) {
+    return static_cast<UINT>(overflowStack(0));
+}
+
+// The thread's stack is gone, so the fault is told on the stack the main
+// thread was given with the handlers, or a thread of the suite as it started.
+TEST(SeTranslator, AStackOverflowOfTheMainThreadOrOfAThreadOfTheSuiteIsTold) {
+    struct Case {
+        const char* thread;
+        void (*overflow)();
+    };
+    for (const Case& c : {
+             Case{"main", [] { (void)overflowStack(0); }},
+             Case{"started", [] { platform::startThread([] { (void)overflowStack(0); }).join(); }},
+             Case{"worker",
+                  [] { platform::WorkerThread::start(&overflowWorkerStack, nullptr, false)->join(); }},
+         }) {
+        testing_support::TempFolder folder;
+        const int status = childStatus(stubReporter(folder), c.overflow);
+        ASSERT_TRUE(WIFSIGNALED(status)) << c.thread << " " << status;
+        EXPECT_EQ(WTERMSIG(status), SIGSEGV) << c.thread;
+        EXPECT_THAT(readFile(folder.file("reports")), testing::StartsWith("--report-fault 0xc0000005 0x"))
+            << c.thread;
+    }
 }
 
 TEST(SeTranslator, TwoThreadsFaultingTogetherStartOneReporter) {
