@@ -121,9 +121,9 @@ FileLockTry tryLockFile(int fd, int operation) {
 
 namespace {
 
-struct flock wholeFile(short type) {
+struct flock wholeFileWriteLock() {
     struct flock lock {};
-    lock.l_type = type;
+    lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     return lock;
 }
@@ -131,7 +131,7 @@ struct flock wholeFile(short type) {
 } // namespace
 
 FileLockTry tryLockWholeFile(int fd) {
-    struct flock lock = wholeFile(F_WRLCK);
+    struct flock lock = wholeFileWriteLock();
     if (fcntl(fd, F_OFD_SETLK, &lock) == 0)
         return FileLockTry::Taken;
     if (errno == EAGAIN || errno == EACCES)
@@ -141,7 +141,7 @@ FileLockTry tryLockWholeFile(int fd) {
 }
 
 std::optional<bool> wholeFileLockedElsewhere(int fd) {
-    struct flock lock = wholeFile(F_WRLCK);
+    struct flock lock = wholeFileWriteLock();
     if (fcntl(fd, F_OFD_GETLK, &lock) != 0) {
         setLastErrorFromErrno();
         return std::nullopt;

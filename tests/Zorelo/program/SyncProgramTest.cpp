@@ -660,13 +660,13 @@ INSTANTIATE_TEST_SUITE_P(MillisecondsAfterTheLogBegan, StopRequestWhileStarting,
 
 constexpr const char* kStrace = "/usr/bin/strace";
 
-// A program run under strace, which holds each of its calls of one kind at
-// their entry for a while (longer than a program takes to reach the step
-// that meets the held one, well within a stop request's wait). The trace
-// shows the call from the moment it is held.
+// A program run under strace, which holds each of its calls of one kind on
+// one file at their entry for a while: longer than another program takes to
+// reach the step that meets the held one, well within a stop request's wait.
+// The trace shows the call from the moment it is held.
 struct HeldCall {
     std::string call;
-    std::string file; // only calls on this file; empty: every call
+    std::string file;
 };
 
 std::unique_ptr<testing_support::ChildProcess> startHeld(const HeldCall& held, const std::string& trace,
@@ -676,13 +676,13 @@ std::unique_ptr<testing_support::ChildProcess> startHeld(const HeldCall& held, c
                                     "-qq",
                                     "-o",
                                     trace,
+                                    "-P",
+                                    held.file,
                                     "-e",
                                     "trace=" + held.call,
                                     "-e",
-                                    "inject=" + held.call + ":delay_enter=2s"};
-    if (!held.file.empty())
-        strace.insert(strace.end(), {"-P", held.file});
-    strace.push_back(ZORELO_PROGRAM);
+                                    "inject=" + held.call + ":delay_enter=2s",
+                                    ZORELO_PROGRAM};
     strace.insert(strace.end(), arguments.begin(), arguments.end());
     return std::make_unique<testing_support::ChildProcess>(kStrace, strace);
 }
@@ -713,14 +713,16 @@ struct LifeMoment {
 class StopRequestAtAMoment : public HeldStartTest, public testing::WithParamInterface<LifeMoment> {};
 
 // Whenever the request comes, it returns once the program's process is gone,
-// however long the process outlives its exit (held here in its last system
-// call), so a start right after runs.
+// however long the program takes after its exit to let go of its instance
+// (held here in that step), so a start right after runs.
 TEST_P(StopRequestAtAMoment, ReturnsOnceTheProcessIsGoneSoAStartRightAfterRuns) {
     if (GetParam().connected) {
         startDevice();
         startServer();
+    } else {
+        configure(1);
     }
-    const auto first = startHeld({"exit_group", ""}, m_trace, {});
+    const auto first = startHeld({"close", instanceFile()}, m_trace, {});
     ASSERT_TRUE(logShows(m_logFile, GetParam().logged)) << readFile(m_logFile);
     testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
     EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(m_logFile);
