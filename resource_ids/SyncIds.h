@@ -119,5 +119,6 @@ inline constexpr UINT IDS_UNUSABLE_OBJECT_FOLDER = 37201;
 inline constexpr UINT IDS_UNUSABLE_SHARED_MEMORY = 37202;
 inline constexpr UINT IDS_STOP_REQUEST_NOT_SENT = 37203;
 inline constexpr UINT IDS_STOP_REQUEST_NOT_ENDED = 37204;
+inline constexpr UINT IDS_STOP_REQUEST_CANNOT_TELL = 37205;
 
 } // namespace saplow::ids

@@ -14,6 +14,7 @@
 #include "common/Utility.h"
 #include "platform/fs/Folders.h"
 #include "platform/messages/ThreadId.h"
+#include "platform/process/ProcessEnd.h"
 #include "platform/sync/SyncFolder.h"
 #include "platform/text/StringFormat.h"
 #include "platform/udev/ProgramPortCatalog.h"
@@ -108,6 +109,12 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
         m_startStore.emplace(
             kSyncMemoryName, kSyncMemorySize, nullptr,
             [this](const std::string& text, int level) { return LogOnceLogged(text, level); });
+        // Counted and claimed in one turn, which a stop request asks and raises in.
+        const SyncInstanceTurn turn(kSyncInstanceTurnWait);
+        if (!turn.held())
+            (void)LogOnceLogged(
+                platform::formatString("%s: the instance was claimed without its turn", kCaller),
+                TRACE_WARNING);
         m_stopRequestsBeforeStart = StopRequestCount(*m_startStore);
         m_instance = acquireSyncInstance();
     }
@@ -224,18 +231,17 @@ std::string CTorvaSyncApp::Translation(UINT id) const {
     return text;
 }
 
-// The text, where the named objects live and the system's reason.
-std::string CTorvaSyncApp::UnusableObjectsText(UINT id, DWORD error) const {
+// The text, the named object's file or folder and the system's reason.
+std::string CTorvaSyncApp::UnusableObjectsText(UINT id, DWORD error, const std::string& where) const {
     std::string reason;
     (void)CUtilities::GetSystemErrorDescription(kCaller, error, reason);
-    return Translation(id) +
-           platform::formatString("\n\n%s\n\n%s", platform::syncObjectFolderPath().c_str(), reason.c_str());
+    return Translation(id) + platform::formatString("\n\n%s\n\n%s", where.c_str(), reason.c_str());
 }
 
 // Without its named objects no program of the suite can meet another: the
 // user is told where they are and why they cannot be used.
 void CTorvaSyncApp::ReportUnusableObjects(UINT id, DWORD error) {
-    const std::string text = UnusableObjectsText(id, error);
+    const std::string text = UnusableObjectsText(id, error, platform::syncObjectFolderPath());
     LogFormat(TRACE_ERROR, "%s: %s", kCaller, text.c_str());
     platform::ui::messageBox(text, MB_ICONSTOP);
 }
@@ -274,14 +280,25 @@ void CTorvaSyncApp::LoadResources() {
 // A request from a terminal or a script: what went wrong goes to the log and
 // to the error output, as no screen shows a box.
 StartOutcome CTorvaSyncApp::RequestStop() {
-    // Asked first: a program that claimed its instance before this counted
-    // its requests before that, so it sees this one.
-    const bool programRuns = syncInstanceRuns().value_or(true);
-    const StopRequestSent request = SendStopRequest();
+    // The turn and the program's end share the request's one wait.
+    const auto deadline = std::chrono::steady_clock::now() + kStopRequestExitWait;
+    const StopRequestSent request = SendStopRequest(kStopRequestExitWait);
     if (!request.sent)
-        return RequestFailed(UnusableObjectsText(IDS_STOP_REQUEST_NOT_SENT, request.error));
+        return RequestFailed(
+            UnusableObjectsText(IDS_STOP_REQUEST_NOT_SENT, request.error, platform::syncObjectFolderPath()));
     m_pUtils->WriteToLog("Service stop requested", true);
-    if (programRuns && !WaitForSyncProgramEnd(kStopRequestExitWait))
+    switch (request.program.state) {
+    case SyncInstanceState::NoneRuns:
+        return StartOutcome::Done;
+    case SyncInstanceState::Unknown:
+        return RequestFailed(
+            UnusableObjectsText(IDS_STOP_REQUEST_CANNOT_TELL, request.program.error, syncInstanceFilePath()));
+    case SyncInstanceState::Runs:
+        break;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (!platform::process::waitForProcessEnd(request.program.process, left))
         return RequestFailed(Translation(IDS_STOP_REQUEST_NOT_ENDED));
     return StartOutcome::Done;
 }

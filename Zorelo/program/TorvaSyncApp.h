@@ -85,7 +85,7 @@ private:
     void LoadResources();
     [[nodiscard]] std::optional<std::string> ResourceModuleFile() const;
     [[nodiscard]] std::string Translation(UINT id) const;
-    [[nodiscard]] std::string UnusableObjectsText(UINT id, DWORD error) const;
+    [[nodiscard]] std::string UnusableObjectsText(UINT id, DWORD error, const std::string& where) const;
     void ReportUnusableObjects(UINT id, DWORD error);
     void LogPlatformVersion();
     StartOutcome RequestStop();

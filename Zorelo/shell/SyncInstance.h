@@ -1,12 +1,23 @@
 #pragma once
-// One sync program per user: the running one holds an exclusive lock on a
-// file in the user's private folder of named objects. The kernel lets go of
-// the lock when its process dies, so a crashed program never blocks the next.
+// One sync program per user: the running one holds a write lock of its
+// instance file in the user's private folder of named objects, and keeps its
+// process id in the file. The lock belongs to the open file (an OFD lock), so
+// the kernel lets go of it when its process dies and a crashed program never
+// blocks the next; anyone may ask for it without taking anything, so a start
+// never meets the asker.
+//
+// A start counts the stop requests and claims the instance in the instance's
+// turn, and a stop request asks and raises in it: each either sees the other
+// or is seen by it.
 
 #include "platform/WinTypes.h"
 #include "platform/fs/UniqueFd.h"
+#include "platform/sync/NamedLock.h"
 
+#include <chrono>
+#include <memory>
 #include <optional>
+#include <string>
 
 class SyncInstanceLock {
 public:
@@ -25,7 +36,36 @@ struct SyncInstanceClaim {
     explicit operator bool() const { return lock.has_value(); }
 };
 
+// Held only for a few steps; a holder that is stopped or hung keeps nobody
+// longer than this, who then goes on without the turn.
+inline constexpr std::chrono::milliseconds kSyncInstanceTurnWait{10000};
+
+class SyncInstanceTurn {
+public:
+    // Waits up to the time-out for the turn.
+    explicit SyncInstanceTurn(std::chrono::milliseconds wait);
+
+    [[nodiscard]] bool held() const { return m_hold && m_hold->held(); }
+
+private:
+    std::unique_ptr<platform::NamedLock> m_lock;
+    std::optional<platform::NamedLockHold> m_hold;
+};
+
+// Claims the instance and writes this process's id into its file.
 [[nodiscard]] SyncInstanceClaim acquireSyncInstance();
-// Whether a sync program holds its instance, asked with a shared lock that is
-// let go at once; nothing, with the last error set, when it cannot be told.
-[[nodiscard]] std::optional<bool> syncInstanceRuns();
+
+enum class SyncInstanceState { NoneRuns, Runs, Unknown };
+
+struct SyncInstanceAnswer {
+    SyncInstanceState state = SyncInstanceState::NoneRuns;
+    // Runs: a pidfd of the running program's process, taken while it held its claim.
+    platform::UniqueFd process;
+    // Unknown: the system's reason.
+    DWORD error = 0;
+};
+
+// Whether a sync program holds its instance; asked without taking anything.
+[[nodiscard]] SyncInstanceAnswer askSyncInstance();
+// Where the instance file is or would be, to name it when it cannot be used.
+[[nodiscard]] std::string syncInstanceFilePath();

@@ -22,13 +22,12 @@ int waitForChild(pid_t pid) {
     }
 }
 
-bool waitForProcessEnd(pid_t pid, std::chrono::milliseconds timeout) {
-    if (pid <= 0)
-        return true;
-    // A pidfd becomes readable when its process ends, and never names a newcomer.
-    const UniqueFd process(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0u)));
-    if (!process)
-        return errno == ESRCH;
+UniqueFd openProcess(pid_t pid) {
+    // Called directly: the C library's declaration lacks C linkage in C++.
+    return UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0u)));
+}
+
+bool waitForProcessEnd(const UniqueFd& process, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -41,6 +40,15 @@ bool waitForProcessEnd(pid_t pid, std::chrono::milliseconds timeout) {
         if (ready == 0 || errno != EINTR)
             return false;
     }
+}
+
+bool waitForProcessEnd(pid_t pid, std::chrono::milliseconds timeout) {
+    if (pid <= 0)
+        return true;
+    const UniqueFd process = openProcess(pid);
+    if (!process)
+        return errno == ESRCH;
+    return waitForProcessEnd(process, timeout);
 }
 
 } // namespace platform::process

@@ -1,6 +1,8 @@
 #pragma once
 // Waiting for a process to end.
 
+#include "platform/fs/UniqueFd.h"
+
 #include <chrono>
 #include <sys/types.h>
 
@@ -10,8 +12,15 @@ namespace platform::process {
 // or -1 when a signal ended it or it was no child.
 [[nodiscard]] int waitForChild(pid_t pid);
 
-// Waits up to the time-out for any process, a child or not, to end. True
-// when it ended within it or was gone already; a zombie has ended.
+// A pidfd of any process, a child or not: it becomes readable when the
+// process ends, and never names a newcomer that gets the id later. Empty,
+// with errno set, when there is no such process (ESRCH) or it cannot be had.
+[[nodiscard]] UniqueFd openProcess(pid_t pid);
+
+// Waits up to the time-out for the process of the pidfd to end. True when it
+// ended within it or had ended already; a zombie has ended.
+[[nodiscard]] bool waitForProcessEnd(const UniqueFd& process, std::chrono::milliseconds timeout);
+// The same for a process id: true as well when there is no such process.
 [[nodiscard]] bool waitForProcessEnd(pid_t pid, std::chrono::milliseconds timeout);
 
 } // namespace platform::process

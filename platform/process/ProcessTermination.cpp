@@ -3,6 +3,7 @@
 #include "platform/errors/Win32Errors.h"
 #include "platform/fs/PathPolicy.h"
 #include "platform/fs/UniqueFd.h"
+#include "platform/process/ProcessEnd.h"
 #include "platform/process/ProcessList.h"
 
 #include <cerrno>
@@ -14,10 +15,7 @@
 namespace platform::process {
 namespace {
 
-// Called directly: the C library's declarations of these lack C linkage in C++.
-int openPidfd(pid_t pid) {
-    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0u));
-}
+// Called directly: the C library's declaration lacks C linkage in C++.
 int sendSignal(int pidfd, int signal) {
     return static_cast<int>(::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0u));
 }
@@ -50,7 +48,7 @@ bool runsExecutable(pid_t pid, const std::string& expected) {
 } // namespace
 
 TerminateStatus terminateProcess(pid_t pid, const std::string& expectedExecutable, int signal) {
-    const UniqueFd process(openPidfd(pid));
+    const UniqueFd process = openProcess(pid);
     if (!process)
         return statusOfErrno(errno);
     // Checked after taking the pidfd: if the id was recycled meanwhile, the

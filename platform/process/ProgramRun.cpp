@@ -3,6 +3,7 @@
 #include "platform/errors/Win32Errors.h"
 #include "platform/fs/PathPolicy.h"
 #include "platform/fs/UniqueFd.h"
+#include "platform/process/ProcessEnd.h"
 
 #include <cerrno>
 #include <csignal>
@@ -10,7 +11,6 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,7 +93,7 @@ bool sendSome(int fd, std::string_view& input) {
 // Feeds the input and waits for the program to end, until the deadline. A
 // wait that cannot be kept is treated as the deadline passing.
 bool waitForEnd(pid_t pid, UniqueFd input, std::string_view pending, Clock::time_point deadline) {
-    const UniqueFd ended(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    const UniqueFd ended = openProcess(pid);
     if (!ended)
         return false;
     for (;;) {

@@ -119,4 +119,34 @@ FileLockTry tryLockFile(int fd, int operation) {
     return errno == EWOULDBLOCK ? FileLockTry::Busy : FileLockTry::Failed;
 }
 
+namespace {
+
+struct flock wholeFileWriteLock() {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return lock;
+}
+
+} // namespace
+
+FileLockTry tryLockWholeFile(int fd) {
+    struct flock lock = wholeFileWriteLock();
+    if (fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return FileLockTry::Taken;
+    if (errno == EAGAIN || errno == EACCES)
+        return FileLockTry::Busy;
+    setLastErrorFromErrno();
+    return FileLockTry::Failed;
+}
+
+std::optional<bool> wholeFileLockedElsewhere(int fd) {
+    struct flock lock = wholeFileWriteLock();
+    if (fcntl(fd, F_OFD_GETLK, &lock) != 0) {
+        setLastErrorFromErrno();
+        return std::nullopt;
+    }
+    return lock.l_type != F_UNLCK;
+}
+
 } // namespace platform

@@ -40,4 +40,12 @@ enum class FileLockTry { Taken, Busy, Failed };
 // flock without waiting; Failed sets the last error.
 [[nodiscard]] FileLockTry tryLockFile(int fd, int operation);
 
+// A write lock of the whole file that belongs to the open file (fcntl's OFD
+// lock): it goes when the last descriptor of that open file closes, and
+// flock holders of the same file never meet it. Failed sets the last error.
+[[nodiscard]] FileLockTry tryLockWholeFile(int fd);
+// Whether another open file holds a lock of the file, asked without taking
+// anything; nothing, with the last error set, when it cannot be told.
+[[nodiscard]] std::optional<bool> wholeFileLockedElsewhere(int fd);
+
 } // namespace platform

@@ -57,6 +57,7 @@ using namespace saplow::ids;
 using namespace std::chrono_literals;
 using testing::HasSubstr;
 using testing::Not;
+using testing_support::kPatience;
 using testing_support::readFile;
 
 constexpr DWORD kSyncMemorySize = 8120;
@@ -506,16 +507,6 @@ TEST_F(SyncProgramTest, AStopRequestThroughSharedMemoryEndsTheProgramWithinFiveS
     EXPECT_FALSE(block.ExistValue("TorvaSyncHWND"));
 }
 
-TEST_F(SyncProgramTest, TheStopSwitchOfASecondProgramEndsTheFirst) {
-    startDevice();
-    startServer();
-    startProgram();
-    ASSERT_TRUE(waitForLog("Connected: ")) << log();
-    testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/T"});
-    EXPECT_EQ(runUntilStopped(5s), 0) << log();
-    EXPECT_EQ(stopper.wait(), 0);
-}
-
 TEST_F(SyncProgramTest, ASecondProgramEndsAtOnceAndLeavesTheFirstRunning) {
     startDevice();
     startServer();
@@ -527,41 +518,56 @@ TEST_F(SyncProgramTest, ASecondProgramEndsAtOnceAndLeavesTheFirstRunning) {
     EXPECT_EQ(platform::windowHandle(block.GetDwordValue("TorvaSyncHWND", 0)), m_program->GetMainWindow());
 }
 
-// A stop request from a terminal or a script where no display is.
-TEST_F(SyncProgramTest, TheStopSwitchNeedsNoDisplay) {
-    startDevice();
-    startServer();
-    startProgram();
-    ASSERT_TRUE(waitForLog("Connected: ")) << log();
-    std::optional<testing_support::ChildProcess> stopper;
-    {
-        const EnvironmentWithout noDisplay({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
-        stopper.emplace(ZORELO_PROGRAM, std::vector<std::string>{"/t"});
-    }
-    EXPECT_EQ(runUntilStopped(5s), 0) << log();
-    EXPECT_EQ(stopper->wait(), 0);
-    EXPECT_TRUE(waitForLog("Service stop requested")) << log();
+std::string syncProgramLogFile() {
+    const std::optional<std::string> folder = platform::suiteDataFolder();
+    return folder ? *folder + "/Zorelo.err" : std::string();
 }
 
-// Over ssh with a forwarding that is gone, DISPLAY names a display nobody
-// answers: a stop request does not try it.
-TEST_F(SyncProgramTest, TheStopSwitchIgnoresADisplayThatIsNotThere) {
-    startDevice();
-    startServer();
-    startProgram();
-    ASSERT_TRUE(waitForLog("Connected: ")) << log();
+[[nodiscard]] bool logShows(const std::string& logFile, const std::string& text) {
+    return QTest::qWaitFor([&] { return readFile(logFile).find(text) != std::string::npos; },
+                           static_cast<int>(kPatience.count()));
+}
+
+// Whether the program got past its single-instance check, where it publishes
+// its process id, instead of ending as a second program.
+[[nodiscard]] bool becomesTheInstance(testing_support::ChildProcess& program) {
+    CSharedMemory block("SyncMemory", kSyncMemorySize);
+    const auto published = [&] {
+        return block.GetDwordValue("TorvaSyncProcessId", 0) == static_cast<DWORD>(program.pid());
+    };
+    (void)QTest::qWaitFor([&] { return published() || program.waitFor(0ms).has_value(); },
+                          static_cast<int>(kPatience.count()));
+    return published();
+}
+
+// A stop request from a terminal or a script where no display is, or over ssh
+// with a forwarding that is gone, where DISPLAY names a display nobody
+// answers: it needs none and tries none.
+class StopSwitchWithoutADisplay : public SyncProgramTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(StopSwitchWithoutADisplay, EndsTheRunningProgram) {
+    configure(1);
+    const std::string logFile = syncProgramLogFile();
+    testing_support::ChildProcess program(ZORELO_PROGRAM, {});
+    ASSERT_TRUE(becomesTheInstance(program)) << readFile(logFile);
     ASSERT_FALSE(std::filesystem::exists("/tmp/.X11-unix/X93"));
     std::optional<testing_support::ChildProcess> stopper;
     {
         const EnvironmentWithout noDisplay({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
-        setenv("DISPLAY", ":93", 1);
+        if (GetParam())
+            setenv("DISPLAY", GetParam(), 1);
         stopper.emplace(ZORELO_PROGRAM, std::vector<std::string>{"/t"});
         unsetenv("DISPLAY");
     }
-    EXPECT_EQ(runUntilStopped(5s), 0) << log();
-    EXPECT_EQ(stopper->wait(), 0);
-    EXPECT_TRUE(waitForLog("Service stop requested")) << log();
+    EXPECT_EQ(stopper->waitFor(kPatience), 0) << readFile(logFile);
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(logFile);
+    EXPECT_THAT(readFile(logFile), HasSubstr("Service stop requested"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, StopSwitchWithoutADisplay, testing::Values(nullptr, ":93"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param ? "NamedButNotThere" : "None");
+                         });
 
 // The running program keeps its store; a stop request that finds the store's
 // lock replaced by a link cannot reach it, and says so.
@@ -587,11 +593,6 @@ TEST_F(SyncProgramTest, AStopRequestTellsWhenTheProgramDidNotEnd) {
     EXPECT_THAT(log(), HasSubstr("Service stop requested"));
     EXPECT_THAT(log(), HasSubstr("The sync program did not end after the stop request."));
     EXPECT_EQ(runUntilStopped(5s), 0) << log();
-}
-
-std::string syncProgramLogFile() {
-    const std::optional<std::string> folder = platform::suiteDataFolder();
-    return folder ? *folder + "/Zorelo.err" : std::string();
 }
 
 // Another program is writing the log when the stop request writes: the
@@ -621,16 +622,13 @@ TEST_F(SyncProgramTest, ALogLockThatIsNeverLetGoStopsNothing) {
     testing_support::ChildProcess holder(testing_support::helperProgram("file_lock_holder"),
                                          {"hold", logFile});
     ASSERT_EQ(holder.readLine(), "held");
-    const auto logShows = [&](const char* text) {
-        return QTest::qWaitFor([&] { return readFile(logFile).find(text) != std::string::npos; }, 30000);
-    };
 
     testing_support::ChildProcess program(ZORELO_PROGRAM, {});
-    ASSERT_TRUE(logShows("Connected: ")) << readFile(logFile);
+    ASSERT_TRUE(logShows(logFile, "Connected: ")) << readFile(logFile);
     testing_support::ChildProcess sibling(testing_support::helperProgram("post-window-command"),
                                           {"TorvaSyncHWND", std::to_string(ID_DOWNLOAD)});
     EXPECT_EQ(sibling.waitFor(10s), 0);
-    EXPECT_TRUE(logShows("nSynchronised = ")) << readFile(logFile);
+    EXPECT_TRUE(logShows(logFile, "nSynchronised = ")) << readFile(logFile);
 
     testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
     EXPECT_EQ(stopper.waitFor(10s), 0);
@@ -649,18 +647,182 @@ TEST_P(StopRequestWhileStarting, EndsTheProgramAndReturnsOnceItHasEnded) {
     const std::string logFile = syncProgramLogFile();
     ASSERT_FALSE(logFile.empty());
     testing_support::ChildProcess program(ZORELO_PROGRAM, {});
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return readFile(logFile).find("Error file: ") != std::string::npos; },
-        static_cast<int>(std::chrono::milliseconds(sync_program_testing::kPatience).count())));
+    ASSERT_TRUE(logShows(logFile, "Error file: ")) << readFile(logFile);
     QTest::qWait(GetParam());
     testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
-    EXPECT_EQ(stopper.waitFor(sync_program_testing::kPatience), 0) << readFile(logFile);
-    EXPECT_EQ(program.waitFor(sync_program_testing::kPatience), 0) << readFile(logFile);
+    EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(logFile);
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(logFile);
     EXPECT_THAT(readFile(logFile), HasSubstr("Shutting down"));
 }
 
 INSTANTIATE_TEST_SUITE_P(MillisecondsAfterTheLogBegan, StopRequestWhileStarting,
                          testing::Values(0, 100, 300, 600));
+
+constexpr const char* kStrace = "/usr/bin/strace";
+
+// A program run under strace, which holds each of its calls of one kind on
+// one file at their entry for a while: longer than another program takes to
+// reach the step that meets the held one, well within a stop request's wait.
+// The trace shows the call from the moment it is held.
+struct HeldCall {
+    std::string call;
+    std::string file;
+};
+
+std::unique_ptr<testing_support::ChildProcess> startHeld(const HeldCall& held, const std::string& trace,
+                                                         const std::vector<std::string>& arguments) {
+    std::vector<std::string> strace{"-f",
+                                    "--seccomp-bpf",
+                                    "-qq",
+                                    "-o",
+                                    trace,
+                                    "-P",
+                                    held.file,
+                                    "-e",
+                                    "trace=" + held.call,
+                                    "-e",
+                                    "inject=" + held.call + ":delay_enter=2s",
+                                    ZORELO_PROGRAM};
+    strace.insert(strace.end(), arguments.begin(), arguments.end());
+    return std::make_unique<testing_support::ChildProcess>(kStrace, strace);
+}
+
+[[nodiscard]] bool isHeld(const std::string& trace, const HeldCall& held) {
+    return logShows(trace, held.call + "(");
+}
+
+class HeldStartTest : public SyncProgramTest {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kStrace))
+            GTEST_SKIP() << "the held system calls need strace";
+    }
+
+    [[nodiscard]] std::string instanceFile() const { return m_root.file("run/corvantis/instance.TorvaSync"); }
+
+    const std::string m_logFile = syncProgramLogFile();
+    const std::string m_trace = m_root.file("trace");
+};
+
+struct LifeMoment {
+    const char* name;
+    const char* logged;
+    bool connected;
+};
+
+class StopRequestAtAMoment : public HeldStartTest, public testing::WithParamInterface<LifeMoment> {};
+
+// Whenever the request comes, it returns once the program's process is gone,
+// however long the program takes after its exit to let go of its instance
+// (held here in that step), so a start right after runs.
+TEST_P(StopRequestAtAMoment, ReturnsOnceTheProcessIsGoneSoAStartRightAfterRuns) {
+    if (GetParam().connected) {
+        startDevice();
+        startServer();
+    } else {
+        configure(1);
+    }
+    const auto first = startHeld({"close", instanceFile()}, m_trace, {});
+    ASSERT_TRUE(logShows(m_logFile, GetParam().logged)) << readFile(m_logFile);
+    testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
+    EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(m_logFile);
+    testing_support::ChildProcess next(ZORELO_PROGRAM, {});
+    EXPECT_TRUE(becomesTheInstance(next)) << readFile(m_logFile + ".prev.txt") << readFile(m_logFile);
+    EXPECT_EQ(first->waitFor(kPatience), 0);
+    testing_support::ChildProcess nextStopper(ZORELO_PROGRAM, {"/t"});
+    EXPECT_EQ(nextStopper.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_EQ(next.waitFor(kPatience), 0) << readFile(m_logFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, StopRequestAtAMoment,
+                         testing::Values(LifeMoment{"Starting", "Error file: ", false},
+                                         LifeMoment{"Idle", "further timer reporting disabled", false},
+                                         LifeMoment{"Connected", "Connected: ", true}),
+                         [](const testing::TestParamInfo<LifeMoment>& info) { return info.param.name; });
+
+// A start held after it counted the stop requests, before it claims its
+// instance: a request then is not answered before the program's process is gone.
+TEST_F(HeldStartTest, AStopRequestNeverReturnsWhileAStartHeldBeforeItsClaimRunsOn) {
+    configure(1);
+    const HeldCall claim{"openat", instanceFile()};
+    const auto program = startHeld(claim, m_trace, {});
+    ASSERT_TRUE(isHeld(m_trace, claim)) << readFile(m_logFile);
+    const pid_t held = testing_support::childWithArgument(program->pid(), ZORELO_PROGRAM);
+    ASSERT_NE(held, 0);
+    testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
+    const std::optional<int> stopped = stopper.waitFor(kPatience);
+    const char stateThen = testing_support::processState(held);
+    EXPECT_EQ(stopped, 0) << readFile(m_logFile);
+    EXPECT_TRUE(stateThen == 0 || stateThen == 'Z') << "the program was still there: " << stateThen;
+    EXPECT_EQ(program->waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_THAT(readFile(m_logFile), HasSubstr("Shutting down"));
+}
+
+// A stop request held while it asks whether a program runs keeps no start from its claim.
+TEST_F(HeldStartTest, AStartWhileAStopRequestAsksRuns) {
+    configure(1);
+    // Left by an earlier program: the request opens it to ask.
+    std::filesystem::create_directories(m_root.file("run/corvantis"));
+    std::filesystem::permissions(m_root.file("run/corvantis"), std::filesystem::perms::owner_all);
+    testing_support::writeFile(instanceFile(), "");
+    const HeldCall ask{"close", instanceFile()};
+    const auto stopper = startHeld(ask, m_trace, {"/t"});
+    ASSERT_TRUE(isHeld(m_trace, ask));
+    testing_support::ChildProcess program(ZORELO_PROGRAM, {});
+    EXPECT_TRUE(becomesTheInstance(program)) << readFile(m_logFile);
+    EXPECT_EQ(stopper->waitFor(kPatience), 0);
+    testing_support::ChildProcess nextStopper(ZORELO_PROGRAM, {"/t"});
+    EXPECT_EQ(nextStopper.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
+}
+
+struct UnusableInstanceFile {
+    const char* name;
+    // False when this user cannot make it.
+    bool (*plant)(const std::string& file);
+};
+
+class StopRequestWithAnUnusableInstanceFile : public SyncProgramTest,
+                                              public testing::WithParamInterface<UnusableInstanceFile> {};
+
+// Where no program can tell it runs, a request cannot tell either: it says so
+// at once, with the file and the reason, and fails.
+TEST_P(StopRequestWithAnUnusableInstanceFile, SaysItCannotTellAndFails) {
+    configure(1);
+    const std::string folder = m_root.file("run/corvantis");
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    const std::string file = folder + "/instance.TorvaSync";
+    if (!GetParam().plant(file))
+        GTEST_SKIP() << "only root can give a file to another user";
+    testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"}, testing_support::ErrorOutput::WithOutput);
+    const std::string said = stopper.remainingOutput();
+    EXPECT_EQ(stopper.wait(), 1);
+    EXPECT_THAT(said, HasSubstr("The stop request cannot tell whether the sync program runs: the file that "
+                                "marks the running program cannot be used."));
+    EXPECT_THAT(said, HasSubstr(file));
+    EXPECT_THAT(said, HasSubstr("Access is denied."));
+    const std::string logged = readFile(syncProgramLogFile());
+    EXPECT_THAT(logged, HasSubstr("Service stop requested"));
+    EXPECT_THAT(logged, Not(HasSubstr("The sync program did not end after the stop request.")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StopRequestWithAnUnusableInstanceFile,
+    testing::Values(UnusableInstanceFile{"Link",
+                                         [](const std::string& file) {
+                                             std::filesystem::create_symlink(file + ".elsewhere", file);
+                                             return true;
+                                         }},
+                    UnusableInstanceFile{
+                        "Folder",
+                        [](const std::string& file) { return std::filesystem::create_directory(file); }},
+                    UnusableInstanceFile{"AnotherUsers",
+                                         [](const std::string& file) {
+                                             testing_support::writeFile(file, "");
+                                             return ::chown(file.c_str(), 65534, 65534) == 0;
+                                         }}),
+    [](const testing::TestParamInfo<UnusableInstanceFile>& info) { return info.param.name; });
 
 // A program killed outright leaves its window's socket behind; the next one
 // starts all the same, and a sibling's post reaches it.
@@ -715,18 +877,19 @@ TEST_F(SyncProgramTest, TheLogStartsAnewPastItsSizeLimit) {
 TEST_F(SyncProgramTest, ASecondProgramAndAStopRequestKeepTheRunningProgramsLog) {
     startDevice();
     startServer();
-    startProgram();
-    ASSERT_TRUE(waitForLog("Connected: ")) << log();
-    const std::string previous = m_program->GetUtilities()->GetLogFileName() + ".prev.txt";
+    const std::string logFile = syncProgramLogFile();
+    testing_support::ChildProcess program(ZORELO_PROGRAM, {});
+    ASSERT_TRUE(logShows(logFile, "Connected: ")) << readFile(logFile);
+    const std::string previous = logFile + ".prev.txt";
     const std::string previousBefore = readFile(previous);
     testing_support::ChildProcess second(ZORELO_PROGRAM, {});
     EXPECT_EQ(second.wait(), 0);
     testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
-    EXPECT_EQ(runUntilStopped(5s), 0) << log();
-    EXPECT_EQ(stopper.wait(), 0);
-    EXPECT_THAT(log(), HasSubstr("Connected: "));
-    EXPECT_THAT(log(), HasSubstr("*** EXITING ***"));
-    EXPECT_TRUE(waitForLog("Service stop requested")) << log();
+    EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(logFile);
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(logFile);
+    EXPECT_THAT(readFile(logFile), HasSubstr("Connected: "));
+    EXPECT_THAT(readFile(logFile), HasSubstr("*** EXITING ***"));
+    EXPECT_THAT(readFile(logFile), HasSubstr("Service stop requested"));
     EXPECT_EQ(readFile(previous), previousBefore);
 }
 

@@ -1,6 +1,10 @@
 #include "Zorelo/shell/SyncInstance.h"
 #include "platform/errors/Win32Errors.h"
+#include "platform/process/ProcessEnd.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Patience.h"
 #include "tests/support/RuntimeFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +31,10 @@ TEST_F(SyncInstanceTest, OnlyOneHolderAtATimeAndTheLockGoesWithItsHolder) {
     EXPECT_TRUE(acquireSyncInstance());
 }
 
-// A holder killed without a chance to clean up blocks nobody.
-TEST_F(SyncInstanceTest, AKilledHoldersLockIsFreeForTheNextProgram) {
+// A holder is found by its process, and once it is killed without a chance
+// to clean up it blocks nobody.
+TEST_F(SyncInstanceTest, TheAskFindsTheHoldersProcessAndAKilledHolderBlocksNobody) {
+    EXPECT_EQ(askSyncInstance().state, SyncInstanceState::NoneRuns) << "no instance file yet";
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t holder = fork();
@@ -45,11 +51,26 @@ TEST_F(SyncInstanceTest, AKilledHoldersLockIsFreeForTheNextProgram) {
     ASSERT_EQ(read(ready[0], &verdict, 1), 1);
     close(ready[0]);
     EXPECT_EQ(verdict, '1');
-    EXPECT_FALSE(acquireSyncInstance()) << "held by the child";
+    EXPECT_EQ(testing_support::readFile(runtime.objectFolder() + "/instance.TorvaSync"),
+              std::to_string(holder));
+    SyncInstanceAnswer running = askSyncInstance();
+    ASSERT_EQ(running.state, SyncInstanceState::Runs);
+    EXPECT_FALSE(acquireSyncInstance()) << "held by the child; the ask took nothing of it";
 
     ASSERT_EQ(kill(holder, SIGKILL), 0);
+    EXPECT_TRUE(platform::process::waitForProcessEnd(running.process, testing_support::kPatience));
+    EXPECT_EQ(askSyncInstance().state, SyncInstanceState::NoneRuns) << "the child is not reaped yet";
     int status = 0;
     ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(acquireSyncInstance());
+}
+
+// What another program does with the file's flock never keeps a start from its claim.
+TEST_F(SyncInstanceTest, AFlockOfTheInstanceFileRefusesNoStart) {
+    ASSERT_TRUE(acquireSyncInstance()); // makes the file
+    testing_support::ChildProcess other(testing_support::helperProgram("file_lock_holder"),
+                                        {"hold", runtime.objectFolder() + "/instance.TorvaSync"});
+    ASSERT_EQ(other.readLine(), "held");
     EXPECT_TRUE(acquireSyncInstance());
 }
 
