@@ -170,6 +170,29 @@ TEST_F(LogTest, ALogPastItsSizeLimitStartsAnew) {
     EXPECT_THAT(readFile(logPath), HasSubstr("Truncate: size limit reached"));
 }
 
+// A log that cannot be started anew says so once and is tried again past
+// another limit's worth; a log that another program started anew meanwhile
+// is another file, started anew at the limit.
+TEST_F(LogTest, ALogStartedAnewElsewhereIsStartedAnewAtTheLimit) {
+    CUtilities log("Main log", logPath.c_str(), nullptr);
+    ASSERT_TRUE(std::filesystem::create_directory(logPath + ".prev.txt"));
+    const std::string megabyte(1 << 20, 'x');
+    for (int i = 0; i < 17; ++i)
+        ASSERT_TRUE(log.WriteToLog(megabyte, true));
+    const std::string first = readFile(logPath);
+    EXPECT_EQ(occurrences(first, "cannot be started anew, it goes on: "), 1u);
+    EXPECT_THAT(first, Not(HasSubstr("\r\r\n")));
+
+    std::filesystem::remove(logPath + ".prev.txt");
+    std::filesystem::rename(logPath, logPath + ".prev.txt");
+    testing_support::writeFile(logPath, "");
+    // The sixteenth takes it past the limit.
+    for (int i = 0; i < 16; ++i)
+        ASSERT_TRUE(log.WriteToLog(megabyte, true));
+    EXPECT_LT(CUtilities::FileSizeBytes(logPath), 1l << 20);
+    EXPECT_THAT(readFile(logPath + ".prev.txt"), EndsWith(") Truncate: size limit reached"));
+}
+
 // The entries "[<tag> <n>]" in the text, each with how often it is there.
 std::map<std::string, int> taggedEntries(const std::string& text) {
     std::map<std::string, int> found;
