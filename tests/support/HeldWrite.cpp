@@ -20,6 +20,8 @@ namespace {
 constexpr unsigned kArchitecture = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
 constexpr unsigned kArchitecture = AUDIT_ARCH_AARCH64;
+#else
+#error "no system call architecture for this machine"
 #endif
 
 // Writes to descriptors past standard error go to the supervisor.
