@@ -2,6 +2,7 @@
 // The program's text log and the suite's file, folder, time and text helpers.
 
 #include "Varlok/CUtilitiesException.h"
+#include "Varlok/LogFileLock.h"
 #include "platform/WinTypes.h"
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <vector>
 
 class CUtilsRegistry;
+struct OpenLog;
 
 class CUtilities {
 public:
@@ -108,13 +110,13 @@ private:
     std::string HeaderEntries();
     // One entry as it goes into the file; a stamped one moves the previous stamp time on.
     std::string ComposeEntry(std::string_view text, bool stamp);
-    // Ends the log held open as held (-1 when it could not be opened) with
+    // Ends the log held open (none when it could not be opened) with
     // the reason's "Truncate" entry and puts a new one, its header and the
     // same entry, in its place; the old one is kept as ".prev.txt". False,
     // with errno set, when the log stays as it was.
-    bool StartAnew(int held, const char* reason);
-    // Starts the log held open as held anew once it is past the size limit.
-    void StartAnewPastLimit(int held);
+    bool StartAnew(OpenLog& held, const char* reason);
+    // Starts the log held open anew once it is past the size limit.
+    void StartAnewPastLimit(OpenLog& held);
     void TellWriteFailure(int error);
     [[nodiscard]] std::string FormatInterval(std::chrono::seconds span) const;
     [[nodiscard]] std::string FormatInterval(DWORD milliseconds) const;
@@ -134,9 +136,12 @@ private:
     std::time_t m_tPreviousStamp = 0;
     long m_lPreviousStampOffset = 0; // the zone's offset from UTC then
     bool m_bLogCreated = false;
-    // The size past which a log that could not be started anew is tried again; 0 until then.
+    // The log that could not be started anew, and the size past which it is tried again.
+    LogFileIdentity m_startAnewAgainFile;
     long long m_llStartAnewAgainPast = 0;
     bool m_bWriteFailureTold = false;
+    // This object's last entry went into the log only in part.
+    bool m_bEntryTorn = false;
     bool m_bValid = false;
     std::string m_strProgramFolder;
     std::string m_strSmtpServer;

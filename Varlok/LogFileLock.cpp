@@ -4,38 +4,24 @@
 #include <mutex>
 #include <optional>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <thread>
 
 namespace {
 
 constexpr std::chrono::milliseconds kRetryPause{10};
 
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
 // The file whose lock a writer last found held past the wait. The lock
 // belongs to the file, so a log started anew under the same name is waited
 // for again.
 std::mutex g_stuckFileLock;
-std::optional<FileIdentity> g_stuckFile;
+std::optional<LogFileIdentity> g_stuckFile;
 
-std::optional<FileIdentity> identityOf(int fd) {
-    struct stat status {};
-    if (fstat(fd, &status) != 0)
-        return std::nullopt;
-    return FileIdentity{status.st_dev, status.st_ino};
-}
-
-bool isStuck(const FileIdentity& file) {
+bool isStuck(const LogFileIdentity& file) {
     std::lock_guard hold(g_stuckFileLock);
     return g_stuckFile == file;
 }
 
-void rememberStuck(const FileIdentity& file, bool stuck) {
+void rememberStuck(const LogFileIdentity& file, bool stuck) {
     std::lock_guard hold(g_stuckFileLock);
     if (stuck)
         g_stuckFile = file;
@@ -56,16 +42,15 @@ LogTurn tryLock(int fd) {
 
 } // namespace
 
-LogTurn TakeLogTurn(int fd) {
-    const std::optional<FileIdentity> file = identityOf(fd);
-    const bool stuck = file && isStuck(*file);
+LogTurn TakeLogTurn(int fd, const LogFileIdentity& file) {
+    const bool stuck = isStuck(file);
     const auto deadline = std::chrono::steady_clock::now() + kLogLockPatience;
     LogTurn turn = tryLock(fd);
     while (turn == LogTurn::heldElsewhere && !stuck && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(kRetryPause);
         turn = tryLock(fd);
     }
-    if (file && turn != LogTurn::failed)
-        rememberStuck(*file, turn == LogTurn::heldElsewhere);
+    if (turn != LogTurn::failed)
+        rememberStuck(file, turn == LogTurn::heldElsewhere);
     return turn;
 }

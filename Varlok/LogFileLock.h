@@ -8,6 +8,7 @@
 // splits, so an entry written without its turn still stays whole.
 
 #include <chrono>
+#include <sys/stat.h>
 
 // How long a writer waits for another holder to let go of the lock.
 inline constexpr std::chrono::milliseconds kLogLockPatience{1000};
@@ -18,7 +19,19 @@ enum class LogTurn {
     failed,        // flock failed; errno says why
 };
 
-// Takes the lock of the log open as fd. Once a wait for a file ran out,
-// writers to it only try the lock, without waiting, until they find it free
-// again: a holder that is stuck costs the process one wait, not one per entry.
-[[nodiscard]] LogTurn TakeLogTurn(int fd);
+// Which file a log is, whatever its name now.
+struct LogFileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const LogFileIdentity&) const = default;
+};
+
+[[nodiscard]] inline LogFileIdentity IdentityOf(const struct stat& status) {
+    return {status.st_dev, status.st_ino};
+}
+
+// Takes the lock of the log open as fd, the file given. Once a wait for a
+// file ran out, writers to it only try the lock, without waiting, until they
+// find it free again: a holder that is stuck costs the process one wait, not
+// one per entry.
+[[nodiscard]] LogTurn TakeLogTurn(int fd, const LogFileIdentity& file);

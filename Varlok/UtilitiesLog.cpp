@@ -2,7 +2,7 @@
 
 #include "Varlok/CUtilities.h"
 
-#include "Varlok/LogFileLock.h"
+#include "Varlok/LogFile.h"
 #include "Varlok/LogStamp.h"
 #include "platform/clock/Clock.h"
 #include "platform/errors/Win32Errors.h"
@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,39 +38,6 @@ std::string formatLocalTime(std::time_t when, const char* format) {
     char text[64];
     const size_t length = std::strftime(text, sizeof text, format, &local);
     return std::string(text, length);
-}
-
-// Whether the path names another file than fd now: a log started anew.
-bool replacedMeanwhile(const std::string& path, int fd) {
-    struct stat opened {};
-    struct stat named {};
-    return fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
-           (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino);
-}
-
-struct OpenLog {
-    platform::UniqueFd fd;
-    LogTurn turn = LogTurn::failed;
-};
-
-// Readers are free; writers, in this process or another, take their turn,
-// so that entries are not interleaved. A turn that does not come within the
-// lock's patience is not waited for: the entry, written whole in one
-// O_APPEND write, goes in all the same (see LogFileLock.h). A log started
-// anew while this writer waited is let go for the one now at the path, so
-// that no entry goes into the log just kept aside.
-OpenLog openLogForWriting(const std::string& path, int flags) {
-    for (;;) {
-        OpenLog log{
-            platform::UniqueFd(open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | flags, kLogMode))};
-        if (!log.fd)
-            return log;
-        log.turn = TakeLogTurn(log.fd.get());
-        if (log.turn == LogTurn::failed)
-            return {};
-        if (!replacedMeanwhile(path, log.fd.get()))
-            return log;
-    }
 }
 
 // What text mode did: every line feed goes out as CR LF.
@@ -102,44 +68,17 @@ bool moveLog(const std::string& log, const std::string& archive) {
     return false;
 }
 
-// Puts a new log with the content in the log's place in one rename and
-// keeps the log that was there as ".prev.txt", linked under that name
-// first, so that the path never lacks a log for other writers to open.
-// False, with errno set, when that cannot be done; the old ".prev.txt" may
-// then be gone.
-bool replaceLog(const std::string& log, const std::string& content) {
-    std::string fresh = log + ".XXXXXX";
-    platform::UniqueFd fd(mkostemp(fresh.data(), O_CLOEXEC));
-    if (!fd)
-        return false;
-    const std::string previous = log + ".prev.txt";
-    bool replaced = platform::writeAll(fd.get(), content);
-    if (replaced) {
-        unlink(previous.c_str());
-        // A log that is missing leaves nothing to keep.
-        replaced = (link(log.c_str(), previous.c_str()) == 0 || errno == ENOENT) &&
-                   rename(fresh.c_str(), log.c_str()) == 0;
-    }
-    if (!replaced) {
-        const int error = errno;
-        unlink(fresh.c_str());
-        errno = error;
-    }
-    return replaced;
-}
-
-std::optional<off_t> fileSize(int fd) {
-    struct stat status {};
-    return fstat(fd, &status) == 0 ? std::optional(status.st_size) : std::nullopt;
-}
-
 std::string systemErrorText(DWORD code) {
     auto text = platform::errorText(code);
     return text ? *text : platform::formatString("error %u", code);
 }
 
+// The system's text ends its own line; the log's texts end theirs where they say.
 std::string errnoText(int error) {
-    return systemErrorText(platform::errorFromErrno(error));
+    std::string text = systemErrorText(platform::errorFromErrno(error));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
 }
 
 std::string truncateText(const char* reason) {
@@ -151,45 +90,42 @@ std::string cannotStartAnewText(const std::string& truncation, const std::string
                                   log.c_str(), errnoText(error).c_str());
 }
 
-// Appends the bytes whole or not at all where that can be had: a writer
-// whose turn it is cuts off what a failed write left, as no other writer
-// appended meanwhile. False with errno set when they did not go in.
-bool appendWhole(const OpenLog& log, std::string_view bytes) {
-    const std::optional<off_t> before =
-        log.turn == LogTurn::taken ? fileSize(log.fd.get()) : std::optional<off_t>();
-    if (platform::writeAll(log.fd.get(), bytes))
-        return true;
-    const int error = errno;
-    if (before)
-        (void)ftruncate(log.fd.get(), *before);
-    errno = error;
-    return false;
-}
-
 } // namespace
 
+// A log that is not there yet is made with its header in it; one that
+// another program made meanwhile, or an earlier run left, gets the header
+// appended. The log's name is never taken away.
 bool CUtilities::CreateLog() {
     std::lock_guard lock(g_logLock);
     std::string diagnostic;
     if (DirectoryExists(GetDirPath(m_strLogFile), diagnostic, false)) {
-        struct stat earlier {};
-        const bool existed = lstat(m_strLogFile.c_str(), &earlier) == 0;
-        const OpenLog log = openLogForWriting(m_strLogFile, O_APPEND | O_CREAT);
-        if (!log.fd) {
-            platform::appendFormat(diagnostic, "Unable to open the log file: <%s>\n%s", m_strLogFile.c_str(),
-                                   errnoText(errno).substr(0, 999).c_str());
-        } else {
+        const std::string header = HeaderEntries();
+        OpenLog log = OpenLogForWriting(m_strLogFile);
+        NewLog made = NewLog::madeElsewhere;
+        if (!log.fd && errno == ENOENT) {
+            made = MakeNewLog(m_strLogFile, header);
+            if (made == NewLog::madeElsewhere)
+                log = OpenLogForWriting(m_strLogFile);
+        }
+        if (made == NewLog::made) {
+            m_bLogCreated = true;
+            return true;
+        }
+        if (log.fd) {
             // A log left by an earlier run keeps no wider mode than a new one.
             (void)fchmod(log.fd.get(), kLogMode);
             m_bLogCreated = true;
-            if (appendWhole(log, HeaderEntries()))
+            if (AppendEntry(log, header, m_bEntryTorn))
                 return true;
-            platform::appendFormat(diagnostic, "Unable to write the log file: <%s>\n%s", m_strLogFile.c_str(),
-                                   errnoText(errno).substr(0, 999).c_str());
-            // A start that failed leaves no empty log of its own behind.
-            if (!existed && fileSize(log.fd.get()) == off_t{0})
-                unlink(m_strLogFile.c_str());
+            made = NewLog::notWritten;
         }
+        const std::string reason = errnoText(errno).substr(0, 999);
+        if (made == NewLog::notWritten)
+            platform::appendFormat(diagnostic, "Unable to write the log file: <%s>\n%s", m_strLogFile.c_str(),
+                                   reason.c_str());
+        else
+            platform::appendFormat(diagnostic, "Unable to open the log file: <%s>\n%s", m_strLogFile.c_str(),
+                                   reason.c_str());
     }
     throw CUtilitiesException(
         platform::formatString("%s: failed\n%s", "CUtilities::CreateLog", diagnostic.c_str()));
@@ -226,19 +162,21 @@ bool CUtilities::WriteToLog(std::string_view text, bool stamp) {
         throw CUtilitiesException("CUtilities::WriteToLog: no log\n\n");
 
     const std::string entry = ComposeEntry(text, stamp);
-    const OpenLog log = openLogForWriting(m_strLogFile, O_APPEND);
-    if (!log.fd || !appendWhole(log, entry)) {
+    OpenLog log = OpenLogForWriting(m_strLogFile);
+    if (!log.fd || !AppendEntry(log, entry, m_bEntryTorn)) {
         TellWriteFailure(errno);
         return false;
     }
+    m_bWriteFailureTold = false;
     // Only a writer whose turn it is starts the log anew, so one writer does
     // it once; one that wrote without its turn leaves it to the next.
     if (log.turn == LogTurn::taken)
-        StartAnewPastLimit(log.fd.get());
+        StartAnewPastLimit(log);
     return true;
 }
 
-// Told once, where the user sees it: the log itself cannot say it.
+// Told once until a write goes in again, where the user sees it: the log
+// itself cannot say it.
 void CUtilities::TellWriteFailure(int error) {
     if (m_bWriteFailureTold)
         return;
@@ -247,20 +185,19 @@ void CUtilities::TellWriteFailure(int error) {
                  m_strLogFile.c_str(), errnoText(error).c_str());
 }
 
-// A log that cannot be started anew goes on and says so once; it is tried
-// again only when it has grown by another limit's worth.
-void CUtilities::StartAnewPastLimit(int held) {
-    const std::optional<off_t> size = fileSize(held);
-    if (!size || *size <= std::max<off_t>(kLogSizeLimit, m_llStartAnewAgainPast))
+// A log that cannot be started anew goes on and says so once; that file is
+// tried again only when it has grown by another limit's worth.
+void CUtilities::StartAnewPastLimit(OpenLog& held) {
+    const off_t triedAgainPast = m_startAnewAgainFile == held.file ? m_llStartAnewAgainPast : 0;
+    if (held.size <= std::max<off_t>(kLogSizeLimit, triedAgainPast))
         return;
     constexpr const char* kReason = "size limit reached";
-    if (StartAnew(held, kReason)) {
-        m_llStartAnewAgainPast = 0;
+    if (StartAnew(held, kReason))
         return;
-    }
     const std::string told = cannotStartAnewText(truncateText(kReason), m_strLogFile, errno);
-    m_llStartAnewAgainPast = *size + kLogSizeLimit;
-    (void)platform::writeAll(held, ComposeEntry(told, true));
+    m_startAnewAgainFile = held.file;
+    m_llStartAnewAgainPast = held.size + kLogSizeLimit;
+    (void)AppendEntry(held, ComposeEntry(told, true), m_bEntryTorn);
     std::fprintf(stderr, "%s\n", told.c_str());
 }
 
@@ -274,8 +211,8 @@ bool CUtilities::WriteToLogFromSignal(std::string_view line) {
     for (const char c : line)
         if (length < sizeof entry)
             entry[length++] = c;
-    const platform::UniqueFd fd(open(m_strLogFile.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
-    return fd && platform::writeAll(fd.get(), entry, length);
+    const OpenLog log = OpenRegularLog(m_strLogFile);
+    return log.fd && platform::writeAll(log.fd.get(), entry, length);
 }
 
 std::size_t CUtilities::Stamp(std::time_t now, char* buffer, std::size_t room) {
@@ -286,16 +223,16 @@ std::size_t CUtilities::Stamp(std::time_t now, char* buffer, std::size_t room) {
 
 void CUtilities::Truncate(const char* reason) {
     std::lock_guard lock(g_logLock);
-    const OpenLog log = openLogForWriting(m_strLogFile, O_APPEND);
+    OpenLog log = OpenLogForWriting(m_strLogFile);
     if (!reason)
         reason = "";
-    if (StartAnew(log.fd.get(), reason))
+    if (StartAnew(log, reason))
         return;
     if (log.fd) {
         // The log stays in place and this run goes on after its header, as
         // in a log that an earlier run left.
         const std::string told = cannotStartAnewText(truncateText(reason), m_strLogFile, errno);
-        (void)platform::writeAll(log.fd.get(), HeaderEntries() + ComposeEntry(told, true));
+        (void)AppendEntry(log, HeaderEntries() + ComposeEntry(told, true), m_bEntryTorn);
         std::fprintf(stderr, "%s\n", told.c_str());
         return;
     }
@@ -304,11 +241,15 @@ void CUtilities::Truncate(const char* reason) {
     WriteToLog(truncateText(reason), true);
 }
 
-bool CUtilities::StartAnew(int held, const char* reason) {
+bool CUtilities::StartAnew(OpenLog& held, const char* reason) {
     const std::string text = truncateText(reason);
-    if (held >= 0)
-        (void)platform::writeAll(held, ComposeEntry(text, true));
-    return replaceLog(m_strLogFile, HeaderEntries() + ComposeEntry(text, true));
+    if (held.fd)
+        (void)AppendEntry(held, ComposeEntry(text, true), m_bEntryTorn);
+    if (!ReplaceLog(m_strLogFile, HeaderEntries() + ComposeEntry(text, true)))
+        return false;
+    // The new log ends with a whole entry.
+    m_bEntryTorn = false;
+    return true;
 }
 
 bool CUtilities::RestrictFileSize(LONG limit, const char* prefix, const char* suffix,

@@ -11,6 +11,7 @@
 #include "Varlok/CUtilities.h"
 #include "Varlok/CUtilitiesException.h"
 #include "common/SharedMemory.h"
+#include "common/StartWithoutLog.h"
 #include "common/Utility.h"
 #include "common/ui/ResourceLibraryLoading.h"
 #include "database/DatabaseNotice.h"
@@ -161,7 +162,8 @@ bool CQuorlanApp::MakeLog() {
         if (!folder)
             throw CUtilitiesException("the folder cannot be made private");
         m_pUtils = std::make_unique<CUtilities>(purpose.c_str(), path.c_str(), kAlertList);
-    } catch (const CUtilitiesException&) {
+    } catch (const CUtilitiesException& error) {
+        TellStartWithoutLog(kCaller, "settings program", path, error.what());
         platform::ui::messageBox(
             platform::formatString("%s: Unable to open default logfile for <%s>\n\nProgram will now close",
                                    kCaller, purpose.c_str()),

@@ -13,6 +13,7 @@
 #include "Varlok/CUtilitiesException.h"
 #include "Zorelo/mileage/UserMdbPath.h"
 #include "common/SharedMemory.h"
+#include "common/StartWithoutLog.h"
 #include "common/Utility.h"
 #include "common/ui/ResourceLibraryLoading.h"
 #include "platform/fs/Folders.h"
@@ -82,9 +83,7 @@ JourneyStart CLodrunApp::InitInstance() {
         if (!MakeLog())
             return JourneyStart::Failed;
     } catch (const CUtilitiesException& error) {
-        // Without a log, the error output is the one place left to say why.
-        std::fprintf(stderr, "%s: the journey program cannot start without its log %s:\n%s\n", kCaller,
-                     journeyLogPath().c_str(), error.what());
+        TellStartWithoutLog(kCaller, "journey program", journeyLogPath(), error.what());
         return JourneyStart::Failed;
     }
     ReadTraceLevel();

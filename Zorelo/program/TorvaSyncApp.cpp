@@ -11,6 +11,7 @@
 #include "Zorelo/shell/StopRequest.h"
 #include "Zorelo/shell/SyncSwitches.h"
 #include "common/SharedMemory.h"
+#include "common/StartWithoutLog.h"
 #include "common/Utility.h"
 #include "platform/fs/Folders.h"
 #include "platform/messages/ThreadId.h"
@@ -92,7 +93,10 @@ StartOutcome CTorvaSyncApp::InitInstance(std::span<const std::string> arguments)
         if (const StartOutcome outcome = RunStartUp(arguments); outcome != StartOutcome::Failed)
             return outcome;
     } catch (const CUtilitiesException& error) {
-        LogFormat(TRACE_ERROR, "%s: %s", kCaller, error.what());
+        if (m_pUtils)
+            LogFormat(TRACE_ERROR, "%s: %s", kCaller, error.what());
+        else
+            TellStartWithoutLog(kCaller, "sync program", m_strErrorFile, error.what());
     }
     FailStart();
     return StartOutcome::Failed;

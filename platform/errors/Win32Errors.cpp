@@ -49,6 +49,7 @@ constexpr ErrnoMapping kErrnoMappings[] = {
     {ENXIO, ERROR_DEVICE_NOT_CONNECTED},
     {ENODEV, ERROR_DEVICE_NOT_CONNECTED},
     {ECANCELED, ERROR_OPERATION_ABORTED},
+    {ELOOP, ERROR_CANT_RESOLVE_FILENAME},
 };
 
 struct ErrorMessage {
@@ -104,6 +105,7 @@ constexpr ErrorMessage kErrorMessages[] = {
     {ERROR_KEY_DELETED, "Illegal operation attempted on a registry key that has been marked for deletion."},
     {ERROR_DEVICE_NOT_CONNECTED, "The device is not connected."},
     {ERROR_PRIVILEGE_NOT_HELD, "A required privilege is not held by the client."},
+    {ERROR_CANT_RESOLVE_FILENAME, "The name of the file cannot be resolved by the system."},
     {ERROR_NOT_FOUND, "Element not found."},
     {ERROR_TIMEOUT, "This operation returned because the timeout period expired."},
     {ERROR_OBJECT_NOT_FOUND, "The object identifier does not represent a valid object."},

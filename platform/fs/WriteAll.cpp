@@ -5,18 +5,18 @@
 
 namespace platform {
 
-bool writeAll(int fd, const void* bytes, std::size_t size) {
-    const auto* next = static_cast<const unsigned char*>(bytes);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, next, size);
+std::size_t writeCounted(int fd, const void* bytes, std::size_t size) {
+    const auto* start = static_cast<const unsigned char*>(bytes);
+    std::size_t written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, start + written, size - written);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return false;
-        next += n;
-        size -= static_cast<std::size_t>(n);
+            break;
+        written += static_cast<std::size_t>(n);
     }
-    return true;
+    return written;
 }
 
 } // namespace platform

@@ -8,25 +8,46 @@
 //       the same at once, without "ready" and the wait
 //   start <path>
 //       opens the log: "started", or the failure's text
+//   start-failing <path>
+//       the same, its first write to the log held ("held") until input
+//       closes and then failing for want of space
+//   write-failing <path>
+//       opens the log, then writes one entry "[held 0]" as "write" does, its
+//       write held ("held") until input closes and then failing for want of
+//       space
+//   tear <path> <tag> <bytes> [without-turn]
+//       opens the log, then twice: an entry as "write" writes it, cut short
+//       by a file size limit half-way, then the unstamped entry
+//       "[<tag> after <n>]" once the limit is gone; "done". Without the turn,
+//       the log's lock is held as a stuck program would hold it.
 
 #include "Varlok/CUtilities.h"
 #include "Varlok/CUtilitiesException.h"
+#include "platform/fs/UniqueFd.h"
 #include "tests/support/ChildCommands.h"
+#include "tests/support/HeldWrite.h"
 
 #include <algorithm>
+#include <csignal>
+#include <fcntl.h>
 #include <string>
+#include <sys/file.h>
+#include <sys/resource.h>
 
 namespace {
 
 using namespace testing_support;
 
+std::string paddedEntry(const std::string& tag, int n, std::size_t bytes) {
+    std::string entry = "[" + tag + " " + std::to_string(n) + "]";
+    entry.resize(std::max(bytes, entry.size()), 'x');
+    return entry;
+}
+
 int writeEntries(CUtilities& log, const std::string& tag, int entries, std::size_t bytes) {
     int written = 0;
-    for (int n = 0; n < entries; ++n) {
-        std::string entry = "[" + tag + " " + std::to_string(n) + "]";
-        entry.resize(std::max(bytes, entry.size()), 'x');
-        written += log.WriteToLog(entry, true) ? 1 : 0;
-    }
+    for (int n = 0; n < entries; ++n)
+        written += log.WriteToLog(paddedEntry(tag, n, bytes), true) ? 1 : 0;
     report("written " + std::to_string(written) + " of " + std::to_string(entries));
     return 0;
 }
@@ -53,10 +74,51 @@ int start(const std::string& path) {
     return 0;
 }
 
+int writeFailing(const std::string& path) {
+    CUtilities log("Main log", path.c_str(), nullptr);
+    if (!holdNextFileWrite())
+        return 1;
+    return writeEntries(log, "held", 1, 0);
+}
+
+// The soft limit only, so that it can be lifted again.
+void limitFileSize(rlim_t bytes) {
+    rlimit limit{};
+    (void)getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = std::min(bytes, limit.rlim_max);
+    (void)setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+int tear(const std::string& path, const std::string& tag, std::size_t bytes, bool withoutTurn) {
+    // A write past the limit fails instead of ending the process.
+    (void)std::signal(SIGXFSZ, SIG_IGN);
+    CUtilities log("Main log", path.c_str(), nullptr);
+    platform::UniqueFd stuck;
+    if (withoutTurn) {
+        stuck.reset(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+        if (!stuck || ::flock(stuck.get(), LOCK_EX) != 0)
+            return 1;
+    }
+    for (int n = 0; n < 2; ++n) {
+        limitFileSize(static_cast<rlim_t>(CUtilities::FileSizeBytes(path)) + bytes / 2);
+        (void)log.WriteToLog(paddedEntry(tag, n, bytes), true);
+        limitFileSize(RLIM_INFINITY);
+        (void)log.WriteToLog("[" + tag + " after " + std::to_string(n) + "]", false);
+    }
+    report("done");
+    return 0;
+}
+
 const ChildCommand kCommands[] = {
     {"write", 4, [](const Arguments& a) { return write(a[1], a[2], std::stoi(a[3]), std::stoul(a[4])); }},
     {"fill", 4, [](const Arguments& a) { return fill(a[1], a[2], std::stoi(a[3]), std::stoul(a[4])); }},
     {"start", 1, [](const Arguments& a) { return start(a[1]); }},
+    {"start-failing", 1, [](const Arguments& a) { return holdNextFileWrite() ? start(a[1]) : 1; }},
+    {"write-failing", 1, [](const Arguments& a) { return writeFailing(a[1]); }},
+    {"tear", 3,
+     [](const Arguments& a) {
+         return tear(a[1], a[2], std::stoul(a[3]), a.size() > 4 && a[4] == "without-turn");
+     }},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/fs/Folders.h"
 #include "platform/fs/PathPolicy.h"
+#include "platform/fs/UniqueFd.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextCount.h"
@@ -10,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -168,6 +170,29 @@ TEST_F(LogTest, ALogPastItsSizeLimitStartsAnew) {
     EXPECT_THAT(readFile(logPath), HasSubstr("Truncate: size limit reached"));
 }
 
+// A log that cannot be started anew says so once and is tried again past
+// another limit's worth; a log that another program started anew meanwhile
+// is another file, started anew at the limit.
+TEST_F(LogTest, ALogStartedAnewElsewhereIsStartedAnewAtTheLimit) {
+    CUtilities log("Main log", logPath.c_str(), nullptr);
+    ASSERT_TRUE(std::filesystem::create_directory(logPath + ".prev.txt"));
+    const std::string megabyte(1 << 20, 'x');
+    for (int i = 0; i < 17; ++i)
+        ASSERT_TRUE(log.WriteToLog(megabyte, true));
+    const std::string first = readFile(logPath);
+    EXPECT_EQ(occurrences(first, "cannot be started anew, it goes on: "), 1u);
+    EXPECT_THAT(first, Not(HasSubstr("\r\r\n")));
+
+    std::filesystem::remove(logPath + ".prev.txt");
+    std::filesystem::rename(logPath, logPath + ".prev.txt");
+    testing_support::writeFile(logPath, "");
+    // The sixteenth takes it past the limit.
+    for (int i = 0; i < 16; ++i)
+        ASSERT_TRUE(log.WriteToLog(megabyte, true));
+    EXPECT_LT(CUtilities::FileSizeBytes(logPath), 1l << 20);
+    EXPECT_THAT(readFile(logPath + ".prev.txt"), EndsWith(") Truncate: size limit reached"));
+}
+
 // The entries "[<tag> <n>]" in the text, each with how often it is there.
 std::map<std::string, int> taggedEntries(const std::string& text) {
     std::map<std::string, int> found;
@@ -283,8 +308,8 @@ TEST_F(LogTest, ALogThatCannotBeBegunOnAFullDiskSaysWhyAndLeavesNoEmptyLog) {
     EXPECT_THAT(output, HasSubstr("in the folder: filler\n"));
 }
 
-// Entries that do not fit are told once and leave no part of themselves.
-TEST_F(LogTest, ALogThatFillsItsDiskIsToldOnceAndKeepsItsEntriesWhole) {
+// Entries that do not fit are told once, with the cause.
+TEST_F(LogTest, ALogThatFillsItsDiskIsToldOnce) {
     constexpr std::size_t kEntryBytes = 1000;
     const std::string output = onASmallFileSystem(folder.path(), "16k",
                                                   "\"$2\" fill \"$1/log.txt\" f 30 " +
@@ -294,10 +319,116 @@ TEST_F(LogTest, ALogThatFillsItsDiskIsToldOnceAndKeepsItsEntriesWhole) {
                                       "space on the disk."),
               1u);
     EXPECT_THAT(output, Not(HasSubstr("written 30 of 30")));
-    const std::size_t last = output.rfind("[f ");
-    ASSERT_NE(last, std::string::npos) << output;
-    // Whole, and followed by the next entry's line end (the closing times, which fit).
-    EXPECT_EQ(output.find("\r\n", last), last + kEntryBytes) << output.substr(last);
+}
+
+// An entry cut short, in its writer's turn or without it, is left as it is,
+// one short line; the writer's next entry begins a line of its own, even one
+// that would be glued to the one before. A failure after a write that went
+// in is told again, and the error output's lines end as lines do here.
+TEST_F(LogTest, AnEntryCutShortStaysOneShortLineAndTheNextBeginsALineOfItsOwn) {
+    constexpr std::size_t kEntryBytes = 1000;
+    for (const bool withoutTurn : {false, true}) {
+        const std::string path = folder.file(withoutTurn ? "without_turn.txt" : "in_turn.txt");
+        std::vector<std::string> arguments{"tear", path, "t", std::to_string(kEntryBytes)};
+        if (withoutTurn)
+            arguments.emplace_back("without-turn");
+        ChildProcess writer(helperProgram("log_writer"), arguments, testing_support::ErrorOutput::WithOutput);
+        const std::string output = writer.remainingOutput();
+        EXPECT_EQ(writer.wait(), 0) << output;
+        EXPECT_EQ(occurrences(output, "the log " + path + " cannot be written: "), 2u) << output;
+        EXPECT_THAT(output, Not(HasSubstr("\r"))) << withoutTurn;
+
+        const std::string text = readFile(path);
+        for (const char* n : {"0", "1"}) {
+            const std::size_t torn = text.find(std::string("[t ") + n + "]");
+            const std::size_t next = text.find(std::string("\r\n[t after ") + n + "]");
+            ASSERT_NE(torn, std::string::npos) << withoutTurn;
+            ASSERT_NE(next, std::string::npos) << withoutTurn << text.substr(torn);
+            EXPECT_EQ(text.find("\r\n", torn), next) << withoutTurn;
+            EXPECT_LT(next - torn, kEntryBytes) << withoutTurn;
+        }
+    }
+}
+
+// A writer whose write fails in its turn, held there while another goes on
+// without the turn: every entry of the other stays in the log.
+TEST_F(LogTest, AWriteThatFailsInItsTurnTakesNoOtherWritersEntryAway) {
+    ChildProcess held(helperProgram("log_writer"), {"write-failing", logPath});
+    ASSERT_EQ(held.readLine(), "held");
+    {
+        // Waits its second for the turn, then writes without it.
+        CUtilities other("Main log", logPath.c_str(), nullptr);
+        for (int i = 0; i < 5; ++i)
+            ASSERT_TRUE(other.WriteToLog("[other " + std::to_string(i) + "]", true));
+        held.closeInput();
+        EXPECT_EQ(held.readLine(), "written 0 of 1");
+        EXPECT_EQ(held.wait(), 0);
+    }
+    const std::string text = readFile(logPath);
+    EXPECT_EQ(occurrences(text, "Open [Main log]"), 2u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_THAT(text, HasSubstr("[other " + std::to_string(i) + "]"));
+    EXPECT_THAT(text, Not(HasSubstr("[held 0]")));
+}
+
+// Two programs start on a log that is not there yet; the first cannot write
+// its header and is held there. The second's log stays, and nothing of the
+// first is left beside it.
+TEST_F(LogTest, TwoStartsWhereTheFirstFailsKeepTheSecondsLog) {
+    ChildProcess first(helperProgram("log_writer"), {"start-failing", logPath});
+    ASSERT_EQ(first.readLine(), "held");
+    {
+        CUtilities second("Main log", logPath.c_str(), nullptr);
+        first.closeInput();
+        EXPECT_THAT(first.remainingOutput(),
+                    HasSubstr("CUtilities::CreateLog: failed\nUnable to write the log file: <" + logPath +
+                              ">\nThere is not enough space on the disk.\n"));
+        EXPECT_EQ(first.wait(), 0);
+        EXPECT_TRUE(second.WriteToLog("after the first start failed", true));
+    }
+    const std::string text = readFile(logPath);
+    EXPECT_EQ(occurrences(text, "Open [Main log]"), 1u);
+    EXPECT_THAT(text, HasSubstr("This file is " + logPath));
+    EXPECT_THAT(text, HasSubstr("after the first start failed"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename());
+    EXPECT_THAT(names, testing::ElementsAre("test_log.txt"));
+}
+
+// Only a regular file is taken for a log; anything else is refused at once,
+// with its reason.
+TEST_F(LogTest, OnlyARegularFileIsTakenForALog) {
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        const char* reason;
+    };
+    platform::UniqueFd reader;
+    const Case cases[] = {
+        {"a link", [&] { ASSERT_EQ(symlink(folder.file("elsewhere").c_str(), logPath.c_str()), 0); },
+         "The name of the file cannot be resolved by the system."},
+        {"a pipe that is read",
+         [&] {
+             ASSERT_EQ(mkfifo(logPath.c_str(), 0600), 0);
+             reader.reset(open(logPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+             ASSERT_TRUE(reader);
+         },
+         "The device is not connected."},
+    };
+    for (const Case& c : cases) {
+        c.plant();
+        try {
+            CUtilities log("Main log", logPath.c_str(), nullptr);
+            ADD_FAILURE() << c.name << ": taken for a log";
+        } catch (const CUtilitiesException& e) {
+            EXPECT_EQ(e.GetErrorMessage(), "CUtilities::CreateLog: failed\nUnable to open the log file: <" +
+                                               logPath + ">\n" + c.reason)
+                << c.name;
+        }
+        ASSERT_EQ(unlink(logPath.c_str()), 0);
+        reader.reset();
+    }
 }
 
 TEST_F(LogTest, RestrictFileSizeIntoMissingFolderKeepsTheLog) {

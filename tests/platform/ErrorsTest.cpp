@@ -7,13 +7,15 @@ namespace {
 
 TEST(Win32Errors, MapErrnoToTheNumbersCallersBranchOn) {
     const std::pair<int, DWORD> cases[] = {{ENOENT, 2},         {EACCES, 5},        {EEXIST, 183},
-                                           {ECONNRESET, 10054}, {ETIMEDOUT, 10060}, {EPROTO, 31}};
+                                           {ECONNRESET, 10054}, {ETIMEDOUT, 10060}, {ELOOP, 1921},
+                                           {EPROTO, 31}};
     for (auto [err, code] : cases)
         EXPECT_EQ(platform::errorFromErrno(err), code) << err;
 }
 
 TEST(Win32Errors, KnownCodesHaveTextsEndingInALineBreak) {
     EXPECT_EQ(platform::errorText(5), "Access is denied.\r\n");
+    EXPECT_EQ(platform::errorText(1921), "The name of the file cannot be resolved by the system.\r\n");
     EXPECT_FALSE(platform::errorText(123456));
 }
 

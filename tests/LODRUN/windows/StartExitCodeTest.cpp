@@ -58,7 +58,7 @@ TEST_F(StartExitCode, AFailedStartEndsWithOne) {
              testing_support::writeFile(root.file("UserData"), "");
          },
          "mdb doesn't exist or is not writeable", "mdb doesn't exist or is not writeable: <"},
-        {"the log's disk is full",
+        {"the log is a link",
          [](const auto& root) {
              EXPECT_EQ(symlink("/dev/full", root.file("data/lodrun_applog.txt").c_str()), 0);
          },

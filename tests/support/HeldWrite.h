@@ -1,0 +1,14 @@
+#pragma once
+// Holds the calling thread's next write to a file inside the system call, as
+// a disk that is slow to answer would, until the helper's standard input
+// closes, and then fails it with "no space left", as a disk that filled
+// meanwhile would. Writes to standard output and error, and every write after
+// that one, go through.
+
+namespace testing_support {
+
+// Reports "held" on standard output once the write is held. False when the
+// system offers no way to hold it.
+[[nodiscard]] bool holdNextFileWrite();
+
+} // namespace testing_support
