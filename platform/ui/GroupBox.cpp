@@ -13,10 +13,6 @@ void GroupBox::setBuddy(QWidget* buddy) {
     m_buddy = buddy;
 }
 
-QWidget* GroupBox::buddy() const {
-    return m_buddy;
-}
-
 bool GroupBox::event(QEvent* event) {
     // The one shortcut a group box grabs is its title's mnemonic.
     if (event->type() == QEvent::Shortcut && m_buddy) {

@@ -15,7 +15,6 @@ public:
     GroupBox(const QString& title, QWidget* parent);
 
     void setBuddy(QWidget* buddy);
-    [[nodiscard]] QWidget* buddy() const;
 
 protected:
     bool event(QEvent* event) override;
