@@ -2,6 +2,7 @@
 
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/DropDownList.h"
+#include "platform/ui/GroupBox.h"
 #include "platform/ui/MultiLineEdit.h"
 #include "platform/ui/SliderFill.h"
 
@@ -9,7 +10,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,10 +56,7 @@ QWidget* makeImage(const ControlTemplate&, QWidget* parent, const QImage& image)
 }
 
 QWidget* makeGroup(const ControlTemplate& c, QWidget* parent, const QImage&) {
-    auto* group = new QGroupBox(textOf(c), parent);
-    // A frame drawn behind its neighbours: clicks go through to them.
-    group->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return group;
+    return new GroupBox(textOf(c), parent);
 }
 
 QWidget* makePushButton(const ControlTemplate& c, QWidget* parent, const QImage&) {

@@ -4,6 +4,7 @@
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/ControlPlacement.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/GroupBox.h"
 #include "platform/ui/MenuBuilder.h"
 
 #include <QButtonGroup>
@@ -90,27 +91,37 @@ void groupRadios(QWidget& dialog, const std::vector<QWidget*>& widgets, const Di
     }
 }
 
-// A label names the control its template gives, or else the next one that
-// takes the focus, as on Windows; its mnemonic moves the focus there.
+// The control a label or a group box names: the one its template gives, or
+// else, when its text has a mnemonic, the next one that takes the focus, as
+// on Windows.
+QWidget* namedControl(const std::vector<QWidget*>& widgets, const DialogTemplate& t, std::size_t naming) {
+    if (const int buddy = t.controls[naming].buddy) {
+        const auto named = std::find_if(t.controls.begin(), t.controls.end(),
+                                        [buddy](const ControlTemplate& c) { return c.id == buddy; });
+        return named != t.controls.end() ? widgets[static_cast<std::size_t>(named - t.controls.begin())]
+                                         : nullptr;
+    }
+    if (!textOf(t.controls[naming].text).contains(QLatin1Char('&')))
+        return nullptr;
+    const auto next = std::find_if(widgets.begin() + static_cast<std::ptrdiff_t>(naming) + 1, widgets.end(),
+                                   [](const QWidget* w) { return w->focusPolicy() != Qt::NoFocus; });
+    return next != widgets.end() ? *next : nullptr;
+}
+
+// A label's or a group box's mnemonic moves the focus to the control it names.
 void setBuddies(const std::vector<QWidget*>& widgets, const DialogTemplate& t) {
     for (std::size_t i = 0; i < widgets.size(); ++i) {
         auto* label = qobject_cast<QLabel*>(widgets[i]);
-        if (!label)
+        auto* group = qobject_cast<GroupBox*>(widgets[i]);
+        if (!label && !group)
             continue;
-        if (const int buddy = t.controls[i].buddy) {
-            const auto named = std::find_if(t.controls.begin(), t.controls.end(),
-                                            [buddy](const ControlTemplate& c) { return c.id == buddy; });
-            if (named != t.controls.end())
-                label->setBuddy(widgets[static_cast<std::size_t>(named - t.controls.begin())]);
+        QWidget* named = namedControl(widgets, t, i);
+        if (!named)
             continue;
-        }
-        if (!label->text().contains(QLatin1Char('&')))
-            continue;
-        for (std::size_t next = i + 1; next < widgets.size(); ++next)
-            if (widgets[next]->focusPolicy() != Qt::NoFocus) {
-                label->setBuddy(widgets[next]);
-                break;
-            }
+        if (label)
+            label->setBuddy(named);
+        else
+            group->setBuddy(named);
     }
 }
 

@@ -3,16 +3,6 @@
 #include <QKeyEvent>
 
 namespace platform::ui {
-namespace {
-
-// The keys a dialog takes for its default button.
-bool isDialogEnter(const QKeyEvent& event) {
-    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-    return enter && (event.modifiers() == Qt::NoModifier ||
-                     (event.modifiers() == Qt::KeypadModifier && event.key() == Qt::Key_Enter));
-}
-
-} // namespace
 
 MultiLineEdit::MultiLineEdit(const QString& text, bool keepsEnter, QWidget* parent)
     : QPlainTextEdit(text, parent), m_keepsEnter(keepsEnter) {
@@ -20,9 +10,19 @@ MultiLineEdit::MultiLineEdit(const QString& text, bool keepsEnter, QWidget* pare
 }
 
 void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
-    if (!m_keepsEnter && isDialogEnter(*event)) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
+    if (enter && !control && !m_keepsEnter) {
         // Left to the dialog, which presses its default button.
         event->ignore();
+        return;
+    }
+    if (enter && control) {
+        // The new line that Enter without Ctrl makes in an edit that keeps it.
+        QKeyEvent newLine(event->type(), event->key(), event->modifiers() & ~Qt::ControlModifier,
+                          event->text(), event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        QPlainTextEdit::keyPressEvent(&newLine);
+        event->setAccepted(newLine.isAccepted());
         return;
     }
     QPlainTextEdit::keyPressEvent(event);

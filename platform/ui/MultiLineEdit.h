@@ -1,7 +1,8 @@
 #pragma once
 // A dialog's multi-line edit. Tab and Shift+Tab move the focus on, as from
 // any other control of a dialog. Enter starts a new line only in an edit
-// made to keep it; in any other it presses the dialog's default button.
+// made to keep it; in any other it presses the dialog's default button, and
+// Ctrl+Enter starts the line there, as in every multi-line edit.
 
 #include <QPlainTextEdit>
 

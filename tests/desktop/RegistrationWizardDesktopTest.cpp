@@ -297,4 +297,27 @@ TEST_F(RegistrationWizardOnDesktop, EnterPressesNextOnEveryPageAndFinishOnTheLas
     EXPECT_EQ(FieldBytes(program.GetRegistrationBuffers().record, record_fields::Address1), "1 Nowhere Lane");
 }
 
+// An address line keeps no new line for Enter, which presses Next, but
+// Ctrl+Enter makes one there.
+TEST_F(RegistrationWizardOnDesktop, CtrlEnterMakesANewLineInAnAddressLineAndEnterPressesNext) {
+    (void)runWizard([&](CRegSheet2& sheet) {
+        reachOwnerDetails(sheet);
+        fillOwnerDetails(sheet);
+        QWidget* address = control(sheet, IDC_ADDRESS1);
+        ASSERT_TRUE(address);
+        clickOnScreen(sheet, *address);
+        ASSERT_TRUE(desktop_testing::focusReaches(*address));
+        pressKey("End");
+        pressKey("Return", "Control_L");
+        EXPECT_TRUE(desktop_testing::waitUntil([&] { return textIn(address) == "1 Nowhere Lane\n"; }))
+            << "Ctrl+Enter left " << textIn(address).toStdString();
+        typeOnScreen(sheet, QStringLiteral("Upper Town"));
+        EXPECT_EQ(textIn(address).toStdString(), "1 Nowhere Lane\nUpper Town");
+        pressKey("Return");
+        ASSERT_TRUE(pageShows(sheet, CWizFinish::IDD));
+        EXPECT_EQ(textIn(address).toStdString(), "1 Nowhere Lane\nUpper Town") << "Enter made a line";
+    });
+    EXPECT_THAT(boxes, testing::IsEmpty());
+}
+
 } // namespace

@@ -1,8 +1,8 @@
 // The settings pages' controls on the real X server, as the user reads and
 // moves them: a slider dragged to the right gives more, its fill grows with
 // it and the record holds what its position stands for, closed drop-downs
-// show their entries whole, and the database lists show their columns'
-// headers whole.
+// show their entries whole, the database lists show their columns' headers
+// whole, and a group box's Alt letter reaches the first control it holds.
 
 #include "KT_SETTINGS/document/SettingsTables.h"
 #include "KT_SETTINGS/windows/MainWindow.h"
@@ -10,6 +10,7 @@
 #include "resource_ids/SettingsIds.h"
 #include "tests/KT_SETTINGS/windows/PageHarness.h"
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/ScreenInput.h"
 #include "tests/desktop/SheetOnDesktop.h"
 #include "tests/desktop/WaitUntil.h"
 
@@ -211,6 +212,54 @@ TEST_F(SettingsControlsOnDesktop, EverySlidersFillGrowsToTheRightWithWhatItsPosi
         if (HasFatalFailure())
             return;
     }
+}
+
+struct MnemonicCase {
+    const char* text;
+    int page;
+    const char* letter;
+    // Where the focus is before the key, and where the key moves it.
+    int from;
+    int to;
+};
+
+// A group box's controls are its neighbours, not its children: its Alt
+// letter, like a label's, goes to the first one after it that takes the
+// focus, past a label in between.
+const MnemonicCase kMnemonics[] = {
+    {"&Volume", 1, "v", IDC_DAYLIGHT_SAVING, IDC_VOLUME},
+    {"&Contrast", 1, "c", IDC_DAYLIGHT_SAVING, IDC_CONTRAST},
+    {"&Sound", 1, "s", IDC_DAYLIGHT_SAVING, IDC_SOUND_TYPE},
+    {"&Type:", 1, "t", IDC_DAYLIGHT_SAVING, IDC_SOUND_TYPE},
+    {"&Other", 1, "o", IDC_DAYLIGHT_SAVING, IDC_UNITS},
+    {"&Distance", 2, "d", IDC_AUTO_RANGE, IDC_RANGE_DISTANCE},
+    {"K&a-band", 4, "a", IDC_X_BAND, IDC_KA_BAND},
+    {"&Scale", 6, "s", IDC_TRACK_INTERVAL, IDC_TRACK_SCALE},
+};
+
+TEST_F(SettingsControlsOnDesktop, AGroupBoxsAltLetterMovesTheFocusToItsFirstControl) {
+    run(
+        0, 0,
+        [](TorvaIISettings& r) {
+            r.RadarEnable = 1;
+            r.TrackInterval = 15;
+        },
+        [&](CMainWindow& sheet) {
+            for (const MnemonicCase& c : kMnemonics) {
+                SCOPED_TRACE(c.text);
+                clickTab(sheet, c.page);
+                QWidget* from = control<QWidget>(sheet, c.page, c.from);
+                QWidget* to = control<QWidget>(sheet, c.page, c.to);
+                ASSERT_TRUE(from && to);
+                ASSERT_TRUE(to->isEnabled());
+                from->setFocus(Qt::OtherFocusReason);
+                ASSERT_TRUE(desktop_testing::focusReaches(*from));
+                desktop_testing::pressKey(c.letter, "Alt_L");
+                EXPECT_TRUE(desktop_testing::focusReaches(*to))
+                    << "the focus stayed on "
+                    << platform::ui::controlId(QApplication::focusWidget()).value_or(0);
+            }
+        });
 }
 
 // The longest entry's text against the room the closed list gives its text.
