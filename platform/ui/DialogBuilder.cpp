@@ -112,7 +112,7 @@ QWidget* namedControl(const std::vector<QWidget*>& widgets, const DialogTemplate
 void setBuddies(const std::vector<QWidget*>& widgets, const DialogTemplate& t) {
     for (std::size_t i = 0; i < widgets.size(); ++i) {
         auto* label = qobject_cast<QLabel*>(widgets[i]);
-        auto* group = qobject_cast<GroupBox*>(widgets[i]);
+        auto* group = dynamic_cast<GroupBox*>(widgets[i]);
         if (!label && !group)
             continue;
         QWidget* named = namedControl(widgets, t, i);

@@ -2,6 +2,8 @@
 // A dialog's group box. Its controls are its siblings, not its children, so
 // its mnemonic moves the focus to the control it names, as a label's does:
 // the dialog builder names the first one after it that takes the focus.
+// No meta-object of its own: the library is linked into programs and into the
+// resource library alike, and a second copy of one is a fault to ASan.
 
 #include <QGroupBox>
 #include <QPointer>
@@ -9,8 +11,6 @@
 namespace platform::ui {
 
 class GroupBox : public QGroupBox {
-    Q_OBJECT
-
 public:
     GroupBox(const QString& title, QWidget* parent);
 
