@@ -4,11 +4,14 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <future>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -39,9 +42,21 @@ constexpr sock_filter kFileWrites[] = {
     BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
 };
 
-// Answers the held write once input closes, and lets every later one through.
-void supervise(int listener) {
-    for (bool first = true;; first = false) {
+// Whether the write goes to a regular file: a sanitizer probes memory with
+// writes to a pipe of its own, which go through.
+bool writesToARegularFile(const seccomp_notif& request) {
+    const std::string descriptor =
+        "/proc/" + std::to_string(request.pid) + "/fd/" + std::to_string(request.data.args[0]);
+    struct stat target {};
+    return stat(descriptor.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+}
+
+// Answers the held write once input closes, and lets every other one through.
+void supervise(std::future<int> filter) {
+    const int listener = filter.get();
+    if (listener < 0)
+        return;
+    for (bool held = false;;) {
         seccomp_notif request{};
         if (ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0) {
             if (errno == EINTR)
@@ -50,7 +65,8 @@ void supervise(int listener) {
         }
         seccomp_notif_resp answer{};
         answer.id = request.id;
-        if (first) {
+        if (!held && writesToARegularFile(request)) {
+            held = true;
             report("held");
             holdUntilInputCloses();
             answer.error = -ENOSPC;
@@ -66,14 +82,15 @@ void supervise(int listener) {
 bool holdNextFileWrite() {
     sock_fprog program{static_cast<unsigned short>(std::size(kFileWrites)),
                        const_cast<sock_filter*>(kFileWrites)};
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
-        return false;
-    const long listener =
-        syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program);
-    if (listener < 0)
-        return false;
-    std::thread(supervise, static_cast<int>(listener)).detach();
-    return true;
+    // Started before the filter, so that neither the supervisor's writes nor
+    // those of the thread's start (a sanitizer's among them) are held.
+    std::promise<int> filter;
+    std::thread(supervise, filter.get_future()).detach();
+    long listener = -1;
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0)
+        listener = syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program);
+    filter.set_value(static_cast<int>(listener));
+    return listener >= 0;
 }
 
 } // namespace testing_support
