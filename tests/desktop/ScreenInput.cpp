@@ -200,6 +200,16 @@ std::optional<FrameExtents> frameExtents(const QWidget& window) {
     return extents;
 }
 
+std::optional<QRect> frameOnScreen(const QWidget& window) {
+    const std::optional<FrameExtents> extents = frameExtents(window);
+    if (!extents)
+        return std::nullopt;
+    // The manager counts the screen's pixels, the toolkit its own, scaled ones.
+    const auto scaled = [&](int pixels) { return qRound(pixels / window.devicePixelRatioF()); };
+    return window.geometry().marginsAdded(QMargins(scaled(extents->left), scaled(extents->top),
+                                                   scaled(extents->right), scaled(extents->bottom)));
+}
+
 void expectWholeFrameTitle(const QWidget& window) {
     std::optional<FrameExtents> extents;
     ASSERT_TRUE(waitUntil([&] { return (extents = frameExtents(window)) && extents->top > 0; }))

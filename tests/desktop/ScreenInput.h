@@ -45,6 +45,9 @@ struct FrameExtents {
     int bottom = 0;
 };
 [[nodiscard]] std::optional<FrameExtents> frameExtents(const QWidget& window);
+// The window with its frame on the screen, as the window manager tells it
+// now; the toolkit's own frame geometry is a copy that it may not update.
+[[nodiscard]] std::optional<QRect> frameOnScreen(const QWidget& window);
 
 // Fails the test unless the frame's title bar holds the window's whole title
 // in the manager's bold title face, beside the window's icon and three buttons.

@@ -1,6 +1,7 @@
 #include "tests/desktop/SheetOnDesktop.h"
 
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/ScreenInput.h"
 #include "tests/desktop/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -35,10 +36,11 @@ void expectWithinReach(CPropertySheet& sheet, std::initializer_list<int> buttonI
     ASSERT_EQ(shownWindows().size(), 1u);
     const QRect screen = sheet.screen()->availableGeometry();
     // The window manager frames the window once it shows.
-    (void)waitUntil([&] { return sheet.frameGeometry().size() != sheet.size(); });
-    EXPECT_TRUE(screen.contains(sheet.frameGeometry()))
-        << sheet.frameGeometry().width() << "x" << sheet.frameGeometry().height() << " on " << screen.width()
-        << "x" << screen.height();
+    std::optional<QRect> frame;
+    ASSERT_TRUE(waitUntil([&] { return (frame = frameOnScreen(sheet)) && frame->size() != sheet.size(); }))
+        << "no frame around the sheet";
+    EXPECT_TRUE(screen.contains(*frame))
+        << frame->width() << "x" << frame->height() << " on " << screen.width() << "x" << screen.height();
     for (const int id : buttonIds) {
         QAbstractButton* button = sheet.GetSheetButton(id);
         ASSERT_TRUE(button && button->isVisible()) << id;

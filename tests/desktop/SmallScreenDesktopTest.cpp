@@ -6,6 +6,7 @@
 #include "resource_ids/SettingsIds.h"
 #include "tests/KT_SETTINGS/windows/PageHarness.h"
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/ScreenInput.h"
 #include "tests/desktop/SheetOnDesktop.h"
 #include "tests/desktop/WaitUntil.h"
 
@@ -79,8 +80,10 @@ TEST_F(SheetOnSmallScreen, UserModeOpensWithinTheScreenAndTakesAChangeAndCancel)
             clickOnScreen(sheet, *bar, bar->tabRect(tab).center());
             ASSERT_EQ(sheet.GetActiveIndex(), tab);
             // The window manager answers the growth in its own time.
-            (void)desktop_testing::waitUntil(
-                [&] { return sheet.screen()->availableGeometry().contains(sheet.frameGeometry()); });
+            (void)desktop_testing::waitUntil([&] {
+                const std::optional<QRect> frame = desktop_testing::frameOnScreen(sheet);
+                return frame && sheet.screen()->availableGeometry().contains(*frame);
+            });
             expectWithinReach(sheet);
         }
         clickOnScreen(sheet, *bar, bar->tabRect(1).center());
