@@ -671,7 +671,12 @@ struct HeldCall {
 
 std::unique_ptr<testing_support::ChildProcess> startHeld(const HeldCall& held, const std::string& trace,
                                                          const std::vector<std::string>& arguments) {
-    std::vector<std::string> strace{"-f",
+    // The leak check of a sanitised build cannot run under a tracer, and ends the program with 1.
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> strace{"-E",
+                                    std::string("ASAN_OPTIONS=") +
+                                        (sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0",
+                                    "-f",
                                     "--seccomp-bpf",
                                     "-qq",
                                     "-o",
