@@ -53,6 +53,11 @@ Bytes DeviceCore::answerUnit(const ReceivedUnit& unit) {
     m_state.awake = true;
     if (unit.kind == UnitKind::WakeByte)
         return {};
+    const bool faultsKeptForAnother =
+        m_faults.onlyRequest && (unit.kind != UnitKind::Request || unit.bytes.empty() ||
+                                 (unit.bytes[0] & kRequestBits) != *m_faults.onlyRequest);
+    if (faultsKeptForAnother)
+        return answer(unit).bytes;
     return answerWithFaults(m_faults, [&] { return answer(unit); });
 }
 

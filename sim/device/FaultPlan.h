@@ -42,6 +42,8 @@ struct FaultPlan {
     Countdown leadingErrorChar; // 0xFC goes out before the answer
     Bytes garbageBytes = defaultGarbage();
     std::chrono::milliseconds byteDelay{0}; // slow line: pause between bytes sent
+    // When set, the faults are kept for requests of this code; every other unit is answered plainly.
+    std::optional<RequestCode> onlyRequest;
 };
 
 // What goes on the line for one request, faults applied. answer is asked for

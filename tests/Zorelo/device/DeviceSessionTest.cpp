@@ -232,6 +232,8 @@ TEST_F(DeviceSessionTest, AFailedRateChangeStopsTheMileageReadAndIsReported) {
     ASSERT_TRUE(device);
     sim::FaultPlan refusals;
     refusals.refuseResend = sim::Countdown(2);
+    // A keep-alive that comes first is answered, and the device stays connected.
+    refusals.onlyRequest = sim::REQ_SET_BAUDRATE;
     device->setFaults(refusals);
     (void)platform::PostThreadMessage(deviceThread->threadId(), WM_GET_MILEAGE, 0, 0);
     ASSERT_TRUE(dialog.waitForPost(WM_HIDE_PROGRESS)) << log();
