@@ -162,6 +162,14 @@ protected:
         return path;
     }
 
+    // The user's private folder of named objects, made as a program makes it.
+    [[nodiscard]] std::string makeObjectFolder() const {
+        const std::string folder = m_root.file("run/corvantis");
+        std::filesystem::create_directories(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        return folder;
+    }
+
     [[nodiscard]] static bool ran(const std::string& standInPath) {
         return QTest::qWaitFor([&] { return std::filesystem::exists(standInPath + ".ran"); }, 10000);
     }

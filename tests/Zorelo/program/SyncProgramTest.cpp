@@ -767,8 +767,7 @@ TEST_F(HeldStartTest, AStopRequestNeverReturnsWhileAStartHeldBeforeItsClaimRunsO
 TEST_F(HeldStartTest, AStartWhileAStopRequestAsksRuns) {
     configure(1);
     // Left by an earlier program: the request opens it to ask.
-    std::filesystem::create_directories(m_root.file("run/corvantis"));
-    std::filesystem::permissions(m_root.file("run/corvantis"), std::filesystem::perms::owner_all);
+    (void)makeObjectFolder();
     testing_support::writeFile(instanceFile(), "");
     const HeldCall ask{"close", instanceFile()};
     const auto stopper = startHeld(ask, m_trace, {"/t"});
@@ -794,9 +793,7 @@ class StopRequestWithAnUnusableInstanceFile : public SyncProgramTest,
 // at once, with the file and the reason, and fails.
 TEST_P(StopRequestWithAnUnusableInstanceFile, SaysItCannotTellAndFails) {
     configure(1);
-    const std::string folder = m_root.file("run/corvantis");
-    std::filesystem::create_directories(folder);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    const std::string folder = makeObjectFolder();
     const std::string file = folder + "/instance.TorvaSync";
     if (!GetParam().plant(file))
         GTEST_SKIP() << "only root can give a file to another user";
@@ -902,9 +899,7 @@ TEST_F(SyncProgramTest, ASecondProgramAndAStopRequestKeepTheRunningProgramsLog) 
 // kept, what it grants others goes, and the log says so.
 TEST_F(SyncProgramTest, AStoreFileOpenToOthersIsNarrowedAndTheProgramRuns) {
     configure(1);
-    const std::string folder = m_root.file("run/corvantis");
-    std::filesystem::create_directories(folder);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    const std::string folder = makeObjectFolder();
     const std::string block = folder + "/block.SyncMemory";
     testing_support::writeFile(block, "");
     ASSERT_EQ(chmod(block.c_str(), 0666), 0);
