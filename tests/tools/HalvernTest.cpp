@@ -125,6 +125,23 @@ TEST_F(Halvern, AnIdWhoseProcessEndedFindsNothing) {
     EXPECT_EQ(FindSyncProgram(0, stdout), std::nullopt);
 }
 
+// A typo or another tool's option is refused with the usage, and the running
+// sync program is neither asked to stop nor ended.
+TEST_F(Halvern, AnArgumentItDoesNotTakeIsRefusedAndStopsNothing) {
+    StandIn zorelo(fakeSyncProgram(), {});
+    ASSERT_NE(zorelo.pid, 0);
+    CSharedMemory memory(kSyncMemoryName, kSyncMemorySize, nullptr, nullptr);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--version"}, {"/t"}, {"--hlep"}, {"--help", "now"}}) {
+        SCOPED_TRACE(arguments.front());
+        ChildProcess halvern(helperProgram("Halvern"), arguments, testing_support::ErrorOutput::WithOutput);
+        EXPECT_EQ(halvern.remainingOutput(), HalvernUsage());
+        EXPECT_EQ(halvern.wait(), 2);
+    }
+    EXPECT_EQ(memory.GetDwordValue(kStopRequestValue, 99), 99u);
+    EXPECT_TRUE(stillRunning(zorelo.pid));
+}
+
 // The usage says how long the tool gives the sync program before it ends it.
 TEST(HalvernUsage, SaysHowLongTheToolWaitsForTheSyncProgram) {
     testing_support::RuntimeFolder runtime;

@@ -11,6 +11,7 @@ std::string HalvernUsage() {
         "usage: Halvern\n"
         "  Asks a running sync program to stop, through the suite's shared memory,\n"
         "  waits up to %lld seconds for it to end, and ends its process if it still\n"
-        "  runs then. Takes no other arguments and always exits with 0.\n",
+        "  runs then, and exits with 0. Any other argument is refused with this\n"
+        "  usage on the error output and status 2, and nothing is stopped.\n",
         static_cast<long long>(wait.count()));
 }
