@@ -153,8 +153,6 @@ private:
     void OnTabChanged(int index);
     // Room for the largest page and every tab's whole caption.
     void FitTabs();
-    // The tabs grow to hold a page once it has its window.
-    void FitPage(const CPropertyPage& page);
     [[nodiscard]] bool ActivateTab(int index);
     void PageModified(CPropertyPage* page, bool modified);
     void UpdateTabButtons();

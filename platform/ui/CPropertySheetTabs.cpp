@@ -49,15 +49,14 @@ QSize tabChrome(const QTabWidget& tabs) {
 void CPropertySheet::FitTabs() {
     // Every caption whole, without scroll arrows: the tabs are at least as wide as their bar.
     const QSize chrome = tabChrome(*m_tabs);
-    const QSize pages = LargestPage();
+    QSize pages = LargestPage();
+    // A page that has its window may have outgrown its template (a list widened to its entries).
+    for (const CPropertyPage* page : m_pages)
+        if (page->HasWindow())
+            pages = pages.expandedTo(page->size());
     const QSize room(std::max(pages.width(), m_tabs->tabBar()->sizeHint().width()) + chrome.width(),
                      pages.height() + chrome.height());
     m_pageRoom = m_pageRoom.expandedTo(room);
-    FitToFrame(*m_tabs->parentWidget());
-}
-
-void CPropertySheet::FitPage(const CPropertyPage& page) {
-    m_pageRoom = m_pageRoom.expandedTo(page.size() + tabChrome(*m_tabs));
     FitToFrame(*m_tabs->parentWidget());
 }
 
@@ -80,8 +79,9 @@ std::optional<INT_PTR> CPropertySheet::StartTabbed() {
     if (m_active < 0)
         return -1;
     UpdateTabButtons();
-    if (CPropertyPage* active = GetActivePage())
-        FitPage(*active);
+    // Sized once, as it opens with its first page and that page's caption:
+    // visiting a tab never changes the sheet, and a page larger than its tab scrolls there.
+    FitTabs();
     return std::nullopt;
 }
 
@@ -129,7 +129,7 @@ void CPropertySheet::MakeTabs() {
     setStartId(0);
     for (CPropertyPage* page : m_pages)
         AddTab(page);
-    // Sized once, before any page has its window, so that visiting the tabs never grows it.
+    // Room for the pages' templates before any page has its window.
     FitTabs();
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
     // The sheet's own keys, before any control's: a list of the page would take them for a search.
@@ -222,7 +222,6 @@ void CPropertySheet::SetPageTitle(int index, const std::string& title) {
     if (!m_tabs || !GetPage(index))
         return;
     m_tabs->setTabText(index, QString::fromStdString(title));
-    FitTabs();
 }
 
 void CPropertySheet::OnTabChanged(int index) {
@@ -246,7 +245,6 @@ bool CPropertySheet::ActivateTab(int index) {
         if (!CreatePage(*page, *frame->viewport()))
             return false;
         frame->setWidget(page);
-        FitPage(*page);
     }
     if (!page->OnSetActive())
         return false;

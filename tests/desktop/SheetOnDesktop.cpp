@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace desktop_testing {
 
@@ -28,6 +29,16 @@ INT_PTR runOnDesktop(CPropertySheet& sheet, const std::function<void()>& script,
 
 void clickTab(CPropertySheet& sheet, int index) {
     QTabBar* bar = sheet.GetTabControl()->tabBar();
+    for (int press = 0; press < bar->count() && !bar->rect().contains(bar->tabRect(index)); ++press) {
+        const Qt::ArrowType towards = bar->tabRect(index).left() < 0 ? Qt::LeftArrow : Qt::RightArrow;
+        QToolButton* arrow = nullptr;
+        for (QToolButton* shown : bar->findChildren<QToolButton*>())
+            if (shown->isVisible() && shown->arrowType() == towards)
+                arrow = shown;
+        ASSERT_TRUE(arrow) << "tab " << index << " out of view and no arrow towards it";
+        clickOnScreen(sheet, *arrow, arrow->rect().center());
+    }
+    ASSERT_TRUE(bar->rect().contains(bar->tabRect(index))) << "the arrows never brought tab " << index;
     clickOnScreen(sheet, *bar, bar->tabRect(index).center());
     ASSERT_EQ(sheet.GetActiveIndex(), index);
 }

@@ -19,7 +19,8 @@ namespace desktop_testing {
 // and the sheet ends with `ending` unless the script closed it. Returns how it ended.
 INT_PTR runOnDesktop(CPropertySheet& sheet, const std::function<void()>& script, int ending);
 
-// A click on the tab where the user sees it makes its page the active one.
+// A click on the tab where the user sees it, once the tab bar's arrows have
+// brought it into view, makes its page the active one.
 void clickTab(CPropertySheet& sheet, int index);
 
 // The control of the page, failing the test when it is not there or not a Widget.

@@ -1,6 +1,6 @@
 // The settings sheet on a laptop's screen, smaller than the sheet would like
-// to be: it opens within the screen, its tabs scroll, and OK and Cancel are
-// where the user can click them.
+// to be: it opens within the screen and keeps that size on every tab, its
+// tabs scroll, and OK and Cancel are where the user can click them.
 
 #include "KT_SETTINGS/windows/MainWindow.h"
 #include "resource_ids/SettingsIds.h"
@@ -8,15 +8,9 @@
 #include "tests/desktop/DesktopChecks.h"
 #include "tests/desktop/ScreenInput.h"
 #include "tests/desktop/SheetOnDesktop.h"
-#include "tests/desktop/WaitUntil.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QScreen>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTest>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -52,42 +46,30 @@ TEST_F(SheetOnSmallScreen, DatabaseModeOpensWithinTheScreenAndItsTabsAndCancelTa
         ASSERT_EQ(sheet.GetPageCount(), 9);
         expectWithinReach(sheet);
         // Every tab within reach: the arrows bring the last one into view.
-        QTabBar* bar = sheet.GetTabControl()->tabBar();
-        const int last = bar->count() - 1;
-        QToolButton* forward = nullptr;
-        for (QToolButton* arrow : bar->findChildren<QToolButton*>())
-            if (arrow->isVisible() && arrow->arrowType() == Qt::RightArrow)
-                forward = arrow;
-        ASSERT_TRUE(forward) << "no arrows beside tabs wider than the screen";
-        for (int press = 0; press < bar->count() && !bar->rect().contains(bar->tabRect(last)); ++press)
-            clickOnScreen(sheet, *forward, forward->rect().center());
-        ASSERT_TRUE(bar->rect().contains(bar->tabRect(last)));
-        clickOnScreen(sheet, *bar, bar->tabRect(last).center());
-        EXPECT_EQ(sheet.GetActiveIndex(), last);
+        ASSERT_NO_FATAL_FAILURE(desktop_testing::clickTab(sheet, sheet.GetPageCount() - 1));
         desktop_testing::savePicture(sheet, QStringLiteral("small-screen-database-mode"));
         clickOnScreen(sheet, *sheet.GetSheetButton(IDCANCEL));
     });
     EXPECT_EQ(result, IDCANCEL);
 }
 
-TEST_F(SheetOnSmallScreen, UserModeOpensWithinTheScreenAndTakesAChangeAndCancel) {
+TEST_F(SheetOnSmallScreen, UserModeOpensWithinTheScreenKeepsItsSizeOnEveryTabAndTakesAChangeAndCancel) {
     const INT_PTR result = run(0, [&](CMainWindow& sheet) {
         expectWithinReach(sheet);
-        QTabBar* bar = sheet.GetTabControl()->tabBar();
-        // A page shown for the first time may make the sheet grow: it stays within the work area.
-        for (int tab = 0; tab < bar->count() && bar->rect().contains(bar->tabRect(tab)); ++tab) {
+        const std::optional<QRect> opened = desktop_testing::frameOnScreen(sheet);
+        ASSERT_TRUE(opened);
+        // A page shown for the first time leaves the sheet as it opened, within the work area.
+        for (int tab = 0; tab < sheet.GetPageCount(); ++tab) {
             SCOPED_TRACE(testing::Message() << "tab " << tab);
-            clickOnScreen(sheet, *bar, bar->tabRect(tab).center());
-            ASSERT_EQ(sheet.GetActiveIndex(), tab);
-            // The window manager answers the growth in its own time.
-            (void)desktop_testing::waitUntil([&] {
-                const std::optional<QRect> frame = desktop_testing::frameOnScreen(sheet);
-                return frame && sheet.screen()->availableGeometry().contains(*frame);
-            });
+            ASSERT_NO_FATAL_FAILURE(desktop_testing::clickTab(sheet, tab));
+            const std::optional<QRect> frame = desktop_testing::frameOnScreen(sheet);
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(frame->size(), opened->size())
+                << "a frame of " << frame->width() << "x" << frame->height() << ", opened at "
+                << opened->width() << "x" << opened->height();
             expectWithinReach(sheet);
         }
-        clickOnScreen(sheet, *bar, bar->tabRect(1).center());
-        ASSERT_EQ(sheet.GetActiveIndex(), 1);
+        desktop_testing::clickTab(sheet, 1);
         auto* daylightSaving = qobject_cast<QCheckBox*>(sheet.GetPage(1)->GetDlgItem(IDC_DAYLIGHT_SAVING));
         ASSERT_TRUE(daylightSaving);
         const bool before = daylightSaving->isChecked();
