@@ -51,8 +51,11 @@ void appendText(char* buffer, std::size_t& length, std::size_t room, const char*
         buffer[length++] = *text++;
 }
 
+// At least the given number of hexadecimal digits, more where the value needs them, as "%.8x" gives.
 void appendHex(char* buffer, std::size_t& length, std::size_t room, std::uint64_t value, int digits) {
     constexpr char kDigits[] = "0123456789abcdef";
+    while (digits < 16 && (value >> (4 * digits)) != 0)
+        ++digits;
     for (int shift = 4 * (digits - 1); shift >= 0 && length + 1 < room; shift -= 4)
         buffer[length++] = kDigits[(value >> shift) & 0xF];
 }
@@ -69,7 +72,7 @@ std::size_t FormatSeText(std::uint32_t code, std::uintptr_t address, char* buffe
         appendText(buffer, length, room, " (0x");
         appendHex(buffer, length, room, code, 8);
         appendText(buffer, length, room, ") at address 0x");
-        appendHex(buffer, length, room, address, static_cast<int>(2 * sizeof(std::uintptr_t)));
+        appendHex(buffer, length, room, address, 8);
         appendText(buffer, length, room, ".");
     } else {
         appendText(buffer, length, room, "Unknown exception.");

@@ -22,8 +22,9 @@ public:
     [[nodiscard]] std::uint32_t GetSeCode() const { return m_code; }
     [[nodiscard]] std::uintptr_t GetSeAddress() const { return m_address; }
 
-    // "Exception NAME (0xcode) at address 0x...." with the address in full
-    // width; "Unknown exception." and FALSE for a code without a name.
+    // "Exception NAME (0xcode) at address 0x...." with eight hexadecimal
+    // digits each, more where the address needs them; "Unknown exception."
+    // and FALSE for a code without a name.
     BOOL GetErrorMessage(std::string& text, UINT* helpContext = nullptr) const;
     // FALSE, with an empty buffer, when the text does not fit.
     BOOL GetErrorMessage(char* buffer, UINT size, UINT* helpContext = nullptr) const override;

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP};
 constexpr std::uint32_t kAccessViolation = 0xC0000005;
+constexpr std::uint32_t kStackOverflow = 0xC00000FD;
 
 std::atomic<CUtilities*> faultLog{nullptr};
 // Set by the first fault: one is told per process.
@@ -112,8 +113,11 @@ void onFault(int signal, siginfo_t* info, void* context) {
     if (faultTold.exchange(true))
         for (;;)
             ::pause();
-    const std::uint32_t code = SeCodeOfSignal(signal, info->si_code);
     const std::uintptr_t address = faultAddress(*info, *static_cast<const ucontext_t*>(context));
+    // An access in the guard below the thread's stack is that stack's overflow.
+    const std::uint32_t code = signal == SIGSEGV && platform::isInStackGuard(address)
+                                   ? kStackOverflow
+                                   : SeCodeOfSignal(signal, info->si_code);
     char line[160];
     std::size_t length = FormatSeText(code, address, line, sizeof line - 1);
     // Nothing is left to tell of a fault line that cannot be written.

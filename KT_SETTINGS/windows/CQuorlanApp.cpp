@@ -155,12 +155,13 @@ std::optional<bool> CQuorlanApp::TakeUserModeInstance() {
 }
 
 bool CQuorlanApp::MakeLog() {
-    const std::optional<std::string> folder = platform::suiteDataFolder();
+    std::string whyNot;
+    const bool folderReady = platform::suiteDataFolder(&whyNot).has_value();
     const std::string purpose = platform::formatString("%s log startup", GetProgramName().c_str());
-    const std::string path = folder ? *folder + "/quorlan_applog.txt" : std::string();
+    const std::string path = platform::suiteDataFolderPath() + "/quorlan_applog.txt";
     try {
-        if (!folder)
-            throw CUtilitiesException("the folder cannot be made private");
+        if (!folderReady)
+            throw CUtilitiesException(whyNot);
         m_pUtils = std::make_unique<CUtilities>(purpose.c_str(), path.c_str(), kAlertList);
     } catch (const CUtilitiesException& error) {
         TellStartWithoutLog(kCaller, "settings program", path, error.what());

@@ -175,16 +175,17 @@ int CTorvaSyncApp::LogOnceLogged(const std::string& text, int level) {
 }
 
 BOOL CTorvaSyncApp::MakeLog(bool rotate) {
-    const std::optional<std::string> folder = platform::suiteDataFolder();
-    if (!folder) {
+    std::string whyNot;
+    const std::string folder = platform::suiteDataFolderPath();
+    m_strErrorFile = platform::formatString("%s/Zorelo.err", folder.c_str());
+    m_strDumpFile = platform::formatString("%s/ZoreloDump.err", folder.c_str());
+    if (!platform::suiteDataFolder(&whyNot)) {
+        TellStartWithoutLog(kCaller, "sync program", m_strErrorFile, whyNot);
         platform::ui::messageBox(platform::formatString("Unable to create KT appdata folder %s\n\n\t%s",
-                                                        (platform::appDataFolder() + "/Corvantis").c_str(),
-                                                        "the folder cannot be made private"),
+                                                        folder.c_str(), whyNot.c_str()),
                                  MB_ICONSTOP);
         return FALSE;
     }
-    m_strErrorFile = platform::formatString("%s/Zorelo.err", folder->c_str());
-    m_strDumpFile = platform::formatString("%s/ZoreloDump.err", folder->c_str());
     m_pUtils = std::make_unique<CUtilities>("Main log", m_strErrorFile.c_str(), nullptr);
     if (rotate)
         m_pUtils->Truncate(kCaller);

@@ -1,17 +1,24 @@
 #include "platform/fs/Folders.h"
 
+#include "platform/errors/Win32Errors.h"
 #include "platform/fs/PathPolicy.h"
+#include "platform/fs/UniqueFd.h"
+#include "platform/text/StringFormat.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
 
 constexpr unsigned kPrivateFolderMode = 0700;
+constexpr unsigned kOthersBits = 077;
 constexpr const char* kSuiteFolderName = "Corvantis";
 
 std::string homeFolder() {
@@ -27,6 +34,61 @@ std::optional<std::string> ensurePrivateFolder(const std::string& path) {
         return std::nullopt;
     if (!isPrivateFolder(path))
         return std::nullopt;
+    return path;
+}
+
+// The system's text for an errno value, on one line.
+std::string systemReason(int err) {
+    std::string text = errorText(errorFromErrno(err)).value_or(formatString("error %d", err));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+std::string userName(uid_t uid) {
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return formatString("user %s (%u)", found->pw_name, static_cast<unsigned>(uid));
+    return formatString("user %u", static_cast<unsigned>(uid));
+}
+
+std::optional<std::string> refuse(std::string* whyNot, std::string reason) {
+    if (whyNot)
+        *whyNot = std::move(reason);
+    return std::nullopt;
+}
+
+// A folder of the user's own that others may read (made by a mkdir, a copy,
+// a restore) is narrowed to the user alone; one of another user is refused.
+std::optional<std::string> ownPrivateFolder(const std::string& path, std::string* whyNot) {
+    if (mkdir(path.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST)
+        return refuse(whyNot, "the folder cannot be made: " + systemReason(errno));
+    // What is checked is what is changed: the folder itself, never through a link.
+    const UniqueFd folder(::open(path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder) {
+        const int err = errno;
+        struct stat info {};
+        if (err == ENOTDIR && lstat(path.c_str(), &info) == 0)
+            return refuse(whyNot, S_ISLNK(info.st_mode) ? "the path is a link, not a folder"
+                                                        : "the path is not a folder");
+        return refuse(whyNot, "the folder cannot be opened: " + systemReason(err));
+    }
+    struct stat info {};
+    if (fstat(folder.get(), &info) != 0)
+        return refuse(whyNot, "the folder cannot be read: " + systemReason(errno));
+    const unsigned mode = info.st_mode & 07777;
+    if (info.st_uid != getuid())
+        return refuse(whyNot, formatString("the folder belongs to %s, not to you, and has mode %04o",
+                                           userName(info.st_uid).c_str(), mode));
+    if ((mode & kOthersBits) == 0)
+        return path;
+    // A handle that can change the mode, of the same folder.
+    const UniqueFd changeable(::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!changeable || fchmod(changeable.get(), mode & ~kOthersBits) != 0)
+        return refuse(whyNot, formatString("the folder has mode %04o and cannot be made private: %s", mode,
+                                           systemReason(errno).c_str()));
     return path;
 }
 
@@ -52,11 +114,16 @@ std::string appDataFolder() {
     return homeFolder() + "/.local/share";
 }
 
-std::optional<std::string> suiteDataFolder() {
+std::string suiteDataFolderPath() {
+    return joinPath(appDataFolder(), kSuiteFolderName);
+}
+
+std::optional<std::string> suiteDataFolder(std::string* whyNot) {
     const std::string base = appDataFolder();
     if (!makeFolders(base, kPrivateFolderMode))
-        return std::nullopt;
-    return ensurePrivateFolder(joinPath(base, kSuiteFolderName));
+        return refuse(whyNot,
+                      formatString("%s cannot be made: %s", base.c_str(), systemReason(errno).c_str()));
+    return ownPrivateFolder(suiteDataFolderPath(), whyNot);
 }
 
 std::optional<std::string> privateTempFolder() {
@@ -73,8 +140,11 @@ std::optional<std::string> privateRuntimeFolder() {
 
 bool makeFolders(const std::string& path, unsigned mode) {
     struct stat info {};
-    if (stat(path.c_str(), &info) == 0)
+    if (stat(path.c_str(), &info) == 0) {
+        if (!S_ISDIR(info.st_mode))
+            errno = ENOTDIR;
         return S_ISDIR(info.st_mode);
+    }
     const std::string parent = dirPath(path);
     if (parent != path && !parent.empty() && parent != "." && !makeFolders(parent, mode))
         return false;

@@ -12,9 +12,13 @@ namespace platform {
 [[nodiscard]] std::string programFolder();
 // The user's application-data folder ($XDG_DATA_HOME, else ~/.local/share).
 [[nodiscard]] std::string appDataFolder();
-// The suite's folder under the application-data folder, made private (0700)
-// when missing; nothing when it cannot be made.
-[[nodiscard]] std::optional<std::string> suiteDataFolder();
+// Where the suite's folder under the application-data folder is or would be.
+[[nodiscard]] std::string suiteDataFolderPath();
+// That folder, made private (0700) when missing, and narrowed to the user
+// when it is the user's own but open to others; nothing, with the reason in
+// whyNot (naming the owner and the mode where they are the cause), when no
+// such folder can be had.
+[[nodiscard]] std::optional<std::string> suiteDataFolder(std::string* whyNot = nullptr);
 // The user's private temporary folder (0700, owned by the user, not a link),
 // made when missing; nothing when no safe folder can be had.
 [[nodiscard]] std::optional<std::string> privateTempFolder();
@@ -23,7 +27,8 @@ namespace platform {
 // user, not a link), made when missing; nothing when no safe folder can be had.
 [[nodiscard]] std::optional<std::string> privateRuntimeFolder();
 
-// Makes a folder and its missing parents with the given mode.
+// Makes a folder and its missing parents with the given mode; false, with
+// errno set, when it cannot.
 [[nodiscard]] bool makeFolders(const std::string& path, unsigned mode);
 // A folder that exists, is no link, belongs to the user and grants nobody else anything.
 [[nodiscard]] bool isPrivateFolder(const std::string& path);

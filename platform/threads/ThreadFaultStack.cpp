@@ -1,7 +1,9 @@
 #include "platform/threads/ThreadFaultStack.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -9,6 +11,38 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kFaultStackSize = 64 * 1024;
+// The kernel's default gap below a stack that grows, in pages.
+constexpr std::size_t kKernelStackGapPages = 256;
+
+struct AddressRange {
+    std::uintptr_t low = 0;
+    std::uintptr_t high = 0;
+};
+
+// Set once as the thread is given its fault stack, read by its fault handler.
+constinit thread_local AddressRange t_stackGuard;
+
+// Where an overflow of the calling thread's stack faults; empty when the
+// system does not tell where its stack is.
+AddressRange stackGuardOfThisThread() {
+    pthread_attr_t attributes;
+    if (::pthread_getattr_np(::pthread_self(), &attributes) != 0)
+        return {};
+    void* stack = nullptr;
+    std::size_t size = 0;
+    std::size_t guard = 0;
+    const bool known = ::pthread_attr_getstack(&attributes, &stack, &size) == 0 &&
+                       ::pthread_attr_getguardsize(&attributes, &guard) == 0;
+    (void)::pthread_attr_destroy(&attributes);
+    if (!known)
+        return {};
+    // The main thread's stack grows up to its limit, and the kernel maps
+    // nothing in a gap below that.
+    if (::getpid() == ::gettid())
+        guard = kKernelStackGapPages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const auto bottom = reinterpret_cast<std::uintptr_t>(stack);
+    return {bottom - std::min<std::uintptr_t>(guard, bottom), bottom};
+}
 
 // The thread's alternate signal stack: its own, mapped when the thread had
 // none, and unmapped when the thread ends.
@@ -65,7 +99,13 @@ private:
 
 bool giveThreadAFaultStack() {
     thread_local const FaultStack stack;
+    if (t_stackGuard.high == 0)
+        t_stackGuard = stackGuardOfThisThread();
     return stack.ready();
+}
+
+bool isInStackGuard(std::uintptr_t address) {
+    return t_stackGuard.low <= address && address < t_stackGuard.high;
 }
 
 } // namespace platform

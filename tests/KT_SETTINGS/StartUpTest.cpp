@@ -198,7 +198,7 @@ TEST_F(StartUp, UserModeRunsAsModeZeroWhateverTheRegistrySays) {
 // ends it.
 TEST_F(StartUp, AFaultIsShownInABoxWithItsCodeAndAddressBeforeTheProgramEnds) {
     const std::string log = root.file("fault_log.txt");
-    const std::string text = "Exception ACCESS_VIOLATION (0xc0000005) at address 0x0000000000000010.";
+    const std::string text = "Exception ACCESS_VIOLATION (0xc0000005) at address 0x00000010.";
     testing_support::ChildProcess probe(QUORLAN_FAULT_PROBE, {log});
     EXPECT_EQ(probe.wait(), -1);
     EXPECT_EQ(probe.endSignal(), SIGSEGV);

@@ -1,6 +1,7 @@
 // The windowed programs started as processes, offscreen, where their log
 // cannot be made: each ends at once, and its error output names the log and
-// the system's reason.
+// the system's reason. A data folder that is the user's own but open to
+// others is made private, and the program goes on.
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Patience.h"
@@ -8,10 +9,17 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -53,9 +61,32 @@ protected:
     }
 
     std::string logOf(const Program& program) const { return root.file("data/") + program.log; }
+    std::string suiteFolder() const { return root.file("data/Corvantis"); }
 
     testing_support::TempFolder root;
 };
+
+// The programs whose log is in the suite's data folder, each as a start
+// that goes on to make its log and end by itself.
+struct SuiteFolderProgram {
+    const char* path;
+    std::vector<std::string> arguments;
+    const char* log;
+    int exitCode; // once the log is made
+};
+
+const SuiteFolderProgram kSuiteFolderPrograms[] = {
+    // A stop request where none runs.
+    {ZORELO_PROGRAM, {"/t"}, "Zorelo.err", 0},
+    // Without its configuration it ends once its log is made.
+    {QUORLAN_PROGRAM, {}, "quorlan_applog.txt", 1},
+};
+
+unsigned modeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
 
 TEST_F(ProgramLog, APipeInPlaceOfTheLogEndsEachProgramAtOnceWithItsReason) {
     for (const Program& program : kPrograms) {
@@ -82,6 +113,70 @@ TEST_F(ProgramLog, AFullDiskIsToldByEachProgramWithTheLogAndTheCause) {
         const auto [ended, told] = run(started);
         EXPECT_EQ(ended, 1) << program.path << told;
         EXPECT_THAT(told, HasSubstr("<" + log + ">\nThere is not enough space on the disk.")) << program.path;
+    }
+}
+
+// Made by a mkdir, a copy or a restore: the user's own, but open to others.
+TEST_F(ProgramLog, ADataFolderOfTheUsersOwnOpenToOthersIsMadePrivateAndTheProgramGoesOn) {
+    for (const SuiteFolderProgram& program : kSuiteFolderPrograms) {
+        ASSERT_EQ(chmod(suiteFolder().c_str(), 0755), 0);
+        ChildProcess started(program.path, program.arguments, ErrorOutput::WithOutput);
+        const auto [ended, told] = run(started);
+        EXPECT_EQ(ended, program.exitCode) << program.path << told;
+        EXPECT_THAT(told, testing::Not(HasSubstr("cannot start without its log"))) << program.path;
+        EXPECT_EQ(modeOf(suiteFolder()), 0700u) << program.path;
+        EXPECT_TRUE(std::filesystem::is_regular_file(suiteFolder() + "/" + program.log)) << program.path;
+    }
+}
+
+// What the program cannot make its own is left as it is, and the user hears
+// whose it is and how it is open, in the box and on the error output.
+TEST_F(ProgramLog, ADataFolderOfAnotherUserOrThatCannotBeChangedIsRefusedWithItsOwnerAndMode) {
+    constexpr uid_t kStranger = 54321;
+    ASSERT_EQ(getpwuid(kStranger), nullptr) << "the test needs a user id that names nobody";
+    ASSERT_EQ(chmod(suiteFolder().c_str(), 0755), 0);
+    if (chown(suiteFolder().c_str(), kStranger, kStranger) != 0)
+        GTEST_SKIP() << "a folder of another user needs the right to give one away: " << std::strerror(errno);
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<ChildProcess>(const SuiteFolderProgram&)> start;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"another user's",
+         [](const SuiteFolderProgram& program) {
+             return std::make_unique<ChildProcess>(program.path, program.arguments, ErrorOutput::WithOutput);
+         },
+         "the folder belongs to user 54321, not to you, and has mode 0755"},
+        // The user's own, on a file system that is mounted read-only.
+        {"read-only",
+         [this](const SuiteFolderProgram& program) {
+             std::vector<std::string> arguments = {
+                 "-Urm",      "sh",
+                 "-c",        "mount -t tmpfs -o ro,mode=755 tmpfs \"$1\" && shift && exec \"$@\"",
+                 "sh",        suiteFolder(),
+                 program.path};
+             arguments.insert(arguments.end(), program.arguments.begin(), program.arguments.end());
+             return std::make_unique<ChildProcess>("/usr/bin/unshare", arguments, ErrorOutput::WithOutput);
+         },
+         "the folder has mode 0755 and cannot be made private: Access is denied."},
+    };
+    for (const Case& c : cases) {
+        for (const SuiteFolderProgram& program : kSuiteFolderPrograms) {
+            const auto started = c.start(program);
+            const auto [ended, told] = run(*started);
+            const std::string log = suiteFolder() + "/" + program.log;
+            EXPECT_EQ(ended, 1) << c.name << " " << program.path << told;
+            EXPECT_THAT(told, HasSubstr("cannot start without its log " + log + ":\n" + c.reason + "\n"))
+                << c.name << " " << program.path;
+            if (program.path == std::string(ZORELO_PROGRAM)) {
+                EXPECT_THAT(told, HasSubstr("Unable to create KT appdata folder " + suiteFolder() + "\n\n\t" +
+                                            c.reason + "\n"))
+                    << c.name;
+            }
+            EXPECT_EQ(modeOf(suiteFolder()), 0755u) << c.name << " " << program.path;
+            EXPECT_FALSE(std::filesystem::exists(log)) << c.name << " " << program.path;
+        }
     }
 }
 

@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 // A breakpoint at an address the test can name. The processor reports it
 // past its instruction: it does not come again.
@@ -42,10 +43,20 @@ using testing_support::readFile;
 
 constexpr std::time_t kTuesdayMorning = 1797318000; // 2026/12/15 07:00:00 UTC
 
-TEST(CSeException, NamesTheCodeAndTheFullAddress) {
+// "0x%.8x": eight digits at least, more only where the address needs them.
+TEST(CSeException, NamesTheCodeAndTheAddressInEightDigitsOrAsManyAsItNeeds) {
     std::string text;
-    EXPECT_TRUE(CSeException(0xC0000005, 0x10).GetErrorMessage(text));
-    EXPECT_EQ(text, "Exception ACCESS_VIOLATION (0xc0000005) at address 0x0000000000000010.");
+    const std::pair<std::uintptr_t, const char*> addresses[] = {
+        {0x10, "0x00000010"},
+        {0xdeadbeef, "0xdeadbeef"},
+        {0x123456789, "0x123456789"},
+        {0x7ffc0b088ef8, "0x7ffc0b088ef8"},
+        {std::numeric_limits<std::uintptr_t>::max(), "0xffffffffffffffff"},
+    };
+    for (const auto& [address, shown] : addresses) {
+        EXPECT_TRUE(CSeException(0xC0000005, address).GetErrorMessage(text));
+        EXPECT_EQ(text, std::string("Exception ACCESS_VIOLATION (0xc0000005) at address ") + shown + ".");
+    }
     EXPECT_FALSE(CSeException(0xC0000017, 0x10).GetErrorMessage(text));
     EXPECT_EQ(text, "Unknown exception.");
     char buffer[10] = "full";
@@ -134,24 +145,39 @@ UINT overflowWorkerStack(void*) {
 }
 
 // The thread's stack is gone, so the fault is told on the stack the main
-// thread was given with the handlers, or a thread of the suite as it started.
-TEST(SeTranslator, AStackOverflowOfTheMainThreadOrOfAThreadOfTheSuiteIsTold) {
+// thread was given with the handlers, or a thread of the suite as it started;
+// an access below a stack is that stack's overflow, any other a bad access.
+TEST(SeTranslator, AStackOverflowOrABadAccessIsToldByItsNameAndAddress) {
     struct Case {
-        const char* thread;
-        void (*overflow)();
+        const char* fault;
+        void (*body)();
+        std::string report; // how it starts
+        std::string told;   // how it starts
     };
-    for (const Case& c : {
-             Case{"main", [] { (void)overflowStack(0); }},
-             Case{"started", [] { platform::startThread([] { (void)overflowStack(0); }).join(); }},
-             Case{"worker",
-                  [] { platform::WorkerThread::start(&overflowWorkerStack, nullptr, false)->join(); }},
-         }) {
+    const std::string overflowReport = "--report-fault 0xc00000fd 0x";
+    const std::string overflowText = "Exception STACK_OVERFLOW (0xc00000fd) at address 0x";
+    const Case cases[] = {
+        {"the main thread's overflow", [] { (void)overflowStack(0); }, overflowReport, overflowText},
+        {"a started thread's overflow", [] { platform::startThread([] { (void)overflowStack(0); }).join(); },
+         overflowReport, overflowText},
+        {"a worker thread's overflow",
+         [] { platform::WorkerThread::start(&overflowWorkerStack, nullptr, false)->join(); }, overflowReport,
+         overflowText},
+        {"an access at 0x10", accessViolation, "--report-fault 0xc0000005 0x10\n",
+         "Exception ACCESS_VIOLATION (0xc0000005) at address 0x00000010.\n"},
+    };
+    for (const Case& c : cases) {
         testing_support::TempFolder folder;
-        const int status = childStatus(stubReporter(folder), c.overflow);
-        ASSERT_TRUE(WIFSIGNALED(status)) << c.thread << " " << status;
-        EXPECT_EQ(WTERMSIG(status), SIGSEGV) << c.thread;
-        EXPECT_THAT(readFile(folder.file("reports")), testing::StartsWith("--report-fault 0xc0000005 0x"))
-            << c.thread;
+        const std::string errors = folder.file("errors");
+        const int status = childStatus(stubReporter(folder), [&] {
+            if (!freopen(errors.c_str(), "w", stderr))
+                _exit(5);
+            c.body();
+        });
+        ASSERT_TRUE(WIFSIGNALED(status)) << c.fault << " " << status;
+        EXPECT_EQ(WTERMSIG(status), SIGSEGV) << c.fault;
+        EXPECT_THAT(readFile(folder.file("reports")), testing::StartsWith(c.report)) << c.fault;
+        EXPECT_THAT(readFile(errors), testing::StartsWith(c.told)) << c.fault;
     }
 }
 
@@ -193,7 +219,7 @@ TEST(SeTranslator, TheFaultLineIsAStampedEntryOfItsOwnInTheLog) {
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);
     EXPECT_THAT(readFile(log), EndsWith("This file is " + log +
                                         "\r\n2026/12/15 08:00:07 (   7) Exception ACCESS_VIOLATION "
-                                        "(0xc0000005) at address 0x0000000000000010."));
+                                        "(0xc0000005) at address 0x00000010."));
 }
 
 } // namespace
