@@ -119,7 +119,9 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
             (void)LogOnceLogged(
                 platform::formatString("%s: the instance was claimed without its turn", kCaller),
                 TRACE_WARNING);
-        m_stopRequestsBeforeStart = StopRequestCount(*m_startStore);
+        // A store that could not be opened keeps its reason, which is told below.
+        if (m_startStore->IsOpen())
+            m_stopRequestsBeforeStart = StopRequestCount(*m_startStore);
         m_instance = acquireSyncInstance();
     }
     if (!MakeLog(normalStart && m_instance))

@@ -57,9 +57,10 @@ std::optional<HeldMapping> HeldMapping::open(const HeldFileKinds& kinds, std::st
     const auto folder = syncObjectFolder();
     if (!folder)
         return std::nullopt;
+    const WaitClock::time_point deadline = WaitClock::now() + kObjectGuardWait;
     // Openers take turns, so two of them can never both find themselves first.
     const UniqueFd guard = openSyncObjectFile(*folder, kinds.guard, name);
-    if (!guard || !lockFile(guard.get(), LOCK_EX))
+    if (!guard || !lockFileBefore(guard.get(), LOCK_EX, deadline))
         return std::nullopt;
     mode_t narrowedFrom = 0;
     UniqueFd fd = openSyncObjectFile(*folder, kinds.object, name, &narrowedFrom);
@@ -75,7 +76,7 @@ std::optional<HeldMapping> HeldMapping::open(const HeldFileKinds& kinds, std::st
         return std::nullopt;
     // Only openers under the guard ever take the file exclusively, so the
     // change from exclusive to shared cannot let anyone slip in between.
-    if (!lockFile(fd.get(), LOCK_SH))
+    if (!lockFileBefore(fd.get(), LOCK_SH, deadline))
         return std::nullopt;
 
     void* view = mmap(nullptr, *mappedSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
@@ -100,7 +101,7 @@ bool HeldMapping::isHeld(const HeldFileKinds& kinds, std::string_view name) {
     // Under the guard, so that an opener never finds our look-up taking the
     // object for the moment and concludes that it is not the first.
     const UniqueFd guard = openExistingSyncObjectFile(*folder, kinds.guard, name);
-    if (!guard || !lockFile(guard.get(), LOCK_EX))
+    if (!guard || !lockFileBefore(guard.get(), LOCK_EX, WaitClock::now() + kObjectGuardWait))
         return false;
     const UniqueFd fd = openExistingSyncObjectFile(*folder, kinds.object, name);
     if (!fd)

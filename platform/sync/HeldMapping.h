@@ -7,6 +7,7 @@
 #include "platform/fs/UniqueFd.h"
 #include "platform/sync/ObjectSecurity.h"
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -20,6 +21,12 @@ struct HeldFileKinds {
     std::string_view object;
     std::string_view guard;
 };
+
+// How long an opener waits for the guard and for its shared hold of the
+// object's file. Both are held for a few steps only, so a holder that is
+// stopped or hung keeps nobody longer than this; the opening then fails
+// with ERROR_TIMEOUT.
+inline constexpr std::chrono::milliseconds kObjectGuardWait{10000};
 
 class HeldMapping {
 public:

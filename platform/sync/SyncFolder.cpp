@@ -5,11 +5,13 @@
 #include "platform/fs/PathPolicy.h"
 #include "platform/sync/ObjectSecurity.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -17,6 +19,9 @@ namespace {
 
 constexpr unsigned kFolderMode = 0700;
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+// A lock held elsewhere is looked at again after these pauses, doubling from the first.
+constexpr WaitClock::duration kFirstLockPause = std::chrono::milliseconds(1);
+constexpr WaitClock::duration kLongestLockPause = std::chrono::milliseconds(16);
 
 bool needsEscape(unsigned char byte) {
     return byte == '%' || byte == '/' || byte < 0x20 || byte == 0x7F;
@@ -117,6 +122,25 @@ FileLockTry tryLockFile(int fd, int operation) {
     if (lockFile(fd, operation | LOCK_NB))
         return FileLockTry::Taken;
     return errno == EWOULDBLOCK ? FileLockTry::Busy : FileLockTry::Failed;
+}
+
+bool lockFileBefore(int fd, int operation, WaitClock::time_point deadline) {
+    for (WaitClock::duration pause = kFirstLockPause;; pause = std::min(pause * 2, kLongestLockPause)) {
+        switch (tryLockFile(fd, operation)) {
+        case FileLockTry::Taken:
+            return true;
+        case FileLockTry::Failed:
+            return false;
+        case FileLockTry::Busy:
+            break;
+        }
+        const WaitClock::duration left = deadline - WaitClock::now();
+        if (left <= WaitClock::duration::zero()) {
+            setLastError(ERROR_TIMEOUT);
+            return false;
+        }
+        std::this_thread::sleep_for(std::min(pause, left));
+    }
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // per object, named "<kind>.<escaped name>".
 
 #include "platform/fs/UniqueFd.h"
+#include "platform/sync/WaitTimeout.h"
 
 #include <optional>
 #include <string>
@@ -33,8 +34,14 @@ namespace platform {
 [[nodiscard]] UniqueFd openExistingSyncObjectFile(const std::string& folder, std::string_view kind,
                                                   std::string_view name);
 
-// flock that carries on through signals; false with the last error set.
+// flock that carries on through signals, for what never waits (LOCK_UN, or
+// with LOCK_NB); false with the last error set.
 [[nodiscard]] bool lockFile(int fd, int operation);
+// flock that waits at most until the deadline: it looks again after pauses
+// that grow from a millisecond, so a holder that is stopped or hung costs a
+// bounded wait and no busy loop. False with the last error set, ERROR_TIMEOUT
+// once the deadline passed.
+[[nodiscard]] bool lockFileBefore(int fd, int operation, WaitClock::time_point deadline);
 
 enum class FileLockTry { Taken, Busy, Failed };
 // flock without waiting; Failed sets the last error.

@@ -1,0 +1,87 @@
+// The sync program beside a program of the user stopped inside the guard of
+// one of the named objects it needs: every start and every stop request
+// waits for that guard a bounded time, then goes on without the object where
+// it can, and otherwise says so and fails.
+
+#include "tests/Zorelo/program/SyncProgramFixture.h"
+#include "tests/support/ChildProcess.h"
+
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using sync_program_testing::SyncProgramTest;
+using testing::HasSubstr;
+using testing_support::ChildProcess;
+using testing_support::kPatience;
+using testing_support::readFile;
+
+constexpr const char* kTimedOut = "This operation returned because the timeout period expired.";
+
+class ObjectGuardTest : public SyncProgramTest {
+protected:
+    // Holds the guard's lock as a program stopped inside it does, until the test ends.
+    void holdGuard(const std::string& guardFile) {
+        m_holder =
+            std::make_unique<ChildProcess>(testing_support::helperProgram("file_lock_holder"),
+                                           std::vector<std::string>{"hold", m_folder + "/" + guardFile});
+        ASSERT_EQ(m_holder->readLine(), "held");
+    }
+
+    [[nodiscard]] bool logShows(const std::string& text) const {
+        return QTest::qWaitFor([&] { return readFile(m_logFile).find(text) != std::string::npos; },
+                               static_cast<int>(kPatience.count()));
+    }
+
+    const std::string m_folder = makeObjectFolder();
+    const std::string m_logFile = m_root.file("data/Corvantis/Zorelo.err");
+    std::unique_ptr<ChildProcess> m_holder;
+};
+
+// The store cannot be opened without its lock's guard: a stop request and a
+// start each say so, with the folder and the reason, and fail.
+TEST_F(ObjectGuardTest, AStoppedPeerInTheStoresGuardIsToldByAStopRequestAndByAStart) {
+    configure(1);
+    holdGuard("lock-guard.SyncMemory_Sync");
+
+    ChildProcess stopper(ZORELO_PROGRAM, {"/t"}, testing_support::ErrorOutput::WithOutput);
+    ASSERT_EQ(stopper.waitFor(kPatience), 1) << readFile(m_logFile);
+    const std::string said = stopper.remainingOutput();
+    EXPECT_THAT(said, HasSubstr("The stop request could not be sent: the memory that the programs of the "
+                                "suite share cannot be opened."));
+    EXPECT_THAT(said, HasSubstr(m_folder));
+    EXPECT_THAT(said, HasSubstr(kTimedOut));
+
+    ChildProcess program(ZORELO_PROGRAM, {});
+    EXPECT_EQ(program.waitFor(kPatience), 1) << readFile(m_logFile);
+    const std::string logged = readFile(m_logFile);
+    EXPECT_THAT(logged, HasSubstr("Message box: The sync program cannot run: the memory that the programs of "
+                                  "the suite share cannot be opened."));
+    EXPECT_THAT(logged, HasSubstr(m_folder));
+    EXPECT_THAT(logged, HasSubstr(kTimedOut));
+}
+
+// The instance's turn is only an order among starts and requests: without
+// its guard a start claims its instance all the same and runs, and a stop
+// request still answers, and the program ends for it.
+TEST_F(ObjectGuardTest, AStoppedPeerInTheTurnsGuardKeepsNeitherAStartNorAStopRequest) {
+    configure(1);
+    holdGuard("lock-guard.TorvaSyncInstance_Turn");
+
+    ChildProcess program(ZORELO_PROGRAM, {});
+    ASSERT_TRUE(logShows("further timer reporting disabled")) << readFile(m_logFile);
+    EXPECT_THAT(readFile(m_logFile), HasSubstr("the instance was claimed without its turn"));
+
+    // What the request answers once it went on without its turn is its own affair; here it answers.
+    ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
+    EXPECT_TRUE(stopper.waitFor(kPatience).has_value()) << readFile(m_logFile);
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_THAT(readFile(m_logFile), HasSubstr("Service stop requested"));
+}
+
+} // namespace
