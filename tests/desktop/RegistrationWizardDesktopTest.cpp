@@ -241,6 +241,21 @@ TEST_F(RegistrationWizardOnDesktop, EachPageGivesTheFocusToItsFirstControlSoThat
     });
 }
 
+// Each Tab stop of the licence page shows that it holds the focus, and only
+// what takes keys is a stop: the choice, the licence text (the arrows scroll
+// it) and Next, which shows the focus beside being the default.
+TEST_F(RegistrationWizardOnDesktop, EveryTabStopOfTheLicencePageShowsItsFocusAndTakesKeys) {
+    (void)runWizard([&](CRegSheet2& sheet) {
+        ASSERT_EQ(activePage(sheet), CWizEula::IDD);
+        QWidget* const stops[] = {control(sheet, IDC_EULA_ACCEPT), control(sheet, IDC_EULA_TEXT),
+                                  sheet.GetWizardButton(ID_WIZNEXT)};
+        ASSERT_TRUE(desktop_testing::focusReaches(*stops[0]));
+        // Round the page back to the first stop.
+        for (QWidget* stop : {stops[1], stops[2], stops[0]})
+            expectTabShowsFocusOn(*stop);
+    });
+}
+
 // A multi-line edit frames its focus as a single-line edit does: the
 // address lines among the owner's other fields.
 TEST_F(RegistrationWizardOnDesktop, TheAddressLinesShowTheirFocusAsTheSingleLineFieldsDo) {
