@@ -1,5 +1,6 @@
 #include "platform/ui/CPropertySheet.h"
 
+#include "platform/ui/ButtonFocusFrame.h"
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/DialogUnits.h"
@@ -17,7 +18,8 @@
 #include <span>
 
 // Holds one page inside the wizard and lets the sheet choose where Next goes;
-// the page scrolls when the wizard is smaller than the page.
+// the page scrolls when the wizard is smaller than the page. No stop of its
+// own between the page's controls and the buttons.
 class CPropertySheet::PageFrame : public QWizardPage {
 public:
     PageFrame(CPropertySheet& sheet, int index) : m_sheet(sheet), m_index(index) {
@@ -25,6 +27,7 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         m_area = new QScrollArea(this);
         m_area->setFrameShape(QFrame::NoFrame);
+        m_area->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(m_area);
     }
     // The page belongs to its owner, who may keep it longer than the sheet.
@@ -71,6 +74,11 @@ constexpr SheetButton kTabButtons[] = {
     {QWizard::HelpButton, IDHELP, "&Help", false},
 };
 
+// The wizard's buttons that the sheet shows, in either mode.
+constexpr QWizard::WizardButton kSheetButtons[] = {QWizard::CustomButton1, QWizard::CustomButton2,
+                                                   QWizard::CustomButton3, QWizard::CancelButton,
+                                                   QWizard::HelpButton};
+
 std::span<const SheetButton> buttonsOf(bool wizardMode) {
     if (wizardMode)
         return kWizardButtons;
@@ -86,6 +94,10 @@ CPropertySheet::CPropertySheet(const std::string& caption, QWidget* parent, UINT
     // The sheet's own buttons stand in for the wizard's, and the sheet chooses their default.
     setOptions(QWizard::HaveCustomButton1 | QWizard::HaveCustomButton2 | QWizard::HaveCustomButton3 |
                QWizard::HaveHelpButton | QWizard::NoDefaultButton);
+    // The default ones too (Next, Finish, OK) show the focus that Tab brings them.
+    for (const QWizard::WizardButton which : kSheetButtons)
+        if (auto* shown = qobject_cast<QPushButton*>(button(which)))
+            platform::ui::showFocusInside(*shown);
     SetUpButtons();
     ConnectButtons();
 }

@@ -4,8 +4,8 @@
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/ControlPlacement.h"
 #include "platform/ui/DialogUnits.h"
-#include "platform/ui/GroupBox.h"
 #include "platform/ui/MenuBuilder.h"
+#include "platform/ui/MnemonicFocus.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -108,21 +108,21 @@ QWidget* namedControl(const std::vector<QWidget*>& widgets, const DialogTemplate
     return next != widgets.end() ? *next : nullptr;
 }
 
-// A label's or a group box's mnemonic moves the focus to the control it names.
-void setBuddies(const std::vector<QWidget*>& widgets, const DialogTemplate& t) {
+// A label shows its mnemonic once it names a control; the dialog gives every
+// label's and group box's letter its focus.
+void setMnemonics(QWidget& dialog, const std::vector<QWidget*>& widgets, const DialogTemplate& t) {
+    std::vector<MnemonicFocus::Naming> namings;
     for (std::size_t i = 0; i < widgets.size(); ++i) {
-        auto* label = qobject_cast<QLabel*>(widgets[i]);
-        auto* group = dynamic_cast<GroupBox*>(widgets[i]);
-        if (!label && !group)
+        const ControlKind kind = t.controls[i].kind;
+        if (kind != ControlKind::Label && kind != ControlKind::Group)
             continue;
         QWidget* named = namedControl(widgets, t, i);
-        if (!named)
-            continue;
-        if (label)
+        if (auto* label = qobject_cast<QLabel*>(widgets[i]); label && named)
             label->setBuddy(named);
-        else
-            group->setBuddy(named);
+        namings.push_back({widgets[i], named});
     }
+    if (!namings.empty())
+        new MnemonicFocus(dialog, std::move(namings), {widgets.begin(), widgets.end()});
 }
 
 ButtonOrder platformButtonOrder(const QWidget& dialog) {
@@ -160,7 +160,7 @@ BuiltDialog buildDialog(QWidget& dialog, const DialogTemplate& t, const Resource
         widgets.push_back(widget);
     }
     groupRadios(dialog, widgets, t);
-    setBuddies(widgets, t);
+    setMnemonics(dialog, widgets, t);
 
     const QSize client = units.toPixels(t.width, t.height);
     dialog.setFixedSize(client.width(), client.height() + built.clientTop);

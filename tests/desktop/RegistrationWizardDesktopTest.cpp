@@ -19,15 +19,19 @@
 #include "tests/support/TestApplication.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
 
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -64,6 +68,30 @@ protected:
     static int focusedId() {
         const QWidget* focused = QApplication::focusWidget();
         return focused ? platform::ui::controlId(focused).value_or(0) : 0;
+    }
+    static std::string focusedName() {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused ? std::string(focused->metaObject()->className()) + " " + std::to_string(focusedId())
+                       : std::string("nothing");
+    }
+    // The control as it is drawn, less what a scroll area shows inside its
+    // frame, where a caret blinks.
+    static QImage drawnAround(QWidget& control) {
+        QImage drawn = control.grab().toImage();
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(&control)) {
+            QPainter painter(&drawn);
+            painter.fillRect(area->viewport()->geometry(), Qt::black);
+        }
+        return drawn;
+    }
+    // Tab moves the focus to the control, which then looks otherwise than before.
+    static void expectTabShowsFocusOn(QWidget& control) {
+        const QImage before = drawnAround(control);
+        pressKey("Tab");
+        ASSERT_TRUE(desktop_testing::focusReaches(control))
+            << "Tab to " << platform::ui::controlId(&control).value_or(0) << " went to " << focusedName();
+        EXPECT_NE(drawnAround(control), before)
+            << "no sign of the focus on " << platform::ui::controlId(&control).value_or(0);
     }
     static QString textIn(const QWidget* edit) {
         if (const auto* line = qobject_cast<const QLineEdit*>(edit))
@@ -210,6 +238,32 @@ TEST_F(RegistrationWizardOnDesktop, EachPageGivesTheFocusToItsFirstControlSoThat
         press(sheet, ID_WIZBACK);
         ASSERT_EQ(activePage(sheet), CWizWelcome::IDD);
         EXPECT_EQ(focusedId(), IDC_PURCHASE_DATE);
+    });
+}
+
+// Each Tab stop of the licence page shows that it holds the focus, and only
+// what takes keys is a stop: the choice, the licence text (the arrows scroll
+// it) and Next, which shows the focus beside being the default.
+TEST_F(RegistrationWizardOnDesktop, EveryTabStopOfTheLicencePageShowsItsFocusAndTakesKeys) {
+    (void)runWizard([&](CRegSheet2& sheet) {
+        ASSERT_EQ(activePage(sheet), CWizEula::IDD);
+        QWidget* const stops[] = {control(sheet, IDC_EULA_ACCEPT), control(sheet, IDC_EULA_TEXT),
+                                  sheet.GetWizardButton(ID_WIZNEXT)};
+        ASSERT_TRUE(desktop_testing::focusReaches(*stops[0]));
+        // Round the page back to the first stop.
+        for (QWidget* stop : {stops[1], stops[2], stops[0]})
+            expectTabShowsFocusOn(*stop);
+    });
+}
+
+// A multi-line edit frames its focus as a single-line edit does: the
+// address lines among the owner's other fields.
+TEST_F(RegistrationWizardOnDesktop, TheAddressLinesShowTheirFocusAsTheSingleLineFieldsDo) {
+    (void)runWizard([&](CRegSheet2& sheet) {
+        reachOwnerDetails(sheet);
+        ASSERT_TRUE(desktop_testing::focusReaches(*control(sheet, IDC_TITLE_LIST)));
+        for (const int id : {IDC_FIRST_NAME, IDC_SURNAME, IDC_ADDRESS1, IDC_ADDRESS2, IDC_TOWN})
+            expectTabShowsFocusOn(*control(sheet, id));
     });
 }
 

@@ -2,7 +2,8 @@
 // moves them: a slider dragged to the right gives more, its fill grows with
 // it and the record holds what its position stands for, closed drop-downs
 // show their entries whole, the database lists show their columns' headers
-// whole, and a group box's Alt letter reaches the first control it holds.
+// whole, and a label's or a group box's Alt letter reaches the first control
+// after it that can take the focus.
 
 #include "KT_SETTINGS/document/SettingsTables.h"
 #include "KT_SETTINGS/windows/MainWindow.h"
@@ -14,6 +15,7 @@
 #include "tests/desktop/SheetOnDesktop.h"
 #include "tests/desktop/WaitUntil.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -257,6 +259,53 @@ TEST_F(SettingsControlsOnDesktop, AGroupBoxsAltLetterMovesTheFocusToItsFirstCont
                 desktop_testing::pressKey(c.letter, "Alt_L");
                 EXPECT_TRUE(desktop_testing::focusReaches(*to))
                     << "the focus stayed on "
+                    << platform::ui::controlId(QApplication::focusWidget()).value_or(0);
+            }
+        });
+}
+
+struct PassingCase {
+    const char* text;
+    int page;
+    const char* letter;
+    // Disabled: the control the letter names.
+    int named;
+    int to;
+};
+
+// A letter whose control is disabled moves on to the next control that can
+// take the focus from Tab, in the page's order and round its end, as the
+// dialog manager moves on; so does a disabled label's or group box's.
+const PassingCase kPassing[] = {
+    // Use track off: every control after it is disabled, the group boxes too.
+    {"&Interval", 6, "i", IDC_TRACK_INTERVAL, IDC_USE_TRACK},
+    {"&Scale", 6, "s", IDC_TRACK_SCALE, IDC_USE_TRACK},
+    {"&Home country:", 0, "h", IDC_HOME_COUNTRY, IDC_CURRENT_COUNTRY},
+    // Logging off: its label is disabled with the totals.
+    {"&Business:", 5, "b", IDC_BUSINESS_DISTANCE, IDC_MILEAGE_LOGGING},
+};
+
+TEST_F(SettingsControlsOnDesktop, ALettersFocusPassesOverDisabledControlsToTheNextThatTakesIt) {
+    run(
+        0, 0,
+        [](TorvaIISettings& r) {
+            r.TrackInterval = 0;
+            r.TravelManagerFlags = 0;
+        },
+        [&](CMainWindow& sheet) {
+            for (const PassingCase& c : kPassing) {
+                SCOPED_TRACE(c.text);
+                clickTab(sheet, c.page);
+                QWidget* named = control<QWidget>(sheet, c.page, c.named);
+                QWidget* to = control<QWidget>(sheet, c.page, c.to);
+                ASSERT_TRUE(named && to);
+                ASSERT_FALSE(named->isEnabled());
+                QAbstractButton* cancel = sheet.GetSheetButton(IDCANCEL);
+                cancel->setFocus(Qt::OtherFocusReason);
+                ASSERT_TRUE(desktop_testing::focusReaches(*cancel));
+                desktop_testing::pressKey(c.letter, "Alt_L");
+                EXPECT_TRUE(desktop_testing::focusReaches(*to))
+                    << "the focus went to "
                     << platform::ui::controlId(QApplication::focusWidget()).value_or(0);
             }
         });
