@@ -18,6 +18,15 @@ using platform::WAIT_OBJECT_0;
 using platform::WAIT_TIMEOUT;
 using shared_block::BlockLayout;
 
+namespace {
+
+// Every operation holds the lock for a few steps only: a holder that is
+// stopped or hung there costs the others this long, and the operation then
+// fails with ERROR_TIMEOUT.
+constexpr DWORD kLockWaitMs = static_cast<DWORD>(platform::kObjectGuardWait.count());
+
+} // namespace
+
 CSharedMemory::CSharedMemory(const std::string& blockName, DWORD size, OpenCallback callback, LogWriter log)
     : m_log(log) {
     Log(TRACE_DEBUG3, "%s: %s", "CSharedMemory ctor", blockName.c_str());
@@ -32,7 +41,7 @@ CSharedMemory::CSharedMemory(const std::string& blockName, DWORD size, OpenCallb
 }
 
 bool CSharedMemory::OpenBlock(const std::string& blockName, DWORD size) {
-    const platform::NamedLockHold hold(*m_pLock);
+    const platform::NamedLockHold hold(*m_pLock, kLockWaitMs);
     if (!hold.held())
         return Fail(platform::lastError());
     // There is no block of no bytes to make.
@@ -105,7 +114,7 @@ std::optional<CSharedMemory::OperationHold> CSharedMemory::LockForOperation() {
         Fail(ERROR_OBJECT_NOT_FOUND);
         return std::nullopt;
     }
-    platform::NamedLockHold hold(*m_pLock);
+    platform::NamedLockHold hold(*m_pLock, kLockWaitMs);
     if (!hold.held()) {
         Fail(platform::lastError());
         return std::nullopt;

@@ -61,6 +61,7 @@ DWORD NamedLock::acquire(DWORD timeoutMs) {
         pthread_mutex_consistent(m_mutex);
         return WAIT_OBJECT_0;
     case ETIMEDOUT:
+        setLastError(ERROR_TIMEOUT);
         return WAIT_TIMEOUT;
     default:
         setLastError(errorFromErrno(err));

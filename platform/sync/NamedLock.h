@@ -37,7 +37,7 @@ private:
     friend class NamedLockHold;
     explicit NamedLock(HeldMapping mapping);
 
-    // WAIT_OBJECT_0 when taken, WAIT_TIMEOUT, or WAIT_FAILED with the last error set.
+    // WAIT_OBJECT_0 when taken, or WAIT_TIMEOUT or WAIT_FAILED with the last error set.
     [[nodiscard]] DWORD acquire(DWORD timeoutMs);
     void release();
 

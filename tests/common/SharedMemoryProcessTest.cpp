@@ -96,6 +96,37 @@ TEST_F(SharedMemoryProcessTest, AKilledLockHolderBlocksNobody) {
     EXPECT_EQ(memory.GetDwordValue("S", 0), 1u);
 }
 
+// A holder stopped inside an operation (a Ctrl+Z, a debugger) costs an
+// opening and an operation a bounded wait each, and then they say why.
+TEST_F(SharedMemoryProcessTest, AStoppedLockHolderCostsOthersABoundedWaitAndIsTold) {
+    CSharedMemory memory("SyncMemory", 8120);
+    ASSERT_TRUE(memory.AddDwordValue("S", 0));
+    auto holder = startHelper({"hold-lock", "SyncMemory"});
+    ASSERT_EQ(holder->readLine(), "locked");
+    holder->signal(SIGSTOP);
+
+    auto opening = std::async(std::launch::async, [] {
+        CSharedMemory other("SyncMemory", 8120);
+        return other.IsOpen() ? ERROR_SUCCESS : other.GetLastError();
+    });
+    auto increment = std::async(std::launch::async, [&] {
+        return memory.InterlockedIncrement("S") ? ERROR_SUCCESS : memory.GetLastError();
+    });
+    // Well past the bound, so that only a wait without one fails here.
+    constexpr auto kPastTheBound = std::chrono::seconds(60);
+    const bool openingEnded = opening.wait_for(kPastTheBound) == std::future_status::ready;
+    const bool incrementEnded = increment.wait_for(kPastTheBound) == std::future_status::ready;
+    holder->signal(SIGCONT);
+    holder->closeInput();
+    EXPECT_TRUE(openingEnded);
+    EXPECT_TRUE(incrementEnded);
+    EXPECT_EQ(opening.get(), static_cast<DWORD>(ERROR_TIMEOUT));
+    EXPECT_EQ(increment.get(), static_cast<DWORD>(ERROR_TIMEOUT));
+    EXPECT_EQ(holder->wait(), 0);
+    EXPECT_TRUE(memory.InterlockedIncrement("S"));
+    EXPECT_EQ(memory.GetDwordValue("S", 0), 1u);
+}
+
 TEST_F(SharedMemoryProcessTest, GetValueWaitsForAnotherThreadsOperationOnTheSameObject) {
     const testing_support::TraceLevelScope level(TRACE_DEBUG4);
     CSharedMemory memory("SyncMemory", 8120);
