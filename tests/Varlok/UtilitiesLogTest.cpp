@@ -5,12 +5,15 @@
 #include "platform/fs/PathPolicy.h"
 #include "platform/fs/UniqueFd.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Patience.h"
+#include "tests/support/SeccompFilter.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextCount.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +31,7 @@ using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
 using testing_support::ChildProcess;
+using testing_support::hasNoFilter;
 using testing_support::helperProgram;
 using testing_support::occurrences;
 using testing_support::readFile;
@@ -354,7 +358,10 @@ TEST_F(LogTest, AnEntryCutShortStaysOneShortLineAndTheNextBeginsALineOfItsOwn) {
 // without the turn: every entry of the other stays in the log.
 TEST_F(LogTest, AWriteThatFailsInItsTurnTakesNoOtherWritersEntryAway) {
     ChildProcess held(helperProgram("log_writer"), {"write-failing", logPath});
-    ASSERT_EQ(held.readLine(), "held");
+    const auto first = held.readLine();
+    if (hasNoFilter(first))
+        GTEST_SKIP() << *first;
+    ASSERT_EQ(first, "held");
     {
         // Waits its second for the turn, then writes without it.
         CUtilities other("Main log", logPath.c_str(), nullptr);
@@ -371,12 +378,41 @@ TEST_F(LogTest, AWriteThatFailsInItsTurnTakesNoOtherWritersEntryAway) {
     EXPECT_THAT(text, Not(HasSubstr("[held 0]")));
 }
 
+// A held write that its writer is stopped and continued in stays held, and
+// fails once it is let go. The signal takes the writer out of its sleep in
+// the held call: it stops there, or, where the hold cannot be interrupted,
+// it waits on without stopping.
+TEST_F(LogTest, AHeldWriteStaysHeldThroughAStopAndContinue) {
+    ChildProcess held(helperProgram("log_writer"), {"write-failing", logPath});
+    const auto first = held.readLine();
+    if (hasNoFilter(first))
+        GTEST_SKIP() << *first;
+    ASSERT_EQ(first, "held");
+    held.signal(SIGSTOP);
+    const auto tookTheSignal = [&] {
+        const char state = testing_support::processState(held.pid());
+        return state == 'T' || state == 'D';
+    };
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::kPatience;
+    while (!tookTheSignal() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(tookTheSignal());
+    held.signal(SIGCONT);
+    held.closeInput();
+    EXPECT_EQ(held.readLine(), "written 0 of 1");
+    EXPECT_EQ(held.wait(), 0);
+    EXPECT_THAT(readFile(logPath), Not(HasSubstr("[held 0]")));
+}
+
 // Two programs start on a log that is not there yet; the first cannot write
 // its header and is held there. The second's log stays, and nothing of the
 // first is left beside it.
 TEST_F(LogTest, TwoStartsWhereTheFirstFailsKeepTheSecondsLog) {
     ChildProcess first(helperProgram("log_writer"), {"start-failing", logPath});
-    ASSERT_EQ(first.readLine(), "held");
+    const auto held = first.readLine();
+    if (hasNoFilter(held))
+        GTEST_SKIP() << *held;
+    ASSERT_EQ(held, "held");
     {
         CUtilities second("Main log", logPath.c_str(), nullptr);
         first.closeInput();
