@@ -117,7 +117,7 @@ private:
     bool StartAnew(OpenLog& held, const char* reason);
     // Starts the log held open anew once it is past the size limit.
     void StartAnewPastLimit(OpenLog& held);
-    void TellWriteFailure(int error);
+    void TellWriteFailure(const std::string& reason);
     [[nodiscard]] std::string FormatInterval(std::chrono::seconds span) const;
     [[nodiscard]] std::string FormatInterval(DWORD milliseconds) const;
     [[nodiscard]] std::string FormatIntervalSeconds(LONG seconds) const;

@@ -3,8 +3,10 @@
 #include "platform/fs/WriteAll.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -17,34 +19,97 @@ bool replacedMeanwhile(const std::string& path, const LogFileIdentity& opened) {
     return lstat(path.c_str(), &named) == 0 && IdentityOf(named) != opened;
 }
 
-// A file of this writer's own beside the log, gone again with the object
-// unless it was put in the log's place.
-class PrivateLogFile {
+// Whether the file system, or the system around it, does not offer the call
+// at all (a FAT or FUSE file system without hard links, a sandbox).
+bool notOffered(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// Whether a rename's flag is not offered: an older kernel or file system.
+bool renameFlagNotOffered(int error) {
+    return error == EINVAL || notOffered(error);
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A new log's content in a file of this writer's own, not yet under the
+// log's name: an unnamed one where the file system makes one, so that a
+// writer that dies on its way leaves nothing; otherwise one named beside the
+// log, whose name goes again with the object.
+class FreshLogFile {
 public:
-    explicit PrivateLogFile(const std::string& log)
-        : m_name(log + ".XXXXXX"), m_fd(mkostemp(m_name.data(), O_CLOEXEC)) {}
-    ~PrivateLogFile() {
-        if (m_fd && !m_placed) {
+    explicit FreshLogFile(const std::string& log)
+        : m_fd(open(folderOf(log).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kLogFileMode)) {
+        if (m_fd)
+            return;
+        m_name = log + ".XXXXXX";
+        m_fd.reset(mkostemp(m_name.data(), O_CLOEXEC));
+        if (!m_fd)
+            m_name.clear();
+    }
+    ~FreshLogFile() {
+        if (!m_name.empty()) {
             const int error = errno;
             unlink(m_name.c_str());
             errno = error;
         }
     }
-    PrivateLogFile(const PrivateLogFile&) = delete;
-    PrivateLogFile& operator=(const PrivateLogFile&) = delete;
+    FreshLogFile(const FreshLogFile&) = delete;
+    FreshLogFile& operator=(const FreshLogFile&) = delete;
 
     [[nodiscard]] bool opened() const { return static_cast<bool>(m_fd); }
     [[nodiscard]] bool write(std::string_view content) const {
         return platform::writeAll(m_fd.get(), content);
     }
-    [[nodiscard]] const std::string& name() const { return m_name; }
-    void placed() { m_placed = true; }
+    // Gives the file the name, which must be free; false, with errno set,
+    // when it cannot.
+    [[nodiscard]] bool linkAs(const std::string& name) const {
+        if (!m_name.empty())
+            return link(m_name.c_str(), name.c_str()) == 0;
+        const std::string self = "/proc/self/fd/" + std::to_string(m_fd.get());
+        return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
 
 private:
-    std::string m_name;
     platform::UniqueFd m_fd;
-    bool m_placed = false;
+    std::string m_name; // empty for an unnamed file
 };
+
+// Where the file system gives no hard link: the log made at the path, its
+// content written in its first turn, which other writers wait for. A log
+// whose content cannot be written is taken away again.
+NewLog createInPlace(const std::string& path, std::string_view content) {
+    OpenLog log;
+    log.fd.reset(
+        open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kLogFileMode));
+    struct stat status {};
+    if (!log.fd || fstat(log.fd.get(), &status) != 0)
+        return errno == EEXIST ? NewLog::madeElsewhere : NewLog::notOpened;
+    log.file = IdentityOf(status);
+    (void)TakeLogTurn(log.fd.get(), log.file);
+    if (platform::writeAll(log.fd.get(), content))
+        return NewLog::made;
+    const int error = errno;
+    if (!replacedMeanwhile(path, log.file))
+        unlink(path.c_str());
+    errno = error;
+    return NewLog::notWritten;
+}
+
+// The log kept aside goes back to its place, unless another writer's log is
+// there by now.
+void putBack(const std::string& previous, const std::string& path) {
+    const int error = errno;
+    if (renameat2(AT_FDCWD, previous.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0 &&
+        renameFlagNotOffered(errno) && link(previous.c_str(), path.c_str()) == 0)
+        unlink(previous.c_str());
+    errno = error;
+}
 
 } // namespace
 
@@ -52,10 +117,19 @@ OpenLog OpenRegularLog(const std::string& path) {
     OpenLog log;
     log.fd.reset(open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat status {};
-    if (!log.fd || fstat(log.fd.get(), &status) != 0)
-        return {};
+    if (!log.fd || fstat(log.fd.get(), &status) != 0) {
+        // A link, a folder, a FIFO without a reader or a socket is refused by
+        // the open already; what the path is tells why.
+        const int error = errno;
+        if (lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+            log.notRegular = status.st_mode & S_IFMT;
+        log.fd.reset();
+        errno = error;
+        return log;
+    }
     if (!S_ISREG(status.st_mode)) {
         log.fd.reset();
+        log.notRegular = status.st_mode & S_IFMT;
         errno = ENXIO;
         return log;
     }
@@ -78,28 +152,51 @@ OpenLog OpenLogForWriting(const std::string& path) {
 }
 
 NewLog MakeNewLog(const std::string& path, std::string_view content) {
-    PrivateLogFile fresh(path);
+    const FreshLogFile fresh(path);
     if (!fresh.opened())
         return NewLog::notOpened;
     if (!fresh.write(content))
         return NewLog::notWritten;
-    if (link(fresh.name().c_str(), path.c_str()) == 0)
+    if (fresh.linkAs(path))
         return NewLog::made;
-    return errno == EEXIST ? NewLog::madeElsewhere : NewLog::notOpened;
+    if (errno == EEXIST)
+        return NewLog::madeElsewhere;
+    return notOffered(errno) ? createInPlace(path, content) : NewLog::notPlaced;
 }
 
-bool ReplaceLog(const std::string& path, std::string_view content) {
-    PrivateLogFile fresh(path);
-    if (!fresh.opened() || !fresh.write(content))
-        return false;
+NewLog ReplaceLog(const std::string& path, std::string_view content) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 && errno == ENOENT)
+        return MakeNewLog(path, content);
+    const FreshLogFile fresh(path);
+    if (!fresh.opened())
+        return NewLog::notOpened;
+    if (!fresh.write(content))
+        return NewLog::notWritten;
     const std::string previous = path + ".prev.txt";
-    unlink(previous.c_str());
-    // A log that is missing leaves nothing to keep.
-    if ((link(path.c_str(), previous.c_str()) != 0 && errno != ENOENT) ||
-        rename(fresh.name().c_str(), path.c_str()) != 0)
-        return false;
-    fresh.placed();
-    return true;
+    // The run before the last one gives way to the new log, which stands in
+    // its place until the names are swapped.
+    if (unlink(previous.c_str()) != 0 && errno != ENOENT)
+        return NewLog::notPlaced;
+    const bool linked = fresh.linkAs(previous);
+    if (linked && renameat2(AT_FDCWD, previous.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0)
+        return NewLog::made;
+    const int error = errno;
+    const bool notOfferedHere = linked ? renameFlagNotOffered(error) : notOffered(error);
+    // Where the file system swaps no names or gives no hard link, the log
+    // goes over ".prev.txt", and over the new one linked there, and the new
+    // log is made in place: for that moment the path has no log.
+    if (!notOfferedHere || rename(path.c_str(), previous.c_str()) != 0) {
+        const int failure = notOfferedHere ? errno : error;
+        if (linked)
+            unlink(previous.c_str());
+        errno = failure;
+        return NewLog::notPlaced;
+    }
+    const NewLog placed = createInPlace(path, content);
+    if (placed != NewLog::made && placed != NewLog::madeElsewhere)
+        putBack(previous, path);
+    return placed;
 }
 
 bool AppendEntry(OpenLog& log, std::string_view entry, bool& torn) {

@@ -1,8 +1,9 @@
 #pragma once
 // The log file as the writers of every program share it: only a regular file
 // is taken for a log, a new log shows under its name with its first entries
-// already in, and an entry goes in at its writer's turn (LogFileLock.h) and
-// is never taken out again.
+// already in (or, where the file system gives no hard link, in the turn that
+// other writers wait for), and an entry goes in at its writer's turn
+// (LogFileLock.h) and is never taken out again.
 
 #include "Varlok/LogFileLock.h"
 #include "platform/fs/UniqueFd.h"
@@ -11,16 +12,20 @@
 #include <string_view>
 #include <sys/types.h>
 
+// A log's mode: private to the user.
+inline constexpr mode_t kLogFileMode = 0600;
+
 struct OpenLog {
     platform::UniqueFd fd;
     LogTurn turn = LogTurn::failed;
     LogFileIdentity file;
-    off_t size = 0; // when it was opened, and what this writer added since
+    off_t size = 0;        // when it was opened, and what this writer added since
+    mode_t notRegular = 0; // the file type found at the path where it is no regular file
 };
 
 // Opens the regular file at the path for appending, following no link and
-// waiting on no device; nothing, with errno set, for anything else (ENXIO
-// for a file that is not a regular one). Async-signal-safe.
+// waiting on no device; nothing, with errno set, for anything else, and
+// notRegular then says what the path is. Async-signal-safe.
 [[nodiscard]] OpenLog OpenRegularLog(const std::string& path);
 
 // OpenRegularLog, then the writer's turn. A log started anew meanwhile is
@@ -31,20 +36,25 @@ struct OpenLog {
 enum class NewLog {
     made,          // the log is at the path, the content in it
     madeElsewhere, // another program's log got there first
-    notOpened,     // errno says why
+    notOpened,     // no file for it could be made; errno says why
     notWritten,    // errno says why
+    notPlaced,     // it could not be put under the log's name; errno says why
 };
 
-// Makes the log at the path with the content: written into a private file
+// Makes the log at the path with the content: written into a file of its own
 // first and then linked to the name, so that the name never shows a log
-// without its content, and a log that cannot be made leaves nothing behind.
+// without its content, and a log that cannot be made, or a writer killed on
+// its way, leaves nothing behind. Where the file system gives no hard link,
+// the log is made in place and its content written in its first turn.
 [[nodiscard]] NewLog MakeNewLog(const std::string& path, std::string_view content);
 
-// Puts a new log with the content in the log's place in one rename and keeps
-// the log that was there as ".prev.txt", linked under that name first, so
-// that the path never lacks a log for other writers to open. False, with
-// errno set, when that cannot be done; the old ".prev.txt" may then be gone.
-[[nodiscard]] bool ReplaceLog(const std::string& path, std::string_view content);
+// Puts a new log with the content in the log's place and keeps the log that
+// was there as ".prev.txt", which gives way only once the new log is written.
+// The two names are swapped in one step, so that the path never lacks a log
+// for other writers to open; where the file system cannot, the log goes over
+// ".prev.txt" first and the new one is made at the path as MakeNewLog makes
+// it. A log that cannot be started anew stays in its place.
+[[nodiscard]] NewLog ReplaceLog(const std::string& path, std::string_view content);
 
 // Appends the entry in one write. Where this writer's last entry went in
 // only in part, this one begins on a line of its own: the torn one stays one

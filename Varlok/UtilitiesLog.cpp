@@ -5,6 +5,7 @@
 #include "Varlok/LogFile.h"
 #include "Varlok/LogStamp.h"
 #include "platform/clock/Clock.h"
+#include "platform/errors/NotARegularFile.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/fs/PathPolicy.h"
 #include "platform/fs/UniqueFd.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr const char* kSeparator = "\n\n*\t*\t*\t*\n\n";
-constexpr mode_t kLogMode = 0600;
 // A log that outgrows this is started anew, the one before kept beside it as
 // ".prev.txt", so that no run and no peer can fill the disk through the log.
 constexpr off_t kLogSizeLimit = off_t{16} << 20;
@@ -59,7 +59,7 @@ bool moveLog(const std::string& log, const std::string& archive) {
     if (rename(log.c_str(), archive.c_str()) != 0)
         return false;
     platform::UniqueFd fresh(
-        open(log.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kLogMode));
+        open(log.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kLogFileMode));
     if (fresh)
         return true;
     const int error = errno;
@@ -79,6 +79,24 @@ std::string errnoText(int error) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text;
+}
+
+// Why the log could not be opened: what the path is, where it is no regular
+// file, or the system's reason.
+std::string openFailureText(const OpenLog& log, int error) {
+    return log.notRegular ? platform::notARegularFileText(log.notRegular) : errnoText(error);
+}
+
+// What failed in the making of a log that is not there.
+const char* makingFailureText(NewLog made) {
+    switch (made) {
+    case NewLog::notWritten:
+        return "Unable to write the log file";
+    case NewLog::notPlaced:
+        return "Unable to put the log file in place";
+    default:
+        return "Unable to open the log file";
+    }
 }
 
 std::string truncateText(const char* reason) {
@@ -102,7 +120,7 @@ bool CUtilities::CreateLog() {
         const std::string header = HeaderEntries();
         OpenLog log = OpenLogForWriting(m_strLogFile);
         NewLog made = NewLog::madeElsewhere;
-        if (!log.fd && errno == ENOENT) {
+        if (!log.fd && !log.notRegular && errno == ENOENT) {
             made = MakeNewLog(m_strLogFile, header);
             if (made == NewLog::madeElsewhere)
                 log = OpenLogForWriting(m_strLogFile);
@@ -113,19 +131,15 @@ bool CUtilities::CreateLog() {
         }
         if (log.fd) {
             // A log left by an earlier run keeps no wider mode than a new one.
-            (void)fchmod(log.fd.get(), kLogMode);
+            (void)fchmod(log.fd.get(), kLogFileMode);
             m_bLogCreated = true;
             if (AppendEntry(log, header, m_bEntryTorn))
                 return true;
             made = NewLog::notWritten;
         }
-        const std::string reason = errnoText(errno).substr(0, 999);
-        if (made == NewLog::notWritten)
-            platform::appendFormat(diagnostic, "Unable to write the log file: <%s>\n%s", m_strLogFile.c_str(),
-                                   reason.c_str());
-        else
-            platform::appendFormat(diagnostic, "Unable to open the log file: <%s>\n%s", m_strLogFile.c_str(),
-                                   reason.c_str());
+        const std::string reason = openFailureText(log, errno).substr(0, 999);
+        platform::appendFormat(diagnostic, "%s: <%s>\n%s", makingFailureText(made), m_strLogFile.c_str(),
+                               reason.c_str());
     }
     throw CUtilitiesException(
         platform::formatString("%s: failed\n%s", "CUtilities::CreateLog", diagnostic.c_str()));
@@ -164,7 +178,7 @@ bool CUtilities::WriteToLog(std::string_view text, bool stamp) {
     const std::string entry = ComposeEntry(text, stamp);
     OpenLog log = OpenLogForWriting(m_strLogFile);
     if (!log.fd || !AppendEntry(log, entry, m_bEntryTorn)) {
-        TellWriteFailure(errno);
+        TellWriteFailure(openFailureText(log, errno));
         return false;
     }
     m_bWriteFailureTold = false;
@@ -177,12 +191,12 @@ bool CUtilities::WriteToLog(std::string_view text, bool stamp) {
 
 // Told once until a write goes in again, where the user sees it: the log
 // itself cannot say it.
-void CUtilities::TellWriteFailure(int error) {
+void CUtilities::TellWriteFailure(const std::string& reason) {
     if (m_bWriteFailureTold)
         return;
     m_bWriteFailureTold = true;
     std::fprintf(stderr, "%s: the log %s cannot be written: %s\n", "CUtilities::WriteToLog",
-                 m_strLogFile.c_str(), errnoText(error).c_str());
+                 m_strLogFile.c_str(), reason.c_str());
 }
 
 // A log that cannot be started anew goes on and says so once; that file is
@@ -245,11 +259,17 @@ bool CUtilities::StartAnew(OpenLog& held, const char* reason) {
     const std::string text = truncateText(reason);
     if (held.fd)
         (void)AppendEntry(held, ComposeEntry(text, true), m_bEntryTorn);
-    if (!ReplaceLog(m_strLogFile, HeaderEntries() + ComposeEntry(text, true)))
+    const std::string content = HeaderEntries() + ComposeEntry(text, true);
+    const NewLog made = ReplaceLog(m_strLogFile, content);
+    if (made != NewLog::made && made != NewLog::madeElsewhere)
         return false;
-    // The new log ends with a whole entry.
+    // This writer's entries go on in a log that ends with a whole entry.
     m_bEntryTorn = false;
-    return true;
+    if (made == NewLog::made)
+        return true;
+    // Another program made the new log meanwhile: this start goes on in it.
+    OpenLog started = OpenLogForWriting(m_strLogFile);
+    return started.fd && AppendEntry(started, content, m_bEntryTorn);
 }
 
 bool CUtilities::RestrictFileSize(LONG limit, const char* prefix, const char* suffix,

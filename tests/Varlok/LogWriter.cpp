@@ -6,11 +6,15 @@
 //       with "written <count> of <entries>", the count of true WriteToLog calls
 //   fill <path> <tag> <entries> <bytes>
 //       the same at once, without "ready" and the wait
-//   start <path>
-//       opens the log: "started", or the failure's text
+//   start <path> [<call>=<error>...]
+//       opens the log and starts it anew, as a program starts: "started", or
+//       the failure's text. Each call named ("link", "tmpfile", "swap") is
+//       refused with the error (EPERM, EOPNOTSUPP, EINVAL, ENOSPC) first.
 //   start-failing <path>
 //       the same, its first write to the log held ("held") until input
 //       closes and then failing for want of space
+//   start-held-at-link <path>
+//       the same, its first hard link held ("held") until input closes
 //   write-failing <path>
 //       opens the log, then writes one entry "[held 0]" as "write" does, its
 //       write held ("held") until input closes and then failing for want of
@@ -20,19 +24,28 @@
 //       by a file size limit half-way, then the unstamped entry
 //       "[<tag> after <n>]" once the limit is gone; "done". Without the turn,
 //       the log's lock is held as a stuck program would hold it.
+// Where a call cannot be held or refused, the first line says why
+// (SeccompFilter.h).
 
 #include "Varlok/CUtilities.h"
 #include "Varlok/CUtilitiesException.h"
 #include "platform/fs/UniqueFd.h"
 #include "tests/support/ChildCommands.h"
+#include "tests/support/HeldLink.h"
 #include "tests/support/HeldWrite.h"
+#include "tests/support/RefusedCalls.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
+#include <optional>
+#include <span>
 #include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -67,11 +80,48 @@ int fill(const std::string& path, const std::string& tag, int entries, std::size
 int start(const std::string& path) {
     try {
         CUtilities log("Main log", path.c_str(), nullptr);
+        log.Truncate("start");
         report("started");
     } catch (const CUtilitiesException& error) {
         report(error.what());
     }
     return 0;
+}
+
+// The refusals "<call>=<error>" of the arguments; nothing for one it does not know.
+std::optional<std::vector<RefusedCall>> refusalsOf(std::span<const std::string> arguments) {
+    const std::pair<const char*, int> errors[] = {
+        {"EPERM", EPERM}, {"EOPNOTSUPP", EOPNOTSUPP}, {"EINVAL", EINVAL}, {"ENOSPC", ENOSPC}};
+    const std::pair<const char*, std::vector<RefusedCall> (*)(int)> calls[] = {
+        {"link", refusedLinks}, {"tmpfile", refusedUnnamedFiles}, {"swap", refusedSwaps}};
+    const auto named = [](std::string_view name) {
+        return [name](const auto& known) { return name == known.first; };
+    };
+    std::vector<RefusedCall> refused;
+    for (const std::string_view argument : arguments) {
+        const std::size_t equals = argument.find('=');
+        if (equals == std::string_view::npos)
+            return std::nullopt;
+        const auto call = std::find_if(std::begin(calls), std::end(calls), named(argument.substr(0, equals)));
+        const auto error =
+            std::find_if(std::begin(errors), std::end(errors), named(argument.substr(equals + 1)));
+        if (call == std::end(calls) || error == std::end(errors))
+            return std::nullopt;
+        const std::vector<RefusedCall> these = call->second(error->second);
+        refused.insert(refused.end(), these.begin(), these.end());
+    }
+    return refused;
+}
+
+int startRefusing(const Arguments& args) {
+    const auto refused = refusalsOf(std::span(args).subspan(2));
+    if (!refused) {
+        report("usage");
+        return 2;
+    }
+    if (!refused->empty() && !refuseCalls(*refused))
+        return 1;
+    return start(args[1]);
 }
 
 int writeFailing(const std::string& path) {
@@ -112,8 +162,9 @@ int tear(const std::string& path, const std::string& tag, std::size_t bytes, boo
 const ChildCommand kCommands[] = {
     {"write", 4, [](const Arguments& a) { return write(a[1], a[2], std::stoi(a[3]), std::stoul(a[4])); }},
     {"fill", 4, [](const Arguments& a) { return fill(a[1], a[2], std::stoi(a[3]), std::stoul(a[4])); }},
-    {"start", 1, [](const Arguments& a) { return start(a[1]); }},
+    {"start", 1, startRefusing},
     {"start-failing", 1, [](const Arguments& a) { return holdNextFileWrite() ? start(a[1]) : 1; }},
+    {"start-held-at-link", 1, [](const Arguments& a) { return holdNextLink() ? start(a[1]) : 1; }},
     {"write-failing", 1, [](const Arguments& a) { return writeFailing(a[1]); }},
     {"tear", 3,
      [](const Arguments& a) {

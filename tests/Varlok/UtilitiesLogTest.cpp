@@ -5,12 +5,16 @@
 #include "platform/fs/PathPolicy.h"
 #include "platform/fs/UniqueFd.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Patience.h"
+#include "tests/support/SeccompFilter.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextCount.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -19,15 +23,19 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <vector>
 
+using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
 using testing_support::ChildProcess;
+using testing_support::hasNoFilter;
 using testing_support::helperProgram;
 using testing_support::occurrences;
 using testing_support::readFile;
@@ -335,7 +343,11 @@ TEST_F(LogTest, AnEntryCutShortStaysOneShortLineAndTheNextBeginsALineOfItsOwn) {
         ChildProcess writer(helperProgram("log_writer"), arguments, testing_support::ErrorOutput::WithOutput);
         const std::string output = writer.remainingOutput();
         EXPECT_EQ(writer.wait(), 0) << output;
-        EXPECT_EQ(occurrences(output, "the log " + path + " cannot be written: "), 2u) << output;
+        EXPECT_EQ(occurrences(output, "the log " + path +
+                                          " cannot be written: The file size exceeds the limit allowed and "
+                                          "cannot be saved.\n"),
+                  2u)
+            << output;
         EXPECT_THAT(output, Not(HasSubstr("\r"))) << withoutTurn;
 
         const std::string text = readFile(path);
@@ -354,7 +366,10 @@ TEST_F(LogTest, AnEntryCutShortStaysOneShortLineAndTheNextBeginsALineOfItsOwn) {
 // without the turn: every entry of the other stays in the log.
 TEST_F(LogTest, AWriteThatFailsInItsTurnTakesNoOtherWritersEntryAway) {
     ChildProcess held(helperProgram("log_writer"), {"write-failing", logPath});
-    ASSERT_EQ(held.readLine(), "held");
+    const auto first = held.readLine();
+    if (hasNoFilter(first))
+        GTEST_SKIP() << *first;
+    ASSERT_EQ(first, "held");
     {
         // Waits its second for the turn, then writes without it.
         CUtilities other("Main log", logPath.c_str(), nullptr);
@@ -371,12 +386,50 @@ TEST_F(LogTest, AWriteThatFailsInItsTurnTakesNoOtherWritersEntryAway) {
     EXPECT_THAT(text, Not(HasSubstr("[held 0]")));
 }
 
+// The names in the folder, in their order.
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A held write that its writer is stopped and continued in stays held, and
+// fails once it is let go. The signal takes the writer out of its sleep in
+// the held call: it stops there, or, where the hold cannot be interrupted,
+// it waits on without stopping.
+TEST_F(LogTest, AHeldWriteStaysHeldThroughAStopAndContinue) {
+    ChildProcess held(helperProgram("log_writer"), {"write-failing", logPath});
+    const auto first = held.readLine();
+    if (hasNoFilter(first))
+        GTEST_SKIP() << *first;
+    ASSERT_EQ(first, "held");
+    held.signal(SIGSTOP);
+    const auto tookTheSignal = [&] {
+        const char state = testing_support::processState(held.pid());
+        return state == 'T' || state == 'D';
+    };
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::kPatience;
+    while (!tookTheSignal() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(tookTheSignal());
+    held.signal(SIGCONT);
+    held.closeInput();
+    EXPECT_EQ(held.readLine(), "written 0 of 1");
+    EXPECT_EQ(held.wait(), 0);
+    EXPECT_THAT(readFile(logPath), Not(HasSubstr("[held 0]")));
+}
+
 // Two programs start on a log that is not there yet; the first cannot write
 // its header and is held there. The second's log stays, and nothing of the
 // first is left beside it.
 TEST_F(LogTest, TwoStartsWhereTheFirstFailsKeepTheSecondsLog) {
     ChildProcess first(helperProgram("log_writer"), {"start-failing", logPath});
-    ASSERT_EQ(first.readLine(), "held");
+    const auto held = first.readLine();
+    if (hasNoFilter(held))
+        GTEST_SKIP() << *held;
+    ASSERT_EQ(held, "held");
     {
         CUtilities second("Main log", logPath.c_str(), nullptr);
         first.closeInput();
@@ -390,44 +443,147 @@ TEST_F(LogTest, TwoStartsWhereTheFirstFailsKeepTheSecondsLog) {
     EXPECT_EQ(occurrences(text, "Open [Main log]"), 1u);
     EXPECT_THAT(text, HasSubstr("This file is " + logPath));
     EXPECT_THAT(text, HasSubstr("after the first start failed"));
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        names.push_back(entry.path().filename());
-    EXPECT_THAT(names, testing::ElementsAre("test_log.txt"));
+    EXPECT_THAT(namesIn(folder.path()), ElementsAre("test_log.txt"));
 }
 
 // Only a regular file is taken for a log; anything else is refused at once,
-// with its reason.
+// with what it is for its reason.
 TEST_F(LogTest, OnlyARegularFileIsTakenForALog) {
     struct Case {
         const char* name;
-        std::function<void()> plant;
+        std::function<std::string()> plant; // the log's path
         const char* reason;
     };
-    platform::UniqueFd reader;
+    platform::UniqueFd held;
+    const auto planted = [&](int made) {
+        EXPECT_EQ(made, 0);
+        return logPath;
+    };
     const Case cases[] = {
-        {"a link", [&] { ASSERT_EQ(symlink(folder.file("elsewhere").c_str(), logPath.c_str()), 0); },
-         "The name of the file cannot be resolved by the system."},
+        {"a link", [&] { return planted(symlink(folder.file("elsewhere").c_str(), logPath.c_str())); },
+         "The path is a symbolic link, not a regular file."},
+        {"a link to a log",
+         [&] {
+             testing_support::writeFile(folder.file("elsewhere"), "");
+             return planted(symlink(folder.file("elsewhere").c_str(), logPath.c_str()));
+         },
+         "The path is a symbolic link, not a regular file."},
+        {"a pipe", [&] { return planted(mkfifo(logPath.c_str(), 0600)); },
+         "The path is a FIFO, not a regular file."},
         {"a pipe that is read",
          [&] {
-             ASSERT_EQ(mkfifo(logPath.c_str(), 0600), 0);
-             reader.reset(open(logPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-             ASSERT_TRUE(reader);
+             const std::string path = planted(mkfifo(logPath.c_str(), 0600));
+             held.reset(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+             EXPECT_TRUE(held);
+             return path;
          },
-         "The device is not connected."},
+         "The path is a FIFO, not a regular file."},
+        {"a folder", [&] { return planted(mkdir(logPath.c_str(), 0700)); },
+         "The path is a folder, not a regular file."},
+        {"a socket",
+         [&] {
+             held.reset(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             logPath.copy(address.sun_path, sizeof address.sun_path - 1);
+             return planted(bind(held.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address));
+         },
+         "The path is a socket, not a regular file."},
+        {"a device", [] { return std::string("/dev/null"); }, "The path is a device, not a regular file."},
     };
     for (const Case& c : cases) {
-        c.plant();
+        const std::string path = c.plant();
         try {
-            CUtilities log("Main log", logPath.c_str(), nullptr);
+            CUtilities log("Main log", path.c_str(), nullptr);
             ADD_FAILURE() << c.name << ": taken for a log";
         } catch (const CUtilitiesException& e) {
             EXPECT_EQ(e.GetErrorMessage(), "CUtilities::CreateLog: failed\nUnable to open the log file: <" +
-                                               logPath + ">\n" + c.reason)
+                                               path + ">\n" + c.reason)
                 << c.name;
         }
-        ASSERT_EQ(unlink(logPath.c_str()), 0);
-        reader.reset();
+        std::filesystem::remove(logPath);
+        std::filesystem::remove(folder.file("elsewhere"));
+        held.reset();
+    }
+}
+
+// Where the file system gives no hard link, no unnamed file or no swap of two
+// names (FAT, some FUSE file systems, a sandbox), a first start and a later
+// one make the log, and ".prev.txt" keeps the run before.
+TEST_F(LogTest, ALogIsMadeWhereLinksUnnamedFilesOrSwapsAreRefused) {
+    const std::vector<std::vector<std::string>> refusals = {{"link=EPERM"},
+                                                            {"link=EOPNOTSUPP"},
+                                                            {"tmpfile=EOPNOTSUPP"},
+                                                            {"link=EPERM", "tmpfile=EOPNOTSUPP"},
+                                                            {"swap=EINVAL"}};
+    for (const auto& refused : refusals) {
+        for (const bool later : {false, true}) {
+            std::string label = later ? "a later start" : "a first start";
+            for (const std::string& call : refused)
+                label += ", " + call;
+            testing_support::TempFolder where;
+            const std::string path = where.file("log.txt");
+            if (later) {
+                CUtilities before("Main log", path.c_str(), nullptr);
+                ASSERT_TRUE(before.WriteToLog("[the run before]", true));
+            }
+            std::vector<std::string> arguments{"start", path};
+            arguments.insert(arguments.end(), refused.begin(), refused.end());
+            ChildProcess start(helperProgram("log_writer"), arguments);
+            const auto told = start.readLine();
+            if (hasNoFilter(told))
+                GTEST_SKIP() << *told;
+            EXPECT_EQ(told, "started") << label;
+            EXPECT_EQ(start.wait(), 0) << label;
+
+            const std::string log = readFile(path);
+            EXPECT_THAT(log, StartsWith(kSeparator + kSeparator)) << label;
+            EXPECT_THAT(log, HasSubstr(") Truncate: start\r\n")) << label;
+            EXPECT_THAT(log, Not(HasSubstr("[the run before]"))) << label;
+            const std::string previous = readFile(path + ".prev.txt");
+            EXPECT_THAT(previous, HasSubstr("This file is " + path + "\r\n")) << label;
+            EXPECT_EQ(previous.find("[the run before]") != std::string::npos, later) << label;
+            EXPECT_THAT(namesIn(where.path()), ElementsAre("log.txt", "log.txt.prev.txt")) << label;
+        }
+    }
+}
+
+// A log that cannot be linked to its name for another cause says that, and
+// why, and leaves nothing behind.
+TEST_F(LogTest, ALogThatCannotBePutInPlaceSaysWhyAndLeavesNothing) {
+    ChildProcess start(helperProgram("log_writer"), {"start", logPath, "link=ENOSPC"});
+    const auto told = start.readLine();
+    if (hasNoFilter(told))
+        GTEST_SKIP() << *told;
+    EXPECT_EQ(told.value_or("") + "\n" + start.remainingOutput(),
+              "CUtilities::CreateLog: failed\nUnable to put the log file in place: <" + logPath +
+                  ">\nThere is not enough space on the disk.\n");
+    EXPECT_EQ(start.wait(), 0);
+    EXPECT_THAT(namesIn(folder.path()), ElementsAre());
+}
+
+// A start killed as it links its new log into place, the first start of a
+// log or a later one, leaves nothing beside the log, and the log it found.
+TEST_F(LogTest, AStartKilledAtItsLinkLeavesNothingBesideTheLog) {
+    for (const bool later : {false, true}) {
+        testing_support::TempFolder where;
+        const std::string path = where.file("log.txt");
+        if (later) {
+            CUtilities before("Main log", path.c_str(), nullptr);
+            ASSERT_TRUE(before.WriteToLog("[the run before]", true));
+        }
+        ChildProcess start(helperProgram("log_writer"), {"start-held-at-link", path});
+        const auto held = start.readLine();
+        if (hasNoFilter(held))
+            GTEST_SKIP() << *held;
+        ASSERT_EQ(held, "held") << later;
+        start.kill();
+        if (later) {
+            EXPECT_THAT(namesIn(where.path()), ElementsAre("log.txt"));
+            EXPECT_THAT(readFile(path), HasSubstr("[the run before]"));
+        } else {
+            EXPECT_THAT(namesIn(where.path()), ElementsAre());
+        }
     }
 }
 

@@ -8,7 +8,7 @@ namespace {
 TEST(Win32Errors, MapErrnoToTheNumbersCallersBranchOn) {
     const std::pair<int, DWORD> cases[] = {{ENOENT, 2},         {EACCES, 5},        {EEXIST, 183},
                                            {ECONNRESET, 10054}, {ETIMEDOUT, 10060}, {ELOOP, 1921},
-                                           {EPROTO, 31}};
+                                           {EFBIG, 223},        {EPROTO, 31}};
     for (auto [err, code] : cases)
         EXPECT_EQ(platform::errorFromErrno(err), code) << err;
 }

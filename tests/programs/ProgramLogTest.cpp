@@ -95,7 +95,8 @@ TEST_F(ProgramLog, APipeInPlaceOfTheLogEndsEachProgramAtOnceWithItsReason) {
         ChildProcess started(program.path, {}, ErrorOutput::WithOutput);
         const auto [ended, told] = run(started);
         EXPECT_EQ(ended, 1) << program.path;
-        EXPECT_THAT(told, HasSubstr("<" + log + ">\nThe device is not connected.")) << program.path;
+        EXPECT_THAT(told, HasSubstr("<" + log + ">\nThe path is a FIFO, not a regular file."))
+            << program.path;
         std::filesystem::remove(log);
     }
 }

@@ -7,8 +7,8 @@
 
 namespace testing_support {
 
-// Reports "held" on standard output once the write is held. False when the
-// system offers no way to hold it.
+// Reports "held" on standard output once the write is held. False, reported
+// as SeccompFilter.h says, when the system offers no way to hold it.
 [[nodiscard]] bool holdNextFileWrite();
 
 } // namespace testing_support
