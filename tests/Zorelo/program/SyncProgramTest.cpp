@@ -658,68 +658,49 @@ TEST_P(StopRequestWhileStarting, EndsTheProgramAndReturnsOnceItHasEnded) {
 INSTANTIATE_TEST_SUITE_P(MillisecondsAfterTheLogBegan, StopRequestWhileStarting,
                          testing::Values(0, 100, 300, 600));
 
-constexpr const char* kStrace = "/usr/bin/strace";
-
-// strace's arguments that run the program with the options.
-std::vector<std::string> traced(const std::vector<std::string>& options,
-                                const std::vector<std::string>& arguments) {
-    // The leak check of a sanitised build cannot run under a tracer, and ends the program with 1.
-    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
-    std::vector<std::string> strace{
-        "-E", std::string("ASAN_OPTIONS=") + (sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0",
-        "-f", "-qq"};
-    strace.insert(strace.end(), options.begin(), options.end());
-    strace.push_back(ZORELO_PROGRAM);
-    strace.insert(strace.end(), arguments.begin(), arguments.end());
-    return strace;
+// The helper that holds or refuses a program's system calls through a seccomp
+// filter, run with its arguments and then the sync program's.
+testing_support::ChildProcess filteredProgram(std::vector<std::string> filter,
+                                              const std::vector<std::string>& arguments,
+                                              testing_support::ErrorOutput errors = {}) {
+    filter.push_back(ZORELO_PROGRAM);
+    filter.insert(filter.end(), arguments.begin(), arguments.end());
+    return testing_support::ChildProcess(testing_support::helperProgram("call_filter"), filter, errors);
 }
 
-// A call of one kind on one file.
+// A call of one kind on one file, or on any ("-").
 struct HeldCall {
     std::string call;
     std::string file;
 };
 
-// The program run under strace, stopped as its first such call returns, until
-// the test continues it. (strace stops it only where it meets every call, not
-// through a seccomp filter.)
+// The program run with its calls of one kind on one file held at their entry
+// until the test lets them go.
 class HeldProgram {
 public:
-    HeldProgram(const HeldCall& held, const std::string& trace, const std::vector<std::string>& arguments)
-        : m_trace(trace), m_tracer(kStrace, traced({"-o", trace, "-P", held.file, "-e", "trace=" + held.call,
-                                                    "-e", "inject=" + held.call + ":signal=SIGSTOP:when=1"},
-                                                   arguments)) {}
-    // A program stopped outlives its tracer.
-    ~HeldProgram() {
-        if (!m_tracer.waitFor(0ms) && pid() != 0)
-            ::kill(pid(), SIGKILL);
-    }
-    HeldProgram(const HeldProgram&) = delete;
-    HeldProgram& operator=(const HeldProgram&) = delete;
+    HeldProgram(const HeldCall& held, const std::vector<std::string>& arguments)
+        : m_filter(filteredProgram({"hold", held.call, held.file}, arguments)) {}
 
-    // Whether it got to the call and stopped there.
-    [[nodiscard]] bool isHeld() const {
-        return logShows(m_trace, "--- stopped by SIGSTOP ---") && pid() != 0;
+    // Whether it got to the call, which it is held in.
+    [[nodiscard]] bool isHeld() {
+        for (std::optional<std::string> line; (line = m_filter.readLine(kPatience));)
+            if (*line == "held") {
+                m_pid = testing_support::childWithArgument(m_filter.pid(), ZORELO_PROGRAM);
+                return m_pid != 0;
+            }
+        return false;
     }
-    void release() const {
-        if (pid() != 0)
-            ::kill(pid(), SIGCONT);
-    }
-    // The program's process, a child of its tracer's.
-    [[nodiscard]] pid_t pid() const {
-        if (m_pid == 0)
-            m_pid = testing_support::childWithArgument(m_tracer.pid(), ZORELO_PROGRAM);
-        return m_pid;
-    }
-    // The program's exit code, which its tracer ends with.
+    void release() { m_filter.closeInput(); }
+    // Once held: the program's process, a child of the filter's.
+    [[nodiscard]] pid_t pid() const { return m_pid; }
+    // The program's exit code, which the filter ends with.
     [[nodiscard]] std::optional<int> waitFor(std::chrono::milliseconds timeout) {
-        return m_tracer.waitFor(timeout);
+        return m_filter.waitFor(timeout);
     }
 
 private:
-    std::string m_trace;
-    testing_support::ChildProcess m_tracer;
-    mutable pid_t m_pid = 0;
+    testing_support::ChildProcess m_filter;
+    pid_t m_pid = 0;
 };
 
 // Whether the process's main thread waits in the kernel on a futex, as a wait
@@ -738,17 +719,18 @@ private:
     return state == 0 || state == 'Z';
 }
 
-class TracedProgramTest : public SyncProgramTest {
+class FilteredProgramTest : public SyncProgramTest {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kStrace))
-            GTEST_SKIP() << "the held system calls need strace";
+        testing_support::ChildProcess probe(testing_support::helperProgram("call_filter"), {"probe"});
+        if (const std::optional<std::string> answer = probe.readLine(); answer != "available")
+            GTEST_SKIP() << "the held and refused system calls need a seccomp filter: "
+                         << answer.value_or("no answer");
     }
 
     [[nodiscard]] std::string instanceFile() const { return m_root.file("run/corvantis/instance.TorvaSync"); }
 
     const std::string m_logFile = syncProgramLogFile();
-    const std::string m_trace = m_root.file("trace");
 };
 
 struct LifeMoment {
@@ -757,11 +739,11 @@ struct LifeMoment {
     bool connected;
 };
 
-class StopRequestAtAMoment : public TracedProgramTest, public testing::WithParamInterface<LifeMoment> {};
+class StopRequestAtAMoment : public FilteredProgramTest, public testing::WithParamInterface<LifeMoment> {};
 
 // Whenever the request comes, it returns once the program's process is gone,
-// however long the program takes after its exit to end once it let go of its
-// instance (held here just after), so a start right after runs.
+// however long the process takes to go once the program has ended (held here
+// as it exits), so a start right after runs.
 TEST_P(StopRequestAtAMoment, ReturnsOnceTheProcessIsGoneSoAStartRightAfterRuns) {
     if (GetParam().connected) {
         startDevice();
@@ -769,7 +751,7 @@ TEST_P(StopRequestAtAMoment, ReturnsOnceTheProcessIsGoneSoAStartRightAfterRuns) 
     } else {
         configure(1);
     }
-    HeldProgram first({"close", instanceFile()}, m_trace, {});
+    HeldProgram first({"exit_group", "-"}, {});
     ASSERT_TRUE(logShows(m_logFile, GetParam().logged)) << readFile(m_logFile);
     testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
     ASSERT_TRUE(first.isHeld()) << readFile(m_logFile);
@@ -794,9 +776,9 @@ INSTANTIATE_TEST_SUITE_P(Moments, StopRequestAtAMoment,
 // A start held after it counted the stop requests, before it claims its
 // instance, while a request waits for the turn it keeps: the request is not
 // answered before the program's process is gone.
-TEST_F(TracedProgramTest, AStopRequestNeverReturnsWhileAStartHeldBeforeItsClaimRunsOn) {
+TEST_F(FilteredProgramTest, AStopRequestNeverReturnsWhileAStartHeldBeforeItsClaimRunsOn) {
     configure(1);
-    HeldProgram program({"openat", instanceFile()}, m_trace, {});
+    HeldProgram program({"openat", instanceFile()}, {});
     ASSERT_TRUE(program.isHeld()) << readFile(m_logFile);
     testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
     ASSERT_TRUE(logShows(m_logFile, "Error file: ") && waitsOnALock(stopper.pid())) << readFile(m_logFile);
@@ -818,7 +800,8 @@ struct ClaimStep {
     std::optional<std::string> (*leftInTheFile)();
 };
 
-class StopRequestWithoutTheTurn : public TracedProgramTest, public testing::WithParamInterface<ClaimStep> {};
+class StopRequestWithoutTheTurn : public FilteredProgramTest,
+                                  public testing::WithParamInterface<ClaimStep> {};
 
 TEST_P(StopRequestWithoutTheTurn, IsNotAnsweredBeforeTheStartIsGone) {
     configure(1);
@@ -826,7 +809,7 @@ TEST_P(StopRequestWithoutTheTurn, IsNotAnsweredBeforeTheStartIsGone) {
         (void)makeObjectFolder();
         testing_support::writeFile(instanceFile(), *left);
     }
-    HeldProgram program({GetParam().call, instanceFile()}, m_trace, {});
+    HeldProgram program({GetParam().call, instanceFile()}, {});
     ASSERT_TRUE(program.isHeld()) << readFile(m_logFile);
     testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
     ASSERT_TRUE(logShows(m_logFile, "Service stop requested")) << readFile(m_logFile);
@@ -840,8 +823,9 @@ TEST_P(StopRequestWithoutTheTurn, IsNotAnsweredBeforeTheStartIsGone) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, StopRequestWithoutTheTurn,
     testing::Values(ClaimStep{"BeforeItsClaim", "openat", [] { return std::optional<std::string>(); }},
-                    ClaimStep{"BeforeItWritesANewFile", "fcntl", [] { return std::optional<std::string>(); }},
-                    ClaimStep{"BeforeItWritesOverAnEndedProgramsId", "fcntl",
+                    ClaimStep{"BeforeItWritesANewFile", "ftruncate",
+                              [] { return std::optional<std::string>(); }},
+                    ClaimStep{"BeforeItWritesOverAnEndedProgramsId", "ftruncate",
                               [] {
                                   testing_support::ChildProcess ended("/bin/true", {});
                                   (void)ended.wait();
@@ -851,11 +835,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A stop request stopped in the instance's turn, as by Ctrl+Z, costs the next
 // one its wait for the turn and nothing of its wait for the program's end.
-TEST_F(TracedProgramTest, AStopRequestStoppedInItsTurnLeavesTheNextOneItsWaitForTheEnd) {
+TEST_F(FilteredProgramTest, AStopRequestStoppedInItsTurnLeavesTheNextOneItsWaitForTheEnd) {
     configure(1);
     testing_support::ChildProcess program(ZORELO_PROGRAM, {});
     ASSERT_TRUE(becomesTheInstance(program)) << readFile(m_logFile);
-    HeldProgram first({"openat", instanceFile()}, m_trace, {"/t"});
+    HeldProgram first({"openat", instanceFile()}, {"/t"});
     ASSERT_TRUE(first.isHeld()) << readFile(m_logFile);
     testing_support::ChildProcess second(ZORELO_PROGRAM, {"/t"});
     EXPECT_EQ(second.waitFor(kPatience), 0) << readFile(m_logFile);
@@ -865,14 +849,32 @@ TEST_F(TracedProgramTest, AStopRequestStoppedInItsTurnLeavesTheNextOneItsWaitFor
     EXPECT_EQ(first.waitFor(kPatience), 0) << readFile(m_logFile);
 }
 
+// With no program running, the next one cannot tell whether a start is under
+// way: it says so, with the turn's file and why it was not had.
+TEST_F(FilteredProgramTest, AStopRequestStoppedInItsTurnLeavesTheNextOneUnableToTellWhetherAStartRuns) {
+    configure(1);
+    HeldProgram first({"openat", instanceFile()}, {"/t"});
+    ASSERT_TRUE(first.isHeld()) << readFile(m_logFile);
+    testing_support::ChildProcess second(ZORELO_PROGRAM, {"/t"}, testing_support::ErrorOutput::WithOutput);
+    const std::string said = second.remainingOutput();
+    EXPECT_EQ(second.wait(), 1) << said;
+    EXPECT_THAT(said,
+                HasSubstr("The stop request cannot tell whether the sync program runs: the turn in which a "
+                          "sync program starts could not be had, so a start may still be under way."));
+    EXPECT_THAT(said, HasSubstr(m_root.file("run/corvantis/lock.TorvaSyncInstance_Turn")));
+    EXPECT_THAT(said, HasSubstr("The wait operation timed out."));
+    first.release();
+    EXPECT_EQ(first.waitFor(kPatience), 0) << readFile(m_logFile);
+}
+
 // A stop request held in its turn just after it asked keeps no start from
 // its claim: the start waits for the turn and then claims.
-TEST_F(TracedProgramTest, AStartWhileAStopRequestAsksRuns) {
+TEST_F(FilteredProgramTest, AStartWhileAStopRequestAsksRuns) {
     configure(1);
     // Left by an earlier program: the request opens it to ask.
     (void)makeObjectFolder();
     testing_support::writeFile(instanceFile(), "");
-    HeldProgram stopper({"fcntl", instanceFile()}, m_trace, {"/t"});
+    HeldProgram stopper({"close", instanceFile()}, {"/t"});
     ASSERT_TRUE(stopper.isHeld()) << readFile(m_logFile);
     testing_support::ChildProcess program(ZORELO_PROGRAM, {});
     ASSERT_TRUE(waitsOnALock(program.pid()));
@@ -884,7 +886,8 @@ TEST_F(TracedProgramTest, AStartWhileAStopRequestAsksRuns) {
     EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
 }
 
-class StopRequestWithoutPidfd : public TracedProgramTest, public testing::WithParamInterface<const char*> {};
+class StopRequestWithoutPidfd : public FilteredProgramTest,
+                                public testing::WithParamInterface<const char*> {};
 
 // An older kernel has no pidfd_open, a seccomp profile may forbid it: the
 // request waits for the program's claim to go instead.
@@ -892,11 +895,8 @@ TEST_P(StopRequestWithoutPidfd, WaitsForTheProgramsClaimToGo) {
     configure(1);
     testing_support::ChildProcess program(ZORELO_PROGRAM, {});
     ASSERT_TRUE(becomesTheInstance(program)) << readFile(m_logFile);
-    testing_support::ChildProcess stopper(kStrace,
-                                          traced({"-o", "/dev/null", "-e", "trace=pidfd_open", "-e",
-                                                  std::string("inject=pidfd_open:error=") + GetParam()},
-                                                 {"/t"}),
-                                          testing_support::ErrorOutput::WithOutput);
+    testing_support::ChildProcess stopper = filteredProgram({"refuse", "pidfd_open", GetParam()}, {"/t"},
+                                                            testing_support::ErrorOutput::WithOutput);
     const std::string said = stopper.remainingOutput();
     EXPECT_EQ(stopper.wait(), 0) << said;
     EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
