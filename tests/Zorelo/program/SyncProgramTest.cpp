@@ -800,6 +800,10 @@ struct ClaimStep {
     std::optional<std::string> (*leftInTheFile)();
 };
 
+void PrintTo(const ClaimStep& step, std::ostream* out) {
+    *out << step.name;
+}
+
 class StopRequestWithoutTheTurn : public FilteredProgramTest,
                                   public testing::WithParamInterface<ClaimStep> {};
 
