@@ -120,5 +120,7 @@ inline constexpr UINT IDS_UNUSABLE_SHARED_MEMORY = 37202;
 inline constexpr UINT IDS_STOP_REQUEST_NOT_SENT = 37203;
 inline constexpr UINT IDS_STOP_REQUEST_NOT_ENDED = 37204;
 inline constexpr UINT IDS_STOP_REQUEST_CANNOT_TELL = 37205;
+inline constexpr UINT IDS_STOP_REQUEST_CLAIMANT_UNNAMED = 37206;
+inline constexpr UINT IDS_STOP_REQUEST_TURN_NOT_HAD = 37207;
 
 } // namespace saplow::ids

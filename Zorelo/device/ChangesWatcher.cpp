@@ -37,15 +37,20 @@ public:
         // The values are looked at from now on: a change made between two waits is not missed.
         (void)m_memory.WaitForMultipleValuesChanges(kWatched, FALSE, 0);
         LogFormat(TRACE_DEBUG2, "%s: watching", kName);
-        if (StopRequestCount(m_memory) != m_control.stopRequestsBeforeStart)
-            OnStop(platform::formatString("%s: stop requested while the program started", kName));
+        LookForStopRequest("while the program started");
         while (!m_control.stopRequested) {
             const DWORD result = m_memory.WaitForMultipleValuesChanges(kWatched, FALSE, kWatchSlice.count());
             if (result == platform::WAIT_TIMEOUT)
                 continue;
             HandleWakeUp(result);
-            // A wait that fails at once would fail again at once: it pauses as a time-out does.
-            platform::clock().sleepFor(result == platform::WAIT_FAILED ? kWatchSlice : kPauseAfterChange);
+            if (result == platform::WAIT_FAILED) {
+                // A wait that fails at once would fail again at once: it pauses as a
+                // time-out does, and a request it cannot wake on is found by its count.
+                platform::clock().sleepFor(kWatchSlice);
+                LookForStopRequest("while the wait failed");
+            } else {
+                platform::clock().sleepFor(kPauseAfterChange);
+            }
         }
     }
 
@@ -174,7 +179,14 @@ private:
         (void)m_memory.SetValue(kCommandDataValue, reply.data(), kCommandDataSize);
     }
 
+    // A request raised since the count was last looked at.
+    void LookForStopRequest(const char* when) {
+        if (StopRequestCount(m_memory) != m_stopRequestsSeen)
+            OnStop(platform::formatString("%s: stop requested %s", kName, when));
+    }
+
     void OnStop(const std::string& line) {
+        m_stopRequestsSeen = StopRequestCount(m_memory);
         m_control.dialog.OnMenuExit();
         m_control.dialog.SetServiceStopEvent();
         LogMessage(line, TRACE_DEBUG1);
@@ -182,6 +194,7 @@ private:
 
     ChangesWatcherControl& m_control;
     CSharedMemory m_memory;
+    DWORD m_stopRequestsSeen = m_control.stopRequestsBeforeStart;
     DWORD m_settingsValid = kSettingsValidAbsent;
 };
 

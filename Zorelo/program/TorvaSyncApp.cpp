@@ -15,7 +15,6 @@
 #include "common/Utility.h"
 #include "platform/fs/Folders.h"
 #include "platform/messages/ThreadId.h"
-#include "platform/process/ProcessEnd.h"
 #include "platform/sync/SyncFolder.h"
 #include "platform/text/StringFormat.h"
 #include "platform/udev/ProgramPortCatalog.h"
@@ -27,6 +26,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -287,27 +287,35 @@ void CTorvaSyncApp::LoadResources() {
 // A request from a terminal or a script: what went wrong goes to the log and
 // to the error output, as no screen shows a box.
 StartOutcome CTorvaSyncApp::RequestStop() {
-    // The turn and the program's end share the request's one wait.
-    const auto deadline = std::chrono::steady_clock::now() + kStopRequestExitWait;
-    const StopRequestSent request = SendStopRequest(kStopRequestExitWait);
-    if (!request.sent)
+    StopRequest request(kSyncInstanceTurnWait);
+    if (const DWORD error = request.Send(); error != platform::ERROR_SUCCESS)
         return RequestFailed(
-            UnusableObjectsText(IDS_STOP_REQUEST_NOT_SENT, request.error, platform::syncObjectFolderPath()));
+            UnusableObjectsText(IDS_STOP_REQUEST_NOT_SENT, error, platform::syncObjectFolderPath()));
     m_pUtils->WriteToLog("Service stop requested", true);
-    switch (request.program.state) {
-    case SyncInstanceState::NoneRuns:
+    // The program's end gets its own time, whatever the turn took.
+    const StopRequestEnd end = request.AwaitEnd(kStopRequestExitWait);
+    if (end.processErrno != 0)
+        LogFormat(TRACE_WARNING,
+                  "%s: the running program's process could not be had (%s); its claim was asked instead",
+                  kCaller, std::strerror(end.processErrno));
+    switch (end.outcome) {
+    case StopRequestEnd::Outcome::NoneRuns:
+    case StopRequestEnd::Outcome::Ended:
         return StartOutcome::Done;
-    case SyncInstanceState::Unknown:
+    case StopRequestEnd::Outcome::NotEnded:
+        return RequestFailed(Translation(IDS_STOP_REQUEST_NOT_ENDED));
+    case StopRequestEnd::Outcome::InstanceUnusable:
         return RequestFailed(
-            UnusableObjectsText(IDS_STOP_REQUEST_CANNOT_TELL, request.program.error, syncInstanceFilePath()));
-    case SyncInstanceState::Runs:
+            UnusableObjectsText(IDS_STOP_REQUEST_CANNOT_TELL, end.error, syncInstanceFilePath()));
+    case StopRequestEnd::Outcome::ClaimantUnnamed:
+        return RequestFailed(platform::formatString("%s\n\n%s",
+                                                    Translation(IDS_STOP_REQUEST_CLAIMANT_UNNAMED).c_str(),
+                                                    syncInstanceFilePath().c_str()));
+    case StopRequestEnd::Outcome::TurnNotHad:
         break;
     }
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (!platform::process::waitForProcessEnd(request.program.process, left))
-        return RequestFailed(Translation(IDS_STOP_REQUEST_NOT_ENDED));
-    return StartOutcome::Done;
+    return RequestFailed(
+        UnusableObjectsText(IDS_STOP_REQUEST_TURN_NOT_HAD, end.error, syncInstanceTurnFilePath()));
 }
 
 StartOutcome CTorvaSyncApp::RequestFailed(const std::string& text) {

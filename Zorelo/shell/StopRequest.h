@@ -9,14 +9,6 @@
 
 #include <chrono>
 
-struct StopRequestSent {
-    bool sent = false;
-    // Why it was not sent: the store's error.
-    DWORD error = 0;
-    // Whether a sync program ran when the request was raised: it ends for it.
-    SyncInstanceAnswer program;
-};
-
 // Longer than the program's own exit, which waits up to 5 s for its device thread.
 inline constexpr std::chrono::milliseconds kStopRequestExitWait{10000};
 
@@ -25,6 +17,42 @@ inline constexpr std::chrono::milliseconds kStopRequestExitWait{10000};
 [[nodiscard]] inline DWORD StopRequestCount(CSharedMemory& memory) {
     return memory.GetDwordValue(kStopValue, 0);
 }
-// Asks whether a sync program runs, then adds "S" when it is missing and
-// raises it, both in the instance's turn (waited for up to turnWait).
-[[nodiscard]] StopRequestSent SendStopRequest(std::chrono::milliseconds turnWait);
+
+struct StopRequestEnd {
+    enum class Outcome {
+        // No sync program ran, and none that counted the requests before this one can still claim.
+        NoneRuns,
+        Ended,
+        NotEnded,
+        // The instance file cannot be used: error.
+        InstanceUnusable,
+        // Claimed, but the file named no process that runs until the wait was over.
+        ClaimantUnnamed,
+        // None was seen, but without the turn a start may still claim: error says why it was not had.
+        TurnNotHad,
+    };
+    Outcome outcome;
+    DWORD error = 0;
+    // Ended, NotEnded: the errno of the pidfd that could not be had, the claim
+    // asked in its place; 0 where the process itself was waited for.
+    int processErrno = 0;
+};
+
+class StopRequest {
+public:
+    // Waits up to turnWait for the instance's turn.
+    explicit StopRequest(std::chrono::milliseconds turnWait);
+
+    // Asks whether a sync program runs, then adds "S" when it is missing and
+    // raises it, in the turn where it was had. ERROR_SUCCESS, or the store's error.
+    [[nodiscard]] DWORD Send();
+    // Once sent: waits up to the time-out for the program that ran to end.
+    // Without the turn, where none ran, it asks again for up to the time-out,
+    // as a start may still claim; one seen then gets the time-out to end.
+    [[nodiscard]] StopRequestEnd AwaitEnd(std::chrono::milliseconds wait);
+
+private:
+    SyncInstanceTurn m_turn;
+    SyncInstanceAnswer m_program;
+    bool m_askedInTurn = false;
+};

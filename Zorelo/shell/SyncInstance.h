@@ -45,27 +45,54 @@ public:
     // Waits up to the time-out for the turn.
     explicit SyncInstanceTurn(std::chrono::milliseconds wait);
 
-    [[nodiscard]] bool held() const { return m_hold && m_hold->held(); }
+    [[nodiscard]] bool held() const { return m_hold.has_value(); }
+    // Why it is not held: WAIT_TIMEOUT while another keeps it, else the system's error.
+    [[nodiscard]] DWORD error() const { return m_error; }
+    // Where it is not held, waits up to the time-out for it once more; whether it is held.
+    bool take(std::chrono::milliseconds wait);
+    void release() { m_hold.reset(); }
 
 private:
     std::unique_ptr<platform::NamedLock> m_lock;
     std::optional<platform::NamedLockHold> m_hold;
+    DWORD m_error = 0;
 };
 
 // Claims the instance and writes this process's id into its file.
 [[nodiscard]] SyncInstanceClaim acquireSyncInstance();
 
-enum class SyncInstanceState { NoneRuns, Runs, Unknown };
+enum class SyncInstanceState {
+    NoneRuns,
+    Runs,
+    // Claimed, but the file names no process that runs: a claimant between its
+    // claim and its write, where the file is empty or still names the one before.
+    Claiming,
+    Unknown,
+};
 
 struct SyncInstanceAnswer {
     SyncInstanceState state = SyncInstanceState::NoneRuns;
     // Runs: a pidfd of the running program's process, taken while it held its claim.
-    platform::UniqueFd process;
+    platform::UniqueFd process{};
+    // Runs without a pidfd: the instance file, whose claim is asked until it goes,
+    // and the errno of the pidfd that could not be had.
+    platform::UniqueFd claim{};
+    int processErrno = 0;
     // Unknown: the system's reason.
     DWORD error = 0;
 };
 
 // Whether a sync program holds its instance; asked without taking anything.
 [[nodiscard]] SyncInstanceAnswer askSyncInstance();
+
+enum class SyncInstanceEnd { Ended, Runs, Unknown };
+// Waits up to the time-out for the program of a Runs answer to end: for its
+// process, or where there is no pidfd for its claim to go. Unknown sets the
+// last error.
+[[nodiscard]] SyncInstanceEnd waitForSyncInstanceEnd(const SyncInstanceAnswer& running,
+                                                     std::chrono::milliseconds timeout);
+
 // Where the instance file is or would be, to name it when it cannot be used.
 [[nodiscard]] std::string syncInstanceFilePath();
+// The same for the file of the instance's turn.
+[[nodiscard]] std::string syncInstanceTurnFilePath();

@@ -1,5 +1,8 @@
 #include "platform/sync/NamedLock.h"
 
+#include "platform/fs/PathPolicy.h"
+#include "platform/sync/SyncFolder.h"
+
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -47,6 +50,10 @@ std::unique_ptr<NamedLock> NamedLock::open(std::string_view name) {
         return nullptr;
     }
     return std::unique_ptr<NamedLock>(new NamedLock(std::move(*mapping)));
+}
+
+std::string NamedLock::filePath(std::string_view name) {
+    return joinPath(syncObjectFolderPath(), syncObjectFileName(kLockFiles.object, name));
 }
 
 NamedLock::NamedLock(HeldMapping mapping)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <pthread.h>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -21,6 +22,8 @@ class NamedLock {
 public:
     // Nothing, with the last error set, when the lock's file cannot be had.
     [[nodiscard]] static std::unique_ptr<NamedLock> open(std::string_view name);
+    // Where the lock's file is or would be, to name it when it cannot be had.
+    [[nodiscard]] static std::string filePath(std::string_view name);
 
     NamedLock(const NamedLock&) = delete;
     NamedLock& operator=(const NamedLock&) = delete;

@@ -658,55 +658,79 @@ TEST_P(StopRequestWhileStarting, EndsTheProgramAndReturnsOnceItHasEnded) {
 INSTANTIATE_TEST_SUITE_P(MillisecondsAfterTheLogBegan, StopRequestWhileStarting,
                          testing::Values(0, 100, 300, 600));
 
-constexpr const char* kStrace = "/usr/bin/strace";
+// The helper that holds or refuses a program's system calls through a seccomp
+// filter, run with its arguments and then the sync program's.
+testing_support::ChildProcess filteredProgram(std::vector<std::string> filter,
+                                              const std::vector<std::string>& arguments,
+                                              testing_support::ErrorOutput errors = {}) {
+    filter.push_back(ZORELO_PROGRAM);
+    filter.insert(filter.end(), arguments.begin(), arguments.end());
+    return testing_support::ChildProcess(testing_support::helperProgram("call_filter"), filter, errors);
+}
 
-// A program run under strace, which holds each of its calls of one kind on
-// one file at their entry for a while: longer than another program takes to
-// reach the step that meets the held one, well within a stop request's wait.
-// The trace shows the call from the moment it is held.
+// A call of one kind on one file, or on any ("-").
 struct HeldCall {
     std::string call;
     std::string file;
 };
 
-std::unique_ptr<testing_support::ChildProcess> startHeld(const HeldCall& held, const std::string& trace,
-                                                         const std::vector<std::string>& arguments) {
-    // The leak check of a sanitised build cannot run under a tracer, and ends the program with 1.
-    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
-    std::vector<std::string> strace{"-E",
-                                    std::string("ASAN_OPTIONS=") +
-                                        (sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0",
-                                    "-f",
-                                    "--seccomp-bpf",
-                                    "-qq",
-                                    "-o",
-                                    trace,
-                                    "-P",
-                                    held.file,
-                                    "-e",
-                                    "trace=" + held.call,
-                                    "-e",
-                                    "inject=" + held.call + ":delay_enter=2s",
-                                    ZORELO_PROGRAM};
-    strace.insert(strace.end(), arguments.begin(), arguments.end());
-    return std::make_unique<testing_support::ChildProcess>(kStrace, strace);
+// The program run with its calls of one kind on one file held at their entry
+// until the test lets them go.
+class HeldProgram {
+public:
+    HeldProgram(const HeldCall& held, const std::vector<std::string>& arguments)
+        : m_filter(filteredProgram({"hold", held.call, held.file}, arguments)) {}
+
+    // Whether it got to the call, which it is held in.
+    [[nodiscard]] bool isHeld() {
+        for (std::optional<std::string> line; (line = m_filter.readLine(kPatience));)
+            if (*line == "held") {
+                m_pid = testing_support::childWithArgument(m_filter.pid(), ZORELO_PROGRAM);
+                return m_pid != 0;
+            }
+        return false;
+    }
+    void release() { m_filter.closeInput(); }
+    // Once held: the program's process, a child of the filter's.
+    [[nodiscard]] pid_t pid() const { return m_pid; }
+    // The program's exit code, which the filter ends with.
+    [[nodiscard]] std::optional<int> waitFor(std::chrono::milliseconds timeout) {
+        return m_filter.waitFor(timeout);
+    }
+
+private:
+    testing_support::ChildProcess m_filter;
+    pid_t m_pid = 0;
+};
+
+// Whether the process's main thread waits in the kernel on a futex, as a wait
+// for a named lock does.
+[[nodiscard]] bool waitsOnALock(pid_t pid) {
+    return QTest::qWaitFor(
+        [&] {
+            return readFile("/proc/" + std::to_string(pid) + "/wchan").find("futex") != std::string::npos;
+        },
+        static_cast<int>(kPatience.count()));
 }
 
-[[nodiscard]] bool isHeld(const std::string& trace, const HeldCall& held) {
-    return logShows(trace, held.call + "(");
+// Gone, or ended and not yet reaped.
+[[nodiscard]] bool isGone(pid_t pid) {
+    const char state = testing_support::processState(pid);
+    return state == 0 || state == 'Z';
 }
 
-class HeldStartTest : public SyncProgramTest {
+class FilteredProgramTest : public SyncProgramTest {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kStrace))
-            GTEST_SKIP() << "the held system calls need strace";
+        testing_support::ChildProcess probe(testing_support::helperProgram("call_filter"), {"probe"});
+        if (const std::optional<std::string> answer = probe.readLine(); answer != "available")
+            GTEST_SKIP() << "the held and refused system calls need a seccomp filter: "
+                         << answer.value_or("no answer");
     }
 
     [[nodiscard]] std::string instanceFile() const { return m_root.file("run/corvantis/instance.TorvaSync"); }
 
     const std::string m_logFile = syncProgramLogFile();
-    const std::string m_trace = m_root.file("trace");
 };
 
 struct LifeMoment {
@@ -715,11 +739,11 @@ struct LifeMoment {
     bool connected;
 };
 
-class StopRequestAtAMoment : public HeldStartTest, public testing::WithParamInterface<LifeMoment> {};
+class StopRequestAtAMoment : public FilteredProgramTest, public testing::WithParamInterface<LifeMoment> {};
 
 // Whenever the request comes, it returns once the program's process is gone,
-// however long the program takes after its exit to let go of its instance
-// (held here in that step), so a start right after runs.
+// however long the process takes to go once the program has ended (held here
+// as it exits), so a start right after runs.
 TEST_P(StopRequestAtAMoment, ReturnsOnceTheProcessIsGoneSoAStartRightAfterRuns) {
     if (GetParam().connected) {
         startDevice();
@@ -727,13 +751,17 @@ TEST_P(StopRequestAtAMoment, ReturnsOnceTheProcessIsGoneSoAStartRightAfterRuns) 
     } else {
         configure(1);
     }
-    const auto first = startHeld({"close", instanceFile()}, m_trace, {});
+    HeldProgram first({"exit_group", "-"}, {});
     ASSERT_TRUE(logShows(m_logFile, GetParam().logged)) << readFile(m_logFile);
     testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
+    ASSERT_TRUE(first.isHeld()) << readFile(m_logFile);
+    EXPECT_FALSE(stopper.waitFor(0ms).has_value()) << "answered while the program's process was there";
+    first.release();
     EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_TRUE(isGone(first.pid()));
     testing_support::ChildProcess next(ZORELO_PROGRAM, {});
     EXPECT_TRUE(becomesTheInstance(next)) << readFile(m_logFile + ".prev.txt") << readFile(m_logFile);
-    EXPECT_EQ(first->waitFor(kPatience), 0);
+    EXPECT_EQ(first.waitFor(kPatience), 0);
     testing_support::ChildProcess nextStopper(ZORELO_PROGRAM, {"/t"});
     EXPECT_EQ(nextStopper.waitFor(kPatience), 0) << readFile(m_logFile);
     EXPECT_EQ(next.waitFor(kPatience), 0) << readFile(m_logFile);
@@ -746,38 +774,155 @@ INSTANTIATE_TEST_SUITE_P(Moments, StopRequestAtAMoment,
                          [](const testing::TestParamInfo<LifeMoment>& info) { return info.param.name; });
 
 // A start held after it counted the stop requests, before it claims its
-// instance: a request then is not answered before the program's process is gone.
-TEST_F(HeldStartTest, AStopRequestNeverReturnsWhileAStartHeldBeforeItsClaimRunsOn) {
+// instance, while a request waits for the turn it keeps: the request is not
+// answered before the program's process is gone.
+TEST_F(FilteredProgramTest, AStopRequestNeverReturnsWhileAStartHeldBeforeItsClaimRunsOn) {
     configure(1);
-    const HeldCall claim{"openat", instanceFile()};
-    const auto program = startHeld(claim, m_trace, {});
-    ASSERT_TRUE(isHeld(m_trace, claim)) << readFile(m_logFile);
-    const pid_t held = testing_support::childWithArgument(program->pid(), ZORELO_PROGRAM);
-    ASSERT_NE(held, 0);
+    HeldProgram program({"openat", instanceFile()}, {});
+    ASSERT_TRUE(program.isHeld()) << readFile(m_logFile);
     testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
-    const std::optional<int> stopped = stopper.waitFor(kPatience);
-    const char stateThen = testing_support::processState(held);
-    EXPECT_EQ(stopped, 0) << readFile(m_logFile);
-    EXPECT_TRUE(stateThen == 0 || stateThen == 'Z') << "the program was still there: " << stateThen;
-    EXPECT_EQ(program->waitFor(kPatience), 0) << readFile(m_logFile);
+    ASSERT_TRUE(logShows(m_logFile, "Error file: ") && waitsOnALock(stopper.pid())) << readFile(m_logFile);
+    program.release();
+    EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_TRUE(isGone(program.pid())) << "the program was still there";
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
     EXPECT_THAT(readFile(m_logFile), HasSubstr("Shutting down"));
 }
 
-// A stop request held while it asks whether a program runs keeps no start from its claim.
-TEST_F(HeldStartTest, AStartWhileAStopRequestAsksRuns) {
+// A start held in its turn, at a step of its claim, while a stop request's
+// wait for that turn runs out: the request goes on without it, and is not
+// answered while the start can still claim, nor before its process is gone.
+struct ClaimStep {
+    const char* name;
+    // The call on the instance file that the start is held at.
+    const char* call;
+    // What an earlier program left in the file, if there is one.
+    std::optional<std::string> (*leftInTheFile)();
+};
+
+void PrintTo(const ClaimStep& step, std::ostream* out) {
+    *out << step.name;
+}
+
+class StopRequestWithoutTheTurn : public FilteredProgramTest,
+                                  public testing::WithParamInterface<ClaimStep> {};
+
+TEST_P(StopRequestWithoutTheTurn, IsNotAnsweredBeforeTheStartIsGone) {
+    configure(1);
+    if (const std::optional<std::string> left = GetParam().leftInTheFile()) {
+        (void)makeObjectFolder();
+        testing_support::writeFile(instanceFile(), *left);
+    }
+    HeldProgram program({GetParam().call, instanceFile()}, {});
+    ASSERT_TRUE(program.isHeld()) << readFile(m_logFile);
+    testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
+    ASSERT_TRUE(logShows(m_logFile, "Service stop requested")) << readFile(m_logFile);
+    program.release();
+    EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_TRUE(isGone(program.pid())) << "the program was still there";
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_THAT(readFile(m_logFile), HasSubstr("Shutting down"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StopRequestWithoutTheTurn,
+    testing::Values(ClaimStep{"BeforeItsClaim", "openat", [] { return std::optional<std::string>(); }},
+                    ClaimStep{"BeforeItWritesANewFile", "ftruncate",
+                              [] { return std::optional<std::string>(); }},
+                    ClaimStep{"BeforeItWritesOverAnEndedProgramsId", "ftruncate",
+                              [] {
+                                  testing_support::ChildProcess ended("/bin/true", {});
+                                  (void)ended.wait();
+                                  return std::optional<std::string>(std::to_string(ended.pid()));
+                              }}),
+    [](const testing::TestParamInfo<ClaimStep>& info) { return info.param.name; });
+
+// A stop request stopped in the instance's turn, as by Ctrl+Z, costs the next
+// one its wait for the turn and nothing of its wait for the program's end.
+TEST_F(FilteredProgramTest, AStopRequestStoppedInItsTurnLeavesTheNextOneItsWaitForTheEnd) {
+    configure(1);
+    testing_support::ChildProcess program(ZORELO_PROGRAM, {});
+    ASSERT_TRUE(becomesTheInstance(program)) << readFile(m_logFile);
+    HeldProgram first({"openat", instanceFile()}, {"/t"});
+    ASSERT_TRUE(first.isHeld()) << readFile(m_logFile);
+    testing_support::ChildProcess second(ZORELO_PROGRAM, {"/t"});
+    EXPECT_EQ(second.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_TRUE(isGone(program.pid())) << "the program was still there";
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
+    first.release();
+    EXPECT_EQ(first.waitFor(kPatience), 0) << readFile(m_logFile);
+}
+
+// With no program running, the next one cannot tell whether a start is under
+// way: it says so, with the turn's file and why it was not had.
+TEST_F(FilteredProgramTest, AStopRequestStoppedInItsTurnLeavesTheNextOneUnableToTellWhetherAStartRuns) {
+    configure(1);
+    HeldProgram first({"openat", instanceFile()}, {"/t"});
+    ASSERT_TRUE(first.isHeld()) << readFile(m_logFile);
+    testing_support::ChildProcess second(ZORELO_PROGRAM, {"/t"}, testing_support::ErrorOutput::WithOutput);
+    const std::string said = second.remainingOutput();
+    EXPECT_EQ(second.wait(), 1) << said;
+    EXPECT_THAT(said,
+                HasSubstr("The stop request cannot tell whether the sync program runs: the turn in which a "
+                          "sync program starts could not be had, so a start may still be under way."));
+    EXPECT_THAT(said, HasSubstr(m_root.file("run/corvantis/lock.TorvaSyncInstance_Turn")));
+    EXPECT_THAT(said, HasSubstr("The wait operation timed out."));
+    first.release();
+    EXPECT_EQ(first.waitFor(kPatience), 0) << readFile(m_logFile);
+}
+
+// A stop request held in its turn just after it asked keeps no start from
+// its claim: the start waits for the turn and then claims.
+TEST_F(FilteredProgramTest, AStartWhileAStopRequestAsksRuns) {
     configure(1);
     // Left by an earlier program: the request opens it to ask.
     (void)makeObjectFolder();
     testing_support::writeFile(instanceFile(), "");
-    const HeldCall ask{"close", instanceFile()};
-    const auto stopper = startHeld(ask, m_trace, {"/t"});
-    ASSERT_TRUE(isHeld(m_trace, ask));
+    HeldProgram stopper({"close", instanceFile()}, {"/t"});
+    ASSERT_TRUE(stopper.isHeld()) << readFile(m_logFile);
     testing_support::ChildProcess program(ZORELO_PROGRAM, {});
+    ASSERT_TRUE(waitsOnALock(program.pid()));
+    stopper.release();
     EXPECT_TRUE(becomesTheInstance(program)) << readFile(m_logFile);
-    EXPECT_EQ(stopper->waitFor(kPatience), 0);
+    EXPECT_EQ(stopper.waitFor(kPatience), 0);
     testing_support::ChildProcess nextStopper(ZORELO_PROGRAM, {"/t"});
     EXPECT_EQ(nextStopper.waitFor(kPatience), 0) << readFile(m_logFile);
     EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
+}
+
+class StopRequestWithoutPidfd : public FilteredProgramTest,
+                                public testing::WithParamInterface<const char*> {};
+
+// An older kernel has no pidfd_open, a seccomp profile may forbid it: the
+// request waits for the program's claim to go instead.
+TEST_P(StopRequestWithoutPidfd, WaitsForTheProgramsClaimToGo) {
+    configure(1);
+    testing_support::ChildProcess program(ZORELO_PROGRAM, {});
+    ASSERT_TRUE(becomesTheInstance(program)) << readFile(m_logFile);
+    testing_support::ChildProcess stopper = filteredProgram({"refuse", "pidfd_open", GetParam()}, {"/t"},
+                                                            testing_support::ErrorOutput::WithOutput);
+    const std::string said = stopper.remainingOutput();
+    EXPECT_EQ(stopper.wait(), 0) << said;
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_THAT(readFile(m_logFile), HasSubstr("its claim was asked instead"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, StopRequestWithoutPidfd, testing::Values("ENOSYS", "EPERM"));
+
+// A stop event that cannot be waited on (a FIFO in its file's place) leaves
+// the program deaf to no stop request: the watcher finds it by its count.
+TEST_F(SyncProgramTest, AStopEventThatCannotBeWaitedOnStillEndsTheProgram) {
+    configure(1);
+    ASSERT_EQ(mkfifo((makeObjectFolder() + "/event.S_Event").c_str(), 0600), 0);
+    const std::string logFile = syncProgramLogFile();
+    testing_support::ChildProcess program(ZORELO_PROGRAM, {});
+    ASSERT_TRUE(becomesTheInstance(program)) << readFile(logFile);
+    ASSERT_TRUE(logShows(logFile, "ChangesWatcher: waitMult<*** FAILED ***>")) << readFile(logFile);
+    testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
+    EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(logFile);
+    EXPECT_TRUE(isGone(program.pid())) << "the program was still there";
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(logFile);
+    EXPECT_THAT(readFile(logFile), HasSubstr("ChangesWatcher: stop requested while the wait failed"));
 }
 
 struct UnusableInstanceFile {

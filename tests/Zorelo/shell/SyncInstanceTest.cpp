@@ -1,6 +1,7 @@
 #include "Zorelo/shell/SyncInstance.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/process/ProcessEnd.h"
+#include "platform/sync/SyncFolder.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Patience.h"
 #include "tests/support/RuntimeFolder.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,6 +75,57 @@ TEST_F(SyncInstanceTest, AFlockOfTheInstanceFileRefusesNoStart) {
     ASSERT_EQ(other.readLine(), "held");
     EXPECT_TRUE(acquireSyncInstance());
 }
+
+// What a start between its claim and the write of its id leaves in the file.
+struct ClaimantsFile {
+    const char* name;
+    std::string (*left)();
+};
+
+class AClaimWithoutItsId : public SyncInstanceTest, public testing::WithParamInterface<ClaimantsFile> {};
+
+// The ask sees a start that is still claiming, never a program to wait for,
+// and the program once its id is in.
+TEST_P(AClaimWithoutItsId, IsAStartStillClaimingUntilItsIdIsIn) {
+    ASSERT_TRUE(platform::syncObjectFolder());
+    const std::string file = runtime.objectFolder() + "/instance.TorvaSync";
+    testing_support::writeFile(file, GetParam().left());
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t claimant = fork();
+    ASSERT_GE(claimant, 0);
+    if (claimant == 0) {
+        const platform::UniqueFd claim(::open(file.c_str(), O_RDWR | O_CLOEXEC));
+        const char verdict =
+            platform::tryLockWholeFile(claim.get()) == platform::FileLockTry::Taken ? '1' : '0';
+        (void)!write(ready[1], &verdict, 1);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char verdict = 0;
+    ASSERT_EQ(read(ready[0], &verdict, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(verdict, '1');
+    EXPECT_EQ(askSyncInstance().state, SyncInstanceState::Claiming);
+    testing_support::writeFile(file, std::to_string(claimant));
+    EXPECT_EQ(askSyncInstance().state, SyncInstanceState::Runs);
+    ASSERT_EQ(kill(claimant, SIGKILL), 0);
+    ASSERT_EQ(waitpid(claimant, nullptr, 0), claimant);
+    EXPECT_EQ(askSyncInstance().state, SyncInstanceState::NoneRuns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AClaimWithoutItsId,
+                         testing::Values(ClaimantsFile{"Empty", [] { return std::string(); }},
+                                         ClaimantsFile{"NamingAnEndedProgram",
+                                                       [] {
+                                                           const pid_t ended = fork();
+                                                           if (ended == 0)
+                                                               _exit(0);
+                                                           (void)waitpid(ended, nullptr, 0);
+                                                           return std::to_string(ended);
+                                                       }}),
+                         [](const testing::TestParamInfo<ClaimantsFile>& info) { return info.param.name; });
 
 TEST_F(SyncInstanceTest, AFolderThatOthersMayEnterIsRefused) {
     ASSERT_TRUE(acquireSyncInstance()); // makes the folder
