@@ -290,6 +290,13 @@ TEST_F(JourneyListStylesOnDesktop, AToolbarClickOnAStyleShowsTheListInThatStyleA
         // The rows the report shows, each under its first column's text.
         ASSERT_EQ(icons.model()->rowCount(), list.GetItemCount());
         EXPECT_EQ(icons.model()->index(0, 0).data().toString().toStdString(), list.GetItemText(0, 0));
+        // The few rows all show once the view has laid them out in its size.
+        EXPECT_TRUE(desktop_testing::waitUntil([&] {
+            for (int row = 0; row < icons.model()->rowCount(); ++row)
+                if (!showsWhole(icons, row))
+                    return false;
+            return true;
+        }));
         const QImage shown = icons.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         int drawnRows = 0;
         for (int row = 0; row < icons.model()->rowCount(); ++row) {
@@ -349,7 +356,7 @@ TEST_F(JourneyListStylesOnDesktop, EndHomeAndTheWheelBringEveryRowIntoFullViewIn
     CLodrunView& list = *frame->GetListView();
     QListView& icons = *list.GetIconView();
     const int last = list.GetItemCount() - 1;
-    for (const UINT style : {ID_VIEW_SMALLICON, ID_VIEW_LARGEICON, ID_VIEW_LIST}) {
+    for (const UINT style : {ID_VIEW_LARGEICON, ID_VIEW_SMALLICON, ID_VIEW_LIST}) {
         SCOPED_TRACE(testing::Message() << "command " << style);
         chooseStyle(*frame, ID_VIEW_DETAILS);
         QAbstractItemView* report = viewInFront(list);
@@ -359,8 +366,13 @@ TEST_F(JourneyListStylesOnDesktop, EndHomeAndTheWheelBringEveryRowIntoFullViewIn
         ASSERT_EQ(viewInFront(list), &icons);
         EXPECT_TRUE(staleScrollBars(list, icons).empty()) << "the details' scroll bars stay";
 
+        // A click on a journey that shows, then End.
+        int shown = 0;
+        while (shown < last && !showsWhole(icons, shown))
+            ++shown;
         desktop_testing::clickScreenAt(
-            icons.viewport()->mapToGlobal(icons.visualRect(icons.model()->index(0, 0)).center()));
+            icons.viewport()->mapToGlobal(icons.visualRect(icons.model()->index(shown, 0)).center()));
+        ASSERT_TRUE(desktop_testing::waitUntil([&] { return icons.currentIndex().row() == shown; }));
         desktop_testing::pressKey("End");
         EXPECT_TRUE(desktop_testing::waitUntil([&] { return icons.currentIndex().row() == last; }));
         EXPECT_TRUE(lastRowShowsWhole(icons));
@@ -370,14 +382,14 @@ TEST_F(JourneyListStylesOnDesktop, EndHomeAndTheWheelBringEveryRowIntoFullViewIn
         EXPECT_TRUE(desktop_testing::waitUntil([&] { return icons.currentIndex().row() == 0; }));
         EXPECT_TRUE(desktop_testing::waitUntil([&] { return showsWhole(icons, 0); }));
 
-        // Notch by notch until the view scrolls no further.
+        // Notch by notch as far as the view scrolls.
         QScrollBar& bar = icons.flow() == QListView::LeftToRight ? *icons.verticalScrollBar()
                                                                  : *icons.horizontalScrollBar();
         const QPoint middle = icons.viewport()->mapToGlobal(icons.viewport()->rect().center());
-        for (int turns = 0; turns <= last; ++turns) {
+        for (int turns = 0; bar.value() < bar.maximum() && turns <= last; ++turns) {
             const int before = bar.value();
             desktop_testing::turnWheel(middle, 3);
-            if (!QTest::qWaitFor([&] { return bar.value() != before; }, 250))
+            if (!desktop_testing::waitUntil([&] { return bar.value() != before; }))
                 break;
         }
         EXPECT_EQ(bar.value(), bar.maximum());
