@@ -8,7 +8,6 @@
 #include "platform/ui/WaitCursor.h"
 #include "resource_ids/JourneyIds.h"
 
-#include <QMouseEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -89,32 +88,47 @@ std::vector<QIcon> rowImages() {
 } // namespace
 
 CLodrunView::CLodrunView(CLodrunDoc& document, JourneyContext& program, CFrameWnd& frame, QWidget* parent)
-    : QTreeView(parent), m_document(document), m_program(program), m_frame(frame),
+    : QStackedWidget(parent), m_document(document), m_program(program), m_frame(frame),
       m_dateTimeFormat(program.Translation(IDS_DATE_TIME_FORMAT)),
-      m_model(new JourneyListModel(rowImages(), this)), m_header(new SortMarkHeader(this)),
+      m_model(new JourneyListModel(rowImages(), this)), m_report(MakeReportView()),
+      m_header(new SortMarkHeader(m_report)),
       m_sortMarks{platform::ui::ResourceLookup().findIconGroup(IDI_SORT_ASCENDING),
-                  platform::ui::ResourceLookup().findIconGroup(IDI_SORT_DESCENDING)} {
+                  platform::ui::ResourceLookup().findIconGroup(IDI_SORT_DESCENDING)},
+      m_iconView(MakeIconView()) {
     setObjectName(QStringLiteral("journeyList"));
-    setHeader(m_header);
-    setModel(m_model);
-    header()->setSectionsClickable(true); // the tree view ties it to its own sorting
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true); // rows are never measured one by one
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setAllColumnsShowFocus(true);
-    setIconSize(QSize(kImageSize, kImageSize));
-    setHeaderHidden(true);
-    connect(header(), &QHeaderView::sectionClicked, this,
+    m_report->setHeader(m_header);
+    m_report->setModel(m_model);
+    m_header->setSectionsClickable(true); // the tree view ties it to its own sorting
+    m_report->setHeaderHidden(true);
+    connect(m_header, &QHeaderView::sectionClicked, this,
             [this](int section) { OnHeaderItemClick(section); });
-    connect(header(), &QWidget::customContextMenuRequested, this,
+    connect(m_header, &QWidget::customContextMenuRequested, this,
             [this](QPoint position) { OnHeaderContextMenu(position); });
     // After the drag or the change, as a posted message would.
-    connect(header(), &QHeaderView::sectionResized, this,
+    connect(m_header, &QHeaderView::sectionResized, this,
             [this] { QTimer::singleShot(0, this, [this] { OnSaveColumnWidths(); }); });
-    m_iconView = MakeIconView();
+    // One selection and one current row whichever style shows them.
+    m_iconView->setModel(m_model);
+    m_iconView->setSelectionModel(m_report->selectionModel());
+    addWidget(m_report);
+    addWidget(m_iconView);
+    setFocusProxy(m_report);
     SetDocument(&document);
+}
+
+RowClicks<QTreeView>* CLodrunView::MakeReportView() {
+    auto* view = new RowClicks<QTreeView>(
+        this, [this] { OnDblClk(); },
+        [this](const QModelIndex& hit, QPoint screenPosition) { OnRButtonDown(hit, screenPosition); });
+    view->setObjectName(QStringLiteral("journeyReport"));
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(true); // rows are never measured one by one
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setAllColumnsShowFocus(true);
+    view->setIconSize(QSize(kImageSize, kImageSize));
+    return view;
 }
 
 JourneyIconView* CLodrunView::MakeIconView() {
@@ -122,23 +136,20 @@ JourneyIconView* CLodrunView::MakeIconView() {
         this, [this] { OnDblClk(); },
         [this](const QModelIndex& hit, QPoint screenPosition) { OnRButtonDown(hit, screenPosition); });
     view->setObjectName(QStringLiteral("journeyIcons"));
-    view->setModel(m_model);
-    // One current row whichever style shows it.
-    view->setSelectionModel(selectionModel());
     view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A row selected here is the report's whole row.
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setResizeMode(QListView::Adjust);
     // Every label whole, on one line.
     view->setWordWrap(false);
     view->setTextElideMode(Qt::ElideNone);
-    view->hide();
     return view;
 }
 
 void CLodrunView::SetListStyle(ListStyle style) {
     m_style = style;
     if (style == ListStyle::Report) {
-        setFocusProxy(nullptr);
-        m_iconView->hide();
+        ShowInFront(m_report);
         return;
     }
     const bool icons = style != ListStyle::List;
@@ -148,13 +159,16 @@ void CLodrunView::SetListStyle(ListStyle style) {
     m_iconView->setWrapping(true);
     const int size = style == ListStyle::LargeIcons ? kLargeImageSize : kImageSize;
     m_iconView->setIconSize(QSize(size, size));
-    m_iconView->setGeometry(rect());
-    const bool hadFocus = hasFocus();
-    m_iconView->show();
-    m_iconView->raise();
-    setFocusProxy(m_iconView);
+    ShowInFront(m_iconView);
+}
+
+void CLodrunView::ShowInFront(QAbstractItemView* view) {
+    const bool hadFocus = currentWidget()->hasFocus();
+    setCurrentWidget(view);
+    setFocusProxy(view);
     if (hadFocus)
-        m_iconView->setFocus();
+        view->setFocus();
+    view->scrollTo(view->currentIndex());
 }
 
 void CLodrunView::ArrangeIcons() {
@@ -162,11 +176,6 @@ void CLodrunView::ArrangeIcons() {
         return;
     m_iconView->setMovement(QListView::Snap);
     m_iconView->doItemsLayout();
-}
-
-void CLodrunView::resizeEvent(QResizeEvent* event) {
-    QTreeView::resizeEvent(event);
-    m_iconView->setGeometry(rect());
 }
 
 void CLodrunView::OnUpdate(CDocumentView*, LPARAM) {
@@ -199,14 +208,14 @@ void CLodrunView::ShowRows(std::vector<JourneyListModel::Column> columns, Journe
     const JourneySettings& settings = m_program.Settings();
     if (columns.empty())
         std::visit([](auto& records) { records.clear(); }, rows);
-    setHeaderHidden(columns.empty());
+    m_report->setHeaderHidden(columns.empty());
     const CellFormat format{settings.Units, settings.DecimalSeparator, m_dateTimeFormat};
     m_model->Show(std::move(columns), std::move(rows), format);
     std::vector<MeasuredColumn> measured;
     for (const JourneyListModel::Column& column : m_model->Columns())
         measured.push_back({column.field, widestTexts(column.field, format),
                             column.field < defaults.size() ? defaults[column.field] : 0});
-    m_widthScale = ColumnWidthScale(*this, *m_header, measured);
+    m_widthScale = ColumnWidthScale(*m_report, *m_header, measured);
     for (int section = 0; section < m_model->columnCount(); ++section)
         if (const std::size_t field = measured[static_cast<std::size_t>(section)].field;
             field < widths.size())
@@ -293,7 +302,7 @@ void CLodrunView::OnHeaderContextMenu(QPoint position) {
     const JourneySettings& settings = m_program.Settings();
     const bool journeys = m_level == Level::Journeys;
     const std::span<const DWORD> flags = journeys ? std::span<const DWORD>(settings.JC) : settings.PC;
-    TrackMenu(journeys ? IDR_JOURNEY_COLUMNS_MENU : IDR_POINT_COLUMNS_MENU, header()->mapToGlobal(position),
+    TrackMenu(journeys ? IDR_JOURNEY_COLUMNS_MENU : IDR_POINT_COLUMNS_MENU, m_header->mapToGlobal(position),
               [flags](QMenu& popup) {
                   const QList<QAction*> items = popup.actions();
                   for (qsizetype item = 0; item < items.size(); ++item)
@@ -342,12 +351,6 @@ void CLodrunView::OnSaveColumnWidths() {
     }
 }
 
-void CLodrunView::mouseDoubleClickEvent(QMouseEvent* event) {
-    QTreeView::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
-        OnDblClk();
-}
-
 void CLodrunView::OnDblClk() {
     if (m_level == Level::Points)
         m_frame.PostCommand(ID_WEB_MAP);
@@ -366,12 +369,6 @@ void CLodrunView::OnOpen() {
         m_document.m_selectedStart = m_document.GetJourneyStart(data);
     m_document.UpdateAllViews(this);
     RebuildList();
-}
-
-void CLodrunView::mousePressEvent(QMouseEvent* event) {
-    QTreeView::mousePressEvent(event);
-    if (event->button() == Qt::RightButton)
-        OnRButtonDown(indexAt(event->position().toPoint()), event->globalPosition().toPoint());
 }
 
 void CLodrunView::OnRButtonDown(const QModelIndex& hit, QPoint screenPosition) {
@@ -416,10 +413,10 @@ DWORD CLodrunView::GetItemData(int row) const {
 }
 
 int CLodrunView::GetSelectionMark() const {
-    const QModelIndex current = currentIndex();
+    const QModelIndex current = m_report->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
 void CLodrunView::SetSelectionMark(int row) {
-    selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+    m_report->selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
 }

@@ -8,19 +8,22 @@
 #include "LODRUN/windows/ColumnWidthScale.h"
 #include "LODRUN/windows/JourneyIconView.h"
 #include "LODRUN/windows/JourneyListModel.h"
+#include "LODRUN/windows/RowClicks.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CView.h"
 
+#include <QStackedWidget>
 #include <QTreeView>
 
 #include <functional>
 #include <span>
 #include <string>
 
-class CLodrunView : public QTreeView, public CView {
+class CLodrunView : public QStackedWidget, public CView {
 public:
-    // The report table is the view itself; the other styles show the same
-    // rows, the first column's text beside or under each row's image, in a list over it.
+    // The report shows the rows in a table; the other styles show the same
+    // rows, the first column's text beside or under each row's image, in a
+    // list. Only the view of the style in use shows, with its own scroll bars.
     enum class ListStyle { SmallIcons, LargeIcons, List, Report };
 
     // The frame carries out the commands of the context menus and routes
@@ -50,13 +53,9 @@ public:
     [[nodiscard]] ListStyle GetListStyle() const { return m_style; }
     // Lays the icons out on the grid again; only in the icon styles.
     void ArrangeIcons();
-    // What shows the rows in the styles other than the report.
+    // What shows the rows in the report, and in the other styles.
+    [[nodiscard]] QTreeView* GetReportView() const { return m_report; }
     [[nodiscard]] QListView* GetIconView() const { return m_iconView; }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     enum class Level { Types, Journeys, Points };
@@ -78,7 +77,10 @@ private:
     void OnDblClk();
     void OnOpen();
     void OnRButtonDown(const QModelIndex& hit, QPoint screenPosition);
+    [[nodiscard]] RowClicks<QTreeView>* MakeReportView();
     [[nodiscard]] JourneyIconView* MakeIconView();
+    // Shows the view instead of the other, with the focus and the current row the list had.
+    void ShowInFront(QAbstractItemView* view);
     // The menu's commands go to the frame.
     void TrackMenu(UINT menuId, QPoint screenPosition, const std::function<void(QMenu&)>& prepare);
 
@@ -87,6 +89,7 @@ private:
     CFrameWnd& m_frame;
     std::string m_dateTimeFormat;
     JourneyListModel* m_model;
+    RowClicks<QTreeView>* m_report;
     SortMarkHeader* m_header;
     ColumnWidthScale m_widthScale;
     QIcon m_sortMarks[2]; // after an ascending sort, after a descending one

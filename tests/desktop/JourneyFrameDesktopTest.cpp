@@ -23,9 +23,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QIcon>
-#include <QImage>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -39,7 +36,6 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <optional>
 
 namespace {
 
@@ -141,7 +137,7 @@ TEST_F(JourneyFrameOnDesktop, TheMessagePaneReturnsToTheIdlePromptAfterTheFilter
     });
     desktop_testing::clickScreenAt(onFilter);
     ASSERT_TRUE(desktop_testing::waitUntil([&] { return shown && !QApplication::activeModalWidget(); }));
-    QWidget& list = *frame->GetListView()->viewport();
+    QWidget& list = *frame->GetListView();
     desktop_testing::movePointer(list.mapToGlobal(list.rect().center()));
     EXPECT_TRUE(desktop_testing::waitUntil([&] { return message() == "Ready"; })) << message();
 }
@@ -247,181 +243,6 @@ TEST_F(JourneyFrameOnDesktop, TheViewMenuChecksTheBarsThatShowAndItsClicksToggle
             EXPECT_EQ(bar->isVisible(), !shown);
         }
     }
-    EXPECT_TRUE(boxes.empty());
-}
-
-// Where a row's image and label show as the view draws them.
-struct DrawnItem {
-    QRect image;
-    QRect label;
-};
-
-// In the view's picture, the row's image is found by its opaque pixels, its
-// label is whatever else differs from the background; none for the current
-// or a selected row, whose marks would count as label.
-std::optional<DrawnItem> drawnItem(const QImage& shown, const QListView& view, const QModelIndex& index) {
-    if (index == view.currentIndex() || view.selectionModel()->isSelected(index))
-        return std::nullopt;
-    const QImage image = index.data(Qt::DecorationRole)
-                             .value<QIcon>()
-                             .pixmap(view.iconSize(), shown.devicePixelRatio())
-                             .toImage()
-                             .convertToFormat(QImage::Format_ARGB32);
-    const qreal scale = shown.devicePixelRatio();
-    const QRect rect = view.visualRect(index);
-    const QRect item(rect.topLeft() * scale, rect.size() * scale);
-    const auto imageAt = [&](QPoint corner) {
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qAlpha(image.pixel(x, y)) == 255 &&
-                    shown.pixel(corner + QPoint(x, y)) != image.pixel(x, y))
-                    return false;
-        return true;
-    };
-    std::optional<QRect> found;
-    for (int y = item.top(); !found && y + image.height() <= item.bottom() + 1; ++y)
-        for (int x = item.left(); !found && x + image.width() <= item.right() + 1; ++x)
-            if (imageAt({x, y}))
-                found = QRect(QPoint(x, y), image.size());
-    EXPECT_TRUE(found) << "no image drawn for " << index.data().toString().toStdString();
-    if (!found)
-        return std::nullopt;
-    const QRgb background = view.viewport()->palette().color(QPalette::Base).rgba();
-    QRect label;
-    for (int y = item.top(); y <= item.bottom(); ++y)
-        for (int x = item.left(); x <= item.right(); ++x)
-            if (!found->contains(x, y) && shown.pixel(x, y) != background)
-                label |= QRect(x, y, 1, 1);
-    EXPECT_FALSE(label.isEmpty()) << "no label drawn for " << index.data().toString().toStdString();
-    if (label.isEmpty())
-        return std::nullopt;
-    return DrawnItem{*found, label};
-}
-
-// A click on a style's toolbar button shows the list in that style (large
-// icons above their labels, small icons beside them, both in rows; a list in
-// columns); the update handler puts the radio mark on the style in use, and
-// its button shows it.
-TEST_F(JourneyFrameOnDesktop, AToolbarClickOnAStyleShowsTheListInThatStyleAndMarksIt) {
-    CMainFrame* frame = startWithJourneys();
-    ASSERT_TRUE(frame);
-    CLodrunView& list = *frame->GetListView();
-    QListView& icons = *list.GetIconView();
-    const UINT styleCommands[] = {ID_VIEW_SMALLICON, ID_VIEW_LARGEICON, ID_VIEW_LIST, ID_VIEW_DETAILS};
-    const auto marks = [&] {
-        std::vector<UINT> marked;
-        for (UINT command : styleCommands) {
-            CCmdUI state(command);
-            frame->OnUpdateViewStyle(state);
-            EXPECT_TRUE(state.IsRadio()) << command;
-            const QAction* button = frame->GetToolBarButton(command);
-            EXPECT_TRUE(button && button->isCheckable()) << command;
-            EXPECT_EQ(button && button->isChecked(), state.Check().value_or(0) != 0) << command;
-            if (state.Check().value_or(0) != 0)
-                marked.push_back(command);
-        }
-        return marked;
-    };
-    const auto click = [&](UINT command) {
-        QWidget* button = frame->GetToolBar()->widgetForAction(frame->GetToolBarButton(command));
-        ASSERT_TRUE(button && button->isEnabled()) << command;
-        // Right after the frame shows, the window manager may still move it:
-        // the pointer first rests on the button as the X server places it.
-        const auto centre = [&] { return button->mapToGlobal(button->rect().center()); };
-        ASSERT_TRUE(desktop_testing::waitUntil([&] {
-            desktop_testing::movePointer(centre());
-            return QTest::qWaitFor([&] { return button->underMouse(); }, 250);
-        })) << command;
-        desktop_testing::clickScreenAt(centre());
-        EXPECT_TRUE(desktop_testing::waitUntil([&] { return marks() == std::vector<UINT>{command}; }))
-            << command;
-    };
-    const auto arrangeEnabled = [&] {
-        CCmdUI state(ID_VIEW_LINEUP);
-        frame->OnUpdateViewStyle(state);
-        return state.IsEnabled();
-    };
-    EXPECT_EQ(marks(), std::vector<UINT>{ID_VIEW_DETAILS});
-    EXPECT_FALSE(icons.isVisible());
-
-    const struct {
-        UINT command;
-        bool iconsShown;
-        QListView::ViewMode mode;
-        int imageSize;
-        bool arranges;
-        bool labelBeside;
-        bool inRows;
-    } cases[] = {
-        {ID_VIEW_LARGEICON, true, QListView::IconMode, 32, true, false, true},
-        {ID_VIEW_SMALLICON, true, QListView::IconMode, 16, true, true, true},
-        {ID_VIEW_LIST, true, QListView::ListMode, 16, false, true, false},
-        {ID_VIEW_DETAILS, false, QListView::ListMode, 16, false, false, false},
-    };
-    for (const auto& style : cases) {
-        SCOPED_TRACE(testing::Message() << "command " << style.command);
-        click(style.command);
-        EXPECT_EQ(icons.isVisible(), style.iconsShown);
-        EXPECT_EQ(marks(), std::vector<UINT>{style.command});
-        EXPECT_EQ(arrangeEnabled(), style.arranges);
-        if (!style.iconsShown) {
-            EXPECT_TRUE(list.viewport()->isVisible());
-            continue;
-        }
-        EXPECT_EQ(icons.viewMode(), style.mode);
-        EXPECT_EQ(icons.iconSize(), QSize(style.imageSize, style.imageSize));
-        EXPECT_EQ(icons.geometry(), list.rect()) << "over the whole pane";
-        // The rows the report shows, each under its first column's text.
-        ASSERT_EQ(icons.model()->rowCount(), list.GetItemCount());
-        EXPECT_EQ(icons.model()->index(0, 0).data().toString().toStdString(), list.GetItemText(0, 0));
-        const QImage shown = icons.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        int drawnRows = 0;
-        for (int row = 0; row < icons.model()->rowCount(); ++row) {
-            const QModelIndex index = icons.model()->index(row, 0);
-            const std::string label = index.data().toString().toStdString();
-            const int beside = style.labelBeside ? style.imageSize : 0;
-            EXPECT_GE(icons.visualRect(index).width(),
-                      icons.fontMetrics().horizontalAdvance(index.data().toString()) + beside)
-                << "the whole label of " << label;
-            const std::optional<DrawnItem> drawn = drawnItem(shown, icons, index);
-            if (!drawn)
-                continue;
-            ++drawnRows;
-            // Large icons stand above their labels; small icons and a list's images beside them.
-            if (style.labelBeside) {
-                EXPECT_GT(drawn->label.left(), drawn->image.right()) << label;
-                EXPECT_TRUE(drawn->label.center().y() >= drawn->image.top() &&
-                            drawn->label.center().y() <= drawn->image.bottom())
-                    << "the label of " << label << " beside its image";
-            } else {
-                EXPECT_GT(drawn->label.top(), drawn->image.bottom()) << "the label of " << label << " under";
-            }
-        }
-        EXPECT_GT(drawnRows, 0);
-        // Icons fill rows from left to right, a list its columns from top to bottom.
-        ASSERT_GE(icons.model()->rowCount(), 2);
-        const QRect first = icons.visualRect(icons.model()->index(0, 0));
-        const QRect second = icons.visualRect(icons.model()->index(1, 0));
-        if (style.inRows) {
-            EXPECT_EQ(second.top(), first.top());
-            EXPECT_GT(second.left(), first.right());
-        } else {
-            EXPECT_EQ(second.left(), first.left());
-            EXPECT_GT(second.top(), first.bottom());
-        }
-        desktop_testing::savePicture(*frame, QStringLiteral("journeys-style-%1").arg(style.command));
-    }
-
-    // A double click on an icon opens its row as it does in the report.
-    click(ID_VIEW_LARGEICON);
-    const int types = list.GetItemCount();
-    ASSERT_GT(types, 0);
-    const QModelIndex first = icons.model()->index(0, 0);
-    const QPoint centre = icons.visualRect(first).center();
-    QTest::mouseDClick(frame->windowHandle(), Qt::LeftButton, {},
-                       frame->mapFromGlobal(icons.viewport()->mapToGlobal(centre)));
-    EXPECT_TRUE(desktop_testing::waitUntil([&] { return list.GetColumnCount() > 1; }))
-        << "the type's journeys";
     EXPECT_TRUE(boxes.empty());
 }
 

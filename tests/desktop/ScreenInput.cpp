@@ -14,6 +14,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace desktop_testing {
@@ -72,6 +73,19 @@ void clickScreenAt(QPoint point, Qt::MouseButton button) {
     ASSERT_TRUE(display) << "no X display";
     XTestFakeButtonEvent(display.get(), buttonNumber(button), True, CurrentTime);
     XTestFakeButtonEvent(display.get(), buttonNumber(button), False, CurrentTime);
+    deliver(display.get());
+}
+
+void turnWheel(QPoint point, int notches) {
+    movePointer(point);
+    const DisplayHandle display = openDisplay();
+    ASSERT_TRUE(display) << "no X display";
+    // The server's buttons 4 and 5 are the wheel's notches away from the user and towards.
+    const unsigned button = notches < 0 ? 4 : 5;
+    for (int notch = 0; notch < std::abs(notches); ++notch) {
+        XTestFakeButtonEvent(display.get(), button, True, CurrentTime);
+        XTestFakeButtonEvent(display.get(), button, False, CurrentTime);
+    }
     deliver(display.get());
 }
 

@@ -18,6 +18,9 @@ namespace desktop_testing {
 void movePointer(QPoint point);
 // Moves the pointer to the point of the screen and clicks there.
 void clickScreenAt(QPoint point, Qt::MouseButton button = Qt::LeftButton);
+// Moves the pointer to the point of the screen and turns the wheel there by
+// the notches: towards the user (the view scrolls down) when positive.
+void turnWheel(QPoint point, int notches);
 // A key of the keyboard by its X name ("Return", "Escape", "e"), pressed and
 // released, while the held key ("Shift_L") is down when one is given.
 void pressKey(const char* name, const char* held = nullptr);

@@ -111,16 +111,17 @@ protected:
         return texts;
     }
     [[nodiscard]] QPoint rowCentre(int row) const {
-        return m_list->visualRect(m_list->model()->index(row, 0)).center();
+        return m_list->GetReportView()->visualRect(m_list->GetReportView()->model()->index(row, 0)).center();
     }
     void clickHeader(int section) {
-        QHeaderView* header = m_list->header();
+        QHeaderView* header = m_list->GetReportView()->header();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                           QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
     }
     // The picture of a section's sort mark; a null image for none.
     [[nodiscard]] QImage sortMark(int section) const {
-        return picture(m_list->model()
+        return picture(m_list->GetReportView()
+                           ->model()
                            ->headerData(section, Qt::Horizontal, JourneyListModel::kSortMarkRole)
                            .value<QIcon>());
     }
@@ -139,12 +140,12 @@ TEST_F(JourneyListViewTest, DoubleClicksGoFromTypesToJourneysToPointsToTheWebMap
     EXPECT_THAT(column(0), ElementsAre("text 34207", "text 34208", "text 34209"));
     EXPECT_EQ(m_list->GetItemData(0), kTypeUncategorized);
 
-    QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, rowCentre(1));
+    QTest::mouseDClick(m_list->GetReportView()->viewport(), Qt::LeftButton, {}, rowCentre(1));
     EXPECT_EQ(m_document->m_selectedItem, kTypeBusiness);
     EXPECT_THAT(column(0), ElementsAre("01/05/2024 08:00:00", "02/05/2024 09:00:00", "03/05/2024 10:00:00"));
     EXPECT_EQ(m_list->GetColumnCount(), 14);
 
-    QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QTest::mouseDClick(m_list->GetReportView()->viewport(), Qt::LeftButton, {}, rowCentre(0));
     EXPECT_EQ(m_document->m_selectedItem, JourneyKeyOf(1));
     EXPECT_EQ(m_document->m_selectedStart, at("2024-05-01 08:00:00"));
     EXPECT_THAT(column(0), ElementsAre("01/05/2024 08:00:00", "01/05/2024 08:10:00", "01/05/2024 08:20:00"));
@@ -153,7 +154,7 @@ TEST_F(JourneyListViewTest, DoubleClicksGoFromTypesToJourneysToPointsToTheWebMap
     EXPECT_EQ(m_list->GetItemData(2), 3u);
     EXPECT_TRUE(m_frame.commands.empty());
 
-    QTest::mouseDClick(m_list->viewport(), Qt::LeftButton, {}, rowCentre(2));
+    QTest::mouseDClick(m_list->GetReportView()->viewport(), Qt::LeftButton, {}, rowCentre(2));
     QApplication::processEvents(); // the command is posted
     EXPECT_THAT(m_frame.commands, ElementsAre(32811u));
     EXPECT_EQ(m_document->m_selectedItem, JourneyKeyOf(1));
@@ -167,7 +168,7 @@ TEST_F(JourneyListViewTest, AnEmptyDocumentOrAnUnknownJourneyShowsNoColumns) {
     rebuilt();
     show(0);
     EXPECT_EQ(m_list->GetColumnCount(), 0);
-    EXPECT_TRUE(m_list->isHeaderHidden());
+    EXPECT_TRUE(m_list->GetReportView()->isHeaderHidden());
 }
 
 struct UnitsCase {
@@ -219,7 +220,7 @@ TEST_F(JourneyListViewTest, AHeaderClickSortsDescendingThenAscendingByTheStoredN
     EXPECT_THAT(column(0), ElementsAre("02/05/2024 09:00:00", "03/05/2024 10:00:00", "01/05/2024 08:00:00"));
     EXPECT_EQ(sortMark(9), icon(IDI_SORT_ASCENDING));
 
-    m_list->setCurrentIndex(m_list->model()->index(0, 0));
+    m_list->GetReportView()->setCurrentIndex(m_list->GetReportView()->model()->index(0, 0));
     clickHeader(0); // each column keeps its own direction
     EXPECT_THAT(column(0), ElementsAre("03/05/2024 10:00:00", "02/05/2024 09:00:00", "01/05/2024 08:00:00"));
     EXPECT_EQ(m_list->GetSelectionMark(), 1); // the marked journey, wherever it went
@@ -262,7 +263,7 @@ TEST_F(JourneyListViewTest, AnEditedNoteSortsByWhatTheRowShows) {
 // default goes back as it was, a dragged width comes back as dragged.
 TEST_F(JourneyListViewTest, WidthsAreSavedPerColumnAndLevelAndComeBackAtTheNextRebuild) {
     const auto dragged = [&](int section, int width) {
-        m_list->header()->resizeSection(section, width);
+        m_list->GetReportView()->header()->resizeSection(section, width);
         QApplication::processEvents();
     };
     show(kTypeBusiness);
@@ -280,26 +281,26 @@ TEST_F(JourneyListViewTest, WidthsAreSavedPerColumnAndLevelAndComeBackAtTheNextR
     dragged(0, 90);
     EXPECT_LT(m_settings.RW, 90u);
     show(kTypeBusiness);
-    EXPECT_NEAR(m_list->header()->sectionSize(2), 140, 1);
+    EXPECT_NEAR(m_list->GetReportView()->header()->sectionSize(2), 140, 1);
     show(0);
-    EXPECT_NEAR(m_list->header()->sectionSize(0), 90, 1);
+    EXPECT_NEAR(m_list->GetReportView()->header()->sectionSize(0), 90, 1);
 
     m_settings.JC[0] = 0; // the widths follow their columns, not their places
     show(kTypeBusiness);
     EXPECT_EQ(m_list->GetColumnTitle(1), "text 34231");
-    EXPECT_GE(m_list->header()->sectionSize(1), 139); // now with the row image
+    EXPECT_GE(m_list->GetReportView()->header()->sectionSize(1), 139); // now with the row image
     QApplication::processEvents();
     EXPECT_EQ(m_settings.JCW[2], journeyWidth);
 }
 
 TEST_F(JourneyListViewTest, TheHeadersMenuTogglesColumnsAndAllOffShowsNoRows) {
     show(kTypeBusiness);
-    m_list->setCurrentIndex(m_list->model()->index(2, 0));
+    m_list->GetReportView()->setCurrentIndex(m_list->GetReportView()->model()->index(2, 0));
     m_settings.JC[2] = 0;
     m_list->RebuildList();
     std::vector<std::pair<std::string, bool>> shown;
     inNextPopup(ID_COLUMN_NOTE, [&](QMenu& menu) { shown = items(menu); }); // the note
-    QWidget* header = m_list->header()->viewport();
+    QWidget* header = m_list->GetReportView()->header()->viewport();
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 5), header->mapToGlobal(QPoint(10, 5)));
     QApplication::sendEvent(header, &click);
     ASSERT_EQ(shown.size(), 14u);
@@ -308,7 +309,7 @@ TEST_F(JourneyListViewTest, TheHeadersMenuTogglesColumnsAndAllOffShowsNoRows) {
     EXPECT_EQ(m_settings.JC[13], 0u);
     EXPECT_EQ(m_list->GetColumnCount(), 12);
     EXPECT_EQ(m_list->GetSelectionMark(), 2); // the marked row stays marked
-    EXPECT_TRUE(m_list->selectionModel()->selectedRows().isEmpty());
+    EXPECT_TRUE(m_list->GetReportView()->selectionModel()->selectedRows().isEmpty());
 
     for (const ListColumn<JourneyRecord>& each : kJourneyColumns)
         if (m_settings.JC[static_cast<std::size_t>(&each - kJourneyColumns.data())])
@@ -339,23 +340,24 @@ TEST_F(JourneyListViewTest, RowMenusSendTheirCommandsToTheFrameForTheRowClicked)
     std::string defaultItem;
     inNextPopup(ID_DELETE_JOURNEY,
                 [&](QMenu& menu) { defaultItem = menu.defaultAction()->text().toStdString(); });
-    QTest::mouseClick(m_list->viewport(), Qt::RightButton, {}, rowCentre(1));
+    QTest::mouseClick(m_list->GetReportView()->viewport(), Qt::RightButton, {}, rowCentre(1));
     EXPECT_EQ(defaultItem, "&Open");
     EXPECT_EQ(m_document->m_contextItem, JourneyKeyOf(4));
     EXPECT_THAT(m_frame.commands, ElementsAre(32777u));
 
     inNextPopup(ID_OPEN); // Open comes back to the list
-    QTest::mouseClick(m_list->viewport(), Qt::RightButton, {}, rowCentre(2));
+    QTest::mouseClick(m_list->GetReportView()->viewport(), Qt::RightButton, {}, rowCentre(2));
     EXPECT_EQ(m_document->m_selectedItem, JourneyKeyOf(5));
     EXPECT_EQ(m_list->GetItemCount(), 2);
 
     inNextPopup(ID_WEB_MAP, [&](QMenu& menu) { defaultItem = menu.defaultAction()->text().toStdString(); });
-    QTest::mouseClick(m_list->viewport(), Qt::RightButton, {}, rowCentre(1));
+    QTest::mouseClick(m_list->GetReportView()->viewport(), Qt::RightButton, {}, rowCentre(1));
     EXPECT_EQ(defaultItem, "Show");
     EXPECT_EQ(m_document->m_contextItem, 6u);
     EXPECT_THAT(m_frame.commands, ElementsAre(32777u, 32808u, 32811u));
 
-    QTest::mouseClick(m_list->viewport(), Qt::RightButton, {}, QPoint(5, m_list->viewport()->height() - 5));
+    QTest::mouseClick(m_list->GetReportView()->viewport(), Qt::RightButton, {},
+                      QPoint(5, m_list->GetReportView()->viewport()->height() - 5));
     EXPECT_EQ(m_document->m_contextItem, 0xFFFFFFFFu);
     EXPECT_EQ(m_frame.commands.size(), 3u);
 }
@@ -363,7 +365,7 @@ TEST_F(JourneyListViewTest, RowMenusSendTheirCommandsToTheFrameForTheRowClicked)
 constexpr DWORD kSerialC00100001 = (DWORD{'C'} << 24) | (1u << 16) | 1u;
 
 QPoint rowCentre(const CLodrunView& list, int row) {
-    return list.visualRect(list.model()->index(row, 0)).center();
+    return list.GetReportView()->visualRect(list.GetReportView()->model()->index(row, 0)).center();
 }
 
 // The list in the running program, beside the tree, under the main window.
@@ -398,19 +400,20 @@ TEST_F(JourneyListInProgramTest, TheMainWindowCarriesOutTheListsMenusAndRoutesIt
     CLeftView& tree = *frame.GetLeftView();
     testing_support::saveScreenshot(frame, "lodrun-list-types");
 
-    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rowCentre(list, 0));
+    QTest::mouseDClick(list.GetReportView()->viewport(), Qt::LeftButton, {}, rowCentre(list, 0));
     EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "Business");
     inNextPopup(ID_COLUMN_NOTE); // the note's column, through the main window
-    QWidget* header = list.header()->viewport();
+    QWidget* header = list.GetReportView()->header()->viewport();
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 5), header->mapToGlobal(QPoint(10, 5)));
     QApplication::sendEvent(header, &click);
     EXPECT_EQ(list.GetColumnCount(), 13);
-    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(list.header()->sectionViewportPosition(0) + 5, 5));
+    QTest::mouseClick(header, Qt::LeftButton, {},
+                      QPoint(list.GetReportView()->header()->sectionViewportPosition(0) + 5, 5));
     EXPECT_EQ(list.GetItemText(0, 0), "02/05/2024 09:00:00");
     testing_support::saveScreenshot(frame, "lodrun-list-journeys");
 
     inNextPopup(ID_OPEN); // Open, routed back to the list
-    QTest::mouseClick(list.viewport(), Qt::RightButton, {}, rowCentre(list, 0));
+    QTest::mouseClick(list.GetReportView()->viewport(), Qt::RightButton, {}, rowCentre(list, 0));
     EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "02/05/2024 09:00:00");
     EXPECT_EQ(list.GetItemCount(), 2);
     testing_support::saveScreenshot(frame, "lodrun-list-points");
@@ -418,7 +421,7 @@ TEST_F(JourneyListInProgramTest, TheMainWindowCarriesOutTheListsMenusAndRoutesIt
     tree.SelectItem(tree.FindItemByText(nullptr, "Business"));
     EXPECT_EQ(list.GetItemCount(), 2);
     inNextPopup(ID_DELETE_JOURNEY); // Delete journey, the main window's
-    QTest::mouseClick(list.viewport(), Qt::RightButton, {}, rowCentre(list, 1));
+    QTest::mouseClick(list.GetReportView()->viewport(), Qt::RightButton, {}, rowCentre(list, 1));
     QApplication::processEvents(); // the rebuild is posted
     EXPECT_THAT(questions, ElementsAre("Delete the journey of 02/05/2024 09:00:00?"));
     EXPECT_THAT(pointRows(), ElementsAre("1|1", "2|1", "5|2"));
@@ -428,10 +431,11 @@ TEST_F(JourneyListInProgramTest, TheMainWindowCarriesOutTheListsMenusAndRoutesIt
 // The columns narrower than their texts or their title need at the list's font.
 std::vector<std::string> clippedColumns(CLodrunView& list) {
     std::vector<std::string> clipped;
-    const QAbstractItemView& view = list;
+    const QAbstractItemView& view = *list.GetReportView();
     for (int section = 0; section < list.GetColumnCount(); ++section) {
-        const int width = list.header()->sectionSize(section);
-        const int needed = std::max(view.sizeHintForColumn(section), list.header()->sectionSizeHint(section));
+        const int width = list.GetReportView()->header()->sectionSize(section);
+        const int needed = std::max(view.sizeHintForColumn(section),
+                                    list.GetReportView()->header()->sectionSizeHint(section));
         if (width < needed)
             clipped.push_back(list.GetColumnTitle(section) + ": " + std::to_string(width) + " of " +
                               std::to_string(needed));
@@ -454,11 +458,11 @@ TEST_F(JourneyListInProgramTest, TheDefaultColumnsAndTheTreeShowTheirTextsWhole)
     QApplication::processEvents(); // the first activation sizes the tree's pane
     EXPECT_THAT(clippedColumns(list), testing::IsEmpty());
 
-    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rowCentre(list, 0));
+    QTest::mouseDClick(list.GetReportView()->viewport(), Qt::LeftButton, {}, rowCentre(list, 0));
     EXPECT_THAT(clippedColumns(list), testing::IsEmpty());
     testing_support::saveScreenshot(frame, "lodrun-widths-journeys");
 
-    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rowCentre(list, 0));
+    QTest::mouseDClick(list.GetReportView()->viewport(), Qt::LeftButton, {}, rowCentre(list, 0));
     ASSERT_EQ(list.GetItemCount(), 2);
     EXPECT_THAT(clippedColumns(list), testing::IsEmpty());
     testing_support::saveScreenshot(frame, "lodrun-widths-points");
