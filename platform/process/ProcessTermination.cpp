@@ -60,7 +60,7 @@ TerminateStatus terminateProcess(pid_t pid, const std::string& expectedExecutabl
     if (!process && !life)
         return TerminateStatus::noSuchProcess;
     // Checked after taking the pidfd or the start time: if the id was recycled
-    // meanwhile, the checks may see the newcomer but the signal never reaches it.
+    // meanwhile, the checks may see the newcomer but the signal never goes to it.
     const auto owner = ownerOf(pid);
     if (!owner)
         return TerminateStatus::noSuchProcess;

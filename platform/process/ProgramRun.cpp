@@ -100,9 +100,10 @@ bool childHasEnded(pid_t pid) {
     return info.si_pid == pid;
 }
 
-// Feeds the input and waits for the program to end, until the deadline.
-// Without a pidfd (an older kernel, a seccomp profile), the child is looked
-// at in short pauses instead.
+// Feeds the input and waits for the program to end, until the deadline. A
+// wait that cannot be kept is treated as the deadline passing. Without a
+// pidfd (an older kernel, a seccomp profile), the child is looked at in short
+// pauses instead.
 bool waitForEnd(pid_t pid, UniqueFd input, std::string_view pending, Clock::time_point deadline) {
     const UniqueFd ended = openProcess(pid);
     const int lookPause = static_cast<int>(kProcessLookPause.count());

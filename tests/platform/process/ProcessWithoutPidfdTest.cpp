@@ -80,7 +80,7 @@ TEST_P(ProcessWithoutPidfd, ATerminationEndsOnlyTheExpectedExecutable) {
     });
     if (!started)
         GTEST_SKIP() << *m_noFilter;
-    EXPECT_EQ(m_copy->wait(), 0) << "1: another executable was not refused, 2: not terminated";
+    ASSERT_EQ(m_copy->wait(), 0) << "1: another executable was not refused, 2: not terminated";
     EXPECT_EQ(sleeper.reap(), SIGTERM);
 }
 
