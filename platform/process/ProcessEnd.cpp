@@ -1,6 +1,7 @@
 #include "platform/process/ProcessEnd.h"
 
 #include "platform/fs/UniqueFd.h"
+#include "platform/process/ProcessList.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,9 +9,34 @@
 #include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform::process {
+namespace {
+
+bool hasEnded(pid_t pid, unsigned long long startTime) {
+    const auto life = lifeOf(pid);
+    return !life || life->state == 'Z' || life->startTime != startTime;
+}
+
+// The start time tells the process from a newcomer that gets its id later.
+bool watchForEnd(pid_t pid, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto life = lifeOf(pid);
+    if (!life)
+        return true;
+    for (;;) {
+        if (hasEnded(pid, life->startTime))
+            return true;
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero())
+            return false;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, kProcessLookPause));
+    }
+}
+
+} // namespace
 
 int waitForChild(pid_t pid) {
     int status = 0;
@@ -47,7 +73,7 @@ bool waitForProcessEnd(pid_t pid, std::chrono::milliseconds timeout) {
         return true;
     const UniqueFd process = openProcess(pid);
     if (!process)
-        return errno == ESRCH;
+        return errno == ESRCH || watchForEnd(pid, timeout);
     return waitForProcessEnd(process, timeout);
 }
 

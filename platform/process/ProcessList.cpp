@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <unistd.h>
 
 namespace platform::process {
@@ -103,6 +104,27 @@ std::optional<ProcessOwner> ownerOf(pid_t pid) {
         return ProcessOwner{static_cast<uid_t>(real), static_cast<uid_t>(effective)};
     }
     return std::nullopt;
+}
+
+std::optional<ProcessLife> lifeOf(pid_t pid) {
+    std::ifstream in(procPath(pid, "stat"));
+    std::string stat;
+    if (!std::getline(in, stat))
+        return std::nullopt;
+    // The short name in parentheses may hold anything, parentheses too; the
+    // state is the third field and the start time the 22nd.
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    ProcessLife life;
+    fields >> life.state;
+    std::string skipped;
+    for (int field = 4; field < 22; ++field)
+        fields >> skipped;
+    if (!(fields >> life.startTime))
+        return std::nullopt;
+    return life;
 }
 
 } // namespace platform::process

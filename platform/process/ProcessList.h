@@ -34,4 +34,13 @@ struct ProcessOwner {
 };
 [[nodiscard]] std::optional<ProcessOwner> ownerOf(pid_t pid);
 
+// The state of the process ('Z' once it ended and is not yet reaped) and when
+// it started, in clock ticks after boot: with its id, the start time names
+// one process for good. Nothing when it is gone.
+struct ProcessLife {
+    char state = 0;
+    unsigned long long startTime = 0;
+};
+[[nodiscard]] std::optional<ProcessLife> lifeOf(pid_t pid);
+
 } // namespace platform::process

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -48,11 +49,18 @@ bool runsExecutable(pid_t pid, const std::string& expected) {
 } // namespace
 
 TerminateStatus terminateProcess(pid_t pid, const std::string& expectedExecutable, int signal) {
+    if (pid <= 0)
+        return TerminateStatus::noSuchProcess;
     const UniqueFd process = openProcess(pid);
-    if (!process)
-        return statusOfErrno(errno);
-    // Checked after taking the pidfd: if the id was recycled meanwhile, the
-    // checks may see the newcomer but the signal still goes to the old process.
+    if (!process && (errno == ESRCH || errno == EINVAL))
+        return TerminateStatus::noSuchProcess;
+    // Without a pidfd (an older kernel, a seccomp profile), the start time
+    // tells the process checked from a newcomer that gets its id later.
+    const auto life = process ? std::nullopt : lifeOf(pid);
+    if (!process && !life)
+        return TerminateStatus::noSuchProcess;
+    // Checked after taking the pidfd or the start time: if the id was recycled
+    // meanwhile, the checks may see the newcomer but the signal never goes to it.
     const auto owner = ownerOf(pid);
     if (!owner)
         return TerminateStatus::noSuchProcess;
@@ -60,7 +68,16 @@ TerminateStatus terminateProcess(pid_t pid, const std::string& expectedExecutabl
         return TerminateStatus::otherOwner;
     if (!runsExecutable(pid, expectedExecutable))
         return TerminateStatus::otherExecutable;
-    if (sendSignal(process.get(), signal) != 0)
+    if (process) {
+        if (sendSignal(process.get(), signal) != 0)
+            return statusOfErrno(errno);
+        return TerminateStatus::terminated;
+    }
+    // Only the moment between this look and the signal is left open.
+    const auto lifeNow = lifeOf(pid);
+    if (!lifeNow || lifeNow->startTime != life->startTime)
+        return TerminateStatus::noSuchProcess;
+    if (::kill(pid, signal) != 0)
         return statusOfErrno(errno);
     return TerminateStatus::terminated;
 }

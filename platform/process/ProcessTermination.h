@@ -17,7 +17,8 @@ enum class TerminateStatus {
 
 // expectedExecutable is a full path (links resolved before comparing) or a
 // file name. The process is held by a pidfd while it is checked, so a
-// recycled id never receives the signal.
+// recycled id never receives the signal; where no pidfd can be had, its start
+// time is compared before and after the checks, and the signal goes by id.
 [[nodiscard]] TerminateStatus terminateProcess(pid_t pid, const std::string& expectedExecutable, int signal);
 
 } // namespace platform::process

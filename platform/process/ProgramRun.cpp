@@ -5,6 +5,7 @@
 #include "platform/fs/UniqueFd.h"
 #include "platform/process/ProcessEnd.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -90,17 +91,31 @@ bool sendSome(int fd, std::string_view& input) {
     return n >= 0 || errno == EAGAIN || errno == EINTR;
 }
 
+// Whether the child has ended, left unreaped; one that cannot be looked at
+// counts as ended, as no wait would ever see it end.
+bool childHasEnded(pid_t pid) {
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return errno != EINTR;
+    return info.si_pid == pid;
+}
+
 // Feeds the input and waits for the program to end, until the deadline. A
-// wait that cannot be kept is treated as the deadline passing.
+// wait that cannot be kept is treated as the deadline passing. Without a
+// pidfd (an older kernel, a seccomp profile), the child is looked at in short
+// pauses instead.
 bool waitForEnd(pid_t pid, UniqueFd input, std::string_view pending, Clock::time_point deadline) {
     const UniqueFd ended = openProcess(pid);
-    if (!ended)
-        return false;
+    const int lookPause = static_cast<int>(kProcessLookPause.count());
     for (;;) {
+        if (!ended && childHasEnded(pid))
+            return true;
         if (input && pending.empty())
             input.reset(); // end of input
+        // A negative descriptor is left out of the poll.
         pollfd watched[2] = {{ended.get(), POLLIN, 0}, {input.get(), POLLOUT, 0}};
-        const int count = ::poll(watched, input ? 2 : 1, millisecondsLeft(deadline));
+        const int left = millisecondsLeft(deadline);
+        const int count = ::poll(watched, input ? 2 : 1, ended ? left : std::min(left, lookPause));
         if (count < 0 && errno != EINTR)
             return false;
         if (watched[0].revents != 0)

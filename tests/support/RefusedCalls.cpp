@@ -58,6 +58,10 @@ std::vector<RefusedCall> refusedSwaps(int error) {
     return {{__NR_renameat2, error, 4, RENAME_EXCHANGE}};
 }
 
+std::vector<RefusedCall> refusedProcessHandles(int error) {
+    return {{__NR_pidfd_open, error}, {__NR_pidfd_send_signal, error}};
+}
+
 bool refuseCalls(std::span<const RefusedCall> calls) {
     std::vector<sock_filter> program{
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),

@@ -23,6 +23,9 @@ struct RefusedCall {
 // The renames that swap two names (RENAME_EXCHANGE).
 [[nodiscard]] std::vector<RefusedCall> refusedSwaps(int error);
 
+// The calls that take and signal a process through a pidfd (pidfd_open, pidfd_send_signal).
+[[nodiscard]] std::vector<RefusedCall> refusedProcessHandles(int error);
+
 // False, reported as SeccompFilter.h says, where the system gives no filter.
 [[nodiscard]] bool refuseCalls(std::span<const RefusedCall> calls);
 

@@ -1,5 +1,6 @@
 #include "common/SharedMemory.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Patience.h"
 #include "tests/support/RuntimeFolder.h"
 #include "tests/support/TempFolder.h"
 #include "tools/Halvern/StopSyncProgram.h"
@@ -42,9 +43,13 @@ struct StandIn {
 
 class Halvern : public ::testing::Test {
 protected:
-    // Runs the tool itself; its output lines.
-    [[nodiscard]] static std::vector<std::string> runHalvern() {
-        ChildProcess halvern(helperProgram("Halvern"), {});
+    // Runs the tool itself, or the launcher given with its arguments and then
+    // the tool; the output lines.
+    [[nodiscard]] static std::vector<std::string> runHalvern(const std::string& launcher = {},
+                                                             std::vector<std::string> arguments = {}) {
+        if (!launcher.empty())
+            arguments.push_back(helperProgram("Halvern"));
+        ChildProcess halvern(launcher.empty() ? helperProgram("Halvern") : launcher, arguments);
         std::vector<std::string> lines;
         while (auto line = halvern.readLine(std::chrono::seconds(30)))
             lines.push_back(*line);
@@ -74,6 +79,23 @@ TEST_F(Halvern, ASyncProgramThatOutlivesTheWaitIsEnded) {
     EXPECT_EQ(testing_support::readFile(folder.file("out")), "*** found Zorelo\n");
     EXPECT_EQ(zorelo.process->wait(), -1);
 }
+
+class HalvernWithoutPidfd : public Halvern, public testing::WithParamInterface<const char*> {};
+
+// An older kernel has no pidfd_open, a seccomp profile may forbid it: the
+// tool still waits, and then ends the sync program.
+TEST_P(HalvernWithoutPidfd, EndsASyncProgramThatOutlivesTheWait) {
+    ChildProcess probe(helperProgram("call_filter"), {"probe"});
+    if (const auto answer = probe.readLine(); answer != "available")
+        GTEST_SKIP() << "refusing pidfd_open needs a seccomp filter: " << answer.value_or("no answer");
+    StandIn zorelo(fakeSyncProgram(), {"--ignore-stop"});
+    ASSERT_NE(zorelo.pid, 0);
+    const std::vector<std::string> expected = {"Halvern.exe", "*** found Zorelo"};
+    EXPECT_EQ(runHalvern(helperProgram("call_filter"), {"refuse", "pidfd_open", GetParam()}), expected);
+    EXPECT_EQ(zorelo.process->waitFor(testing_support::kPatience), -1) << "it was not ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, HalvernWithoutPidfd, testing::Values("ENOSYS", "EPERM"));
 
 TEST_F(Halvern, AnotherProgramOrAnotherUsersProcessIsNeverTouched) {
     // Another program that publishes itself as the sync program.

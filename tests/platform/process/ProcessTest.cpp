@@ -4,6 +4,7 @@
 #include "platform/process/ProcessSpawn.h"
 #include "platform/process/ProcessTermination.h"
 #include "tests/platform/process/SpawnedChild.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <climits>
@@ -81,6 +82,26 @@ TEST(ProcessList, AZombieHasNoExecutableButKeepsItsShortName) {
                                     [&](const process::ProcessInfo& p) { return p.pid == child.pid(); });
     ASSERT_NE(found, processes->end());
     EXPECT_EQ(found->name, "true");
+}
+
+// A short name may hold parentheses and what looks like the fields after it.
+TEST(ProcessList, ALifeIsReadPastTheShortName) {
+    testing_support::TempFolder folder;
+    const std::string oddName = folder.file("a) Z (b");
+    ASSERT_EQ(::symlink(realPath("/bin/sleep").c_str(), oddName.c_str()), 0);
+    SpawnedChild child(oddName, {"sleep", "30"});
+    ASSERT_NE(child.pid(), 0);
+    const auto life = process::lifeOf(child.pid());
+    ASSERT_TRUE(life);
+    EXPECT_NE(life->state, 'Z');
+    EXPECT_GE(life->startTime, process::lifeOf(::getpid())->startTime);
+
+    ::kill(child.pid(), SIGKILL);
+    ASSERT_TRUE(testing_support::waitUntilZombie(child.pid()));
+    EXPECT_EQ(process::lifeOf(child.pid())->state, 'Z');
+    const pid_t pid = child.pid();
+    child.reap();
+    EXPECT_FALSE(process::lifeOf(pid));
 }
 
 TEST(ProcessTermination, OnlyTheExpectedExecutableIsEnded) {
