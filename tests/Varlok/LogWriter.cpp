@@ -9,8 +9,8 @@
 //   start <path> [<call>=<error>...]
 //       opens the log and starts it anew, as a program starts: "started", or
 //       the failure's text. Each call named ("link", "tmpfile", "swap") is
-//       refused with the error (EPERM, EOPNOTSUPP, EINVAL, ENOSPC, ...)
-//       first.
+//       refused with the named error (EPERM, ENOSPC, ... as
+//       SeccompFilter.h's refusalNamed knows them) first.
 //   start-failing <path>
 //       the same, its first write to the log held ("held") until input
 //       closes and then failing for want of space
