@@ -9,7 +9,8 @@
 //   start <path> [<call>=<error>...]
 //       opens the log and starts it anew, as a program starts: "started", or
 //       the failure's text. Each call named ("link", "tmpfile", "swap") is
-//       refused with the error (EPERM, EOPNOTSUPP, EINVAL, ENOSPC) first.
+//       refused with the named error (EPERM, ENOSPC, ... as
+//       SeccompFilter.h's refusalNamed knows them) first.
 //   start-failing <path>
 //       the same, its first write to the log held ("held") until input
 //       closes and then failing for want of space
@@ -31,18 +32,19 @@
 #include "Varlok/CUtilitiesException.h"
 #include "platform/fs/UniqueFd.h"
 #include "tests/support/ChildCommands.h"
+#include "tests/support/FileCalls.h"
 #include "tests/support/HeldLink.h"
 #include "tests/support/HeldWrite.h"
-#include "tests/support/RefusedCalls.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
 #include <iterator>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <vector>
@@ -89,25 +91,21 @@ int start(const std::string& path) {
 }
 
 // The refusals "<call>=<error>" of the arguments; nothing for one it does not know.
-std::optional<std::vector<RefusedCall>> refusalsOf(std::span<const std::string> arguments) {
-    const std::pair<const char*, int> errors[] = {
-        {"EPERM", EPERM}, {"EOPNOTSUPP", EOPNOTSUPP}, {"EINVAL", EINVAL}, {"ENOSPC", ENOSPC}};
-    const std::pair<const char*, std::vector<RefusedCall> (*)(int)> calls[] = {
-        {"link", refusedLinks}, {"tmpfile", refusedUnnamedFiles}, {"swap", refusedSwaps}};
-    const auto named = [](std::string_view name) {
-        return [name](const auto& known) { return name == known.first; };
-    };
-    std::vector<RefusedCall> refused;
+std::optional<std::vector<FilteredCall>> refusalsOf(std::span<const std::string> arguments) {
+    const std::pair<std::string_view, std::vector<FilteredCall> (*)(std::uint32_t)> calls[] = {
+        {"link", linkCalls}, {"tmpfile", unnamedFileOpens}, {"swap", nameSwaps}};
+    std::vector<FilteredCall> refused;
     for (const std::string_view argument : arguments) {
         const std::size_t equals = argument.find('=');
         if (equals == std::string_view::npos)
             return std::nullopt;
-        const auto call = std::find_if(std::begin(calls), std::end(calls), named(argument.substr(0, equals)));
-        const auto error =
-            std::find_if(std::begin(errors), std::end(errors), named(argument.substr(equals + 1)));
-        if (call == std::end(calls) || error == std::end(errors))
+        const auto call = std::find_if(std::begin(calls), std::end(calls), [&](const auto& known) {
+            return known.first == argument.substr(0, equals);
+        });
+        const std::optional<std::uint32_t> refusal = refusalNamed(argument.substr(equals + 1));
+        if (call == std::end(calls) || !refusal)
             return std::nullopt;
-        const std::vector<RefusedCall> these = call->second(error->second);
+        const std::vector<FilteredCall> these = call->second(*refusal);
         refused.insert(refused.end(), these.begin(), these.end());
     }
     return refused;
@@ -119,7 +117,7 @@ int startRefusing(const Arguments& args) {
         report("usage");
         return 2;
     }
-    if (!refused->empty() && !refuseCalls(*refused))
+    if (!refused->empty() && installFilter(*refused) < 0)
         return 1;
     return start(args[1]);
 }

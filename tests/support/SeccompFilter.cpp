@@ -2,52 +2,77 @@
 
 #include "tests/support/ChildCommands.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <future>
+#include <linux/filter.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace testing_support {
 namespace {
+
+constexpr sock_filter load(std::size_t offset) {
+    return BPF_STMT(BPF_LD | BPF_W | BPF_ABS, static_cast<std::uint32_t>(offset));
+}
+
+constexpr sock_filter finish(std::uint32_t action) {
+    return BPF_STMT(BPF_RET | BPF_K, action);
+}
+
+// Each call's check stands on its own: it begins with the call's number
+// loaded and, where it does not take the call, ends with it loaded again.
+void addCheck(std::vector<sock_filter>& program, const FilteredCall& call) {
+    if (call.argument < 0) {
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call.number, 0, 1));
+        program.push_back(finish(call.action));
+        return;
+    }
+    const unsigned test = call.test == FilteredCall::Test::HasFlag ? BPF_JSET : BPF_JGE;
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call.number, 0, 4));
+    program.push_back(load(offsetof(seccomp_data, args) + sizeof(std::uint64_t) * call.argument));
+    program.push_back(BPF_JUMP(BPF_JMP | test | BPF_K, call.value, 0, 1));
+    program.push_back(finish(call.action));
+    program.push_back(load(offsetof(seccomp_data, nr)));
+}
+
+std::vector<sock_filter> programFor(std::span<const FilteredCall> calls) {
+    std::vector<sock_filter> program{
+        load(offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kSystemCallArchitecture, 1, 0),
+        finish(SECCOMP_RET_ALLOW),
+        load(offsetof(seccomp_data, nr)),
+    };
+    for (const FilteredCall& call : calls)
+        addCheck(program, call);
+    program.push_back(finish(SECCOMP_RET_ALLOW));
+    return program;
+}
+
+long setFilter(unsigned flags, const sock_fprog& program) {
+    return syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flags, &program);
+}
 
 struct Hold {
     bool (*picks)(const seccomp_notif&);
     int errorOnceReleased;
 };
 
-long setFilter(unsigned flags, const sock_fprog& program) {
-    return syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flags, &program);
-}
-
-void answer(int listener, const seccomp_notif& request, int error, bool& answered) {
-    seccomp_notif_resp response{};
-    response.id = request.id;
-    if (error != 0)
-        response.error = -error;
-    else
-        response.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
-    answered = ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &response) == 0;
-}
-
 void supervise(std::future<int> filter, Hold hold) {
     const int listener = filter.get();
     if (listener < 0)
         return;
     bool released = false;
-    for (bool answered = false;;) {
-        seccomp_notif request{};
-        if (ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        bool ignored = false;
+    bool answered = false;
+    for (seccomp_notif request; receiveCall(listener, request);) {
         if (answered || !hold.picks(request)) {
-            answer(listener, request, 0, ignored);
+            answerCall(listener, request.id, 0);
             continue;
         }
         if (!released) {
@@ -57,15 +82,30 @@ void supervise(std::future<int> filter, Hold hold) {
         }
         // A call that a signal took out of its wait is gone, and the same
         // call comes again: that one gets the answer.
-        answer(listener, request, hold.errorOnceReleased, answered);
+        answered = answerCall(listener, request.id, hold.errorOnceReleased);
     }
 }
 
 } // namespace
 
-int installFilter(std::span<const sock_filter> filter, bool withListener) {
+std::optional<std::uint32_t> refusalNamed(std::string_view error) {
+    constexpr std::pair<std::string_view, int> kErrors[] = {{"ENOSYS", ENOSYS},
+                                                            {"EPERM", EPERM},
+                                                            {"EOPNOTSUPP", EOPNOTSUPP},
+                                                            {"EINVAL", EINVAL},
+                                                            {"ENOSPC", ENOSPC}};
+    for (const auto& [name, value] : kErrors)
+        if (name == error)
+            return refusal(value);
+    return std::nullopt;
+}
+
+int installFilter(std::span<const FilteredCall> calls) {
+    const std::vector<sock_filter> filter = programFor(calls);
     const sock_fprog program{static_cast<unsigned short>(filter.size()),
                              const_cast<sock_filter*>(filter.data())};
+    const bool withListener = std::any_of(
+        calls.begin(), calls.end(), [](const FilteredCall& call) { return call.action == kHandedOver; });
     long result = -1;
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0) {
         if (!withListener) {
@@ -73,7 +113,7 @@ int installFilter(std::span<const sock_filter> filter, bool withListener) {
         } else {
             // A held call that its supervisor has taken waits for nothing but
             // its answer or a fatal signal: a stop and continue cannot restart
-            // it past its hold.
+            // it past its hold. A kernel without that flag holds it all the same.
             result =
                 setFilter(SECCOMP_FILTER_FLAG_NEW_LISTENER | SECCOMP_FILTER_FLAG_WAIT_KILLABLE_RECV, program);
             if (result < 0 && errno == EINVAL)
@@ -85,13 +125,39 @@ int installFilter(std::span<const sock_filter> filter, bool withListener) {
     return static_cast<int>(result);
 }
 
-bool holdFirstCall(std::span<const sock_filter> program, bool (*picks)(const seccomp_notif&),
+bool receiveCall(int listener, seccomp_notif& request) {
+    for (;;) {
+        request = {};
+        if (ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &request) == 0)
+            return true;
+        // A signal, or a call given up meanwhile; anything else leaves nothing to supervise.
+        if (errno != EINTR && errno != ENOENT)
+            return false;
+    }
+}
+
+bool answerCall(int listener, std::uint64_t id, int error) {
+    seccomp_notif_resp response{};
+    response.id = id;
+    if (error != 0)
+        response.error = -error;
+    else
+        response.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+    return ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &response) == 0;
+}
+
+std::string descriptorOf(const seccomp_notif& request) {
+    return "/proc/" + std::to_string(request.pid) + "/fd/" +
+           std::to_string(static_cast<int>(request.data.args[0]));
+}
+
+bool holdFirstCall(std::span<const FilteredCall> calls, bool (*picks)(const seccomp_notif&),
                    int errorOnceReleased) {
     // Started before the filter, so that neither the supervisor's calls nor
     // those of the thread's start (a sanitizer's among them) are held.
     std::promise<int> filter;
     std::thread(supervise, filter.get_future(), Hold{picks, errorOnceReleased}).detach();
-    const int listener = installFilter(program, true);
+    const int listener = installFilter(calls);
     filter.set_value(listener);
     return listener >= 0;
 }

@@ -1,7 +1,7 @@
 // Runs a program under a seccomp filter of the test's choosing, and reports on
 // standard output:
 //   probe                              "available" where a filter that holds calls can be had,
-//                                      else "unavailable: <reason>"
+//                                      else why not (SeccompFilter.h)
 //   hold <call> <file> <program> [arguments...]
 //                                      holds the program's calls of that kind on that file (any
 //                                      file for "-") at their entry, "held" at the first; lets
@@ -15,15 +15,13 @@
 
 #include "platform/fs/UniqueFd.h"
 #include "tests/support/ChildCommands.h"
+#include "tests/support/SeccompFilter.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstring>
 #include <fcntl.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -39,57 +37,14 @@ namespace {
 
 using namespace testing_support;
 
-#if defined(__x86_64__)
-constexpr unsigned kArchitecture = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-constexpr unsigned kArchitecture = AUDIT_ARCH_AARCH64;
-#else
-#error "no system call architecture for this machine"
-#endif
-
-struct Named {
-    const char* name;
-    int value;
-};
-
-constexpr Named kCalls[] = {{"openat", __NR_openat},         {"fcntl", __NR_fcntl},
-                            {"ftruncate", __NR_ftruncate},   {"close", __NR_close},
-                            {"exit_group", __NR_exit_group}, {"pidfd_open", __NR_pidfd_open}};
-constexpr Named kErrors[] = {{"ENOSYS", ENOSYS}, {"EPERM", EPERM}};
-
-std::optional<int> valueOf(std::span<const Named> table, const std::string& name) {
-    for (const Named& entry : table)
-        if (name == entry.name)
-            return entry.value;
+std::optional<unsigned> callNamed(const std::string& name) {
+    constexpr std::pair<const char*, unsigned> kCalls[] = {
+        {"openat", __NR_openat}, {"fcntl", __NR_fcntl},           {"ftruncate", __NR_ftruncate},
+        {"close", __NR_close},   {"exit_group", __NR_exit_group}, {"pidfd_open", __NR_pidfd_open}};
+    for (const auto& [known, number] : kCalls)
+        if (name == known)
+            return number;
     return std::nullopt;
-}
-
-// The call of that number takes the action; every other goes through.
-long installFilter(int call, unsigned action, unsigned flags) {
-    const sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, action),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog program{static_cast<unsigned short>(std::size(filter)), const_cast<sock_filter*>(filter)};
-    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
-        return -1;
-    return syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flags, &program);
-}
-
-// A held call waits killably, so that no signal to the program lets it slip;
-// a kernel without that flag holds it all the same.
-long installHoldingFilter(int call) {
-    const long listener =
-        installFilter(call, SECCOMP_RET_USER_NOTIF,
-                      SECCOMP_FILTER_FLAG_NEW_LISTENER | SECCOMP_FILTER_FLAG_WAIT_KILLABLE_RECV);
-    if (listener >= 0 || errno != EINVAL)
-        return listener;
-    return installFilter(call, SECCOMP_RET_USER_NOTIF, SECCOMP_FILTER_FLAG_NEW_LISTENER);
 }
 
 [[noreturn]] void runProgram(const Arguments& args, std::size_t first) {
@@ -103,26 +58,17 @@ long installHoldingFilter(int call) {
 
 // The file the call names: its full path for openat, else its descriptor's.
 std::string fileOf(const seccomp_notif& request) {
-    const std::string task = "/proc/" + std::to_string(request.pid);
     if (request.data.nr != __NR_openat) {
         char target[PATH_MAX];
-        const std::string descriptor = task + "/fd/" + std::to_string(static_cast<int>(request.data.args[0]));
-        const ssize_t length = readlink(descriptor.c_str(), target, sizeof target);
+        const ssize_t length = readlink(descriptorOf(request).c_str(), target, sizeof target);
         return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
     }
-    const platform::UniqueFd memory(::open((task + "/mem").c_str(), O_RDONLY | O_CLOEXEC));
+    const std::string memoryFile = "/proc/" + std::to_string(request.pid) + "/mem";
+    const platform::UniqueFd memory(::open(memoryFile.c_str(), O_RDONLY | O_CLOEXEC));
     char path[PATH_MAX] = {};
     if (!memory || pread(memory.get(), path, sizeof path - 1, static_cast<off_t>(request.data.args[1])) <= 0)
         return {};
     return path;
-}
-
-void letThrough(int listener, __u64 id) {
-    seccomp_notif_resp answer{};
-    answer.id = id;
-    answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
-    // Fails only when the caller is gone meanwhile.
-    (void)ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &answer);
 }
 
 // The calls held until input closes.
@@ -136,24 +82,17 @@ void releaseOnceInputCloses(int listener, HeldCalls& held) {
     holdUntilInputCloses();
     const std::lock_guard hold(held.mutex);
     held.released = true;
+    // An answer fails only where its caller is gone meanwhile.
     for (const __u64 id : held.ids)
-        letThrough(listener, id);
+        answerCall(listener, id, 0);
 }
 
 // Holds the calls on the file until input closes, then lets them go with every
 // other. A held call that a signal restarts comes again, and is held again.
-[[noreturn]] void supervise(int listener, const std::string& file) {
+void supervise(int listener, const std::string& file) {
     static HeldCalls held;
     std::thread(releaseOnceInputCloses, listener, std::ref(held)).detach();
-    for (;;) {
-        seccomp_notif request{};
-        if (ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0) {
-            // A call given up meanwhile, or a signal; anything else leaves nothing to supervise.
-            if (errno == EINTR || errno == ENOENT)
-                continue;
-            for (;;)
-                pause();
-        }
+    for (seccomp_notif request; receiveCall(listener, request);) {
         {
             const std::lock_guard hold(held.mutex);
             if (!held.released && (file == "-" || fileOf(request) == file) &&
@@ -164,41 +103,44 @@ void releaseOnceInputCloses(int listener, HeldCalls& held) {
                 continue;
             }
         }
-        letThrough(listener, request.id);
+        answerCall(listener, request.id, 0);
     }
 }
 
-// The listener passes from the program's side, which installs the filter, to
-// the supervisor's; nothing when the filter cannot be had.
-bool sendListener(int socket, int listener) {
+// One byte with room for a descriptor beside it: the listener passes so from
+// the program's side, which installs the filter, to the supervisor's.
+struct ListenerMessage {
+    ListenerMessage() {
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+    }
+    ListenerMessage(const ListenerMessage&) = delete;
+    ListenerMessage& operator=(const ListenerMessage&) = delete;
+
     char byte = 0;
     iovec data{&byte, 1};
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
     msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
+};
+
+bool sendListener(int socket, int listener) {
+    ListenerMessage sent;
+    cmsghdr* header = CMSG_FIRSTHDR(&sent.message);
     header->cmsg_level = SOL_SOCKET;
     header->cmsg_type = SCM_RIGHTS;
     header->cmsg_len = CMSG_LEN(sizeof(int));
     std::memcpy(CMSG_DATA(header), &listener, sizeof(int));
-    return sendmsg(socket, &message, 0) == 1;
+    return sendmsg(socket, &sent.message, 0) == 1;
 }
 
+// Nothing when the program's side could not have the filter.
 platform::UniqueFd receiveListener(int socket) {
-    char byte = 0;
-    iovec data{&byte, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    if (recvmsg(socket, &message, MSG_CMSG_CLOEXEC) != 1)
+    ListenerMessage received;
+    if (recvmsg(socket, &received.message, MSG_CMSG_CLOEXEC) != 1)
         return {};
-    const cmsghdr* header = CMSG_FIRSTHDR(&message);
+    const cmsghdr* header = CMSG_FIRSTHDR(&received.message);
     if (!header || header->cmsg_type != SCM_RIGHTS)
         return {};
     int listener = -1;
@@ -210,22 +152,16 @@ int exitCodeOf(int status) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Puts a filter that holds calls on this process, which then ends.
 int probe(const Arguments&) {
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(installHoldingFilter(__NR_pidfd_open) >= 0 ? 0 : errno);
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        report("unavailable: the probe did not end");
-    else if (WEXITSTATUS(status) != 0)
-        report(std::string("unavailable: ") + std::strerror(WEXITSTATUS(status)));
-    else
+    const FilteredCall handedOver[] = {{__NR_pidfd_open, kHandedOver}};
+    if (installFilter(handedOver) >= 0)
         report("available");
     return 0;
 }
 
 int hold(const Arguments& args) {
-    const std::optional<int> call = valueOf(kCalls, args[1]);
+    const std::optional<unsigned> call = callNamed(args[1]);
     int sockets[2];
     if (!call || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
         return 2;
@@ -235,8 +171,9 @@ int hold(const Arguments& args) {
         (void)prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int nothing = ::open("/dev/null", O_RDONLY);
         (void)dup2(nothing, STDIN_FILENO);
-        const long listener = installHoldingFilter(*call);
-        if (listener < 0 || !sendListener(sockets[1], static_cast<int>(listener)))
+        const FilteredCall held[] = {{*call, kHandedOver}};
+        const int listener = installFilter(held);
+        if (listener < 0 || !sendListener(sockets[1], listener))
             _exit(126);
         runProgram(args, 3);
     }
@@ -252,10 +189,12 @@ int hold(const Arguments& args) {
 }
 
 int refuse(const Arguments& args) {
-    const std::optional<int> call = valueOf(kCalls, args[1]);
-    const std::optional<int> error = valueOf(kErrors, args[2]);
-    if (!call || !error ||
-        installFilter(*call, SECCOMP_RET_ERRNO | static_cast<unsigned>(*error & SECCOMP_RET_DATA), 0) != 0)
+    const std::optional<unsigned> call = callNamed(args[1]);
+    const std::optional<std::uint32_t> refusal = refusalNamed(args[2]);
+    if (!call || !refusal)
+        return 2;
+    const FilteredCall refused[] = {{*call, *refusal}};
+    if (installFilter(refused) < 0)
         return 2;
     runProgram(args, 3);
 }

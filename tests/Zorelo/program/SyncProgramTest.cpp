@@ -27,6 +27,7 @@
 #include "tests/Zorelo/program/SyncProgramFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PlantedLockLink.h"
+#include "tests/support/SeccompFilter.h"
 #include "tests/support/TempFolder.h"
 
 #include <QApplication>
@@ -723,9 +724,10 @@ class FilteredProgramTest : public SyncProgramTest {
 protected:
     void SetUp() override {
         testing_support::ChildProcess probe(testing_support::helperProgram("call_filter"), {"probe"});
-        if (const std::optional<std::string> answer = probe.readLine(); answer != "available")
-            GTEST_SKIP() << "the held and refused system calls need a seccomp filter: "
-                         << answer.value_or("no answer");
+        const std::optional<std::string> answer = probe.readLine();
+        if (testing_support::hasNoFilter(answer))
+            GTEST_SKIP() << "the held and refused system calls need one: " << *answer;
+        ASSERT_EQ(answer, "available");
     }
 
     [[nodiscard]] std::string instanceFile() const { return m_root.file("run/corvantis/instance.TorvaSync"); }

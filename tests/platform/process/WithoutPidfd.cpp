@@ -1,7 +1,6 @@
 #include "tests/platform/process/WithoutPidfd.h"
 
 #include "tests/support/ChildCommands.h"
-#include "tests/support/RefusedCalls.h"
 #include "tests/support/SeccompFilter.h"
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,7 +31,10 @@ WithoutPidfd::WithoutPidfd(int error, const std::function<int()>& body) {
     if (m_pid == 0) {
         ::dup2(writing.get(), STDOUT_FILENO);
         std::setvbuf(stdout, nullptr, _IONBF, 0);
-        if (!refuseCalls(refusedProcessHandles(error)))
+        // The calls that take and signal a process through a pidfd.
+        const FilteredCall refused[] = {{__NR_pidfd_open, refusal(error)},
+                                        {__NR_pidfd_send_signal, refusal(error)}};
+        if (installFilter(refused) < 0)
             ::_exit(2);
         report(std::string(kRefused));
         ::_exit(body());

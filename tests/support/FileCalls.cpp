@@ -1,0 +1,32 @@
+#include "tests/support/FileCalls.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/syscall.h>
+
+namespace testing_support {
+
+std::vector<FilteredCall> linkCalls(std::uint32_t action) {
+    std::vector<FilteredCall> calls{{__NR_linkat, action}};
+#ifdef __NR_link
+    calls.push_back({__NR_link, action});
+#endif
+    return calls;
+}
+
+std::vector<FilteredCall> unnamedFileOpens(std::uint32_t action) {
+    // O_TMPFILE carries O_DIRECTORY, which other opens ask for too.
+    constexpr std::uint32_t kUnnamed = O_TMPFILE & ~O_DIRECTORY;
+    std::vector<FilteredCall> calls{
+        {.number = __NR_openat, .action = action, .argument = 2, .value = kUnnamed}};
+#ifdef __NR_open
+    calls.push_back({.number = __NR_open, .action = action, .argument = 1, .value = kUnnamed});
+#endif
+    return calls;
+}
+
+std::vector<FilteredCall> nameSwaps(std::uint32_t action) {
+    return {{.number = __NR_renameat2, .action = action, .argument = 4, .value = RENAME_EXCHANGE}};
+}
+
+} // namespace testing_support

@@ -1,0 +1,19 @@
+#pragma once
+// The file system calls that the helpers' filters hold or refuse, as a slow
+// file system, or one or a sandbox that does not offer them, would.
+
+#include "tests/support/SeccompFilter.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace testing_support {
+
+// The calls that give a file a hard link (link, linkat).
+[[nodiscard]] std::vector<FilteredCall> linkCalls(std::uint32_t action);
+// The opens that ask for an unnamed file (O_TMPFILE).
+[[nodiscard]] std::vector<FilteredCall> unnamedFileOpens(std::uint32_t action);
+// The renames that swap two names (RENAME_EXCHANGE).
+[[nodiscard]] std::vector<FilteredCall> nameSwaps(std::uint32_t action);
+
+} // namespace testing_support
