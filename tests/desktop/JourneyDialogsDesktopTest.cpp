@@ -38,7 +38,7 @@ using desktop_testing::typeOnScreen;
 class JourneyDialogsOnDesktop : public JourneyProgramOnDesktop {
 protected:
     // A connected unit with a business and an uncategorized journey, its program started.
-    CMainFrame* startWithJourneys() {
+    CMainFrame* startWithTwoJourneys() {
         return startWithPoints({{"2024-05-01 08:00:00", 51.0, 0.0, 1, 1},
                                 {"2024-05-01 08:20:00", 51.1, 0.0, 0, 1},
                                 {"2024-05-03 10:00:00", 51.2, 0.1, 1, 0},
@@ -93,7 +93,7 @@ protected:
 };
 
 TEST_F(JourneyDialogsOnDesktop, FilterEscapeKeepsTheFilterAndEnterStoresTheClickedTypes) {
-    CMainFrame* frame = startWithJourneys();
+    CMainFrame* frame = startWithTwoJourneys();
     ASSERT_TRUE(frame);
     JourneySettings& settings = m_app->Settings();
     inDialogOf(*frame, ID_FILTER, [&](QWidget& dialog) {
@@ -117,7 +117,7 @@ TEST_F(JourneyDialogsOnDesktop, FilterEscapeKeepsTheFilterAndEnterStoresTheClick
 }
 
 TEST_F(JourneyDialogsOnDesktop, EditEnterWritesTheTypedAddressAndEscapeWritesNothing) {
-    CMainFrame* frame = startWithJourneys();
+    CMainFrame* frame = startWithTwoJourneys();
     ASSERT_TRUE(frame);
     m_app->GetDocument()->m_contextItem = firstJourney();
     const std::string addresses = "SELECT Address FROM Points WHERE Address IS NOT NULL AND Address <> ''";
@@ -136,7 +136,7 @@ TEST_F(JourneyDialogsOnDesktop, EditEnterWritesTheTypedAddressAndEscapeWritesNot
 // The note keeps Enter as a new line, Tab and Shift+Tab leave it and come
 // back, and Enter in an address presses OK, which stores the note as typed.
 TEST_F(JourneyDialogsOnDesktop, EditNoteKeepsEnterAsANewLineAndTabLeavesIt) {
-    CMainFrame* frame = startWithJourneys();
+    CMainFrame* frame = startWithTwoJourneys();
     ASSERT_TRUE(frame);
     m_app->GetDocument()->m_contextItem = firstJourney();
     inDialogOf(*frame, ID_EDIT_JOURNEY, [&](QWidget& dialog) {
@@ -163,7 +163,7 @@ TEST_F(JourneyDialogsOnDesktop, EditNoteKeepsEnterAsANewLineAndTabLeavesIt) {
 }
 
 TEST_F(JourneyDialogsOnDesktop, ExportEnterWritesTheTypedFileAndEscapeClosesWithoutOne) {
-    CMainFrame* frame = startWithJourneys();
+    CMainFrame* frame = startWithTwoJourneys();
     ASSERT_TRUE(frame);
     const std::string closed = m_data.file("closed.txt");
     const std::string written = m_data.file("journeys.txt");
@@ -185,13 +185,13 @@ TEST_F(JourneyDialogsOnDesktop, ExportEnterWritesTheTypedFileAndEscapeClosesWith
 }
 
 TEST_F(JourneyDialogsOnDesktop, TotalsCloseOnEnter) {
-    CMainFrame* frame = startWithJourneys();
+    CMainFrame* frame = startWithTwoJourneys();
     ASSERT_TRUE(frame);
     inDialogOf(*frame, ID_TOTALS, [&](QWidget& dialog) { press(dialog, Qt::Key_Return); });
 }
 
 TEST_F(JourneyDialogsOnDesktop, OptionsEnterStoresTheTypedOffsetAndEscapeKeepsTheOldOne) {
-    CMainFrame* frame = startWithJourneys();
+    CMainFrame* frame = startWithTwoJourneys();
     ASSERT_TRUE(frame);
     JourneySettings& settings = m_app->Settings();
     settings.Units = 1;
@@ -211,7 +211,7 @@ TEST_F(JourneyDialogsOnDesktop, OptionsEnterStoresTheTypedOffsetAndEscapeKeepsTh
 
 TEST_F(JourneyDialogsOnDesktop, SerialChoiceEscapeKeepsTheUnitAndEnterShowsTheChosenOne) {
     addDevice("C00100002");
-    CMainFrame* frame = startWithJourneys();
+    CMainFrame* frame = startWithTwoJourneys();
     ASSERT_TRUE(frame);
     ASSERT_EQ(m_app->Serial(), "C00100001");
     inDialogOf(*frame, ID_SELECT_SERIAL, [&](QWidget& dialog) {
@@ -231,7 +231,7 @@ TEST_F(JourneyDialogsOnDesktop, SerialChoiceEscapeKeepsTheUnitAndEnterShowsTheCh
 }
 
 TEST_F(JourneyDialogsOnDesktop, FindAddressesWithoutAnAddressFileCanOnlyBeCancelled) {
-    CMainFrame* frame = startWithJourneys();
+    CMainFrame* frame = startWithTwoJourneys();
     ASSERT_TRUE(frame);
     inDialogOf(*frame, ID_FIND_ADDRESSES, [&](QWidget& dialog) {
         EXPECT_FALSE(control<QAbstractButton>(dialog, IDC_FIND_START).isEnabled());
@@ -240,7 +240,7 @@ TEST_F(JourneyDialogsOnDesktop, FindAddressesWithoutAnAddressFileCanOnlyBeCancel
 }
 
 TEST_F(JourneyDialogsOnDesktop, DeleteAsksAndEscapeKeepsTheJourneyWhileYesDeletesIt) {
-    CMainFrame* frame = startWithJourneys();
+    CMainFrame* frame = startWithTwoJourneys();
     ASSERT_TRUE(frame);
     m_app->GetDocument()->m_contextItem = firstJourney();
     const std::size_t before = pointRows().size();

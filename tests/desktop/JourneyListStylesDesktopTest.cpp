@@ -39,16 +39,6 @@ constexpr UINT kStyleCommands[] = {ID_VIEW_SMALLICON, ID_VIEW_LARGEICON, ID_VIEW
 
 class JourneyListStylesOnDesktop : public JourneyProgramOnDesktop {
 protected:
-    // A unit of type 0 with journeys of every type, its program started.
-    CMainFrame* startWithJourneys() {
-        return startWithPoints({{"2024-05-01 08:00:00", 51.0, 0.0, 1, 1},
-                                {"2024-05-01 08:20:00", 51.1, 0.0, 0, 1},
-                                {"2024-05-02 09:00:00", 51.1, 0.0, 1, 2},
-                                {"2024-05-02 09:30:00", 51.2, 0.1, 0, 2},
-                                {"2024-05-03 10:00:00", 51.2, 0.1, 1, 0},
-                                {"2024-05-03 10:40:00", 51.3, 0.2, 0, 0}});
-    }
-
     // More business journeys than a short window shows in any style, the
     // program started in such a window, its list at those journeys.
     CMainFrame* startWithManyJourneysInAShortWindow() {

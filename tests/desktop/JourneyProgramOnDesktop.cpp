@@ -26,4 +26,13 @@ CMainFrame* JourneyProgramOnDesktop::startWithPoints(const std::vector<Point>& p
     return frame;
 }
 
+CMainFrame* JourneyProgramOnDesktop::startWithJourneys() {
+    return startWithPoints({{"2024-05-01 08:00:00", 51.0, 0.0, 1, 1},
+                            {"2024-05-01 08:20:00", 51.1, 0.0, 0, 1},
+                            {"2024-05-02 09:00:00", 51.1, 0.0, 1, 2},
+                            {"2024-05-02 09:30:00", 51.2, 0.1, 0, 2},
+                            {"2024-05-03 10:00:00", 51.2, 0.1, 1, 0},
+                            {"2024-05-03 10:40:00", 51.3, 0.2, 0, 0}});
+}
+
 } // namespace journey_testing

@@ -14,6 +14,8 @@ protected:
     // The unit's points stored, the program started and its frame the active
     // window; null (the test failed) when it is not.
     CMainFrame* startWithPoints(const std::vector<Point>& points);
+    // The same with journeys of every type.
+    CMainFrame* startWithJourneys();
 };
 
 } // namespace journey_testing

@@ -11,11 +11,39 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+// A child that claims as the step does and then holds what it took until it
+// is killed; its id once it claimed, -1 when it did not.
+pid_t forkClaimant(const std::function<bool()>& claim) {
+    int ready[2];
+    if (pipe(ready) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        const char verdict = claim() ? '1' : '0';
+        (void)!write(ready[1], &verdict, 1);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char verdict = 0;
+    const bool claimed = child > 0 && read(ready[0], &verdict, 1) == 1 && verdict == '1';
+    close(ready[0]);
+    if (claimed)
+        return child;
+    if (child > 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    return -1;
+}
 
 class SyncInstanceTest : public testing::Test {
 protected:
@@ -37,22 +65,12 @@ TEST_F(SyncInstanceTest, OnlyOneHolderAtATimeAndTheLockGoesWithItsHolder) {
 // to clean up it blocks nobody.
 TEST_F(SyncInstanceTest, TheAskFindsTheHoldersProcessAndAKilledHolderBlocksNobody) {
     EXPECT_EQ(askSyncInstance().state, SyncInstanceState::NoneRuns) << "no instance file yet";
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        const auto lock = acquireSyncInstance();
-        const char verdict = lock ? '1' : '0';
-        (void)!write(ready[1], &verdict, 1);
-        for (;;)
-            pause();
-    }
-    close(ready[1]);
-    char verdict = 0;
-    ASSERT_EQ(read(ready[0], &verdict, 1), 1);
-    close(ready[0]);
-    EXPECT_EQ(verdict, '1');
+    std::optional<SyncInstanceClaim> lock;
+    const pid_t holder = forkClaimant([&] {
+        lock.emplace(acquireSyncInstance());
+        return static_cast<bool>(*lock);
+    });
+    ASSERT_GT(holder, 0);
     EXPECT_EQ(testing_support::readFile(runtime.objectFolder() + "/instance.TorvaSync"),
               std::to_string(holder));
     SyncInstanceAnswer running = askSyncInstance();
@@ -90,23 +108,12 @@ TEST_P(AClaimWithoutItsId, IsAStartStillClaimingUntilItsIdIsIn) {
     ASSERT_TRUE(platform::syncObjectFolder());
     const std::string file = runtime.objectFolder() + "/instance.TorvaSync";
     testing_support::writeFile(file, GetParam().left());
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t claimant = fork();
-    ASSERT_GE(claimant, 0);
-    if (claimant == 0) {
-        const platform::UniqueFd claim(::open(file.c_str(), O_RDWR | O_CLOEXEC));
-        const char verdict =
-            platform::tryLockWholeFile(claim.get()) == platform::FileLockTry::Taken ? '1' : '0';
-        (void)!write(ready[1], &verdict, 1);
-        for (;;)
-            pause();
-    }
-    close(ready[1]);
-    char verdict = 0;
-    ASSERT_EQ(read(ready[0], &verdict, 1), 1);
-    close(ready[0]);
-    EXPECT_EQ(verdict, '1');
+    platform::UniqueFd claim;
+    const pid_t claimant = forkClaimant([&] {
+        claim = platform::UniqueFd(::open(file.c_str(), O_RDWR | O_CLOEXEC));
+        return platform::tryLockWholeFile(claim.get()) == platform::FileLockTry::Taken;
+    });
+    ASSERT_GT(claimant, 0);
     EXPECT_EQ(askSyncInstance().state, SyncInstanceState::Claiming);
     testing_support::writeFile(file, std::to_string(claimant));
     EXPECT_EQ(askSyncInstance().state, SyncInstanceState::Runs);
