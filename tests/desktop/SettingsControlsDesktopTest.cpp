@@ -216,6 +216,15 @@ TEST_F(SettingsControlsOnDesktop, EverySlidersFillGrowsToTheRightWithWhatItsPosi
     }
 }
 
+// Alt and the letter, pressed with the focus on one control, move it to the other.
+void expectLetterMovesTheFocus(const char* letter, QWidget& from, QWidget& to) {
+    from.setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(desktop_testing::focusReaches(from));
+    desktop_testing::pressKey(letter, "Alt_L");
+    EXPECT_TRUE(desktop_testing::focusReaches(to))
+        << "the focus went to " << platform::ui::controlId(QApplication::focusWidget()).value_or(0);
+}
+
 struct MnemonicCase {
     const char* text;
     int page;
@@ -254,12 +263,7 @@ TEST_F(SettingsControlsOnDesktop, AGroupBoxsAltLetterMovesTheFocusToItsFirstCont
                 QWidget* to = control<QWidget>(sheet, c.page, c.to);
                 ASSERT_TRUE(from && to);
                 ASSERT_TRUE(to->isEnabled());
-                from->setFocus(Qt::OtherFocusReason);
-                ASSERT_TRUE(desktop_testing::focusReaches(*from));
-                desktop_testing::pressKey(c.letter, "Alt_L");
-                EXPECT_TRUE(desktop_testing::focusReaches(*to))
-                    << "the focus stayed on "
-                    << platform::ui::controlId(QApplication::focusWidget()).value_or(0);
+                expectLetterMovesTheFocus(c.letter, *from, *to);
             }
         });
 }
@@ -300,13 +304,7 @@ TEST_F(SettingsControlsOnDesktop, ALettersFocusPassesOverDisabledControlsToTheNe
                 QWidget* to = control<QWidget>(sheet, c.page, c.to);
                 ASSERT_TRUE(named && to);
                 ASSERT_FALSE(named->isEnabled());
-                QAbstractButton* cancel = sheet.GetSheetButton(IDCANCEL);
-                cancel->setFocus(Qt::OtherFocusReason);
-                ASSERT_TRUE(desktop_testing::focusReaches(*cancel));
-                desktop_testing::pressKey(c.letter, "Alt_L");
-                EXPECT_TRUE(desktop_testing::focusReaches(*to))
-                    << "the focus went to "
-                    << platform::ui::controlId(QApplication::focusWidget()).value_or(0);
+                expectLetterMovesTheFocus(c.letter, *sheet.GetSheetButton(IDCANCEL), *to);
             }
         });
 }
