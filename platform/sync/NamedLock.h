@@ -52,7 +52,7 @@ private:
 // whoever made it, so one thread's release can never end another's hold.
 class NamedLockHold {
 public:
-    explicit NamedLockHold(NamedLock& lock, DWORD timeoutMs = INFINITE);
+    explicit NamedLockHold(NamedLock& lock, DWORD timeoutMs);
     ~NamedLockHold();
     NamedLockHold(NamedLockHold&& other) noexcept;
     NamedLockHold& operator=(NamedLockHold&&) = delete;
