@@ -68,7 +68,7 @@ TEST_F(ObjectGuardTest, AStoppedPeerInTheStoresGuardIsToldByAStopRequestAndByASt
 
 // The instance's turn is only an order among starts and requests: without
 // its guard a start claims its instance all the same and runs, and a stop
-// request still answers, and the program ends for it.
+// request that finds it claimed raises, sees it end and says nothing.
 TEST_F(ObjectGuardTest, AStoppedPeerInTheTurnsGuardKeepsNeitherAStartNorAStopRequest) {
     configure(1);
     holdGuard("lock-guard.TorvaSyncInstance_Turn");
@@ -77,9 +77,10 @@ TEST_F(ObjectGuardTest, AStoppedPeerInTheTurnsGuardKeepsNeitherAStartNorAStopReq
     ASSERT_TRUE(logShows("further timer reporting disabled")) << readFile(m_logFile);
     EXPECT_THAT(readFile(m_logFile), HasSubstr("the instance was claimed without its turn"));
 
-    // What the request answers once it went on without its turn is its own affair; here it answers.
-    ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
-    EXPECT_TRUE(stopper.waitFor(kPatience).has_value()) << readFile(m_logFile);
+    ChildProcess stopper(ZORELO_PROGRAM, {"/t"}, testing_support::ErrorOutput::WithOutput);
+    const std::string said = stopper.remainingOutput();
+    EXPECT_EQ(stopper.waitFor(kPatience), 0) << said << readFile(m_logFile);
+    EXPECT_EQ(said, "");
     EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
     EXPECT_THAT(readFile(m_logFile), HasSubstr("Service stop requested"));
 }

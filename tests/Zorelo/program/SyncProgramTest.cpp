@@ -757,6 +757,8 @@ TEST_P(StopRequestAtAMoment, ReturnsOnceTheProcessIsGoneSoAStartRightAfterRuns) 
     ASSERT_TRUE(logShows(m_logFile, GetParam().logged)) << readFile(m_logFile);
     testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
     ASSERT_TRUE(first.isHeld()) << readFile(m_logFile);
+    // The request raised and waits: the program ended for it and is held as it goes.
+    ASSERT_TRUE(logShows(m_logFile, "Service stop requested")) << readFile(m_logFile);
     EXPECT_FALSE(stopper.waitFor(0ms).has_value()) << "answered while the program's process was there";
     first.release();
     EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(m_logFile);
