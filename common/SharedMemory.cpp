@@ -30,9 +30,10 @@ constexpr DWORD kLockWaitMs = static_cast<DWORD>(platform::kObjectGuardWait.coun
 CSharedMemory::CSharedMemory(const std::string& blockName, DWORD size, OpenCallback callback, LogWriter log)
     : m_log(log) {
     Log(TRACE_DEBUG3, "%s: %s", "CSharedMemory ctor", blockName.c_str());
-    m_pLock = platform::NamedLock::open(SharedMemoryLockName(blockName));
+    std::string timedOutFile;
+    m_pLock = platform::NamedLock::open(SharedMemoryLockName(blockName), &timedOutFile);
     if (!m_pLock) {
-        Fail(platform::lastError());
+        Fail(platform::lastError(), std::move(timedOutFile));
         return;
     }
     LogNarrowed(SharedMemoryLockName(blockName), m_pLock->narrowedFrom());
@@ -43,15 +44,16 @@ CSharedMemory::CSharedMemory(const std::string& blockName, DWORD size, OpenCallb
 bool CSharedMemory::OpenBlock(const std::string& blockName, DWORD size) {
     const platform::NamedLockHold hold(*m_pLock, kLockWaitMs);
     if (!hold.held())
-        return Fail(platform::lastError());
+        return FailLock(blockName);
     // There is no block of no bytes to make.
     if (size == 0)
         return Fail(ERROR_INVALID_PARAMETER);
     // The header is there even in a block smaller than it.
-    auto block =
-        platform::NamedBlock::open(blockName, std::max<std::size_t>(size, shared_block::kHeaderSize));
+    std::string timedOutFile;
+    auto block = platform::NamedBlock::open(blockName, std::max<std::size_t>(size, shared_block::kHeaderSize),
+                                            &timedOutFile);
     if (!block)
-        return Fail(platform::lastError());
+        return Fail(platform::lastError(), std::move(timedOutFile));
     LogNarrowed(blockName, block->narrowedFrom());
     const std::span<BYTE> bytes = block->bytes();
     if (bytes.size() < shared_block::kHeaderSize)
@@ -73,10 +75,26 @@ void CSharedMemory::LogNarrowed(const std::string& objectName, mode_t narrowedFr
             static_cast<unsigned>(platform::kPrivateObjectMode));
 }
 
-BOOL CSharedMemory::Fail(DWORD code) {
+BOOL CSharedMemory::Fail(DWORD code, std::string timedOutFile) {
+    {
+        const std::lock_guard hold(m_timedOutFileMutex);
+        m_strTimedOutFile = std::move(timedOutFile);
+    }
     m_dwLastError = code;
     platform::setLastError(code);
     return FALSE;
+}
+
+BOOL CSharedMemory::FailLock(const std::string& blockName) {
+    const DWORD code = platform::lastError();
+    return Fail(code, code == platform::ERROR_TIMEOUT
+                          ? platform::NamedLock::filePath(SharedMemoryLockName(blockName))
+                          : std::string());
+}
+
+std::string CSharedMemory::GetTimedOutFile() const {
+    const std::lock_guard hold(m_timedOutFileMutex);
+    return m_strTimedOutFile;
 }
 
 DWORD CSharedMemory::FailWait(DWORD code) {
@@ -116,7 +134,7 @@ std::optional<CSharedMemory::OperationHold> CSharedMemory::LockForOperation() {
     }
     platform::NamedLockHold hold(*m_pLock, kLockWaitMs);
     if (!hold.held()) {
-        Fail(platform::lastError());
+        FailLock(m_strName);
         return std::nullopt;
     }
     return std::optional<OperationHold>(std::in_place, std::move(hold), m_lockHolder);

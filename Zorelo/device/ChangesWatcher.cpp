@@ -2,7 +2,7 @@
 
 #include "Zorelo/device/DeviceThreadPosts.h"
 #include "Zorelo/frames/RequestFrames.h"
-#include "Zorelo/shell/StopRequest.h"
+#include "Zorelo/shell/StopRequestCount.h"
 #include "common/LoggedPosts.h"
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
@@ -40,8 +40,11 @@ public:
         LookForStopRequest("while the program started");
         while (!m_control.stopRequested) {
             const DWORD result = m_memory.WaitForMultipleValuesChanges(kWatched, FALSE, kWatchSlice.count());
-            if (result == platform::WAIT_TIMEOUT)
+            if (result == platform::WAIT_TIMEOUT) {
+                if (m_countUnread)
+                    LookForStopRequest("once its count could be read");
                 continue;
+            }
             HandleWakeUp(result);
             if (result == platform::WAIT_FAILED) {
                 // A wait that fails at once would fail again at once: it pauses as a
@@ -181,12 +184,27 @@ private:
 
     // A request raised since the count was last looked at.
     void LookForStopRequest(const char* when) {
-        if (StopRequestCount(m_memory) != m_stopRequestsSeen)
-            OnStop(platform::formatString("%s: stop requested %s", kName, when));
+        const std::optional<DWORD> count = ReadStopRequestCount();
+        if (count && *count != m_stopRequestsSeen)
+            Stop(*count, platform::formatString("%s: stop requested %s", kName, when));
     }
 
     void OnStop(const std::string& line) {
-        m_stopRequestsSeen = StopRequestCount(m_memory);
+        if (const std::optional<DWORD> count = ReadStopRequestCount())
+            Stop(*count, line);
+    }
+
+    // A count that cannot be read decides nothing: it is read again after the next wait.
+    [[nodiscard]] std::optional<DWORD> ReadStopRequestCount() {
+        const std::optional<DWORD> count = StopRequestCount(m_memory);
+        m_countUnread = !count;
+        if (!count)
+            LogFormat(TRACE_WARNING, "%s: %s cannot be read", kName, kStopValue);
+        return count;
+    }
+
+    void Stop(DWORD count, const std::string& line) {
+        m_stopRequestsSeen = count;
         m_control.dialog.OnMenuExit();
         m_control.dialog.SetServiceStopEvent();
         LogMessage(line, TRACE_DEBUG1);
@@ -196,6 +214,7 @@ private:
     CSharedMemory m_memory;
     DWORD m_stopRequestsSeen = m_control.stopRequestsBeforeStart;
     DWORD m_settingsValid = kSettingsValidAbsent;
+    bool m_countUnread = false;
 };
 
 } // namespace

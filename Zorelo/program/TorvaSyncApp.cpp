@@ -9,6 +9,7 @@
 #include "Zorelo/registration/RegistrationBuffers.h"
 #include "Zorelo/shell/ConfigSyncReg.h"
 #include "Zorelo/shell/StopRequest.h"
+#include "Zorelo/shell/StopRequestCount.h"
 #include "Zorelo/shell/SyncSwitches.h"
 #include "common/SharedMemory.h"
 #include "common/StartWithoutLog.h"
@@ -38,6 +39,11 @@ namespace {
 constexpr const char* kCaller = "CTorvaSyncApp::InitInstance";
 constexpr const char* kSuiteKey = "Software\\Corvantis";
 constexpr const char* kPredecessorKey = "TorvaSync Settings";
+
+// The file a wait of the named objects ran out on, else their folder.
+std::string WhereObjectsFailed(const std::string& timedOutFile) {
+    return timedOutFile.empty() ? platform::syncObjectFolderPath() : timedOutFile;
+}
 
 } // namespace
 
@@ -119,7 +125,7 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
             (void)LogOnceLogged(
                 platform::formatString("%s: the instance was claimed without its turn", kCaller),
                 TRACE_WARNING);
-        // A store that could not be opened keeps its reason, which is told below.
+        // A store that could not be opened or read keeps its reason, which is told below.
         if (m_startStore->IsOpen())
             m_stopRequestsBeforeStart = StopRequestCount(*m_startStore);
         m_instance = acquireSyncInstance();
@@ -158,11 +164,12 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
     if (switches.stopRequest)
         return RequestStop();
     if (!m_instance && m_instance.error != 0) {
-        ReportUnusableObjects(IDS_UNUSABLE_OBJECT_FOLDER, m_instance.error);
+        ReportUnusableObjects(IDS_UNUSABLE_OBJECT_FOLDER, m_instance.error, platform::syncObjectFolderPath());
         return StartOutcome::Refused;
     }
-    if (!m_startStore->IsOpen()) {
-        ReportUnusableObjects(IDS_UNUSABLE_SHARED_MEMORY, m_startStore->GetLastError());
+    if (!m_stopRequestsBeforeStart) {
+        ReportUnusableObjects(IDS_UNUSABLE_SHARED_MEMORY, m_startStore->GetLastError(),
+                              WhereObjectsFailed(m_startStore->GetTimedOutFile()));
         return StartOutcome::Refused;
     }
     return StartMainDialog() ? StartOutcome::Run : StartOutcome::Failed;
@@ -247,8 +254,8 @@ std::string CTorvaSyncApp::UnusableObjectsText(UINT id, DWORD error, const std::
 
 // Without its named objects no program of the suite can meet another: the
 // user is told where they are and why they cannot be used.
-void CTorvaSyncApp::ReportUnusableObjects(UINT id, DWORD error) {
-    const std::string text = UnusableObjectsText(id, error, platform::syncObjectFolderPath());
+void CTorvaSyncApp::ReportUnusableObjects(UINT id, DWORD error, const std::string& where) {
+    const std::string text = UnusableObjectsText(id, error, where);
     LogFormat(TRACE_ERROR, "%s: %s", kCaller, text.c_str());
     platform::ui::messageBox(text, MB_ICONSTOP);
 }
@@ -288,9 +295,9 @@ void CTorvaSyncApp::LoadResources() {
 // to the error output, as no screen shows a box.
 StartOutcome CTorvaSyncApp::RequestStop() {
     StopRequest request(kSyncInstanceTurnWait);
-    if (const DWORD error = request.Send(); error != platform::ERROR_SUCCESS)
-        return RequestFailed(
-            UnusableObjectsText(IDS_STOP_REQUEST_NOT_SENT, error, platform::syncObjectFolderPath()));
+    if (const std::optional<StopRequestNotSent> notSent = request.Send())
+        return RequestFailed(UnusableObjectsText(IDS_STOP_REQUEST_NOT_SENT, notSent->error,
+                                                 WhereObjectsFailed(notSent->timedOutFile)));
     m_pUtils->WriteToLog("Service stop requested", true);
     // The program's end gets its own time, whatever the turn took.
     const StopRequestEnd end = request.AwaitEnd(kStopRequestExitWait);
@@ -314,8 +321,7 @@ StartOutcome CTorvaSyncApp::RequestStop() {
     case StopRequestEnd::Outcome::TurnNotHad:
         break;
     }
-    return RequestFailed(
-        UnusableObjectsText(IDS_STOP_REQUEST_TURN_NOT_HAD, end.error, syncInstanceTurnFilePath()));
+    return RequestFailed(UnusableObjectsText(IDS_STOP_REQUEST_TURN_NOT_HAD, end.error, end.file));
 }
 
 StartOutcome CTorvaSyncApp::RequestFailed(const std::string& text) {

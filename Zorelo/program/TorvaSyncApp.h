@@ -72,7 +72,7 @@ public:
     // Held from start-up on by the program that runs; nothing in a second one.
     [[nodiscard]] const SyncInstanceClaim& InstanceClaim() const { return m_instance; }
     // The stop requests raised before the instance was claimed; any beyond them end the program.
-    [[nodiscard]] DWORD StopRequestsBeforeStart() const { return m_stopRequestsBeforeStart; }
+    [[nodiscard]] DWORD StopRequestsBeforeStart() const { return m_stopRequestsBeforeStart.value_or(0); }
     // Zeroes the registration record and document buffers.
     void ZeroRegDocs(const char* caller);
 
@@ -86,7 +86,7 @@ private:
     [[nodiscard]] std::optional<std::string> ResourceModuleFile() const;
     [[nodiscard]] std::string Translation(UINT id) const;
     [[nodiscard]] std::string UnusableObjectsText(UINT id, DWORD error, const std::string& where) const;
-    void ReportUnusableObjects(UINT id, DWORD error);
+    void ReportUnusableObjects(UINT id, DWORD error, const std::string& where);
     void LogPlatformVersion();
     StartOutcome RequestStop();
     StartOutcome RequestFailed(const std::string& text);
@@ -95,7 +95,8 @@ private:
 
     std::vector<std::pair<std::string, int>> m_linesBeforeTheLog;
     std::optional<CSharedMemory> m_startStore;
-    DWORD m_stopRequestsBeforeStart = 0;
+    // Nothing where the store could not be opened or read.
+    std::optional<DWORD> m_stopRequestsBeforeStart;
     SyncInstanceClaim m_instance;
     std::unique_ptr<CUtilities> m_pUtils;
     platform::AutoResetEvent m_exitEvent;

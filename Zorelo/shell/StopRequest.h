@@ -8,15 +8,11 @@
 #include "records/SyncMemoryValues.h"
 
 #include <chrono>
+#include <optional>
+#include <string>
 
 // Longer than the program's own exit, which waits up to 5 s for its device thread.
 inline constexpr std::chrono::milliseconds kStopRequestExitWait{10000};
-
-// The requests raised so far; a program that starts takes this count in the
-// instance's turn, as it claims its instance, and ends for any request beyond it.
-[[nodiscard]] inline DWORD StopRequestCount(CSharedMemory& memory) {
-    return memory.GetDwordValue(kStopValue, 0);
-}
 
 struct StopRequestEnd {
     enum class Outcome {
@@ -28,7 +24,8 @@ struct StopRequestEnd {
         InstanceUnusable,
         // Claimed, but the file named no process that runs until the wait was over.
         ClaimantUnnamed,
-        // None was seen, but without the turn a start may still claim: error says why it was not had.
+        // None was seen, but without the turn a start may still claim: error says
+        // why it was not had, and file where.
         TurnNotHad,
     };
     Outcome outcome;
@@ -36,6 +33,14 @@ struct StopRequestEnd {
     // Ended, NotEnded: the errno of the pidfd that could not be had, the claim
     // asked in its place; 0 where the process itself was waited for.
     int processErrno = 0;
+    std::string file{};
+};
+
+// Why the request could not be raised: the store's error, and where a wait of
+// the store ran out, the file it waited for.
+struct StopRequestNotSent {
+    DWORD error;
+    std::string timedOutFile;
 };
 
 class StopRequest {
@@ -44,15 +49,24 @@ public:
     explicit StopRequest(std::chrono::milliseconds turnWait);
 
     // Asks whether a sync program runs, then adds "S" when it is missing and
-    // raises it, in the turn where it was had. ERROR_SUCCESS, or the store's error.
-    [[nodiscard]] DWORD Send();
+    // raises it, in the turn where it was had. Nothing once raised.
+    [[nodiscard]] std::optional<StopRequestNotSent> Send();
     // Once sent: waits up to the time-out for the program that ran to end.
-    // Without the turn, where none ran, it asks again for up to the time-out,
-    // as a start may still claim; one seen then gets the time-out to end.
+    // Without the turn, where none ran, it asks again within the time-out, as
+    // a start may still claim.
     [[nodiscard]] StopRequestEnd AwaitEnd(std::chrono::milliseconds wait);
 
 private:
+    // Once a program is seen claimed: it has counted the requests by then.
+    void Seen();
+    // What the last answer comes to once the time-out is over.
+    [[nodiscard]] StopRequestEnd TimedOut() const;
+
     SyncInstanceTurn m_turn;
     SyncInstanceAnswer m_program;
     bool m_askedInTurn = false;
+    bool m_programSeen = false;
+    // Sent without the turn while none was seen: a start then before its count
+    // may have counted this request, and gets one more once it is seen.
+    bool m_raiseOnceSeen = false;
 };

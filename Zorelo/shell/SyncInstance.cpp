@@ -53,10 +53,13 @@ std::optional<pid_t> readProcessId(int fd) {
 
 } // namespace
 
-SyncInstanceTurn::SyncInstanceTurn(std::chrono::milliseconds wait)
-    : m_lock(platform::NamedLock::open(kTurnName)) {
-    if (!m_lock)
+SyncInstanceTurn::SyncInstanceTurn(std::chrono::milliseconds wait) {
+    m_lock = platform::NamedLock::open(kTurnName, &m_file);
+    if (!m_lock) {
         m_error = platform::lastError();
+        if (m_file.empty())
+            m_file = platform::NamedLock::filePath(kTurnName);
+    }
     (void)take(wait);
 }
 
@@ -64,21 +67,18 @@ bool SyncInstanceTurn::take(std::chrono::milliseconds wait) {
     if (held() || !m_lock)
         return held();
     platform::NamedLockHold hold(*m_lock, static_cast<DWORD>(wait.count()));
-    if (hold.held())
+    if (hold.held()) {
         m_hold.emplace(std::move(hold));
-    else
-        m_error =
-            hold.result() == platform::WAIT_TIMEOUT ? DWORD{platform::WAIT_TIMEOUT} : platform::lastError();
-    return held();
+        return true;
+    }
+    m_error = platform::lastError();
+    m_file = platform::NamedLock::filePath(kTurnName);
+    return false;
 }
 
 std::string syncInstanceFilePath() {
     return platform::joinPath(platform::syncObjectFolderPath(),
                               platform::syncObjectFileName(kInstanceKind, kInstanceName));
-}
-
-std::string syncInstanceTurnFilePath() {
-    return platform::NamedLock::filePath(kTurnName);
 }
 
 // Opened close-on-exec, so the programs the sync program starts never hold it.
@@ -121,7 +121,7 @@ SyncInstanceAnswer askSyncInstance() {
     int openErrno = 0;
     if (*pid != 0) {
         process = platform::process::openProcess(*pid);
-        openErrno = errno;
+        openErrno = process ? 0 : errno;
     }
     // Still claimed once the process is held: the id named the claimant, not a newcomer that got it later.
     const std::optional<bool> stillClaimed = platform::wholeFileLockedElsewhere(file.get());
@@ -129,26 +129,52 @@ SyncInstanceAnswer askSyncInstance() {
         return unknown();
     if (!*stillClaimed)
         return {};
-    if (*pid == 0 || (!process && openErrno == ESRCH))
+    if (*pid == 0 || openErrno == ESRCH)
         return {.state = SyncInstanceState::Claiming};
-    if (!process)
-        return {.state = SyncInstanceState::Runs, .claim = std::move(file), .processErrno = openErrno};
-    return {.state = SyncInstanceState::Runs, .process = std::move(process)};
+    return {.state = SyncInstanceState::Runs,
+            .claim = std::move(file),
+            .pid = *pid,
+            .process = std::move(process),
+            .processErrno = openErrno};
 }
 
-SyncInstanceEnd waitForSyncInstanceEnd(const SyncInstanceAnswer& running, std::chrono::milliseconds timeout) {
-    if (running.process)
-        return platform::process::waitForProcessEnd(running.process, timeout) ? SyncInstanceEnd::Ended
-                                                                              : SyncInstanceEnd::Runs;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+namespace {
+
+// Whether the held process ended, looking up to the pause for it; without one, after the pause.
+bool processEndedWithin(const platform::UniqueFd& process, std::chrono::milliseconds pause) {
+    if (process)
+        return platform::process::waitForProcessEnd(process, pause);
+    std::this_thread::sleep_for(pause);
+    return false;
+}
+
+} // namespace
+
+SyncInstanceEnd waitForSyncInstanceEnd(const SyncInstanceAnswer& running,
+                                       std::chrono::steady_clock::time_point deadline) {
+    // A claimant may not have written its id yet, and the id then named may be
+    // a stranger's that got the id of the program before: the claim tells.
+    bool processEnded = false;
     for (;;) {
         const std::optional<bool> claimed = platform::wholeFileLockedElsewhere(running.claim.get());
         if (!claimed)
             return SyncInstanceEnd::Unknown;
-        if (!*claimed)
-            return SyncInstanceEnd::Ended;
+        const std::optional<pid_t> named = readProcessId(running.claim.get());
+        if (!named)
+            return SyncInstanceEnd::Unknown;
+        if (!*claimed) {
+            // Its claim goes before its process: the process held is waited for too.
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (!running.process || processEnded || *named != running.pid ||
+                platform::process::waitForProcessEnd(running.process, left))
+                return SyncInstanceEnd::Ended;
+            return SyncInstanceEnd::Runs;
+        }
+        if (*named != running.pid || processEnded)
+            return SyncInstanceEnd::AskAgain;
         if (std::chrono::steady_clock::now() >= deadline)
             return SyncInstanceEnd::Runs;
-        std::this_thread::sleep_for(kClaimAskPause);
+        processEnded = processEndedWithin(running.process, kClaimAskPause);
     }
 }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 class SyncInstanceLock {
 public:
@@ -46,8 +47,10 @@ public:
     explicit SyncInstanceTurn(std::chrono::milliseconds wait);
 
     [[nodiscard]] bool held() const { return m_hold.has_value(); }
-    // Why it is not held: WAIT_TIMEOUT while another keeps it, else the system's error.
+    // Why it is not held: ERROR_TIMEOUT while another keeps it or its guard, else the system's error.
     [[nodiscard]] DWORD error() const { return m_error; }
+    // The file it could not be had at: the one a wait ran out on, else the turn's own.
+    [[nodiscard]] const std::string& file() const { return m_file; }
     // Where it is not held, waits up to the time-out for it once more; whether it is held.
     bool take(std::chrono::milliseconds wait);
     void release() { m_hold.reset(); }
@@ -56,6 +59,7 @@ private:
     std::unique_ptr<platform::NamedLock> m_lock;
     std::optional<platform::NamedLockHold> m_hold;
     DWORD m_error = 0;
+    std::string m_file;
 };
 
 // Claims the instance and writes this process's id into its file.
@@ -72,11 +76,12 @@ enum class SyncInstanceState {
 
 struct SyncInstanceAnswer {
     SyncInstanceState state = SyncInstanceState::NoneRuns;
-    // Runs: a pidfd of the running program's process, taken while it held its claim.
-    platform::UniqueFd process{};
-    // Runs without a pidfd: the instance file, whose claim is asked until it goes,
-    // and the errno of the pidfd that could not be had.
+    // Runs: the instance file, whose claim is asked while the program is waited
+    // for, and the process id the file named while it was claimed.
     platform::UniqueFd claim{};
+    pid_t pid = 0;
+    // Runs: a pidfd of that process, or where none could be had, the errno why.
+    platform::UniqueFd process{};
     int processErrno = 0;
     // Unknown: the system's reason.
     DWORD error = 0;
@@ -85,14 +90,19 @@ struct SyncInstanceAnswer {
 // Whether a sync program holds its instance; asked without taking anything.
 [[nodiscard]] SyncInstanceAnswer askSyncInstance();
 
-enum class SyncInstanceEnd { Ended, Runs, Unknown };
-// Waits up to the time-out for the program of a Runs answer to end: for its
-// process, or where there is no pidfd for its claim to go. Unknown sets the
-// last error.
+enum class SyncInstanceEnd {
+    Ended,
+    Runs,
+    // The claim stays, but the file names another process than the one held, or
+    // the one held ended: it was not the claimant's, which is asked for again.
+    AskAgain,
+    Unknown,
+};
+// Waits up to the deadline for the program of a Runs answer to end: its claim
+// gone, and where the process held is the one the file names, that process
+// ended. Unknown sets the last error.
 [[nodiscard]] SyncInstanceEnd waitForSyncInstanceEnd(const SyncInstanceAnswer& running,
-                                                     std::chrono::milliseconds timeout);
+                                                     std::chrono::steady_clock::time_point deadline);
 
 // Where the instance file is or would be, to name it when it cannot be used.
 [[nodiscard]] std::string syncInstanceFilePath();
-// The same for the file of the instance's turn.
-[[nodiscard]] std::string syncInstanceTurnFilePath();

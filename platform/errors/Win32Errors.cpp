@@ -30,6 +30,9 @@ constexpr ErrnoMapping kErrnoMappings[] = {
     {EWOULDBLOCK, ERROR_SHARING_VIOLATION},
     {EDEADLK, ERROR_LOCK_VIOLATION},
     {ENOTSUP, ERROR_NOT_SUPPORTED},
+    {ENOSYS, ERROR_NOT_SUPPORTED},
+    // A process that is gone: its id names none (any more).
+    {ESRCH, ERROR_PROCESS_ABORTED},
     {EEXIST, ERROR_ALREADY_EXISTS},
     {EINVAL, ERROR_INVALID_PARAMETER},
     {EPIPE, ERROR_BROKEN_PIPE},
@@ -99,6 +102,7 @@ constexpr ErrorMessage kErrorMessages[] = {
     {ERROR_OPERATION_ABORTED, "The I/O operation has been aborted because of either a thread exit or an "
                               "application request."},
     {ERROR_IO_PENDING, "Overlapped I/O operation is in progress."},
+    {ERROR_PROCESS_ABORTED, "The process terminated unexpectedly."},
     {ERROR_BADDB, "The configuration registry database is corrupt."},
     {ERROR_BADKEY, "The configuration registry key is invalid."},
     {ERROR_CANTOPEN, "The configuration registry key could not be opened."},

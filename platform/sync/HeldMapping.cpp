@@ -1,6 +1,7 @@
 #include "platform/sync/HeldMapping.h"
 
 #include "platform/errors/Win32Errors.h"
+#include "platform/fs/PathPolicy.h"
 #include "platform/sync/SyncFolder.h"
 
 #include <cstring>
@@ -50,18 +51,30 @@ std::optional<std::size_t> sizeToMap(int fd, bool created, std::size_t askedSize
     return askedSize;
 }
 
+// Names the file a wait that ran out waited for.
+void noteTimedOut(std::string* timedOutFile, const std::string& folder, std::string_view kind,
+                  std::string_view name) {
+    if (timedOutFile && lastError() == ERROR_TIMEOUT)
+        *timedOutFile = joinPath(folder, syncObjectFileName(kind, name));
+}
+
 } // namespace
 
 std::optional<HeldMapping> HeldMapping::open(const HeldFileKinds& kinds, std::string_view name,
-                                             std::size_t size, Initialiser initialise) {
+                                             std::size_t size, Initialiser initialise,
+                                             std::string* timedOutFile) {
     const auto folder = syncObjectFolder();
     if (!folder)
         return std::nullopt;
     const WaitClock::time_point deadline = WaitClock::now() + kObjectGuardWait;
     // Openers take turns, so two of them can never both find themselves first.
     const UniqueFd guard = openSyncObjectFile(*folder, kinds.guard, name);
-    if (!guard || !lockFileBefore(guard.get(), LOCK_EX, deadline))
+    if (!guard)
         return std::nullopt;
+    if (!lockFileBefore(guard.get(), LOCK_EX, deadline)) {
+        noteTimedOut(timedOutFile, *folder, kinds.guard, name);
+        return std::nullopt;
+    }
     mode_t narrowedFrom = 0;
     UniqueFd fd = openSyncObjectFile(*folder, kinds.object, name, &narrowedFrom);
     if (!fd)
@@ -76,8 +89,10 @@ std::optional<HeldMapping> HeldMapping::open(const HeldFileKinds& kinds, std::st
         return std::nullopt;
     // Only openers under the guard ever take the file exclusively, so the
     // change from exclusive to shared cannot let anyone slip in between.
-    if (!lockFileBefore(fd.get(), LOCK_SH, deadline))
+    if (!lockFileBefore(fd.get(), LOCK_SH, deadline)) {
+        noteTimedOut(timedOutFile, *folder, kinds.object, name);
         return std::nullopt;
+    }
 
     void* view = mmap(nullptr, *mappedSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
     if (view == MAP_FAILED) {

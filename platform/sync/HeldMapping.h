@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -37,8 +38,10 @@ public:
     // Opens the object, making it with `size` zero bytes (and the initialiser)
     // when no process holds it; an existing object keeps its size. Nothing,
     // with the last error set, on failure; a new object of size 0 is refused (87).
+    // Where a wait ran out (ERROR_TIMEOUT), timedOutFile gets the file it waited for.
     [[nodiscard]] static std::optional<HeldMapping> open(const HeldFileKinds& kinds, std::string_view name,
-                                                         std::size_t size, Initialiser initialise = nullptr);
+                                                         std::size_t size, Initialiser initialise = nullptr,
+                                                         std::string* timedOutFile = nullptr);
 
     // True while some process holds the object; looks without making or
     // holding anything. False, with the last error set, when it cannot tell.

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -15,8 +16,9 @@ class NamedBlock {
 public:
     // Opens the block, making it with `size` zero bytes when nobody holds it;
     // later openers get the existing size whatever they ask. Nothing, with the
-    // last error set, on failure.
-    [[nodiscard]] static std::optional<NamedBlock> open(std::string_view name, std::size_t size);
+    // last error set, on failure; where a wait ran out, timedOutFile gets the file waited for.
+    [[nodiscard]] static std::optional<NamedBlock> open(std::string_view name, std::size_t size,
+                                                        std::string* timedOutFile = nullptr);
 
     [[nodiscard]] std::span<BYTE> bytes() const { return m_mapping.bytes(); }
     [[nodiscard]] bool created() const { return m_mapping.created(); }

@@ -41,8 +41,9 @@ int lockMutex(pthread_mutex_t* mutex, const WaitDeadline& deadline) {
 
 } // namespace
 
-std::unique_ptr<NamedLock> NamedLock::open(std::string_view name) {
-    auto mapping = HeldMapping::open(kLockFiles, name, sizeof(pthread_mutex_t), initialiseMutex);
+std::unique_ptr<NamedLock> NamedLock::open(std::string_view name, std::string* timedOutFile) {
+    auto mapping =
+        HeldMapping::open(kLockFiles, name, sizeof(pthread_mutex_t), initialiseMutex, timedOutFile);
     if (!mapping)
         return nullptr;
     if (mapping->bytes().size() < sizeof(pthread_mutex_t)) {

@@ -20,8 +20,10 @@ namespace platform {
 
 class NamedLock {
 public:
-    // Nothing, with the last error set, when the lock's file cannot be had.
-    [[nodiscard]] static std::unique_ptr<NamedLock> open(std::string_view name);
+    // Nothing, with the last error set, when the lock's file cannot be had;
+    // where a wait for it ran out, timedOutFile gets the file waited for.
+    [[nodiscard]] static std::unique_ptr<NamedLock> open(std::string_view name,
+                                                         std::string* timedOutFile = nullptr);
     // Where the lock's file is or would be, to name it when it cannot be had.
     [[nodiscard]] static std::string filePath(std::string_view name);
 
@@ -52,7 +54,7 @@ private:
 // whoever made it, so one thread's release can never end another's hold.
 class NamedLockHold {
 public:
-    explicit NamedLockHold(NamedLock& lock, DWORD timeoutMs = INFINITE);
+    explicit NamedLockHold(NamedLock& lock, DWORD timeoutMs);
     ~NamedLockHold();
     NamedLockHold(NamedLockHold&& other) noexcept;
     NamedLockHold& operator=(NamedLockHold&&) = delete;

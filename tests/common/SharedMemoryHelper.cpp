@@ -35,7 +35,7 @@ int holdLock(const std::string& block) {
     auto lock = platform::NamedLock::open(SharedMemoryLockName(block));
     if (!lock)
         return 1;
-    const platform::NamedLockHold hold(*lock);
+    const platform::NamedLockHold hold(*lock, platform::INFINITE);
     report("locked");
     return holdUntilInputCloses();
 }

@@ -6,9 +6,9 @@
 namespace {
 
 TEST(Win32Errors, MapErrnoToTheNumbersCallersBranchOn) {
-    const std::pair<int, DWORD> cases[] = {{ENOENT, 2},         {EACCES, 5},        {EEXIST, 183},
-                                           {ECONNRESET, 10054}, {ETIMEDOUT, 10060}, {ELOOP, 1921},
-                                           {EFBIG, 223},        {EPROTO, 31}};
+    const std::pair<int, DWORD> cases[] = {
+        {ENOENT, 2},   {EACCES, 5},  {EEXIST, 183}, {ECONNRESET, 10054}, {ETIMEDOUT, 10060},
+        {ELOOP, 1921}, {EFBIG, 223}, {EPROTO, 31},  {ENOSYS, 50},        {ESRCH, 1067}};
     for (auto [err, code] : cases)
         EXPECT_EQ(platform::errorFromErrno(err), code) << err;
 }

@@ -52,7 +52,8 @@ std::optional<pid_t> FindSyncProgram(DWORD publishedPid, std::FILE* out) {
 void EndSyncProgram(pid_t pid, std::chrono::milliseconds exitWait) {
     if (platform::process::waitForProcessEnd(pid, exitWait))
         return;
-    // Checked once more through a pidfd: owner and executable, so a recycled id is never hit.
+    // Its owner and executable are checked again, the process held by a pidfd or,
+    // without one, told by its start time, so a recycled id is never hit.
     (void)platform::process::terminateProcess(pid, kSyncProgramName, SIGKILL);
 }
 

@@ -12,11 +12,13 @@
 
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
 using sync_program_testing::SyncProgramTest;
 using testing::HasSubstr;
+using testing::Not;
 using testing_support::ChildProcess;
 using testing_support::kPatience;
 using testing_support::readFile;
@@ -54,7 +56,7 @@ TEST_F(ObjectGuardTest, AStoppedPeerInTheStoresGuardIsToldByAStopRequestAndByASt
     const std::string said = stopper.remainingOutput();
     EXPECT_THAT(said, HasSubstr("The stop request could not be sent: the memory that the programs of the "
                                 "suite share cannot be opened."));
-    EXPECT_THAT(said, HasSubstr(m_folder));
+    EXPECT_THAT(said, HasSubstr(m_folder + "/lock-guard.SyncMemory_Sync"));
     EXPECT_THAT(said, HasSubstr(kTimedOut));
 
     ChildProcess program(ZORELO_PROGRAM, {});
@@ -62,13 +64,13 @@ TEST_F(ObjectGuardTest, AStoppedPeerInTheStoresGuardIsToldByAStopRequestAndByASt
     const std::string logged = readFile(m_logFile);
     EXPECT_THAT(logged, HasSubstr("Message box: The sync program cannot run: the memory that the programs of "
                                   "the suite share cannot be opened."));
-    EXPECT_THAT(logged, HasSubstr(m_folder));
+    EXPECT_THAT(logged, HasSubstr(m_folder + "/lock-guard.SyncMemory_Sync"));
     EXPECT_THAT(logged, HasSubstr(kTimedOut));
 }
 
 // The instance's turn is only an order among starts and requests: without
 // its guard a start claims its instance all the same and runs, and a stop
-// request still answers, and the program ends for it.
+// request that finds it claimed raises, sees it end and says nothing.
 TEST_F(ObjectGuardTest, AStoppedPeerInTheTurnsGuardKeepsNeitherAStartNorAStopRequest) {
     configure(1);
     holdGuard("lock-guard.TorvaSyncInstance_Turn");
@@ -77,11 +79,54 @@ TEST_F(ObjectGuardTest, AStoppedPeerInTheTurnsGuardKeepsNeitherAStartNorAStopReq
     ASSERT_TRUE(logShows("further timer reporting disabled")) << readFile(m_logFile);
     EXPECT_THAT(readFile(m_logFile), HasSubstr("the instance was claimed without its turn"));
 
-    // What the request answers once it went on without its turn is its own affair; here it answers.
-    ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
-    EXPECT_TRUE(stopper.waitFor(kPatience).has_value()) << readFile(m_logFile);
+    ChildProcess stopper(ZORELO_PROGRAM, {"/t"}, testing_support::ErrorOutput::WithOutput);
+    const std::string said = stopper.remainingOutput();
+    EXPECT_EQ(stopper.waitFor(kPatience), 0) << said << readFile(m_logFile);
+    EXPECT_EQ(said, "");
     EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
     EXPECT_THAT(readFile(m_logFile), HasSubstr("Service stop requested"));
+}
+
+// With no program running, a request that could not have the turn for its
+// guard says so, with the guard's file and the reason.
+TEST_F(ObjectGuardTest, AStoppedPeerInTheTurnsGuardIsNamedByAStopRequestThatCannotTell) {
+    configure(1);
+    holdGuard("lock-guard.TorvaSyncInstance_Turn");
+
+    ChildProcess stopper(ZORELO_PROGRAM, {"/t"}, testing_support::ErrorOutput::WithOutput);
+    const std::string said = stopper.remainingOutput();
+    EXPECT_EQ(stopper.waitFor(kPatience), 1) << said;
+    EXPECT_THAT(said, HasSubstr("The stop request cannot tell whether the sync program runs"));
+    EXPECT_THAT(said, HasSubstr(m_folder + "/lock-guard.TorvaSyncInstance_Turn"));
+    EXPECT_THAT(said, HasSubstr(kTimedOut));
+}
+
+// A peer stopped inside the store's lock while the program runs keeps its
+// watcher from reading the requests' count: that decides nothing, and the
+// next real request still ends the program. The watcher's wait fails at once
+// (a FIFO in the stop event's place), so it reads the count at every turn,
+// and a request raised before the start makes a count that cannot be read
+// differ from the one the program took.
+TEST_F(ObjectGuardTest, AStoppedPeerInTheStoresLockStopsNoProgramThatNoRequestStops) {
+    configure(1);
+    ASSERT_EQ(mkfifo((m_folder + "/event.S_Event").c_str(), 0600), 0);
+    ChildProcess before(ZORELO_PROGRAM, {"/t"});
+    ASSERT_EQ(before.waitFor(kPatience), 0) << readFile(m_logFile);
+    ChildProcess program(ZORELO_PROGRAM, {});
+    ASSERT_TRUE(logShows("ChangesWatcher: waitMult<*** FAILED ***>")) << readFile(m_logFile);
+
+    ChildProcess peer(testing_support::helperProgram("shared_memory_helper"), {"hold-lock", "SyncMemory"});
+    ASSERT_EQ(peer.readLine(), "locked");
+    ASSERT_TRUE(logShows("ChangesWatcher: S cannot be read")) << readFile(m_logFile);
+    peer.closeInput();
+    ASSERT_EQ(peer.waitFor(kPatience), 0);
+    EXPECT_THAT(readFile(m_logFile), Not(HasSubstr("ChangesWatcher: stop requested")));
+
+    ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
+    EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
+    const std::string logged = readFile(m_logFile);
+    EXPECT_LT(logged.find("Service stop requested"), logged.find("ChangesWatcher: stop requested")) << logged;
 }
 
 } // namespace

@@ -757,6 +757,8 @@ TEST_P(StopRequestAtAMoment, ReturnsOnceTheProcessIsGoneSoAStartRightAfterRuns) 
     ASSERT_TRUE(logShows(m_logFile, GetParam().logged)) << readFile(m_logFile);
     testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
     ASSERT_TRUE(first.isHeld()) << readFile(m_logFile);
+    // The request raised and waits: the program ended for it and is held as it goes.
+    ASSERT_TRUE(logShows(m_logFile, "Service stop requested")) << readFile(m_logFile);
     EXPECT_FALSE(stopper.waitFor(0ms).has_value()) << "answered while the program's process was there";
     first.release();
     EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(m_logFile);
@@ -798,8 +800,9 @@ struct ClaimStep {
     const char* name;
     // The call on the instance file that the start is held at.
     const char* call;
-    // What an earlier program left in the file, if there is one.
-    std::optional<std::string> (*leftInTheFile)();
+    // What an earlier program left in the file, if there is one; a process that
+    // got the id the file names is started in the stranger's place.
+    std::optional<std::string> (*leftInTheFile)(std::optional<testing_support::ChildProcess>& stranger);
 };
 
 void PrintTo(const ClaimStep& step, std::ostream* out) {
@@ -811,7 +814,8 @@ class StopRequestWithoutTheTurn : public FilteredProgramTest,
 
 TEST_P(StopRequestWithoutTheTurn, IsNotAnsweredBeforeTheStartIsGone) {
     configure(1);
-    if (const std::optional<std::string> left = GetParam().leftInTheFile()) {
+    std::optional<testing_support::ChildProcess> stranger;
+    if (const std::optional<std::string> left = GetParam().leftInTheFile(stranger)) {
         (void)makeObjectFolder();
         testing_support::writeFile(instanceFile(), *left);
     }
@@ -824,18 +828,29 @@ TEST_P(StopRequestWithoutTheTurn, IsNotAnsweredBeforeTheStartIsGone) {
     EXPECT_TRUE(isGone(program.pid())) << "the program was still there";
     EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
     EXPECT_THAT(readFile(m_logFile), HasSubstr("Shutting down"));
+    if (stranger) {
+        EXPECT_FALSE(isGone(stranger->pid())) << "the request waited for the stranger instead";
+    }
 }
+
+using Stranger = std::optional<testing_support::ChildProcess>;
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, StopRequestWithoutTheTurn,
-    testing::Values(ClaimStep{"BeforeItsClaim", "openat", [] { return std::optional<std::string>(); }},
+    testing::Values(ClaimStep{"BeforeItsClaim", "openat",
+                              [](Stranger&) { return std::optional<std::string>(); }},
                     ClaimStep{"BeforeItWritesANewFile", "ftruncate",
-                              [] { return std::optional<std::string>(); }},
+                              [](Stranger&) { return std::optional<std::string>(); }},
                     ClaimStep{"BeforeItWritesOverAnEndedProgramsId", "ftruncate",
-                              [] {
+                              [](Stranger&) {
                                   testing_support::ChildProcess ended("/bin/true", {});
                                   (void)ended.wait();
                                   return std::optional<std::string>(std::to_string(ended.pid()));
+                              }},
+                    ClaimStep{"BeforeItWritesOverAnIdAStrangerGotSince", "ftruncate",
+                              [](Stranger& stranger) {
+                                  stranger.emplace("/bin/sleep", std::vector<std::string>{"600"});
+                                  return std::optional<std::string>(std::to_string(stranger->pid()));
                               }}),
     [](const testing::TestParamInfo<ClaimStep>& info) { return info.param.name; });
 
@@ -868,7 +883,7 @@ TEST_F(FilteredProgramTest, AStopRequestStoppedInItsTurnLeavesTheNextOneUnableTo
                 HasSubstr("The stop request cannot tell whether the sync program runs: the turn in which a "
                           "sync program starts could not be had, so a start may still be under way."));
     EXPECT_THAT(said, HasSubstr(m_root.file("run/corvantis/lock.TorvaSyncInstance_Turn")));
-    EXPECT_THAT(said, HasSubstr("The wait operation timed out."));
+    EXPECT_THAT(said, HasSubstr("This operation returned because the timeout period expired."));
     first.release();
     EXPECT_EQ(first.waitFor(kPatience), 0) << readFile(m_logFile);
 }

@@ -134,6 +134,53 @@ INSTANTIATE_TEST_SUITE_P(Files, AClaimWithoutItsId,
                                                        }}),
                          [](const testing::TestParamInfo<ClaimantsFile>& info) { return info.param.name; });
 
+// A claimant that has not written its id yet, while the file names a stranger
+// that got the id of the program before: the stranger is not the program to
+// wait for, once the file names another process or the stranger ends.
+struct StrangerNamed {
+    const char* name;
+    void (*meanwhile)(const std::string& file, pid_t claimant, testing_support::ChildProcess& stranger);
+};
+
+class AStrangerNamedByAClaimedFile : public SyncInstanceTest,
+                                     public testing::WithParamInterface<StrangerNamed> {};
+
+TEST_P(AStrangerNamedByAClaimedFile, IsAskedForAgain) {
+    ASSERT_TRUE(platform::syncObjectFolder());
+    const std::string file = runtime.objectFolder() + "/instance.TorvaSync";
+    testing_support::ChildProcess stranger("/bin/sleep", {"600"});
+    testing_support::writeFile(file, std::to_string(stranger.pid()));
+    platform::UniqueFd claim;
+    const pid_t claimant = forkClaimant([&] {
+        claim = platform::UniqueFd(::open(file.c_str(), O_RDWR | O_CLOEXEC));
+        return platform::tryLockWholeFile(claim.get()) == platform::FileLockTry::Taken;
+    });
+    ASSERT_GT(claimant, 0);
+    const SyncInstanceAnswer running = askSyncInstance();
+    ASSERT_EQ(running.state, SyncInstanceState::Runs);
+    EXPECT_EQ(running.pid, stranger.pid());
+
+    GetParam().meanwhile(file, claimant, stranger);
+    EXPECT_EQ(waitForSyncInstanceEnd(running, std::chrono::steady_clock::now() + testing_support::kPatience),
+              SyncInstanceEnd::AskAgain);
+    ASSERT_EQ(kill(claimant, SIGKILL), 0);
+    ASSERT_EQ(waitpid(claimant, nullptr, 0), claimant);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meanwhile, AStrangerNamedByAClaimedFile,
+    testing::Values(StrangerNamed{"TheClaimantWritesItsId",
+                                  [](const std::string& file, pid_t claimant,
+                                     testing_support::ChildProcess&) {
+                                      testing_support::writeFile(file, std::to_string(claimant));
+                                  }},
+                    StrangerNamed{"TheStrangerEnds",
+                                  [](const std::string&, pid_t, testing_support::ChildProcess& stranger) {
+                                      stranger.kill();
+                                      (void)stranger.wait();
+                                  }}),
+    [](const testing::TestParamInfo<StrangerNamed>& info) { return info.param.name; });
+
 TEST_F(SyncInstanceTest, AFolderThatOthersMayEnterIsRefused) {
     ASSERT_TRUE(acquireSyncInstance()); // makes the folder
     ASSERT_EQ(chmod(runtime.objectFolder().c_str(), 0755), 0);

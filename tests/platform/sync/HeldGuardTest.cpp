@@ -27,16 +27,19 @@ struct Opening {
     bool had = false;
     DWORD error = 0;
     std::chrono::steady_clock::duration took{};
+    // Where the opener's wait ran out, for an opener that tells it.
+    std::string timedOutFile;
 };
 
-using Opener = bool (*)();
+using Opener = bool (*)(std::string* timedOutFile);
 
 std::future<Opening> openAside(Opener open) {
     return std::async(std::launch::async, [open] {
         const auto start = std::chrono::steady_clock::now();
         platform::setLastError(0);
-        const bool had = open();
-        return Opening{had, platform::lastError(), std::chrono::steady_clock::now() - start};
+        std::string timedOutFile;
+        const bool had = open(&timedOutFile);
+        return Opening{had, platform::lastError(), std::chrono::steady_clock::now() - start, timedOutFile};
     });
 }
 
@@ -55,6 +58,8 @@ struct HeldFile {
     // The file of the object folder that a stopped program holds.
     const char* file;
     Opener open;
+    // Whether the opener tells which file its wait ran out on.
+    bool tellsTheFile;
 };
 
 // Every opening of a named object takes turns at its guard, and the shared
@@ -64,13 +69,20 @@ struct HeldFile {
 TEST(HeldObjectGuard, AHolderThatNeverLetsGoFailsEachOpeningAfterTheGuardsWait) {
     testing_support::RuntimeFolder runtime;
     const HeldFile held[] = {
-        {"a block", "block-guard.Held", [] { return platform::NamedBlock::open("Held", 16).has_value(); }},
-        {"a lock", "lock-guard.Held", [] { return platform::NamedLock::open("Held") != nullptr; }},
-        {"an event", "event-guard.Held", [] { return platform::NamedEvent::open("Held").has_value(); }},
+        {"a block", "block-guard.Held",
+         [](std::string* timedOut) { return platform::NamedBlock::open("Held", 16, timedOut).has_value(); },
+         true},
+        {"a lock", "lock-guard.Held",
+         [](std::string* timedOut) { return platform::NamedLock::open("Held", timedOut) != nullptr; }, true},
+        {"an event", "event-guard.Held",
+         [](std::string*) { return platform::NamedEvent::open("Held").has_value(); }, false},
         {"the look-up of an event", "event-guard.LookedUp",
-         [] { return platform::NamedEvent::exists("LookedUp"); }},
+         [](std::string*) { return platform::NamedEvent::exists("LookedUp"); }, false},
         {"a block's own file", "block.HeldAlone",
-         [] { return platform::NamedBlock::open("HeldAlone", 16).has_value(); }},
+         [](std::string* timedOut) {
+             return platform::NamedBlock::open("HeldAlone", 16, timedOut).has_value();
+         },
+         true},
     };
     std::vector<std::unique_ptr<ChildProcess>> holders;
     std::vector<std::future<Opening>> openings;
@@ -88,6 +100,9 @@ TEST(HeldObjectGuard, AHolderThatNeverLetsGoFailsEachOpeningAfterTheGuardsWait) 
         EXPECT_FALSE(opening.had) << held[i].what;
         EXPECT_EQ(opening.error, platform::ERROR_TIMEOUT) << held[i].what;
         EXPECT_GE(opening.took, kObjectGuardWait) << held[i].what;
+        if (held[i].tellsTheFile) {
+            EXPECT_EQ(opening.timedOutFile, runtime.objectFolder() + "/" + held[i].file) << held[i].what;
+        }
     }
     // Lets go of whatever still waits.
     holders.clear();
@@ -97,7 +112,8 @@ TEST(HeldObjectGuard, AHolderThatNeverLetsGoFailsEachOpeningAfterTheGuardsWait) 
 TEST(HeldObjectGuard, AGuardLetGoWhileAnOpenerWaitsIsTakenAtOnce) {
     testing_support::RuntimeFolder runtime;
     std::unique_ptr<ChildProcess> holder = holdObjectFile("lock-guard.LetGo");
-    std::future<Opening> opening = openAside([] { return platform::NamedLock::open("LetGo") != nullptr; });
+    std::future<Opening> opening = openAside(
+        [](std::string* timedOut) { return platform::NamedLock::open("LetGo", timedOut) != nullptr; });
     EXPECT_EQ(opening.wait_for(200ms), std::future_status::timeout);
     holder->closeInput();
     EXPECT_EQ(holder->wait(), 0);

@@ -30,7 +30,7 @@ TEST_F(NamedLockTest, TwoObjectsOfOneProcessExcludeEachOther) {
     auto other = NamedLock::open("Block_Sync");
     ASSERT_TRUE(other);
     {
-        const NamedLockHold hold(*lock);
+        const NamedLockHold hold(*lock, platform::INFINITE);
         ASSERT_TRUE(hold.held());
         const NamedLockHold refused(*other, kShortWait);
         EXPECT_EQ(refused.result(), WAIT_TIMEOUT);
@@ -44,7 +44,7 @@ TEST_F(NamedLockTest, ThreadsSharingOneObjectTakeTurnsAndEachReleasesOnlyItsOwnH
     ASSERT_TRUE(lock);
     auto other = NamedLock::open("Block_Sync");
     std::optional<NamedLockHold> first;
-    first.emplace(*lock);
+    first.emplace(*lock, platform::INFINITE);
     ASSERT_TRUE(first->held());
 
     auto second = std::async(std::launch::async, [&] {
@@ -57,7 +57,7 @@ TEST_F(NamedLockTest, ThreadsSharingOneObjectTakeTurnsAndEachReleasesOnlyItsOwnH
 
     std::atomic<bool> taken{false};
     std::thread waiter([&] {
-        const NamedLockHold hold(*lock);
+        const NamedLockHold hold(*lock, platform::INFINITE);
         taken = hold.held();
     });
     first.reset();
@@ -76,7 +76,8 @@ TEST_F(NamedLockTest, AWaitWithoutLimitEndsWhenTheHolderLetsGo) {
     ASSERT_TRUE(lock);
     auto holder = startSyncHelper({"lock", "Block_Sync"});
     ASSERT_EQ(holder->readLine(), "locked");
-    auto waiting = std::async(std::launch::async, [&] { return NamedLockHold(*lock).result(); });
+    auto waiting =
+        std::async(std::launch::async, [&] { return NamedLockHold(*lock, platform::INFINITE).result(); });
     EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(kShortWait)), std::future_status::timeout);
     holder->closeInput();
     EXPECT_EQ(waiting.get(), WAIT_OBJECT_0);

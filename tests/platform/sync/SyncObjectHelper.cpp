@@ -44,7 +44,7 @@ int takeLock(const std::string& name) {
     auto lock = platform::NamedLock::open(name);
     if (!lock)
         return failed("lock");
-    const platform::NamedLockHold hold(*lock);
+    const platform::NamedLockHold hold(*lock, platform::INFINITE);
     if (!hold.held())
         return failed("hold");
     report("locked");
