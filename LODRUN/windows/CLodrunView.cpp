@@ -168,6 +168,9 @@ void CLodrunView::ShowInFront(QAbstractItemView* view) {
     setFocusProxy(view);
     if (hadFocus)
         view->setFocus();
+    // The icon views know only the first column: a cell the report made current moves there.
+    if (const QModelIndex current = m_report->currentIndex(); current.column() > 0)
+        SetSelectionMark(current.row());
     view->scrollTo(view->currentIndex());
 }
 

@@ -1,9 +1,9 @@
 #include "platform/ui/ButtonFocusFrame.h"
 
-#include <QApplication>
+#include "platform/ui/OwnStyle.h"
+
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QStyleOptionButton>
 
 namespace platform::ui {
@@ -11,8 +11,7 @@ namespace {
 
 class FocusFrameStyle : public QProxyStyle {
 public:
-    // The application's kind of style, owned by this one.
-    FocusFrameStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    using QProxyStyle::QProxyStyle;
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
@@ -30,9 +29,7 @@ public:
 } // namespace
 
 void showFocusInside(QPushButton& button) {
-    auto* style = new FocusFrameStyle;
-    style->setParent(&button);
-    button.setStyle(style);
+    setOwnStyle<FocusFrameStyle>(button);
 }
 
 } // namespace platform::ui

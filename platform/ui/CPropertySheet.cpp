@@ -74,10 +74,14 @@ constexpr SheetButton kTabButtons[] = {
     {QWizard::HelpButton, IDHELP, "&Help", false},
 };
 
-// The wizard's buttons that the sheet shows, in either mode.
-constexpr QWizard::WizardButton kSheetButtons[] = {QWizard::CustomButton1, QWizard::CustomButton2,
-                                                   QWizard::CustomButton3, QWizard::CancelButton,
-                                                   QWizard::HelpButton};
+// Every button the tab mode shows is one of the wizard mode's too.
+constexpr bool wizardModeHoldsTheTabButtons() {
+    return std::ranges::all_of(kTabButtons, [](const SheetButton& tab) {
+        return std::ranges::any_of(kWizardButtons,
+                                   [&](const SheetButton& wizard) { return wizard.which == tab.which; });
+    });
+}
+static_assert(wizardModeHoldsTheTabButtons());
 
 std::span<const SheetButton> buttonsOf(bool wizardMode) {
     if (wizardMode)
@@ -94,9 +98,9 @@ CPropertySheet::CPropertySheet(const std::string& caption, QWidget* parent, UINT
     // The sheet's own buttons stand in for the wizard's, and the sheet chooses their default.
     setOptions(QWizard::HaveCustomButton1 | QWizard::HaveCustomButton2 | QWizard::HaveCustomButton3 |
                QWizard::HaveHelpButton | QWizard::NoDefaultButton);
-    // The default ones too (Next, Finish, OK) show the focus that Tab brings them.
-    for (const QWizard::WizardButton which : kSheetButtons)
-        if (auto* shown = qobject_cast<QPushButton*>(button(which)))
+    // Each mode's buttons, the default ones too (Next, Finish, OK), show the focus that Tab brings them.
+    for (const SheetButton& b : kWizardButtons)
+        if (auto* shown = qobject_cast<QPushButton*>(button(b.which)))
             platform::ui::showFocusInside(*shown);
     SetUpButtons();
     ConnectButtons();

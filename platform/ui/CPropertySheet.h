@@ -153,6 +153,8 @@ private:
     void OnTabChanged(int index);
     // Room for the largest page and every tab's whole caption.
     void FitTabs();
+    // Room for every tab's whole caption, the pages' room as it is.
+    void FitCaptions();
     [[nodiscard]] bool ActivateTab(int index);
     void PageModified(CPropertyPage* page, bool modified);
     void UpdateTabButtons();

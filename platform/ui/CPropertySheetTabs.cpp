@@ -47,16 +47,19 @@ QSize tabChrome(const QTabWidget& tabs) {
 } // namespace
 
 void CPropertySheet::FitTabs() {
-    // Every caption whole, without scroll arrows: the tabs are at least as wide as their bar.
-    const QSize chrome = tabChrome(*m_tabs);
     QSize pages = LargestPage();
     // A page that has its window may have outgrown its template (a list widened to its entries).
     for (const CPropertyPage* page : m_pages)
         if (page->HasWindow())
             pages = pages.expandedTo(page->size());
-    const QSize room(std::max(pages.width(), m_tabs->tabBar()->sizeHint().width()) + chrome.width(),
-                     pages.height() + chrome.height());
-    m_pageRoom = m_pageRoom.expandedTo(room);
+    m_pageRoom = m_pageRoom.expandedTo(pages + tabChrome(*m_tabs));
+    FitCaptions();
+}
+
+void CPropertySheet::FitCaptions() {
+    // Every caption whole, without scroll arrows: the tabs are at least as wide as their bar.
+    m_pageRoom.setWidth(
+        std::max(m_pageRoom.width(), m_tabs->tabBar()->sizeHint().width() + tabChrome(*m_tabs).width()));
     FitToFrame(*m_tabs->parentWidget());
 }
 
@@ -80,7 +83,8 @@ std::optional<INT_PTR> CPropertySheet::StartTabbed() {
         return -1;
     UpdateTabButtons();
     // Sized once, as it opens with its first page and that page's caption:
-    // visiting a tab never changes the sheet, and a page larger than its tab scrolls there.
+    // a page larger than its tab scrolls there, and only a longer caption
+    // that a page gives its tab on its first visit widens the sheet.
     FitTabs();
     return std::nullopt;
 }
@@ -222,6 +226,7 @@ void CPropertySheet::SetPageTitle(int index, const std::string& title) {
     if (!m_tabs || !GetPage(index))
         return;
     m_tabs->setTabText(index, QString::fromStdString(title));
+    FitCaptions();
 }
 
 void CPropertySheet::OnTabChanged(int index) {

@@ -1,9 +1,9 @@
 #include "platform/ui/MultiLineEdit.h"
 
-#include <QApplication>
+#include "platform/ui/OwnStyle.h"
+
 #include <QKeyEvent>
 #include <QProxyStyle>
-#include <QStyleFactory>
 
 namespace platform::ui {
 namespace {
@@ -11,8 +11,7 @@ namespace {
 // Frames the edit as the style frames a single-line edit, which shows the focus.
 class LineEditFrameStyle : public QProxyStyle {
 public:
-    // The application's kind of style, owned by this one.
-    LineEditFrameStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    using QProxyStyle::QProxyStyle;
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
@@ -25,10 +24,9 @@ public:
 MultiLineEdit::MultiLineEdit(const QString& text, bool keepsEnter, QWidget* parent)
     : QPlainTextEdit(text, parent), m_keepsEnter(keepsEnter) {
     setTabChangesFocus(true);
-    auto* style = new LineEditFrameStyle;
-    style->setParent(this);
-    setStyle(style);
+    setOwnStyle<LineEditFrameStyle>(*this);
 }
+
 void MultiLineEdit::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool control = (event->modifiers() & Qt::ControlModifier) != 0;

@@ -1,9 +1,9 @@
 #include "platform/ui/SliderFill.h"
 
-#include <QApplication>
+#include "platform/ui/OwnStyle.h"
+
 #include <QProxyStyle>
 #include <QSlider>
-#include <QStyleFactory>
 #include <QStyleOptionSlider>
 
 namespace platform::ui {
@@ -11,8 +11,7 @@ namespace {
 
 class FillFromMaximumStyle : public QProxyStyle {
 public:
-    // The application's kind of style, owned by this one.
-    FillFromMaximumStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    using QProxyStyle::QProxyStyle;
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override {
@@ -39,9 +38,7 @@ public:
 } // namespace
 
 void fillFromMaximumEnd(QSlider& slider) {
-    auto* style = new FillFromMaximumStyle;
-    style->setParent(&slider);
-    slider.setStyle(style);
+    setOwnStyle<FillFromMaximumStyle>(slider);
 }
 
 } // namespace platform::ui

@@ -1,6 +1,7 @@
 #include "tests/desktop/DesktopChecks.h"
 
 #include "platform/ui/ControlIdentity.h"
+#include "tests/desktop/ScreenInput.h"
 #include "tests/desktop/WaitUntil.h"
 #include "tests/platform/ui/Screenshots.h"
 
@@ -75,6 +76,20 @@ bool waitUntilActive(QWidget& window) {
     return waitUntil([&] { return window.isVisible(); }) &&
            QTest::qWaitForWindowExposed(&window, kPatienceMilliseconds) &&
            QTest::qWaitForWindowActive(&window, kPatienceMilliseconds);
+}
+
+bool settles(QWidget& window) {
+    // A layout's request climbs one level each time the posted ones are handled, until the window resizes.
+    int levels = 1;
+    for (const QWidget* child : window.findChildren<QWidget*>()) {
+        int level = 1;
+        for (const QWidget* up = child; up && up != &window; up = up->parentWidget())
+            ++level;
+        levels = std::max(levels, level);
+    }
+    for (int level = 0; level < levels; ++level)
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return waitUntil([&] { return sizeOnServer(window) == window.size(); });
 }
 
 void expectWholeWindow(QWidget& window, const QWidget& part, const QString& title) {

@@ -18,6 +18,10 @@ namespace desktop_testing {
 // The window once it is mapped and active; false when the manager never gave it the focus.
 [[nodiscard]] bool waitUntilActive(QWidget& window);
 
+// Once the window's pending layout has run and the X server holds the size
+// the toolkit gave it then, as the window manager let it be.
+[[nodiscard]] bool settles(QWidget& window);
+
 // Fails the test unless the window is the only one shown, it carries the title,
 // and every shown control of the part lies inside the window's client area.
 void expectWholeWindow(QWidget& window, const QWidget& part, const QString& title);

@@ -427,4 +427,70 @@ TEST_F(JourneyListStylesOnDesktop, TheSelectedJourneyStaysSelectedHighlightedAnd
     }
 }
 
+// A journey clicked in a later column of the details, far down the list:
+// each icon style shows it selected and whole, and Down goes on from it to
+// the journey under it.
+TEST_F(JourneyListStylesOnDesktop,
+       AJourneyClickedInALaterColumnOfTheDetailsShowsInEveryIconStyleAndDownGoesOn) {
+    CMainFrame* frame = startWithManyJourneysInAShortWindow();
+    ASSERT_TRUE(frame);
+    CLodrunView& list = *frame->GetListView();
+    QTreeView& report = *list.GetReportView();
+    QListView& icons = *list.GetIconView();
+    ASSERT_GT(list.GetColumnCount(), 1);
+    // The rightmost column of the row that shows whole in the report.
+    const auto laterCell = [&](int row) {
+        QRect cell;
+        for (int column = 1; column < list.GetColumnCount(); ++column)
+            if (const QRect shown = report.visualRect(report.model()->index(row, column));
+                report.viewport()->rect().contains(shown))
+                cell = shown;
+        return cell;
+    };
+    for (const UINT style : {ID_VIEW_LARGEICON, ID_VIEW_SMALLICON, ID_VIEW_LIST}) {
+        SCOPED_TRACE(testing::Message() << "command " << style);
+        chooseStyle(*frame, ID_VIEW_DETAILS);
+        // A click on a journey that shows, End, a page up, and a click on that journey's later column.
+        int shown = 0;
+        while (shown + 1 < list.GetItemCount() && laterCell(shown).isEmpty())
+            ++shown;
+        desktop_testing::clickScreenAt(report.viewport()->mapToGlobal(laterCell(shown).center()));
+        ASSERT_TRUE(desktop_testing::waitUntil([&] { return report.currentIndex().row() == shown; }));
+        desktop_testing::pressKey("End");
+        ASSERT_TRUE(desktop_testing::waitUntil(
+            [&] { return report.currentIndex().row() == list.GetItemCount() - 1; }));
+        desktop_testing::pressKey("Page_Up");
+        ASSERT_TRUE(desktop_testing::waitUntil(
+            [&] { return report.currentIndex().row() < list.GetItemCount() - 1; }));
+        const int chosen = report.currentIndex().row();
+        ASSERT_TRUE(desktop_testing::waitUntil([&] { return !laterCell(chosen).isEmpty(); }));
+        const QRect cell = laterCell(chosen);
+        desktop_testing::clickScreenAt(report.viewport()->mapToGlobal(cell.center()));
+        ASSERT_TRUE(desktop_testing::waitUntil([&] {
+            return report.currentIndex().row() == chosen && report.indexAt(cell.center()).column() > 0;
+        }));
+
+        chooseStyle(*frame, style);
+        ASSERT_EQ(viewInFront(list), &icons);
+        const QModelIndexList selected = icons.selectionModel()->selectedRows();
+        EXPECT_TRUE(selected.size() == 1 && selected.front().row() == chosen)
+            << selected.size() << " selected";
+        EXPECT_TRUE(desktop_testing::waitUntil([&] { return showsWhole(icons, chosen); })) << "in view";
+
+        // Under it: the next journey of a list, the one a line of icons further in the icon styles.
+        int perLine = 1;
+        if (icons.flow() == QListView::LeftToRight)
+            while (icons.visualRect(icons.model()->index(perLine, 0)).top() ==
+                   icons.visualRect(icons.model()->index(0, 0)).top())
+                ++perLine;
+        const int under = chosen + perLine;
+        ASSERT_LT(under, list.GetItemCount());
+        desktop_testing::pressKey("Down");
+        EXPECT_TRUE(desktop_testing::waitUntil([&] { return icons.currentIndex().row() == under; }))
+            << "Down went from " << chosen << " to " << icons.currentIndex().row();
+        EXPECT_EQ(list.GetSelectionMark(), icons.currentIndex().row());
+        EXPECT_TRUE(desktop_testing::waitUntil([&] { return showsWhole(icons, under); }));
+    }
+}
+
 } // namespace

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -242,18 +243,39 @@ TEST_F(RegistrationWizardOnDesktop, EachPageGivesTheFocusToItsFirstControlSoThat
 }
 
 // Each Tab stop of the licence page shows that it holds the focus, and only
-// what takes keys is a stop: the choice, the licence text (the arrows scroll
-// it) and Next, which shows the focus beside being the default.
+// what takes keys is a stop: the choice (Space accepts), the licence text
+// (the arrows and Page Down scroll it) and Next, which shows the focus
+// beside being the default (Space goes to the next page).
 TEST_F(RegistrationWizardOnDesktop, EveryTabStopOfTheLicencePageShowsItsFocusAndTakesKeys) {
     (void)runWizard([&](CRegSheet2& sheet) {
         ASSERT_EQ(activePage(sheet), CWizEula::IDD);
-        QWidget* const stops[] = {control(sheet, IDC_EULA_ACCEPT), control(sheet, IDC_EULA_TEXT),
-                                  sheet.GetWizardButton(ID_WIZNEXT)};
-        ASSERT_TRUE(desktop_testing::focusReaches(*stops[0]));
+        auto* accept = qobject_cast<QAbstractButton*>(control(sheet, IDC_EULA_ACCEPT));
+        auto* licence = qobject_cast<QAbstractScrollArea*>(control(sheet, IDC_EULA_TEXT));
+        QAbstractButton* next = sheet.GetWizardButton(ID_WIZNEXT);
+        ASSERT_TRUE(accept && licence && next);
+        ASSERT_TRUE(desktop_testing::focusReaches(*accept));
+        pressKey("space");
+        EXPECT_TRUE(desktop_testing::waitUntil([&] { return accept->isChecked(); })) << "Space on the choice";
+
         // Round the page back to the first stop.
-        for (QWidget* stop : {stops[1], stops[2], stops[0]})
-            expectTabShowsFocusOn(*stop);
+        expectTabShowsFocusOn(*licence);
+        const QScrollBar& bar = *licence->verticalScrollBar();
+        ASSERT_GT(bar.maximum(), bar.singleStep()) << "a licence longer than its box by more than a line";
+        for (const char* key : {"Down", "Page_Down"}) {
+            const int before = bar.value();
+            pressKey(key);
+            EXPECT_TRUE(desktop_testing::waitUntil([&] { return bar.value() > before; }))
+                << key << " left the licence at " << before;
+        }
+        expectTabShowsFocusOn(*next);
+        expectTabShowsFocusOn(*accept);
+
+        pressKey("Tab", "Shift_L");
+        ASSERT_TRUE(desktop_testing::focusReaches(*next)) << "Shift+Tab went to " << focusedName();
+        pressKey("space");
+        EXPECT_TRUE(pageShows(sheet, CWizWelcome::IDD)) << "Space on Next";
     });
+    EXPECT_THAT(boxes, testing::IsEmpty());
 }
 
 // A multi-line edit frames its focus as a single-line edit does: the

@@ -214,6 +214,24 @@ std::optional<FrameExtents> frameExtents(const QWidget& window) {
     return extents;
 }
 
+std::optional<QSize> sizeOnServer(const QWidget& window) {
+    const DisplayHandle display = openDisplay();
+    if (!display)
+        return std::nullopt;
+    Window root = None;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (!XGetGeometry(display.get(), static_cast<Window>(window.winId()), &root, &x, &y, &width, &height,
+                      &border, &depth))
+        return std::nullopt;
+    const auto scaled = [&](unsigned pixels) { return qRound(pixels / window.devicePixelRatioF()); };
+    return QSize(scaled(width), scaled(height));
+}
+
 std::optional<QRect> frameOnScreen(const QWidget& window) {
     const std::optional<FrameExtents> extents = frameExtents(window);
     if (!extents)

@@ -48,6 +48,8 @@ struct FrameExtents {
     int bottom = 0;
 };
 [[nodiscard]] std::optional<FrameExtents> frameExtents(const QWidget& window);
+// The window's size as the X server holds it now, in the toolkit's scaled pixels.
+[[nodiscard]] std::optional<QSize> sizeOnServer(const QWidget& window);
 // The window with its frame on the screen, as the window manager tells it
 // now; the toolkit's own frame geometry is a copy that it may not update.
 [[nodiscard]] std::optional<QRect> frameOnScreen(const QWidget& window);

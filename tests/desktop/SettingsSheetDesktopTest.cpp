@@ -51,6 +51,7 @@ TEST_F(SettingsSheetOnDesktop, HoldsEveryPageAndWholeTabCaptionsAtOneSizeUnderIt
             SCOPED_TRACE(testing::Message() << "tab " << page);
             clickTab(sheet, page);
             desktop_testing::expectWholeWindow(sheet, *sheet.GetPage(page), "Device settings");
+            ASSERT_TRUE(desktop_testing::settles(sheet));
             EXPECT_EQ(sheet.size(), size);
             desktop_testing::savePicture(sheet, QStringLiteral("settings-tab-%1").arg(page));
         }

@@ -62,6 +62,7 @@ TEST_F(SheetOnSmallScreen, UserModeOpensWithinTheScreenKeepsItsSizeOnEveryTabAnd
         for (int tab = 0; tab < sheet.GetPageCount(); ++tab) {
             SCOPED_TRACE(testing::Message() << "tab " << tab);
             ASSERT_NO_FATAL_FAILURE(desktop_testing::clickTab(sheet, tab));
+            ASSERT_TRUE(desktop_testing::settles(sheet));
             const std::optional<QRect> frame = desktop_testing::frameOnScreen(sheet);
             ASSERT_TRUE(frame);
             EXPECT_EQ(frame->size(), opened->size())

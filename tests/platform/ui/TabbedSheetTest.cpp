@@ -9,6 +9,7 @@
 #include "platform/ui/CSliderCtrl.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ResourceChain.h"
+#include "tests/support/Patience.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,22 @@ protected:
 class PlainPage : public CPropertyPage {
 public:
     explicit PlainPage(UINT id) : CPropertyPage(id) {}
+};
+
+// A page that gives its tab a caption of its own once its window is made.
+class RetitledPage : public CPropertyPage {
+public:
+    RetitledPage(UINT id, std::string caption) : CPropertyPage(id), m_caption(std::move(caption)) {}
+
+protected:
+    BOOL OnInitDialog() override {
+        CPropertyPage::OnInitDialog();
+        GetParentSheet()->SetPageTitle(GetParentSheet()->GetPageIndex(this), m_caption);
+        return TRUE;
+    }
+
+private:
+    std::string m_caption;
 };
 
 class TabbedSheet : public testing::Test {
@@ -225,6 +243,33 @@ TEST_F(TabbedSheet, PagesComeAndGoWhileItShows) {
         sheet->RemovePage(0);
         EXPECT_EQ(sheet->GetActivePage(), &other);
         EXPECT_EQ(sheet->GetActiveIndex(), 0);
+    });
+}
+
+// A caption longer than its template's, given as a later tab is first
+// visited, shows whole beside the others, with no scroll arrows.
+TEST_F(TabbedSheet, ACaptionAPageGivesItsTabOnItsFirstVisitShowsWhole) {
+    const std::string caption = "Third, as the page names itself once it has its window, in words longer "
+                                "than any page is wide";
+    RetitledPage retitled(kThirdPage.id, caption);
+    sheet->AddPage(&retitled);
+    run([&] {
+        clickTab(2);
+        ASSERT_EQ(sheet->GetActivePage(), &retitled);
+        const QTabBar* bar = sheet->GetTabControl()->tabBar();
+        EXPECT_EQ(bar->tabText(2).toStdString(), caption);
+        const auto wholeCaptions = [&] {
+            for (const QToolButton* scroll : bar->findChildren<QToolButton*>())
+                if (scroll->isVisible())
+                    return false;
+            for (int tab = 0; tab < bar->count(); ++tab)
+                if (!bar->rect().contains(bar->tabRect(tab)) ||
+                    bar->tabRect(tab).width() <= bar->fontMetrics().horizontalAdvance(bar->tabText(tab)))
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(wholeCaptions, static_cast<int>(testing_support::kPatience.count())))
+            << "a bar of " << bar->width() << " for captions of " << bar->sizeHint().width();
     });
 }
 
