@@ -18,7 +18,6 @@ namespace platform {
 namespace {
 
 constexpr unsigned kPrivateFolderMode = 0700;
-constexpr unsigned kOthersBits = 077;
 constexpr const char* kSuiteFolderName = "Corvantis";
 
 std::string homeFolder() {
@@ -52,8 +51,9 @@ std::optional<std::string> refuse(std::string* whyNot, std::string reason) {
     return std::nullopt;
 }
 
-// A folder of the user's own that others may read (made by a mkdir, a copy,
-// a restore) is narrowed to the user alone; one of another user is refused.
+// A folder of the user's own with another mode (made by a mkdir, a copy, a
+// restore) is made private, which lets the user write in it too; one of
+// another user is refused.
 std::optional<std::string> ownPrivateFolder(const std::string& path, std::string* whyNot) {
     if (mkdir(path.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST)
         return refuse(whyNot, "the folder cannot be made: " + errnoLine(errno));
@@ -74,11 +74,11 @@ std::optional<std::string> ownPrivateFolder(const std::string& path, std::string
     if (info.st_uid != getuid())
         return refuse(whyNot, formatString("the folder belongs to %s, not to you, and has mode %04o",
                                            userName(info.st_uid).c_str(), mode));
-    if ((mode & kOthersBits) == 0)
+    if (mode == kPrivateFolderMode)
         return path;
     // A handle that can change the mode, of the same folder.
     const UniqueFd changeable(::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!changeable || fchmod(changeable.get(), mode & ~kOthersBits) != 0)
+    if (!changeable || fchmod(changeable.get(), kPrivateFolderMode) != 0)
         return refuse(whyNot, formatString("the folder has mode %04o and cannot be made private: %s", mode,
                                            errnoLine(errno).c_str()));
     return path;

@@ -117,16 +117,22 @@ TEST_F(ProgramLog, AFullDiskIsToldByEachProgramWithTheLogAndTheCause) {
     }
 }
 
-// Made by a mkdir, a copy or a restore: the user's own, but open to others.
+// Made by a mkdir, a copy or a restore: the user's own, but open to others,
+// or closed to the user's writes as well.
 TEST_F(ProgramLog, ADataFolderOfTheUsersOwnOpenToOthersIsMadePrivateAndTheProgramGoesOn) {
-    for (const SuiteFolderProgram& program : kSuiteFolderPrograms) {
-        ASSERT_EQ(chmod(suiteFolder().c_str(), 0755), 0);
-        ChildProcess started(program.path, program.arguments, ErrorOutput::WithOutput);
-        const auto [ended, told] = run(started);
-        EXPECT_EQ(ended, program.exitCode) << program.path << told;
-        EXPECT_THAT(told, testing::Not(HasSubstr("cannot start without its log"))) << program.path;
-        EXPECT_EQ(modeOf(suiteFolder()), 0700u) << program.path;
-        EXPECT_TRUE(std::filesystem::is_regular_file(suiteFolder() + "/" + program.log)) << program.path;
+    for (const unsigned mode : {0755u, 0555u}) {
+        for (const SuiteFolderProgram& program : kSuiteFolderPrograms) {
+            const std::string log = suiteFolder() + "/" + program.log;
+            std::filesystem::remove(log);
+            ASSERT_EQ(chmod(suiteFolder().c_str(), mode), 0);
+            ChildProcess started(program.path, program.arguments, ErrorOutput::WithOutput);
+            const auto [ended, told] = run(started);
+            EXPECT_EQ(ended, program.exitCode) << std::oct << mode << " " << program.path << told;
+            EXPECT_THAT(told, testing::Not(HasSubstr("cannot start without its log")))
+                << std::oct << mode << " " << program.path;
+            EXPECT_EQ(modeOf(suiteFolder()), 0700u) << std::oct << mode << " " << program.path;
+            EXPECT_TRUE(std::filesystem::is_regular_file(log)) << std::oct << mode << " " << program.path;
+        }
     }
 }
 
