@@ -37,15 +37,29 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The name below /proc by which an unnamed file is linked.
+std::string procNameOf(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// Whether /proc names the open file, as the link of an unnamed file needs:
+// not where it is not mounted (a chroot, some containers).
+bool namedInProc(int fd) {
+    struct stat opened {};
+    struct stat named {};
+    return fstat(fd, &opened) == 0 && stat(procNameOf(fd).c_str(), &named) == 0 &&
+           IdentityOf(opened) == IdentityOf(named);
+}
+
 // A new log's content in a file of this writer's own, not yet under the
-// log's name: an unnamed one where the file system makes one, so that a
-// writer that dies on its way leaves nothing; otherwise one named beside the
-// log, whose name goes again with the object.
+// log's name: an unnamed one where the file system makes one and it can be
+// linked, so that a writer that dies on its way leaves nothing; otherwise
+// one named beside the log, whose name goes again with the object.
 class FreshLogFile {
 public:
     explicit FreshLogFile(const std::string& log)
         : m_fd(open(folderOf(log).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kLogFileMode)) {
-        if (m_fd)
+        if (m_fd && namedInProc(m_fd.get()))
             return;
         m_name = log + ".XXXXXX";
         m_fd.reset(mkostemp(m_name.data(), O_CLOEXEC));
@@ -71,7 +85,7 @@ public:
     [[nodiscard]] bool linkAs(const std::string& name) const {
         if (!m_name.empty())
             return link(m_name.c_str(), name.c_str()) == 0;
-        const std::string self = "/proc/self/fd/" + std::to_string(m_fd.get());
+        const std::string self = procNameOf(m_fd.get());
         return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
     }
 
