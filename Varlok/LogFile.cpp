@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,16 +38,34 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The name below /proc by which an unnamed file is linked.
+std::string procNameOf(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// Whether /proc names the open file, as the link of an unnamed file needs:
+// not where it is not mounted (a chroot, some containers).
+bool namedInProc(int fd) {
+    struct stat opened {};
+    struct stat named {};
+    return fstat(fd, &opened) == 0 && stat(procNameOf(fd).c_str(), &named) == 0 &&
+           IdentityOf(opened) == IdentityOf(named);
+}
+
 // A new log's content in a file of this writer's own, not yet under the
-// log's name: an unnamed one where the file system makes one, so that a
-// writer that dies on its way leaves nothing; otherwise one named beside the
-// log, whose name goes again with the object.
+// log's name: an unnamed one where the file system makes one and it can be
+// linked, so that a writer that dies on its way leaves nothing; otherwise
+// one named beside the log, whose name goes again with the object.
 class FreshLogFile {
 public:
-    explicit FreshLogFile(const std::string& log)
-        : m_fd(open(folderOf(log).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kLogFileMode)) {
-        if (m_fd)
-            return;
+    enum class Kind { unnamedWherePossible, named };
+
+    explicit FreshLogFile(const std::string& log, Kind kind = Kind::unnamedWherePossible) {
+        if (kind == Kind::unnamedWherePossible) {
+            m_fd.reset(open(folderOf(log).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kLogFileMode));
+            if (m_fd && namedInProc(m_fd.get()))
+                return;
+        }
         m_name = log + ".XXXXXX";
         m_fd.reset(mkostemp(m_name.data(), O_CLOEXEC));
         if (!m_fd)
@@ -62,27 +81,42 @@ public:
     FreshLogFile(const FreshLogFile&) = delete;
     FreshLogFile& operator=(const FreshLogFile&) = delete;
 
-    [[nodiscard]] bool opened() const { return static_cast<bool>(m_fd); }
-    [[nodiscard]] bool write(std::string_view content) const {
-        return platform::writeAll(m_fd.get(), content);
+    // Writes the content in; where it is not in, why: notOpened (no file
+    // could be made) or notWritten, with errno set.
+    [[nodiscard]] std::optional<NewLog> fill(std::string_view content) const {
+        if (!m_fd)
+            return NewLog::notOpened;
+        if (!platform::writeAll(m_fd.get(), content))
+            return NewLog::notWritten;
+        return std::nullopt;
     }
-    // Gives the file the name, which must be free; false, with errno set,
-    // when it cannot.
+    [[nodiscard]] bool named() const { return !m_name.empty(); }
+    // Gives the file the name, which must be free, by a hard link; false,
+    // with errno set, when it cannot.
     [[nodiscard]] bool linkAs(const std::string& name) const {
-        if (!m_name.empty())
+        if (named())
             return link(m_name.c_str(), name.c_str()) == 0;
-        const std::string self = "/proc/self/fd/" + std::to_string(m_fd.get());
+        const std::string self = procNameOf(m_fd.get());
         return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+    // Moves a named file to the name, which must be free; false, with errno
+    // set, when it cannot.
+    [[nodiscard]] bool renameAs(const std::string& name) {
+        if (renameat2(AT_FDCWD, m_name.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) != 0)
+            return false;
+        m_name.clear();
+        return true;
     }
 
 private:
     platform::UniqueFd m_fd;
-    std::string m_name; // empty for an unnamed file
+    std::string m_name; // taken away again; empty for an unnamed file or one moved to the log's name
 };
 
-// Where the file system gives no hard link: the log made at the path, its
-// content written in its first turn, which other writers wait for. A log
-// whose content cannot be written is taken away again.
+// Where the file system gives neither a hard link nor a rename that keeps a
+// name it finds: the log made at the path, its content written in its first
+// turn. Another writer that finds it before that turn writes ahead of the
+// content. A log whose content cannot be written is taken away again.
 NewLog createInPlace(const std::string& path, std::string_view content) {
     OpenLog log;
     log.fd.reset(
@@ -99,6 +133,35 @@ NewLog createInPlace(const std::string& path, std::string_view content) {
         unlink(path.c_str());
     errno = error;
     return NewLog::notWritten;
+}
+
+// Moves a named file with the content to the log's name, which must be free.
+NewLog renamedInPlace(const std::string& path, std::string_view content, FreshLogFile& named) {
+    if (named.renameAs(path))
+        return NewLog::made;
+    if (errno == EEXIST)
+        return NewLog::madeElsewhere;
+    return renameFlagNotOffered(errno) ? createInPlace(path, content) : NewLog::notPlaced;
+}
+
+// Gives the fresh file with the content the log's name, which must be free:
+// by a hard link or, where the file system gives none, by a rename that
+// takes no name another writer gave meanwhile, so that the name never shows
+// a log without its content.
+NewLog placeAt(const std::string& path, std::string_view content, FreshLogFile& fresh) {
+    if (fresh.linkAs(path))
+        return NewLog::made;
+    if (errno == EEXIST)
+        return NewLog::madeElsewhere;
+    if (!notOffered(errno))
+        return NewLog::notPlaced;
+    if (fresh.named())
+        return renamedInPlace(path, content, fresh);
+    // Only a named file can be renamed.
+    FreshLogFile named(path, FreshLogFile::Kind::named);
+    if (const std::optional<NewLog> failed = named.fill(content))
+        return *failed;
+    return renamedInPlace(path, content, named);
 }
 
 // The log kept aside goes back to its place, unless another writer's log is
@@ -152,16 +215,10 @@ OpenLog OpenLogForWriting(const std::string& path) {
 }
 
 NewLog MakeNewLog(const std::string& path, std::string_view content) {
-    const FreshLogFile fresh(path);
-    if (!fresh.opened())
-        return NewLog::notOpened;
-    if (!fresh.write(content))
-        return NewLog::notWritten;
-    if (fresh.linkAs(path))
-        return NewLog::made;
-    if (errno == EEXIST)
-        return NewLog::madeElsewhere;
-    return notOffered(errno) ? createInPlace(path, content) : NewLog::notPlaced;
+    FreshLogFile fresh(path);
+    if (const std::optional<NewLog> failed = fresh.fill(content))
+        return *failed;
+    return placeAt(path, content, fresh);
 }
 
 NewLog ReplaceLog(const std::string& path, std::string_view content) {
@@ -169,10 +226,8 @@ NewLog ReplaceLog(const std::string& path, std::string_view content) {
     if (lstat(path.c_str(), &status) != 0 && errno == ENOENT)
         return MakeNewLog(path, content);
     const FreshLogFile fresh(path);
-    if (!fresh.opened())
-        return NewLog::notOpened;
-    if (!fresh.write(content))
-        return NewLog::notWritten;
+    if (const std::optional<NewLog> failed = fresh.fill(content))
+        return *failed;
     const std::string previous = path + ".prev.txt";
     // The run before the last one gives way to the new log, which stands in
     // its place until the names are swapped.
@@ -185,7 +240,9 @@ NewLog ReplaceLog(const std::string& path, std::string_view content) {
     const bool notOfferedHere = linked ? renameFlagNotOffered(error) : notOffered(error);
     // Where the file system swaps no names or gives no hard link, the log
     // goes over ".prev.txt", and over the new one linked there, and the new
-    // log is made in place: for that moment the path has no log.
+    // log is made at the path as a first start makes it (an unnamed file,
+    // once linked, cannot be linked again): for that moment the path has no
+    // log.
     if (!notOfferedHere || rename(path.c_str(), previous.c_str()) != 0) {
         const int failure = notOfferedHere ? errno : error;
         if (linked)
@@ -193,7 +250,7 @@ NewLog ReplaceLog(const std::string& path, std::string_view content) {
         errno = failure;
         return NewLog::notPlaced;
     }
-    const NewLog placed = createInPlace(path, content);
+    const NewLog placed = MakeNewLog(path, content);
     if (placed != NewLog::made && placed != NewLog::madeElsewhere)
         putBack(previous, path);
     return placed;

@@ -1,9 +1,9 @@
 #pragma once
 // The log file as the writers of every program share it: only a regular file
 // is taken for a log, a new log shows under its name with its first entries
-// already in (or, where the file system gives no hard link, in the turn that
-// other writers wait for), and an entry goes in at its writer's turn
-// (LogFileLock.h) and is never taken out again.
+// already in (or, where the file system gives neither a hard link nor a
+// rename that keeps a name it finds, in its maker's first turn), and an entry
+// goes in at its writer's turn (LogFileLock.h) and is never taken out again.
 
 #include "Varlok/LogFileLock.h"
 #include "platform/fs/UniqueFd.h"
@@ -45,7 +45,9 @@ enum class NewLog {
 // first and then linked to the name, so that the name never shows a log
 // without its content, and a log that cannot be made, or a writer killed on
 // its way, leaves nothing behind. Where the file system gives no hard link,
-// the log is made in place and its content written in its first turn.
+// a named file is renamed to the name unless a log is there by then; only
+// where that is not offered either, the log is made in place and its content
+// written in its first turn.
 [[nodiscard]] NewLog MakeNewLog(const std::string& path, std::string_view content);
 
 // Puts a new log with the content in the log's place and keeps the log that

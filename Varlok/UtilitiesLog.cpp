@@ -68,23 +68,10 @@ bool moveLog(const std::string& log, const std::string& archive) {
     return false;
 }
 
-std::string systemErrorText(DWORD code) {
-    auto text = platform::errorText(code);
-    return text ? *text : platform::formatString("error %u", code);
-}
-
-// The system's text ends its own line; the log's texts end theirs where they say.
-std::string errnoText(int error) {
-    std::string text = systemErrorText(platform::errorFromErrno(error));
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text;
-}
-
 // Why the log could not be opened: what the path is, where it is no regular
 // file, or the system's reason.
 std::string openFailureText(const OpenLog& log, int error) {
-    return log.notRegular ? platform::notARegularFileText(log.notRegular) : errnoText(error);
+    return log.notRegular ? platform::notARegularFileText(log.notRegular) : platform::errnoLine(error);
 }
 
 // What failed in the making of a log that is not there.
@@ -105,7 +92,7 @@ std::string truncateText(const char* reason) {
 
 std::string cannotStartAnewText(const std::string& truncation, const std::string& log, int error) {
     return platform::formatString("%s: the log %s cannot be started anew, it goes on: %s", truncation.c_str(),
-                                  log.c_str(), errnoText(error).c_str());
+                                  log.c_str(), platform::errnoLine(error).c_str());
 }
 
 } // namespace

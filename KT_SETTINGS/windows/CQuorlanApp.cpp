@@ -113,11 +113,7 @@ void CQuorlanApp::ShowText(UINT id, UINT type) const {
 }
 
 void CQuorlanApp::ShowUnusableSharedMemory(DWORD error) const {
-    std::string reason =
-        platform::errorText(error).value_or(platform::formatString("error %u", static_cast<unsigned>(error)));
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
-        reason.pop_back();
-    const std::string text = TextOrBuiltIn(IDS_SYNC_MEMORY_UNUSABLE) + "\n\n" + reason;
+    const std::string text = TextOrBuiltIn(IDS_SYNC_MEMORY_UNUSABLE) + "\n\n" + platform::errorLine(error);
     LogFormat(TRACE_ERROR, "%s: %s", kCaller, text.c_str());
     platform::ui::messageBox(text, MB_ICONSTOP);
 }

@@ -15,9 +15,7 @@ constexpr const char* kInstanceName = "TorvaIILodrun";
 std::optional<LodrunInstanceLock> LodrunInstanceLock::Acquire(std::string* failure) {
     const auto fail = [failure](const std::string& what) {
         if (failure) {
-            std::string cause = platform::errorText(platform::lastError()).value_or("unknown error");
-            cause.erase(cause.find_last_not_of("\r\n") + 1);
-            *failure = what + ": " + cause;
+            *failure = what + ": " + platform::errorLine(platform::lastError(), "unknown error");
         }
         return std::nullopt;
     };

@@ -23,12 +23,7 @@ std::string TransferHexDump(const char* title, const BYTE* bytes, DWORD count) {
 }
 
 std::string ErrorCodeText(DWORD code) {
-    auto text = platform::errorText(code);
-    if (!text)
-        return platform::formatString("unknown error %u", code);
-    while (!text->empty() && (text->back() == '\n' || text->back() == '\r'))
-        text->pop_back();
-    return *text;
+    return platform::errorLine(code, platform::formatString("unknown error %u", code));
 }
 
 void RaiseTraceLevel(const std::string& reason) {

@@ -161,4 +161,19 @@ std::optional<std::string> errorText(DWORD code) {
     return std::string(found->text) + "\r\n";
 }
 
+std::string errorLine(DWORD code, std::string_view unknown) {
+    std::string text = errorText(code).value_or(std::string(unknown));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+std::string errorLine(DWORD code) {
+    return errorLine(code, "error " + std::to_string(code));
+}
+
+std::string errnoLine(int err) {
+    return errorLine(errorFromErrno(err));
+}
+
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -91,5 +92,11 @@ DWORD setLastErrorFromErrno();
 // The system's message text for a code, ending with a line break as Windows'
 // message table does; nothing for a code the table does not know.
 [[nodiscard]] std::optional<std::string> errorText(DWORD code);
+// That text on one line, as a message, a status or a log entry shows it; for
+// a code the table does not know, the text given, or else "error <code>".
+[[nodiscard]] std::string errorLine(DWORD code);
+[[nodiscard]] std::string errorLine(DWORD code, std::string_view unknown);
+// errorLine for the Win32 number of an errno value.
+[[nodiscard]] std::string errnoLine(int err);
 
 } // namespace platform

@@ -18,7 +18,6 @@ namespace platform {
 namespace {
 
 constexpr unsigned kPrivateFolderMode = 0700;
-constexpr unsigned kOthersBits = 077;
 constexpr const char* kSuiteFolderName = "Corvantis";
 
 std::string homeFolder() {
@@ -37,14 +36,6 @@ std::optional<std::string> ensurePrivateFolder(const std::string& path) {
     return path;
 }
 
-// The system's text for an errno value, on one line.
-std::string systemReason(int err) {
-    std::string text = errorText(errorFromErrno(err)).value_or(formatString("error %d", err));
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text;
-}
-
 std::string userName(uid_t uid) {
     passwd entry{};
     passwd* found = nullptr;
@@ -60,11 +51,12 @@ std::optional<std::string> refuse(std::string* whyNot, std::string reason) {
     return std::nullopt;
 }
 
-// A folder of the user's own that others may read (made by a mkdir, a copy,
-// a restore) is narrowed to the user alone; one of another user is refused.
+// A folder of the user's own with another mode (made by a mkdir, a copy, a
+// restore) is made private, which lets the user write in it too; one of
+// another user is refused.
 std::optional<std::string> ownPrivateFolder(const std::string& path, std::string* whyNot) {
     if (mkdir(path.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST)
-        return refuse(whyNot, "the folder cannot be made: " + systemReason(errno));
+        return refuse(whyNot, "the folder cannot be made: " + errnoLine(errno));
     // What is checked is what is changed: the folder itself, never through a link.
     const UniqueFd folder(::open(path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder) {
@@ -73,22 +65,22 @@ std::optional<std::string> ownPrivateFolder(const std::string& path, std::string
         if (err == ENOTDIR && lstat(path.c_str(), &info) == 0)
             return refuse(whyNot, S_ISLNK(info.st_mode) ? "the path is a link, not a folder"
                                                         : "the path is not a folder");
-        return refuse(whyNot, "the folder cannot be opened: " + systemReason(err));
+        return refuse(whyNot, "the folder cannot be opened: " + errnoLine(err));
     }
     struct stat info {};
     if (fstat(folder.get(), &info) != 0)
-        return refuse(whyNot, "the folder cannot be read: " + systemReason(errno));
+        return refuse(whyNot, "the folder cannot be read: " + errnoLine(errno));
     const unsigned mode = info.st_mode & 07777;
     if (info.st_uid != getuid())
         return refuse(whyNot, formatString("the folder belongs to %s, not to you, and has mode %04o",
                                            userName(info.st_uid).c_str(), mode));
-    if ((mode & kOthersBits) == 0)
+    if (mode == kPrivateFolderMode)
         return path;
     // A handle that can change the mode, of the same folder.
     const UniqueFd changeable(::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!changeable || fchmod(changeable.get(), mode & ~kOthersBits) != 0)
+    if (!changeable || fchmod(changeable.get(), kPrivateFolderMode) != 0)
         return refuse(whyNot, formatString("the folder has mode %04o and cannot be made private: %s", mode,
-                                           systemReason(errno).c_str()));
+                                           errnoLine(errno).c_str()));
     return path;
 }
 
@@ -121,8 +113,7 @@ std::string suiteDataFolderPath() {
 std::optional<std::string> suiteDataFolder(std::string* whyNot) {
     const std::string base = appDataFolder();
     if (!makeFolders(base, kPrivateFolderMode))
-        return refuse(whyNot,
-                      formatString("%s cannot be made: %s", base.c_str(), systemReason(errno).c_str()));
+        return refuse(whyNot, formatString("%s cannot be made: %s", base.c_str(), errnoLine(errno).c_str()));
     return ownPrivateFolder(suiteDataFolderPath(), whyNot);
 }
 

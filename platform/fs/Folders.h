@@ -14,10 +14,9 @@ namespace platform {
 [[nodiscard]] std::string appDataFolder();
 // Where the suite's folder under the application-data folder is or would be.
 [[nodiscard]] std::string suiteDataFolderPath();
-// That folder, made private (0700) when missing, and narrowed to the user
-// when it is the user's own but open to others; nothing, with the reason in
-// whyNot (naming the owner and the mode where they are the cause), when no
-// such folder can be had.
+// That folder, made private (0700) when missing or when it is the user's own
+// with another mode; nothing, with the reason in whyNot (naming the owner and
+// the mode where they are the cause), when no such folder can be had.
 [[nodiscard]] std::optional<std::string> suiteDataFolder(std::string* whyNot = nullptr);
 // The user's private temporary folder (0700, owned by the user, not a link),
 // made when missing; nothing when no safe folder can be had.

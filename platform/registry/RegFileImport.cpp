@@ -40,19 +40,12 @@ private:
     HKEY m_key = nullptr;
 };
 
-std::string reasonOf(LONG status) {
-    std::string reason = errorText(static_cast<DWORD>(status)).value_or("error " + std::to_string(status));
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
-        reason.pop_back();
-    return reason;
-}
-
 std::string atLine(int line, const std::string& what) {
     return line > 0 ? "line " + std::to_string(line) + ": " + what : what;
 }
 
 RegImportResult failure(LONG status, int line, const std::string& what) {
-    return {status, line, atLine(line, what + ": " + reasonOf(status))};
+    return {status, line, atLine(line, what + ": " + errorLine(static_cast<DWORD>(status)))};
 }
 
 // A missing key or value is already what a deletion asks for.
@@ -129,7 +122,7 @@ RegImportResult importRegData(std::string_view bytes) {
 RegImportResult importRegFile(const std::string& path) {
     std::string bytes;
     if (LONG rc = readWholeFile(path, bytes); rc != ERROR_SUCCESS)
-        return {rc, 0, "cannot read " + path + ": " + reasonOf(rc)};
+        return {rc, 0, "cannot read " + path + ": " + errorLine(static_cast<DWORD>(rc))};
     return importRegData(bytes);
 }
 

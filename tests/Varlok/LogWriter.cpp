@@ -8,14 +8,18 @@
 //       the same at once, without "ready" and the wait
 //   start <path> [<call>=<error>...]
 //       opens the log and starts it anew, as a program starts: "started", or
-//       the failure's text. Each call named ("link", "tmpfile", "swap") is
-//       refused with the named error (EPERM, ENOSPC, ... as
+//       the failure's text. Each call named ("link", "tmpfile", "swap",
+//       "noreplace") is refused with the named error (EPERM, ENOSPC, ... as
 //       SeccompFilter.h's refusalNamed knows them) first.
 //   start-failing <path>
 //       the same, its first write to the log held ("held") until input
 //       closes and then failing for want of space
 //   start-held-at-link <path>
 //       the same, its first hard link held ("held") until input closes
+//   open-held-at-turn <path> [<call>=<error>...]
+//       opens the log as a program starts, with the calls refused as "start"
+//       refuses them, its first turn held ("held") until input closes;
+//       "opened"
 //   write-failing <path>
 //       opens the log, then writes one entry "[held 0]" as "write" does, its
 //       write held ("held") until input closes and then failing for want of
@@ -93,7 +97,10 @@ int start(const std::string& path) {
 // The refusals "<call>=<error>" of the arguments; nothing for one it does not know.
 std::optional<std::vector<FilteredCall>> refusalsOf(std::span<const std::string> arguments) {
     const std::pair<std::string_view, std::vector<FilteredCall> (*)(std::uint32_t)> calls[] = {
-        {"link", linkCalls}, {"tmpfile", unnamedFileOpens}, {"swap", nameSwaps}};
+        {"link", linkCalls},
+        {"tmpfile", unnamedFileOpens},
+        {"swap", nameSwaps},
+        {"noreplace", keepingRenames}};
     std::vector<FilteredCall> refused;
     for (const std::string_view argument : arguments) {
         const std::size_t equals = argument.find('=');
@@ -111,7 +118,8 @@ std::optional<std::vector<FilteredCall>> refusalsOf(std::span<const std::string>
     return refused;
 }
 
-int startRefusing(const Arguments& args) {
+// Runs the command with the calls that the arguments after the path name refused.
+int refusing(const Arguments& args, int (*command)(const std::string& path)) {
     const auto refused = refusalsOf(std::span(args).subspan(2));
     if (!refused) {
         report("usage");
@@ -119,7 +127,19 @@ int startRefusing(const Arguments& args) {
     }
     if (!refused->empty() && installFilter(*refused) < 0)
         return 1;
-    return start(args[1]);
+    return command(args[1]);
+}
+
+bool anyCall(const seccomp_notif&) {
+    return true;
+}
+
+int openHeldAtTurn(const std::string& path) {
+    if (!holdFirstCall(lockCalls(kHandedOver), anyCall, 0))
+        return 1;
+    CUtilities log("Main log", path.c_str(), nullptr);
+    report("opened");
+    return 0;
 }
 
 int writeFailing(const std::string& path) {
@@ -160,9 +180,10 @@ int tear(const std::string& path, const std::string& tag, std::size_t bytes, boo
 const ChildCommand kCommands[] = {
     {"write", 4, [](const Arguments& a) { return write(a[1], a[2], std::stoi(a[3]), std::stoul(a[4])); }},
     {"fill", 4, [](const Arguments& a) { return fill(a[1], a[2], std::stoi(a[3]), std::stoul(a[4])); }},
-    {"start", 1, startRefusing},
+    {"start", 1, [](const Arguments& a) { return refusing(a, start); }},
     {"start-failing", 1, [](const Arguments& a) { return holdNextFileWrite() ? start(a[1]) : 1; }},
     {"start-held-at-link", 1, [](const Arguments& a) { return holdNextLink() ? start(a[1]) : 1; }},
+    {"open-held-at-turn", 1, [](const Arguments& a) { return refusing(a, openHeldAtTurn); }},
     {"write-failing", 1, [](const Arguments& a) { return writeFailing(a[1]); }},
     {"tear", 3,
      [](const Arguments& a) {

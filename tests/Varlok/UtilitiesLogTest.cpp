@@ -5,6 +5,7 @@
 #include "platform/fs/PathPolicy.h"
 #include "platform/fs/UniqueFd.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/OwnMount.h"
 #include "tests/support/Patience.h"
 #include "tests/support/SeccompFilter.h"
 #include "tests/support/TempFolder.h"
@@ -507,14 +508,30 @@ TEST_F(LogTest, OnlyARegularFileIsTakenForALog) {
     }
 }
 
-// Where the file system gives no hard link, no unnamed file or no swap of two
-// names (FAT, some FUSE file systems, a sandbox), a first start and a later
-// one make the log, and ".prev.txt" keeps the run before.
+// What a start ("log_writer start") leaves in the folder, with the log at the
+// path and the run before, where there was one, in ".prev.txt".
+void expectStartedAnew(const std::string& folder, const std::string& path, bool later,
+                       const std::string& label) {
+    const std::string log = readFile(path);
+    EXPECT_THAT(log, StartsWith(kSeparator + kSeparator)) << label;
+    EXPECT_THAT(log, HasSubstr(") Truncate: start\r\n")) << label;
+    EXPECT_THAT(log, Not(HasSubstr("[the run before]"))) << label;
+    const std::string previous = readFile(path + ".prev.txt");
+    EXPECT_THAT(previous, HasSubstr("This file is " + path + "\r\n")) << label;
+    EXPECT_EQ(previous.find("[the run before]") != std::string::npos, later) << label;
+    EXPECT_THAT(namesIn(folder), ElementsAre("log.txt", "log.txt.prev.txt")) << label;
+}
+
+// Where the file system gives no hard link, no unnamed file, no swap of two
+// names or no rename that keeps a name it finds (FAT, some FUSE file systems,
+// a sandbox), a first start and a later one make the log, and ".prev.txt"
+// keeps the run before.
 TEST_F(LogTest, ALogIsMadeWhereLinksUnnamedFilesOrSwapsAreRefused) {
     const std::vector<std::vector<std::string>> refusals = {{"link=EPERM"},
                                                             {"link=EOPNOTSUPP"},
                                                             {"tmpfile=EOPNOTSUPP"},
                                                             {"link=EPERM", "tmpfile=EOPNOTSUPP"},
+                                                            {"link=EPERM", "noreplace=EINVAL"},
                                                             {"swap=EINVAL"}};
     for (const auto& refused : refusals) {
         for (const bool later : {false, true}) {
@@ -535,16 +552,73 @@ TEST_F(LogTest, ALogIsMadeWhereLinksUnnamedFilesOrSwapsAreRefused) {
                 GTEST_SKIP() << *told;
             EXPECT_EQ(told, "started") << label;
             EXPECT_EQ(start.wait(), 0) << label;
-
-            const std::string log = readFile(path);
-            EXPECT_THAT(log, StartsWith(kSeparator + kSeparator)) << label;
-            EXPECT_THAT(log, HasSubstr(") Truncate: start\r\n")) << label;
-            EXPECT_THAT(log, Not(HasSubstr("[the run before]"))) << label;
-            const std::string previous = readFile(path + ".prev.txt");
-            EXPECT_THAT(previous, HasSubstr("This file is " + path + "\r\n")) << label;
-            EXPECT_EQ(previous.find("[the run before]") != std::string::npos, later) << label;
-            EXPECT_THAT(namesIn(where.path()), ElementsAre("log.txt", "log.txt.prev.txt")) << label;
+            expectStartedAnew(where.path(), path, later, label);
         }
+    }
+}
+
+// Where /proc shows no descriptors (a chroot, some containers), an unnamed
+// file cannot be linked by its name there: a first start and a later one
+// make the log all the same, and leave nothing beside it.
+TEST_F(LogTest, ALogIsMadeWhereProcShowsNoDescriptors) {
+    if (const std::optional<std::string> whyNot = testing_support::whyNoOwnMount("/proc/self/fd"))
+        GTEST_SKIP() << *whyNot;
+    for (const bool later : {false, true}) {
+        const std::string label = later ? "a later start" : "a first start";
+        testing_support::TempFolder where;
+        const std::string path = where.file("log.txt");
+        if (later) {
+            CUtilities before("Main log", path.c_str(), nullptr);
+            ASSERT_TRUE(before.WriteToLog("[the run before]", true));
+        }
+        // The writer goes on as the shell, with an empty folder over its descriptors.
+        ChildProcess start(testing_support::kUnshare,
+                           {"-Urm", "sh", "-c",
+                            "mount -t tmpfs tmpfs /proc/$$/fd && exec \"$1\" start \"$2\"", "sh",
+                            helperProgram("log_writer"), path},
+                           testing_support::ErrorOutput::WithOutput);
+        EXPECT_EQ(start.remainingOutput(), "started\n") << label;
+        EXPECT_EQ(start.wait(), 0) << label;
+        expectStartedAnew(where.path(), path, later, label);
+    }
+}
+
+// Where the file system gives no hard link, a new log shows under its name
+// with its header already in: another program that finds it while its maker
+// waits for its first turn writes after that header.
+TEST_F(LogTest, ALogMadeWithoutAHardLinkShowsWithItsHeaderIn) {
+    const std::vector<std::vector<std::string>> refusals = {{"link=EPERM"},
+                                                            {"link=EPERM", "tmpfile=EOPNOTSUPP"}};
+    for (const auto& refused : refusals) {
+        std::string label;
+        for (const std::string& call : refused)
+            label += call + " ";
+        testing_support::TempFolder where;
+        const std::string path = where.file("log.txt");
+        std::vector<std::string> arguments{"open-held-at-turn", path};
+        arguments.insert(arguments.end(), refused.begin(), refused.end());
+        ChildProcess maker(helperProgram("log_writer"), arguments);
+        const auto held = maker.readLine();
+        if (hasNoFilter(held))
+            GTEST_SKIP() << *held;
+        ASSERT_EQ(held, "held") << label;
+        {
+            CUtilities other("Main log", path.c_str(), nullptr);
+            ASSERT_TRUE(other.WriteToLog("[the other program]", true));
+        }
+        maker.closeInput();
+        EXPECT_EQ(maker.readLine(), "opened") << label;
+        EXPECT_EQ(maker.wait(), 0) << label;
+
+        const std::string log = readFile(path);
+        EXPECT_THAT(log, StartsWith(kSeparator + kSeparator)) << label;
+        const std::size_t makersHeader = log.find("] for [log_writer] ");
+        const std::size_t othersHeader = log.find("] for [" + appName() + "] ");
+        ASSERT_NE(makersHeader, std::string::npos) << label;
+        ASSERT_NE(othersHeader, std::string::npos) << label;
+        EXPECT_LT(makersHeader, othersHeader) << label;
+        EXPECT_LT(othersHeader, log.find("[the other program]")) << label;
+        EXPECT_THAT(namesIn(where.path()), ElementsAre("log.txt")) << label;
     }
 }
 

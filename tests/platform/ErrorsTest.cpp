@@ -19,6 +19,17 @@ TEST(Win32Errors, KnownCodesHaveTextsEndingInALineBreak) {
     EXPECT_FALSE(platform::errorText(123456));
 }
 
+// A known code's text without its line break; for another, the text the
+// caller gives or the code.
+TEST(Win32Errors, ErrorLinesAreTheTextsOnOneLine) {
+    EXPECT_EQ(platform::errorLine(5), "Access is denied.");
+    EXPECT_EQ(platform::errorLine(5, "system error"), "Access is denied.");
+    EXPECT_EQ(platform::errorLine(123456), "error 123456");
+    EXPECT_EQ(platform::errorLine(123456, "system error"), "system error");
+    EXPECT_EQ(platform::errnoLine(ENOSPC), "There is not enough space on the disk.");
+    EXPECT_EQ(platform::errnoLine(EPROTO), "A device attached to the system is not functioning.");
+}
+
 TEST(Win32Errors, LastErrorIsPerThread) {
     errno = EACCES;
     EXPECT_EQ(platform::setLastErrorFromErrno(), 5u);

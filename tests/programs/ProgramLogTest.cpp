@@ -4,6 +4,7 @@
 // others is made private, and the program goes on.
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/OwnMount.h"
 #include "tests/support/Patience.h"
 #include "tests/support/TempFolder.h"
 
@@ -13,8 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -117,68 +116,104 @@ TEST_F(ProgramLog, AFullDiskIsToldByEachProgramWithTheLogAndTheCause) {
     }
 }
 
-// Made by a mkdir, a copy or a restore: the user's own, but open to others.
+// Made by a mkdir, a copy or a restore: the user's own, but open to others,
+// or closed to the user's writes as well.
 TEST_F(ProgramLog, ADataFolderOfTheUsersOwnOpenToOthersIsMadePrivateAndTheProgramGoesOn) {
-    for (const SuiteFolderProgram& program : kSuiteFolderPrograms) {
-        ASSERT_EQ(chmod(suiteFolder().c_str(), 0755), 0);
-        ChildProcess started(program.path, program.arguments, ErrorOutput::WithOutput);
-        const auto [ended, told] = run(started);
-        EXPECT_EQ(ended, program.exitCode) << program.path << told;
-        EXPECT_THAT(told, testing::Not(HasSubstr("cannot start without its log"))) << program.path;
-        EXPECT_EQ(modeOf(suiteFolder()), 0700u) << program.path;
-        EXPECT_TRUE(std::filesystem::is_regular_file(suiteFolder() + "/" + program.log)) << program.path;
-    }
-}
-
-// What the program cannot make its own is left as it is, and the user hears
-// whose it is and how it is open, in the box and on the error output.
-TEST_F(ProgramLog, ADataFolderOfAnotherUserOrThatCannotBeChangedIsRefusedWithItsOwnerAndMode) {
-    constexpr uid_t kStranger = 54321;
-    ASSERT_EQ(getpwuid(kStranger), nullptr) << "the test needs a user id that names nobody";
-    ASSERT_EQ(chmod(suiteFolder().c_str(), 0755), 0);
-    if (chown(suiteFolder().c_str(), kStranger, kStranger) != 0)
-        GTEST_SKIP() << "a folder of another user needs the right to give one away: " << std::strerror(errno);
-    struct Case {
-        const char* name;
-        std::function<std::unique_ptr<ChildProcess>(const SuiteFolderProgram&)> start;
-        std::string reason;
-    };
-    const Case cases[] = {
-        {"another user's",
-         [](const SuiteFolderProgram& program) {
-             return std::make_unique<ChildProcess>(program.path, program.arguments, ErrorOutput::WithOutput);
-         },
-         "the folder belongs to user 54321, not to you, and has mode 0755"},
-        // The user's own, on a file system that is mounted read-only.
-        {"read-only",
-         [this](const SuiteFolderProgram& program) {
-             std::vector<std::string> arguments = {
-                 "-Urm",      "sh",
-                 "-c",        "mount -t tmpfs -o ro,mode=755 tmpfs \"$1\" && shift && exec \"$@\"",
-                 "sh",        suiteFolder(),
-                 program.path};
-             arguments.insert(arguments.end(), program.arguments.begin(), program.arguments.end());
-             return std::make_unique<ChildProcess>("/usr/bin/unshare", arguments, ErrorOutput::WithOutput);
-         },
-         "the folder has mode 0755 and cannot be made private: Access is denied."},
-    };
-    for (const Case& c : cases) {
+    for (const unsigned mode : {0755u, 0555u}) {
         for (const SuiteFolderProgram& program : kSuiteFolderPrograms) {
-            const auto started = c.start(program);
-            const auto [ended, told] = run(*started);
             const std::string log = suiteFolder() + "/" + program.log;
-            EXPECT_EQ(ended, 1) << c.name << " " << program.path << told;
-            EXPECT_THAT(told, HasSubstr("cannot start without its log " + log + ":\n" + c.reason + "\n"))
-                << c.name << " " << program.path;
-            if (program.path == std::string(ZORELO_PROGRAM)) {
-                EXPECT_THAT(told, HasSubstr("Unable to create KT appdata folder " + suiteFolder() + "\n\n\t" +
-                                            c.reason + "\n"))
-                    << c.name;
-            }
-            EXPECT_EQ(modeOf(suiteFolder()), 0755u) << c.name << " " << program.path;
-            EXPECT_FALSE(std::filesystem::exists(log)) << c.name << " " << program.path;
+            std::filesystem::remove(log);
+            ASSERT_EQ(chmod(suiteFolder().c_str(), mode), 0);
+            ChildProcess started(program.path, program.arguments, ErrorOutput::WithOutput);
+            const auto [ended, told] = run(started);
+            EXPECT_EQ(ended, program.exitCode) << std::oct << mode << " " << program.path << told;
+            EXPECT_THAT(told, testing::Not(HasSubstr("cannot start without its log")))
+                << std::oct << mode << " " << program.path;
+            EXPECT_EQ(modeOf(suiteFolder()), 0700u) << std::oct << mode << " " << program.path;
+            EXPECT_TRUE(std::filesystem::is_regular_file(log)) << std::oct << mode << " " << program.path;
         }
     }
 }
+
+// A data folder that the program cannot make its own, as a test has it.
+struct UnusableFolder {
+    const char* name;
+    // Readies the folder; why that cannot be had here, where it cannot.
+    std::optional<std::string> (*readyOrWhyNot)(const std::string& folder);
+    // The program's argv.
+    std::vector<std::string> (*command)(const std::string& folder, const SuiteFolderProgram& program);
+    const char* reason;
+};
+
+std::vector<std::string> asItIs(const std::string&, const SuiteFolderProgram& program) {
+    std::vector<std::string> command{program.path};
+    command.insert(command.end(), program.arguments.begin(), program.arguments.end());
+    return command;
+}
+
+constexpr uid_t kStranger = 54321;
+
+const UnusableFolder kUnusableFolders[] = {
+    {"AnotherUsers",
+     [](const std::string& folder) -> std::optional<std::string> {
+         if (getpwuid(kStranger) != nullptr)
+             return "the user id " + std::to_string(kStranger) + " names a user here";
+         if (chown(folder.c_str(), kStranger, kStranger) != 0)
+             return std::string("a folder of another user needs the right to give one away: ") +
+                    std::strerror(errno);
+         return std::nullopt;
+     },
+     asItIs, "the folder belongs to user 54321, not to you, and has mode 0755"},
+    // The user's own, on a file system that is mounted read-only.
+    {"ReadOnly", testing_support::whyNoOwnMount,
+     [](const std::string& folder, const SuiteFolderProgram& program) {
+         std::vector<std::string> command = {
+             testing_support::kUnshare,
+             "-Urm",
+             "sh",
+             "-c",
+             "mount -t tmpfs -o ro,mode=755 tmpfs \"$1\" && shift && exec \"$@\"",
+             "sh",
+             folder};
+         const std::vector<std::string> started = asItIs(folder, program);
+         command.insert(command.end(), started.begin(), started.end());
+         return command;
+     },
+     "the folder has mode 0755 and cannot be made private: Access is denied."},
+};
+
+void PrintTo(const UnusableFolder& folder, std::ostream* out) {
+    *out << folder.name;
+}
+
+class UnusableDataFolder : public ProgramLog, public testing::WithParamInterface<UnusableFolder> {};
+
+// What the program cannot make its own is left as it is, and the user hears
+// whose it is and how it is open, in the box and on the error output.
+TEST_P(UnusableDataFolder, ADataFolderOfAnotherUserOrThatCannotBeChangedIsRefusedWithItsOwnerAndMode) {
+    const UnusableFolder& folder = GetParam();
+    ASSERT_EQ(chmod(suiteFolder().c_str(), 0755), 0);
+    if (const std::optional<std::string> whyNot = folder.readyOrWhyNot(suiteFolder()))
+        GTEST_SKIP() << *whyNot;
+    for (const SuiteFolderProgram& program : kSuiteFolderPrograms) {
+        const std::vector<std::string> command = folder.command(suiteFolder(), program);
+        ChildProcess started(command.front(), {command.begin() + 1, command.end()}, ErrorOutput::WithOutput);
+        const auto [ended, told] = run(started);
+        const std::string log = suiteFolder() + "/" + program.log;
+        const std::string reason = folder.reason;
+        EXPECT_EQ(ended, 1) << program.path << told;
+        EXPECT_THAT(told, HasSubstr("cannot start without its log " + log + ":\n" + reason + "\n"))
+            << program.path;
+        if (program.path == std::string(ZORELO_PROGRAM)) {
+            EXPECT_THAT(told, HasSubstr("Unable to create KT appdata folder " + suiteFolder() + "\n\n\t" +
+                                        reason + "\n"));
+        }
+        EXPECT_EQ(modeOf(suiteFolder()), 0755u) << program.path;
+        EXPECT_FALSE(std::filesystem::exists(log)) << program.path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramLog, UnusableDataFolder, testing::ValuesIn(kUnusableFolders),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -29,4 +29,12 @@ std::vector<FilteredCall> nameSwaps(std::uint32_t action) {
     return {{.number = __NR_renameat2, .action = action, .argument = 4, .value = RENAME_EXCHANGE}};
 }
 
+std::vector<FilteredCall> keepingRenames(std::uint32_t action) {
+    return {{.number = __NR_renameat2, .action = action, .argument = 4, .value = RENAME_NOREPLACE}};
+}
+
+std::vector<FilteredCall> lockCalls(std::uint32_t action) {
+    return {{__NR_flock, action}};
+}
+
 } // namespace testing_support

@@ -15,5 +15,9 @@ namespace testing_support {
 [[nodiscard]] std::vector<FilteredCall> unnamedFileOpens(std::uint32_t action);
 // The renames that swap two names (RENAME_EXCHANGE).
 [[nodiscard]] std::vector<FilteredCall> nameSwaps(std::uint32_t action);
+// The renames that keep a name they find (RENAME_NOREPLACE).
+[[nodiscard]] std::vector<FilteredCall> keepingRenames(std::uint32_t action);
+// The calls that take or give up a file's lock (flock).
+[[nodiscard]] std::vector<FilteredCall> lockCalls(std::uint32_t action);
 
 } // namespace testing_support
