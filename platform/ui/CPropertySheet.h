@@ -155,6 +155,7 @@ private:
     void FitTabs();
     // Room for every tab's whole caption, the pages' room as it is.
     void FitCaptions();
+    [[nodiscard]] int CaptionsWidth() const;
     [[nodiscard]] bool ActivateTab(int index);
     void PageModified(CPropertyPage* page, bool modified);
     void UpdateTabButtons();

@@ -53,13 +53,20 @@ void CPropertySheet::FitTabs() {
         if (page->HasWindow())
             pages = pages.expandedTo(page->size());
     m_pageRoom = m_pageRoom.expandedTo(pages + tabChrome(*m_tabs));
-    FitCaptions();
+    m_pageRoom.setWidth(std::max(m_pageRoom.width(), CaptionsWidth()));
+    FitToFrame(*m_tabs->parentWidget());
+}
+
+int CPropertySheet::CaptionsWidth() const {
+    // Every caption whole, without scroll arrows: the tabs are at least as wide as their bar.
+    return m_tabs->tabBar()->sizeHint().width() + tabChrome(*m_tabs).width();
 }
 
 void CPropertySheet::FitCaptions() {
-    // Every caption whole, without scroll arrows: the tabs are at least as wide as their bar.
-    m_pageRoom.setWidth(
-        std::max(m_pageRoom.width(), m_tabs->tabBar()->sizeHint().width() + tabChrome(*m_tabs).width()));
+    // Left as it is unless a caption needs more: refitting would take in the pages shown since.
+    if (CaptionsWidth() <= m_pageRoom.width())
+        return;
+    m_pageRoom.setWidth(CaptionsWidth());
     FitToFrame(*m_tabs->parentWidget());
 }
 
