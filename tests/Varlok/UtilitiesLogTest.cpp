@@ -297,7 +297,7 @@ TEST_F(LogTest, WritersOnALogThatCannotBeStartedAnewKeepEveryEntryAndTellItOnce)
 // size at the folder ("$1") and the log writer as "$2"; what they printed.
 std::string onASmallFileSystem(const std::string& folder, const std::string& size,
                                const std::string& script) {
-    ChildProcess child("/usr/bin/unshare",
+    ChildProcess child(testing_support::kUnshare,
                        {"-Urm", "sh", "-c", "mount -t tmpfs -o size=" + size + " tmpfs \"$1\" && " + script,
                         "sh", folder, helperProgram("log_writer")},
                        testing_support::ErrorOutput::WithOutput);
@@ -308,6 +308,8 @@ std::string onASmallFileSystem(const std::string& folder, const std::string& siz
 
 // A log that cannot be begun names the cause, and leaves no empty file behind.
 TEST_F(LogTest, ALogThatCannotBeBegunOnAFullDiskSaysWhyAndLeavesNoEmptyLog) {
+    if (const std::optional<std::string> whyNot = testing_support::whyNoOwnMount(folder.path()))
+        GTEST_SKIP() << *whyNot;
     const std::string output =
         onASmallFileSystem(folder.path(), "4k",
                            "head -c 4096 /dev/zero >\"$1/filler\" 2>/dev/null; \"$2\" start \"$1/log.txt\"; "
@@ -319,6 +321,8 @@ TEST_F(LogTest, ALogThatCannotBeBegunOnAFullDiskSaysWhyAndLeavesNoEmptyLog) {
 
 // Entries that do not fit are told once, with the cause.
 TEST_F(LogTest, ALogThatFillsItsDiskIsToldOnce) {
+    if (const std::optional<std::string> whyNot = testing_support::whyNoOwnMount(folder.path()))
+        GTEST_SKIP() << *whyNot;
     constexpr std::size_t kEntryBytes = 1000;
     const std::string output = onASmallFileSystem(folder.path(), "16k",
                                                   "\"$2\" fill \"$1/log.txt\" f 30 " +

@@ -103,8 +103,11 @@ TEST_F(ProgramLog, APipeInPlaceOfTheLogEndsEachProgramAtOnceWithItsReason) {
 TEST_F(ProgramLog, AFullDiskIsToldByEachProgramWithTheLogAndTheCause) {
     for (const Program& program : kPrograms) {
         const std::string log = logOf(program);
+        if (const std::optional<std::string> whyNot =
+                testing_support::whyNoOwnMount(std::filesystem::path(log).parent_path()))
+            GTEST_SKIP() << *whyNot;
         // The log's folder becomes a full file system of the program's own.
-        ChildProcess started("/usr/bin/unshare",
+        ChildProcess started(testing_support::kUnshare,
                              {"-Urm", "sh", "-c",
                               "mount -t tmpfs -o size=4k,mode=700 tmpfs \"$1\" && "
                               "head -c 4096 /dev/zero >\"$1/filler\" 2>/dev/null; exec \"$2\"",
