@@ -45,6 +45,14 @@ bool eventually(Condition condition, std::chrono::milliseconds timeout = std::ch
     return true;
 }
 
+// The simulator reads the last frame on its own thread, maybe after the device thread's end.
+bool endsWithTheEndOfCommunication(const sim::PtyDevice& device) {
+    return eventually([&] {
+        const std::vector<std::string> frames = device.receivedFrames();
+        return !frames.empty() && frames.back().rfind(kEndCommunicationFrame, 0) == 0;
+    });
+}
+
 class DeviceSessionTest : public DeviceThreadsFixture {
 protected:
     BYTE commandCode() {
@@ -102,11 +110,7 @@ TEST_F(DeviceSessionTest, TheRestAfterAKeepAliveDoesNotHoldTheExitBack) {
     (void)platform::PostThreadMessage(deviceThread->threadId(), WM_END_THREAD, 0, 0);
     ASSERT_TRUE(dialog.waitForThreadEnd());
     EXPECT_LT(clock.now() - asked, 4) << "the exit waited for the rest";
-    // The simulator reads the last frame on its own thread, maybe after the thread's end.
-    EXPECT_TRUE(eventually([&] {
-        const std::vector<std::string> frames = device->receivedFrames();
-        return !frames.empty() && frames.back().rfind(kEndCommunicationFrame, 0) == 0;
-    }));
+    EXPECT_TRUE(endsWithTheEndOfCommunication(*device));
 }
 
 TEST_F(DeviceSessionTest, ARemovedDeviceIsDroppedAndConnectedAgainWhenItComesBack) {
@@ -256,11 +260,8 @@ TEST_F(DeviceSessionTest, AStopRequestEndsTheDeviceThreadAndTheProgramsLoop) {
     ASSERT_TRUE(dialog.waitForWindowLoopEnd()) << log();
     EXPECT_TRUE(dialog.waitForThreadEnd(std::chrono::milliseconds::zero()));
     // The watcher sets the service-stop event just after the exit handler returns.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!dialog.serviceStopSet() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(dialog.serviceStopSet());
-    EXPECT_EQ(device->receivedFrames().back().rfind(kEndCommunicationFrame, 0), 0u);
+    EXPECT_TRUE(eventually([&] { return dialog.serviceStopSet(); }));
+    EXPECT_TRUE(endsWithTheEndOfCommunication(*device));
     EXPECT_EQ(dialog.postedCodes().back(), WM_DISABLE_INTERFACE);
 }
 
