@@ -34,7 +34,8 @@ void addCheck(std::vector<sock_filter>& program, const FilteredCall& call) {
         program.push_back(finish(call.action));
         return;
     }
-    const unsigned test = call.test == FilteredCall::Test::HasFlag ? BPF_JSET : BPF_JGE;
+    constexpr unsigned kTests[] = {BPF_JSET, BPF_JEQ, BPF_JGE};
+    const unsigned test = kTests[static_cast<int>(call.test)];
     program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call.number, 0, 4));
     program.push_back(load(offsetof(seccomp_data, args) + sizeof(std::uint64_t) * call.argument));
     program.push_back(BPF_JUMP(BPF_JMP | test | BPF_K, call.value, 0, 1));
@@ -57,6 +58,43 @@ std::vector<sock_filter> programFor(std::span<const FilteredCall> calls) {
 
 long setFilter(unsigned flags, const sock_fprog& program) {
     return syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flags, &program);
+}
+
+// Hands one harmless call of a thread of its own over and lets it go on, as
+// every hold lets the calls it does not hold go on (kernel 5.5); an older
+// kernel gives a listener but refuses that answer. Why it cannot, where it
+// cannot.
+std::optional<std::string> whyHandedOverCallsCannotGoOn() {
+    std::promise<int> listenerMade;
+    long answered = -1;
+    std::thread caller([&] {
+        const FilteredCall handedOver[] = {{__NR_getppid, kHandedOver}};
+        const std::vector<sock_filter> filter = programFor(handedOver);
+        const sock_fprog program{static_cast<unsigned short>(filter.size()),
+                                 const_cast<sock_filter*>(filter.data())};
+        const long listener = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+                                  ? setFilter(SECCOMP_FILTER_FLAG_NEW_LISTENER, program)
+                                  : -1;
+        listenerMade.set_value(listener < 0 ? -errno : static_cast<int>(listener));
+        if (listener >= 0)
+            answered = syscall(__NR_getppid);
+    });
+    const int listener = listenerMade.get_future().get();
+    std::optional<std::string> whyNot;
+    seccomp_notif request;
+    if (listener < 0)
+        whyNot = std::strerror(-listener);
+    else if (!receiveCall(listener, request))
+        whyNot = std::string("no call is handed over: ") + std::strerror(errno);
+    else if (!answerCall(listener, request.id, 0))
+        whyNot = std::string("a call handed over cannot be let go on: ") + std::strerror(errno);
+    // A call still waiting fails once its listener is gone.
+    if (listener >= 0)
+        close(listener);
+    caller.join();
+    if (!whyNot && answered != getppid())
+        whyNot = "a call handed over and let go on did not go on";
+    return whyNot;
 }
 
 struct Hold {
@@ -106,6 +144,11 @@ int installFilter(std::span<const FilteredCall> calls) {
                              const_cast<sock_filter*>(filter.data())};
     const bool withListener = std::any_of(
         calls.begin(), calls.end(), [](const FilteredCall& call) { return call.action == kHandedOver; });
+    if (withListener)
+        if (const std::optional<std::string> whyNot = whyHandedOverCallsCannotGoOn()) {
+            report(std::string(kNoFilter) + *whyNot);
+            return -1;
+        }
     long result = -1;
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0) {
         if (!withListener) {
@@ -123,6 +166,14 @@ int installFilter(std::span<const FilteredCall> calls) {
     if (result < 0)
         report(std::string(kNoFilter) + std::strerror(errno));
     return static_cast<int>(result);
+}
+
+std::vector<FilteredCall> listenerAnswers(std::uint32_t action) {
+    return {{.number = __NR_ioctl,
+             .action = action,
+             .argument = 1,
+             .test = FilteredCall::Test::Is,
+             .value = static_cast<std::uint32_t>(SECCOMP_IOCTL_NOTIF_SEND)}};
 }
 
 bool receiveCall(int listener, seccomp_notif& request) {

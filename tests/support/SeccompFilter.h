@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testing_support {
 
@@ -44,9 +45,9 @@ inline constexpr std::uint32_t kHandedOver = SECCOMP_RET_USER_NOTIF;
 
 // Calls of one number that the filter takes with the action: all of them, or
 // only those whose argument (its low half, on a little-endian machine) has the
-// flag set or, for a descriptor, is at least the value.
+// flag set, is the value or, for a descriptor, is at least the value.
 struct FilteredCall {
-    enum class Test { HasFlag, AtLeast };
+    enum class Test { HasFlag, Is, AtLeast };
 
     unsigned number;
     std::uint32_t action;
@@ -58,8 +59,13 @@ struct FilteredCall {
 // Puts a filter that takes the calls, and lets every other go on, on the
 // calling thread and the threads and programs it starts later. With a
 // listener, where a call is handed over, its descriptor, else 0; -1 where the
-// system gives no filter, which is then reported.
+// system gives no filter, or hands calls over but cannot let them go on (a
+// kernel before 5.5), which is then reported.
 int installFilter(std::span<const FilteredCall> calls);
+
+// The answers that a listener gives to the calls handed over to it, as a
+// filter refuses them to show what an older kernel refuses.
+[[nodiscard]] std::vector<FilteredCall> listenerAnswers(std::uint32_t action);
 
 // The next call handed over to the listener; false where none can come any more.
 [[nodiscard]] bool receiveCall(int listener, seccomp_notif& request);
