@@ -14,6 +14,7 @@
 
 class CUtilsRegistry;
 struct OpenLog;
+enum class NewLog;
 
 class CUtilities {
 public:
@@ -106,6 +107,9 @@ public:
 private:
     static bool GetModuleFileNameA(std::string& out);
     bool CreateLog();
+    // The log open in this writer's turn or, where there is none, made with
+    // the header; made says which, and nothing is open where it is made.
+    OpenLog OpenOrMakeLog(NewLog& made);
     // The log's first entries, as CreateLog writes them.
     std::string HeaderEntries();
     // One entry as it goes into the file; a stamped one moves the previous stamp time on.

@@ -1,10 +1,10 @@
 #include "Varlok/LogFile.h"
 
+#include "Varlok/LogPrivateFile.h"
 #include "platform/fs/WriteAll.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -31,46 +31,22 @@ bool renameFlagNotOffered(int error) {
     return error == EINVAL || notOffered(error);
 }
 
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+bool swapNames(const std::string& one, const std::string& other) {
+    return renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) == 0;
 }
 
-// The name below /proc by which an unnamed file is linked.
-std::string procNameOf(int fd) {
-    return "/proc/self/fd/" + std::to_string(fd);
+// Moves a file to a name that must be free.
+bool keepingRename(const std::string& from, const std::string& to) {
+    return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
-// Whether /proc names the open file, as the link of an unnamed file needs:
-// not where it is not mounted (a chroot, some containers).
-bool namedInProc(int fd) {
-    struct stat opened {};
-    struct stat named {};
-    return fstat(fd, &opened) == 0 && stat(procNameOf(fd).c_str(), &named) == 0 &&
-           IdentityOf(opened) == IdentityOf(named);
-}
-
-// A new log's content in a file of this writer's own, not yet under the
-// log's name: an unnamed one where the file system makes one and it can be
-// linked, so that a writer that dies on its way leaves nothing; otherwise
-// one named beside the log, whose name goes again with the object.
+// A new log's content in a file of this writer's own beside the log, not yet
+// under the log's name. Its name goes again with the object, and with it
+// whatever the name holds by then; one that a writer killed on its way
+// leaves is removed by the next that makes a log (LogPrivateFile.h).
 class FreshLogFile {
 public:
-    enum class Kind { unnamedWherePossible, named };
-
-    explicit FreshLogFile(const std::string& log, Kind kind = Kind::unnamedWherePossible) {
-        if (kind == Kind::unnamedWherePossible) {
-            m_fd.reset(open(folderOf(log).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kLogFileMode));
-            if (m_fd && namedInProc(m_fd.get()))
-                return;
-        }
-        m_name = log + ".XXXXXX";
-        m_fd.reset(mkostemp(m_name.data(), O_CLOEXEC));
-        if (!m_fd)
-            m_name.clear();
-    }
+    explicit FreshLogFile(const std::string& log) : m_fd(MakePrivateLogFile(log, m_name)) {}
     ~FreshLogFile() {
         if (!m_name.empty()) {
             const int error = errno;
@@ -90,27 +66,19 @@ public:
             return NewLog::notWritten;
         return std::nullopt;
     }
-    [[nodiscard]] bool named() const { return !m_name.empty(); }
-    // Gives the file the name, which must be free, by a hard link; false,
-    // with errno set, when it cannot.
-    [[nodiscard]] bool linkAs(const std::string& name) const {
-        if (named())
-            return link(m_name.c_str(), name.c_str()) == 0;
-        const std::string self = procNameOf(m_fd.get());
-        return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-    }
-    // Moves a named file to the name, which must be free; false, with errno
-    // set, when it cannot.
+    [[nodiscard]] const std::string& name() const { return m_name; }
+    // Moves the file to the name, which must be free, for good; false, with
+    // errno set, when it cannot.
     [[nodiscard]] bool renameAs(const std::string& name) {
-        if (renameat2(AT_FDCWD, m_name.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) != 0)
+        if (!keepingRename(m_name, name))
             return false;
         m_name.clear();
         return true;
     }
 
 private:
+    std::string m_name; // empty where nothing is left to take away
     platform::UniqueFd m_fd;
-    std::string m_name; // taken away again; empty for an unnamed file or one moved to the log's name
 };
 
 // Where the file system gives neither a hard link nor a rename that keeps a
@@ -135,33 +103,22 @@ NewLog createInPlace(const std::string& path, std::string_view content) {
     return NewLog::notWritten;
 }
 
-// Moves a named file with the content to the log's name, which must be free.
-NewLog renamedInPlace(const std::string& path, std::string_view content, FreshLogFile& named) {
-    if (named.renameAs(path))
-        return NewLog::made;
-    if (errno == EEXIST)
-        return NewLog::madeElsewhere;
-    return renameFlagNotOffered(errno) ? createInPlace(path, content) : NewLog::notPlaced;
-}
-
-// Gives the fresh file with the content the log's name, which must be free:
-// by a hard link or, where the file system gives none, by a rename that
-// takes no name another writer gave meanwhile, so that the name never shows
-// a log without its content.
+// Gives the fresh file with the content the log's name, which must be free,
+// by a rename that takes no name another writer gave meanwhile or, where the
+// file system renames so not, by a hard link, so that the name never shows a
+// log without its content.
 NewLog placeAt(const std::string& path, std::string_view content, FreshLogFile& fresh) {
-    if (fresh.linkAs(path))
+    if (fresh.renameAs(path))
         return NewLog::made;
     if (errno == EEXIST)
         return NewLog::madeElsewhere;
-    if (!notOffered(errno))
+    if (!renameFlagNotOffered(errno))
         return NewLog::notPlaced;
-    if (fresh.named())
-        return renamedInPlace(path, content, fresh);
-    // Only a named file can be renamed.
-    FreshLogFile named(path, FreshLogFile::Kind::named);
-    if (const std::optional<NewLog> failed = named.fill(content))
-        return *failed;
-    return renamedInPlace(path, content, named);
+    if (link(fresh.name().c_str(), path.c_str()) == 0)
+        return NewLog::made;
+    if (errno == EEXIST)
+        return NewLog::madeElsewhere;
+    return notOffered(errno) ? createInPlace(path, content) : NewLog::notPlaced;
 }
 
 // The log kept aside goes back to its place, unless another writer's log is
@@ -172,6 +129,20 @@ void putBack(const std::string& previous, const std::string& path) {
         renameFlagNotOffered(errno) && link(previous.c_str(), path.c_str()) == 0)
         unlink(previous.c_str());
     errno = error;
+}
+
+// Where the file system swaps no names: the log goes over ".prev.txt", which
+// it replaces in one step, and the fresh one is put at the path. For that
+// moment the path has no log; a writer that finds none makes one, and the
+// fresh log then gives way to it.
+NewLog replaceWithoutSwap(const std::string& path, const std::string& previous, std::string_view content,
+                          FreshLogFile& fresh) {
+    if (rename(path.c_str(), previous.c_str()) != 0)
+        return NewLog::notPlaced;
+    const NewLog placed = placeAt(path, content, fresh);
+    if (placed != NewLog::made && placed != NewLog::madeElsewhere)
+        putBack(previous, path);
+    return placed;
 }
 
 } // namespace
@@ -215,6 +186,7 @@ OpenLog OpenLogForWriting(const std::string& path) {
 }
 
 NewLog MakeNewLog(const std::string& path, std::string_view content) {
+    RemovePrivateFilesOfEndedPrograms(path);
     FreshLogFile fresh(path);
     if (const std::optional<NewLog> failed = fresh.fill(content))
         return *failed;
@@ -222,38 +194,35 @@ NewLog MakeNewLog(const std::string& path, std::string_view content) {
 }
 
 NewLog ReplaceLog(const std::string& path, std::string_view content) {
-    struct stat status {};
-    if (lstat(path.c_str(), &status) != 0 && errno == ENOENT)
-        return MakeNewLog(path, content);
-    const FreshLogFile fresh(path);
-    if (const std::optional<NewLog> failed = fresh.fill(content))
-        return *failed;
+    RemovePrivateFilesOfEndedPrograms(path);
     const std::string previous = path + ".prev.txt";
-    // The run before the last one gives way to the new log, which stands in
-    // its place until the names are swapped.
-    if (unlink(previous.c_str()) != 0 && errno != ENOENT)
-        return NewLog::notPlaced;
-    const bool linked = fresh.linkAs(previous);
-    if (linked && renameat2(AT_FDCWD, previous.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0)
-        return NewLog::made;
-    const int error = errno;
-    const bool notOfferedHere = linked ? renameFlagNotOffered(error) : notOffered(error);
-    // Where the file system swaps no names or gives no hard link, the log
-    // goes over ".prev.txt", and over the new one linked there, and the new
-    // log is made at the path as a first start makes it (an unnamed file,
-    // once linked, cannot be linked again): for that moment the path has no
-    // log.
-    if (!notOfferedHere || rename(path.c_str(), previous.c_str()) != 0) {
-        const int failure = notOfferedHere ? errno : error;
-        if (linked)
-            unlink(previous.c_str());
-        errno = failure;
+    struct stat status {};
+    if (lstat(previous.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        errno = EISDIR;
         return NewLog::notPlaced;
     }
-    const NewLog placed = MakeNewLog(path, content);
-    if (placed != NewLog::made && placed != NewLog::madeElsewhere)
-        putBack(previous, path);
-    return placed;
+    FreshLogFile fresh(path);
+    if (const std::optional<NewLog> failed = fresh.fill(content))
+        return *failed;
+    // The fresh log takes the place of ".prev.txt", whose run the fresh
+    // file's name holds from then on, and then swaps names with the log. A
+    // writer killed on its way leaves the log in its place, and beside it at
+    // most the run that the next start lets go, under a name of its own.
+    const bool swapped = swapNames(fresh.name(), previous);
+    const bool moved = !swapped && errno == ENOENT && keepingRename(fresh.name(), previous);
+    if (!swapped && !moved)
+        return renameFlagNotOffered(errno) ? replaceWithoutSwap(path, previous, content, fresh)
+                                           : NewLog::notPlaced;
+    if (swapNames(previous, path))
+        return NewLog::made;
+    // The run before the last one goes back in its place.
+    const int error = errno;
+    const bool back = swapped ? swapNames(fresh.name(), previous) : keepingRename(previous, fresh.name());
+    if (!back && !swapped)
+        unlink(previous.c_str());
+    errno = error;
+    return back && renameFlagNotOffered(error) ? replaceWithoutSwap(path, previous, content, fresh)
+                                               : NewLog::notPlaced;
 }
 
 bool AppendEntry(OpenLog& log, std::string_view entry, bool& torn) {

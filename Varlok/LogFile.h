@@ -1,8 +1,8 @@
 #pragma once
 // The log file as the writers of every program share it: only a regular file
 // is taken for a log, a new log shows under its name with its first entries
-// already in (or, where the file system gives neither a hard link nor a
-// rename that keeps a name it finds, in its maker's first turn), and an entry
+// already in (or, where the file system gives neither a rename that keeps a
+// name it finds nor a hard link, in its maker's first turn), and an entry
 // goes in at its writer's turn (LogFileLock.h) and is never taken out again.
 
 #include "Varlok/LogFileLock.h"
@@ -42,20 +42,21 @@ enum class NewLog {
 };
 
 // Makes the log at the path with the content: written into a file of its own
-// first and then linked to the name, so that the name never shows a log
-// without its content, and a log that cannot be made, or a writer killed on
-// its way, leaves nothing behind. Where the file system gives no hard link,
-// a named file is renamed to the name unless a log is there by then; only
-// where that is not offered either, the log is made in place and its content
-// written in its first turn.
+// beside the log first (LogPrivateFile.h) and then moved to the name by a
+// rename that takes no name another writer gave meanwhile, so that the name
+// never shows a log without its content. Where the file system renames so
+// not, the file is linked to the name; only where it gives no hard link
+// either, the log is made in place and its content written in its first
+// turn. Files left beside the log by writers that have ended are removed.
 [[nodiscard]] NewLog MakeNewLog(const std::string& path, std::string_view content);
 
 // Puts a new log with the content in the log's place and keeps the log that
-// was there as ".prev.txt", which gives way only once the new log is written.
-// The two names are swapped in one step, so that the path never lacks a log
-// for other writers to open; where the file system cannot, the log goes over
-// ".prev.txt" first and the new one is made at the path as MakeNewLog makes
-// it. A log that cannot be started anew stays in its place.
+// was there as ".prev.txt", whose run before gives way only once both stand:
+// names are swapped in one step each, so that the path never lacks a log for
+// other writers to open. Where the file system cannot swap names, the log
+// goes over ".prev.txt" first and the new one is put at the path as
+// MakeNewLog puts it. A log that cannot be started anew stays in its place,
+// and ".prev.txt" with it.
 [[nodiscard]] NewLog ReplaceLog(const std::string& path, std::string_view content);
 
 // Appends the entry in one write. Where this writer's last entry went in

@@ -60,7 +60,8 @@ bool moveLog(const std::string& log, const std::string& archive) {
         return false;
     platform::UniqueFd fresh(
         open(log.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kLogFileMode));
-    if (fresh)
+    // A log that another program made meanwhile serves as the empty one.
+    if (fresh || errno == EEXIST)
         return true;
     const int error = errno;
     (void)rename(archive.c_str(), log.c_str());
@@ -97,6 +98,17 @@ std::string cannotStartAnewText(const std::string& truncation, const std::string
 
 } // namespace
 
+OpenLog CUtilities::OpenOrMakeLog(NewLog& made) {
+    OpenLog log = OpenLogForWriting(m_strLogFile);
+    made = NewLog::madeElsewhere;
+    if (log.fd || log.notRegular || errno != ENOENT)
+        return log;
+    made = MakeNewLog(m_strLogFile, HeaderEntries());
+    if (made == NewLog::madeElsewhere)
+        log = OpenLogForWriting(m_strLogFile);
+    return log;
+}
+
 // A log that is not there yet is made with its header in it; one that
 // another program made meanwhile, or an earlier run left, gets the header
 // appended. The log's name is never taken away.
@@ -104,14 +116,8 @@ bool CUtilities::CreateLog() {
     std::lock_guard lock(g_logLock);
     std::string diagnostic;
     if (DirectoryExists(GetDirPath(m_strLogFile), diagnostic, false)) {
-        const std::string header = HeaderEntries();
-        OpenLog log = OpenLogForWriting(m_strLogFile);
         NewLog made = NewLog::madeElsewhere;
-        if (!log.fd && !log.notRegular && errno == ENOENT) {
-            made = MakeNewLog(m_strLogFile, header);
-            if (made == NewLog::madeElsewhere)
-                log = OpenLogForWriting(m_strLogFile);
-        }
+        OpenLog log = OpenOrMakeLog(made);
         if (made == NewLog::made) {
             m_bLogCreated = true;
             return true;
@@ -120,7 +126,7 @@ bool CUtilities::CreateLog() {
             // A log left by an earlier run keeps no wider mode than a new one.
             (void)fchmod(log.fd.get(), kLogFileMode);
             m_bLogCreated = true;
-            if (AppendEntry(log, header, m_bEntryTorn))
+            if (AppendEntry(log, HeaderEntries(), m_bEntryTorn))
                 return true;
             made = NewLog::notWritten;
         }
@@ -163,7 +169,12 @@ bool CUtilities::WriteToLog(std::string_view text, bool stamp) {
         throw CUtilitiesException("CUtilities::WriteToLog: no log\n\n");
 
     const std::string entry = ComposeEntry(text, stamp);
-    OpenLog log = OpenLogForWriting(m_strLogFile);
+    // A log that is not there, as while another program starts it anew where
+    // names cannot be swapped, is made as a start makes it.
+    NewLog made = NewLog::madeElsewhere;
+    OpenLog log = OpenOrMakeLog(made);
+    if (made == NewLog::made)
+        log = OpenLogForWriting(m_strLogFile);
     if (!log.fd || !AppendEntry(log, entry, m_bEntryTorn)) {
         TellWriteFailure(openFailureText(log, errno));
         return false;
@@ -247,7 +258,9 @@ bool CUtilities::StartAnew(OpenLog& held, const char* reason) {
     if (held.fd)
         (void)AppendEntry(held, ComposeEntry(text, true), m_bEntryTorn);
     const std::string content = HeaderEntries() + ComposeEntry(text, true);
-    const NewLog made = ReplaceLog(m_strLogFile, content);
+    // Where no log was found, there is none to keep aside, and ".prev.txt"
+    // keeps the run before.
+    const NewLog made = held.fd ? ReplaceLog(m_strLogFile, content) : MakeNewLog(m_strLogFile, content);
     if (made != NewLog::made && made != NewLog::madeElsewhere)
         return false;
     // This writer's entries go on in a log that ends with a whole entry.

@@ -9,13 +9,17 @@
 //   start <path> [<call>=<error>...]
 //       opens the log and starts it anew, as a program starts: "started", or
 //       the failure's text. Each call named ("link", "tmpfile", "swap",
-//       "noreplace") is refused with the named error (EPERM, ENOSPC, ... as
-//       SeccompFilter.h's refusalNamed knows them) first.
+//       "noreplace", "rename", "answer", the last a seccomp listener's) is
+//       refused with the named error (EPERM, ENOSPC, ... as SeccompFilter.h's
+//       refusalNamed knows them) first.
 //   start-failing <path>
 //       the same, its first write to the log held ("held") until input
 //       closes and then failing for want of space
-//   start-held-at-link <path>
-//       the same, its first hard link held ("held") until input closes
+//   start-held-at <path> <call>[:<n>][=<error>] [<call>=<error>...]
+//       the same, with the calls after the first refused, and the first
+//       call of its kind ("link", "swap", "noreplace", "rename", "unlink")
+//       after n that go on held ("held") until input closes; then it fails
+//       with the error, or goes on
 //   open-held-at-turn <path> [<call>=<error>...]
 //       opens the log as a program starts, with the calls refused as "start"
 //       refuses them, its first turn held ("held") until input closes;
@@ -37,7 +41,6 @@
 #include "platform/fs/UniqueFd.h"
 #include "tests/support/ChildCommands.h"
 #include "tests/support/FileCalls.h"
-#include "tests/support/HeldLink.h"
 #include "tests/support/HeldWrite.h"
 
 #include <algorithm>
@@ -94,25 +97,31 @@ int start(const std::string& path) {
     return 0;
 }
 
+using CallsOfAKind = std::vector<FilteredCall> (*)(std::uint32_t action);
+
+// The calls of the kind named; nothing for one it does not know.
+CallsOfAKind callsNamed(std::string_view name) {
+    const std::pair<std::string_view, CallsOfAKind> kinds[] = {
+        {"link", linkCalls},           {"tmpfile", unnamedFileOpens}, {"swap", nameSwaps},
+        {"noreplace", keepingRenames}, {"rename", plainRenames},      {"unlink", unlinkCalls},
+        {"answer", listenerAnswers}};
+    const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                   [&](const auto& known) { return known.first == name; });
+    return kind == std::end(kinds) ? nullptr : kind->second;
+}
+
 // The refusals "<call>=<error>" of the arguments; nothing for one it does not know.
 std::optional<std::vector<FilteredCall>> refusalsOf(std::span<const std::string> arguments) {
-    const std::pair<std::string_view, std::vector<FilteredCall> (*)(std::uint32_t)> calls[] = {
-        {"link", linkCalls},
-        {"tmpfile", unnamedFileOpens},
-        {"swap", nameSwaps},
-        {"noreplace", keepingRenames}};
     std::vector<FilteredCall> refused;
     for (const std::string_view argument : arguments) {
         const std::size_t equals = argument.find('=');
         if (equals == std::string_view::npos)
             return std::nullopt;
-        const auto call = std::find_if(std::begin(calls), std::end(calls), [&](const auto& known) {
-            return known.first == argument.substr(0, equals);
-        });
+        const CallsOfAKind calls = callsNamed(argument.substr(0, equals));
         const std::optional<std::uint32_t> refusal = refusalNamed(argument.substr(equals + 1));
-        if (call == std::end(calls) || !refusal)
+        if (!calls || !refusal)
             return std::nullopt;
-        const std::vector<FilteredCall> these = call->second(*refusal);
+        const std::vector<FilteredCall> these = calls(*refusal);
         refused.insert(refused.end(), these.begin(), these.end());
     }
     return refused;
@@ -132,6 +141,34 @@ int refusing(const Arguments& args, int (*command)(const std::string& path)) {
 
 bool anyCall(const seccomp_notif&) {
     return true;
+}
+
+// How many calls of the held kind go on before one is held.
+int g_callsBeforeTheHeld = 0;
+
+bool pastTheCallsBefore(const seccomp_notif&) {
+    return g_callsBeforeTheHeld-- <= 0;
+}
+
+// "start", its calls refused, with the call "<call>[:<n>][=<error>]" held.
+int startHeldAt(const Arguments& args) {
+    const std::string& held = args[2];
+    const std::size_t equals = std::min(held.find('='), held.size());
+    const std::size_t colon = std::min(held.find(':'), equals);
+    const CallsOfAKind calls = callsNamed(held.substr(0, colon));
+    const std::optional<std::uint32_t> failure =
+        equals == held.size() ? std::optional<std::uint32_t>(0) : refusalNamed(held.substr(equals + 1));
+    const auto refused = refusalsOf(std::span(args).subspan(3));
+    if (!calls || !failure || !refused) {
+        report("usage");
+        return 2;
+    }
+    if (colon < equals)
+        g_callsBeforeTheHeld = std::stoi(held.substr(colon + 1, equals - colon - 1));
+    if (!refused->empty() && installFilter(*refused) < 0)
+        return 1;
+    const int error = static_cast<int>(*failure & SECCOMP_RET_DATA);
+    return holdFirstCall(calls(kHandedOver), pastTheCallsBefore, error) ? start(args[1]) : 1;
 }
 
 int openHeldAtTurn(const std::string& path) {
@@ -182,7 +219,7 @@ const ChildCommand kCommands[] = {
     {"fill", 4, [](const Arguments& a) { return fill(a[1], a[2], std::stoi(a[3]), std::stoul(a[4])); }},
     {"start", 1, [](const Arguments& a) { return refusing(a, start); }},
     {"start-failing", 1, [](const Arguments& a) { return holdNextFileWrite() ? start(a[1]) : 1; }},
-    {"start-held-at-link", 1, [](const Arguments& a) { return holdNextLink() ? start(a[1]) : 1; }},
+    {"start-held-at", 2, startHeldAt},
     {"open-held-at-turn", 1, [](const Arguments& a) { return refusing(a, openHeldAtTurn); }},
     {"write-failing", 1, [](const Arguments& a) { return writeFailing(a[1]); }},
     {"tear", 3,

@@ -626,10 +626,10 @@ TEST_F(LogTest, ALogMadeWithoutAHardLinkShowsWithItsHeaderIn) {
     }
 }
 
-// A log that cannot be linked to its name for another cause says that, and
+// A log that cannot be moved to its name for another cause says that, and
 // why, and leaves nothing behind.
 TEST_F(LogTest, ALogThatCannotBePutInPlaceSaysWhyAndLeavesNothing) {
-    ChildProcess start(helperProgram("log_writer"), {"start", logPath, "link=ENOSPC"});
+    ChildProcess start(helperProgram("log_writer"), {"start", logPath, "noreplace=ENOSPC"});
     const auto told = start.readLine();
     if (hasNoFilter(told))
         GTEST_SKIP() << *told;
@@ -640,29 +640,203 @@ TEST_F(LogTest, ALogThatCannotBePutInPlaceSaysWhyAndLeavesNothing) {
     EXPECT_THAT(namesIn(folder.path()), ElementsAre());
 }
 
-// A start killed as it links its new log into place, the first start of a
-// log or a later one, leaves nothing beside the log, and the log it found.
-TEST_F(LogTest, AStartKilledAtItsLinkLeavesNothingBesideTheLog) {
-    for (const bool later : {false, true}) {
+// Two runs of the log at the path: "[run 1]" in ".prev.txt", "[run 2]" in the log.
+void writeTwoRuns(const std::string& path) {
+    {
+        CUtilities first("Main log", path.c_str(), nullptr);
+        ASSERT_TRUE(first.WriteToLog("[run 1]", true));
+    }
+    CUtilities second("Main log", path.c_str(), nullptr);
+    second.Truncate("start");
+    ASSERT_TRUE(second.WriteToLog("[run 2]", true));
+}
+
+// The arguments of log_writer's command on the path, then the rest.
+std::vector<std::string> commandOn(const char* command, const std::string& path,
+                                   const std::vector<std::string>& rest) {
+    std::vector<std::string> arguments{command, path};
+    arguments.insert(arguments.end(), rest.begin(), rest.end());
+    return arguments;
+}
+
+// A later start whose new log cannot be put in place, at whichever step,
+// keeps the last run in the log and the one before in ".prev.txt"; one whose
+// new log goes in keeps the last run there.
+TEST_F(LogTest, ALaterStartThatCannotPutItsLogInPlaceKeepsBothRuns) {
+    struct Case {
+        const char* name;
+        const char* command;
+        std::vector<std::string> arguments;
+        bool startedAnew;
+    };
+    const Case cases[] = {
+        {"a hard link refused", "start", {"link=ENOSPC"}, true},
+        {"the fresh log's move to .prev.txt refused", "start", {"swap=ENOSPC"}, false},
+        {"the swap with the log refused", "start-held-at", {"swap:1=ENOSPC"}, false},
+        {"without swaps, the log's move over .prev.txt refused",
+         "start",
+         {"swap=EINVAL", "rename=ENOSPC"},
+         false},
+    };
+    for (const Case& c : cases) {
         testing_support::TempFolder where;
         const std::string path = where.file("log.txt");
-        if (later) {
-            CUtilities before("Main log", path.c_str(), nullptr);
-            ASSERT_TRUE(before.WriteToLog("[the run before]", true));
+        writeTwoRuns(path);
+        ChildProcess start(helperProgram("log_writer"), commandOn(c.command, path, c.arguments),
+                           testing_support::ErrorOutput::WithOutput);
+        auto told = start.readLine();
+        if (hasNoFilter(told))
+            GTEST_SKIP() << *told;
+        if (told == "held") {
+            start.closeInput();
+            told = start.readLine();
         }
-        ChildProcess start(helperProgram("log_writer"), {"start-held-at-link", path});
-        const auto held = start.readLine();
-        if (hasNoFilter(held))
-            GTEST_SKIP() << *held;
-        ASSERT_EQ(held, "held") << later;
-        start.kill();
-        if (later) {
-            EXPECT_THAT(namesIn(where.path()), ElementsAre("log.txt"));
-            EXPECT_THAT(readFile(path), HasSubstr("[the run before]"));
+        const std::string output = told.value_or("") + "\n" + start.remainingOutput();
+        EXPECT_EQ(start.wait(), 0) << c.name;
+        const std::string log = readFile(path);
+        const std::string previous = readFile(path + ".prev.txt");
+        EXPECT_THAT(namesIn(where.path()), ElementsAre("log.txt", "log.txt.prev.txt")) << c.name;
+        if (c.startedAnew) {
+            EXPECT_EQ(output, "started\n") << c.name;
+            EXPECT_THAT(previous, HasSubstr("[run 2]")) << c.name;
+            EXPECT_THAT(log, Not(HasSubstr("[run"))) << c.name;
         } else {
-            EXPECT_THAT(namesIn(where.path()), ElementsAre());
+            const std::string cannot =
+                "the log " + path +
+                " cannot be started anew, it goes on: There is not enough space on the disk.";
+            EXPECT_THAT(output, HasSubstr(cannot)) << c.name;
+            EXPECT_THAT(log, HasSubstr("[run 2]")) << c.name;
+            EXPECT_THAT(log, HasSubstr(cannot)) << c.name;
+            EXPECT_THAT(previous, HasSubstr("[run 1]")) << c.name;
         }
     }
+}
+
+// Where names cannot be swapped, the path has no log while a start moves the
+// log over ".prev.txt": another writer that writes then makes the log, and
+// the start goes on in it. Every entry of the writer is in one of the two.
+TEST_F(LogTest, AWriterDuringARotationWithoutSwapsLosesNoEntry) {
+    constexpr int kEntries = 20;
+    CUtilities writer("Main log", logPath.c_str(), nullptr);
+    ChildProcess start(helperProgram("log_writer"),
+                       {"start-held-at", logPath, "noreplace", "link=EPERM", "swap=EINVAL"});
+    const auto held = start.readLine();
+    if (hasNoFilter(held))
+        GTEST_SKIP() << *held;
+    ASSERT_EQ(held, "held");
+    for (int n = 0; n < kEntries; ++n)
+        EXPECT_TRUE(writer.WriteToLog("[w0 " + std::to_string(n) + "]", true));
+    start.closeInput();
+    EXPECT_EQ(start.readLine(), "started");
+    EXPECT_EQ(start.wait(), 0);
+    for (int n = kEntries; n < 2 * kEntries; ++n)
+        EXPECT_TRUE(writer.WriteToLog("[w0 " + std::to_string(n) + "]", true));
+
+    const std::string log = readFile(logPath);
+    std::map<std::string, int> found = taggedEntries(readFile(logPath + ".prev.txt"));
+    for (const auto& [entry, count] : taggedEntries(log))
+        found[entry] += count;
+    expectEachEntryOnce(found, 1, 2 * kEntries);
+    EXPECT_THAT(log, HasSubstr("Truncate: start"));
+    EXPECT_THAT(namesIn(folder.path()), ElementsAre("test_log.txt", "test_log.txt.prev.txt"));
+}
+
+// Whether the folder holds a name beside the log and ".prev.txt".
+bool hasNameBeside(const std::string& folder) {
+    return std::ranges::any_of(namesIn(folder), [](const std::string& name) {
+        return name != "log.txt" && name != "log.txt.prev.txt";
+    });
+}
+
+// A start killed at any step leaves at most a file of its own beside the
+// log, which the next start removes.
+TEST_F(LogTest, AStartKilledAtAnyStepLeavesNothingBesideTheLogOnceAnotherStarts) {
+    struct Case {
+        const char* step;
+        bool later; // a log and ".prev.txt" are there before
+        const char* held;
+        std::vector<std::string> refused;
+    };
+    const std::vector<std::string> noLinks{"link=EPERM"};
+    const std::vector<std::string> noUnnamedFiles{"tmpfile=EOPNOTSUPP"};
+    const std::vector<std::string> noSwaps{"swap=EINVAL", "noreplace=EINVAL"};
+    const std::vector<std::string> noSwapsNorLinks{"swap=EINVAL", "noreplace=EINVAL", "link=EPERM"};
+    const Case cases[] = {
+        {"without links, a first start's log moved to its name", false, "noreplace", noLinks},
+        {"without links, the fresh log moved to .prev.txt", true, "swap", noLinks},
+        {"without links, the fresh log swapped with the log", true, "swap:1", noLinks},
+        {"without links, the run before last let go", true, "unlink", noLinks},
+        {"without unnamed files, a first start's log moved to its name", false, "noreplace", noUnnamedFiles},
+        {"without unnamed files, the fresh log swapped with the log", true, "swap:1", noUnnamedFiles},
+        {"without swaps, a first start's log linked to its name", false, "link", noSwaps},
+        {"without swaps, the log moved over .prev.txt", true, "rename", noSwaps},
+        {"without swaps, the fresh log linked to its name", true, "link", noSwaps},
+        {"without swaps, the fresh log's own name taken away", true, "unlink", noSwaps},
+        {"without swaps nor links, a first start's own name taken away", false, "unlink", noSwapsNorLinks},
+        {"without swaps nor links, the fresh log's own name taken away", true, "unlink", noSwapsNorLinks},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempFolder where;
+        const std::string path = where.file("log.txt");
+        if (c.later) {
+            CUtilities before("Main log", path.c_str(), nullptr);
+            before.Truncate("start");
+            ASSERT_TRUE(before.WriteToLog("[the run before]", true));
+        }
+        std::vector<std::string> arguments{c.held};
+        arguments.insert(arguments.end(), c.refused.begin(), c.refused.end());
+        ChildProcess killed(helperProgram("log_writer"), commandOn("start-held-at", path, arguments));
+        const auto held = killed.readLine();
+        if (hasNoFilter(held))
+            GTEST_SKIP() << *held;
+        if (held != "held") {
+            ADD_FAILURE() << c.step << ": not held, " << held.value_or("no answer");
+            continue;
+        }
+        killed.kill();
+        EXPECT_TRUE(hasNameBeside(where.path())) << c.step;
+
+        ChildProcess next(helperProgram("log_writer"), commandOn("start", path, c.refused));
+        EXPECT_EQ(next.readLine(), "started") << c.step;
+        EXPECT_EQ(next.wait(), 0) << c.step;
+        EXPECT_THAT(namesIn(where.path()), ElementsAre("log.txt", "log.txt.prev.txt")) << c.step;
+    }
+}
+
+// A start leaves the files of a start that still runs, and any other file
+// beside the log, where they are.
+TEST_F(LogTest, AStartLeavesTheFilesOfAStartThatStillRuns) {
+    const std::string path = folder.file("log.txt");
+    {
+        CUtilities before("Main log", path.c_str(), nullptr);
+        before.Truncate("start");
+    }
+    testing_support::writeFile(folder.file("log.txt.1-1.kept"), "");
+    ChildProcess running(helperProgram("log_writer"), {"start-held-at", path, "swap"});
+    const auto held = running.readLine();
+    if (hasNoFilter(held))
+        GTEST_SKIP() << *held;
+    ASSERT_EQ(held, "held");
+    ChildProcess meanwhile(helperProgram("log_writer"), {"start", path});
+    EXPECT_EQ(meanwhile.readLine(), "started");
+    EXPECT_EQ(meanwhile.wait(), 0);
+    EXPECT_EQ(namesIn(folder.path()).size(), 4u);
+    running.closeInput();
+    EXPECT_EQ(running.readLine(), "started");
+    EXPECT_EQ(running.wait(), 0);
+    EXPECT_THAT(namesIn(folder.path()), ElementsAre("log.txt", "log.txt.1-1.kept", "log.txt.prev.txt"));
+}
+
+// Where a listener cannot let a call handed over go on (a kernel before
+// 5.5), a hold is not had, and says why at once.
+TEST_F(LogTest, AHoldWhoseCallsCannotGoOnSaysWhyAtOnce) {
+    ChildProcess start(helperProgram("log_writer"), {"start-held-at", logPath, "link", "answer=EINVAL"});
+    const auto told = start.readLine();
+    if (hasNoFilter(told) && told->find("let go on") == std::string::npos)
+        GTEST_SKIP() << *told;
+    EXPECT_EQ(told, std::string(testing_support::kNoFilter) +
+                        "a call handed over cannot be let go on: Invalid argument");
+    EXPECT_EQ(start.wait(), 1);
 }
 
 TEST_F(LogTest, RestrictFileSizeIntoMissingFolderKeepsTheLog) {

@@ -33,6 +33,25 @@ std::vector<FilteredCall> keepingRenames(std::uint32_t action) {
     return {{.number = __NR_renameat2, .action = action, .argument = 4, .value = RENAME_NOREPLACE}};
 }
 
+std::vector<FilteredCall> plainRenames(std::uint32_t action) {
+    std::vector<FilteredCall> calls;
+#ifdef __NR_rename
+    calls.push_back({__NR_rename, action});
+#endif
+#ifdef __NR_renameat
+    calls.push_back({__NR_renameat, action});
+#endif
+    return calls;
+}
+
+std::vector<FilteredCall> unlinkCalls(std::uint32_t action) {
+    std::vector<FilteredCall> calls{{__NR_unlinkat, action}};
+#ifdef __NR_unlink
+    calls.push_back({__NR_unlink, action});
+#endif
+    return calls;
+}
+
 std::vector<FilteredCall> lockCalls(std::uint32_t action) {
     return {{__NR_flock, action}};
 }
