@@ -141,6 +141,8 @@ private:
     long m_lPreviousStampOffset = 0; // the zone's offset from UTC then
     bool m_bLogCreated = false;
     // The log that could not be started anew, and the size past which it is tried again.
+    // The log that this program made, finding none, as it began.
+    LogFileIdentity m_madeLogFile;
     LogFileIdentity m_startAnewAgainFile;
     long long m_llStartAnewAgainPast = 0;
     bool m_bWriteFailureTold = false;

@@ -196,6 +196,7 @@ NewLog MakeNewLog(const std::string& path, std::string_view content) {
 NewLog ReplaceLog(const std::string& path, std::string_view content) {
     RemovePrivateFilesOfEndedPrograms(path);
     const std::string previous = path + ".prev.txt";
+    // A folder would be swapped as a file is, and then stay under a private name.
     struct stat status {};
     if (lstat(previous.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         errno = EISDIR;
@@ -215,7 +216,7 @@ NewLog ReplaceLog(const std::string& path, std::string_view content) {
                                            : NewLog::notPlaced;
     if (swapNames(previous, path))
         return NewLog::made;
-    // The run before the last one goes back in its place.
+    // The fresh log leaves the place of ".prev.txt", and what was there goes back.
     const int error = errno;
     const bool back = swapped ? swapNames(fresh.name(), previous) : keepingRename(previous, fresh.name());
     if (!back && !swapped)

@@ -119,6 +119,9 @@ bool CUtilities::CreateLog() {
         NewLog made = NewLog::madeElsewhere;
         OpenLog log = OpenOrMakeLog(made);
         if (made == NewLog::made) {
+            struct stat status {};
+            if (lstat(m_strLogFile.c_str(), &status) == 0)
+                m_madeLogFile = IdentityOf(status);
             m_bLogCreated = true;
             return true;
         }
@@ -238,6 +241,13 @@ void CUtilities::Truncate(const char* reason) {
     OpenLog log = OpenLogForWriting(m_strLogFile);
     if (!reason)
         reason = "";
+    // A log that this program made, finding none, holds no run: it does not
+    // take the place of the run that ".prev.txt" keeps.
+    struct stat previous {};
+    if (log.fd && log.file == m_madeLogFile && lstat((m_strLogFile + ".prev.txt").c_str(), &previous) == 0) {
+        (void)AppendEntry(log, ComposeEntry(truncateText(reason), true), m_bEntryTorn);
+        return;
+    }
     if (StartAnew(log, reason))
         return;
     if (log.fd) {

@@ -741,6 +741,19 @@ TEST_F(LogTest, AWriterDuringARotationWithoutSwapsLosesNoEntry) {
     EXPECT_THAT(namesIn(folder.path()), ElementsAre("test_log.txt", "test_log.txt.prev.txt"));
 }
 
+// A start that finds no log, as where one was killed while its log stood
+// as ".prev.txt", makes one, and ".prev.txt" keeps the run before.
+TEST_F(LogTest, AStartThatFindsNoLogKeepsTheRunBeforeInPrev) {
+    testing_support::writeFile(logPath + ".prev.txt", "[the run before]");
+    ChildProcess start(helperProgram("log_writer"), {"start", logPath});
+    EXPECT_EQ(start.readLine(), "started");
+    EXPECT_EQ(start.wait(), 0);
+    EXPECT_EQ(readFile(logPath + ".prev.txt"), "[the run before]");
+    const std::string log = readFile(logPath);
+    EXPECT_THAT(log, StartsWith(kSeparator + kSeparator));
+    EXPECT_THAT(log, HasSubstr(") Truncate: start\r\n"));
+}
+
 // Whether the folder holds a name beside the log and ".prev.txt".
 bool hasNameBeside(const std::string& folder) {
     return std::ranges::any_of(namesIn(folder), [](const std::string& name) {

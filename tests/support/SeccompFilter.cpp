@@ -56,7 +56,11 @@ std::vector<sock_filter> programFor(std::span<const FilteredCall> calls) {
     return program;
 }
 
-long setFilter(unsigned flags, const sock_fprog& program) {
+// Puts a filter that takes the calls on the calling thread.
+long setFilter(std::span<const FilteredCall> calls, unsigned flags) {
+    const std::vector<sock_filter> filter = programFor(calls);
+    const sock_fprog program{static_cast<unsigned short>(filter.size()),
+                             const_cast<sock_filter*>(filter.data())};
     return syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flags, &program);
 }
 
@@ -69,11 +73,8 @@ std::optional<std::string> whyHandedOverCallsCannotGoOn() {
     long answered = -1;
     std::thread caller([&] {
         const FilteredCall handedOver[] = {{__NR_getppid, kHandedOver}};
-        const std::vector<sock_filter> filter = programFor(handedOver);
-        const sock_fprog program{static_cast<unsigned short>(filter.size()),
-                                 const_cast<sock_filter*>(filter.data())};
         const long listener = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-                                  ? setFilter(SECCOMP_FILTER_FLAG_NEW_LISTENER, program)
+                                  ? setFilter(handedOver, SECCOMP_FILTER_FLAG_NEW_LISTENER)
                                   : -1;
         listenerMade.set_value(listener < 0 ? -errno : static_cast<int>(listener));
         if (listener >= 0)
@@ -139,9 +140,6 @@ std::optional<std::uint32_t> refusalNamed(std::string_view error) {
 }
 
 int installFilter(std::span<const FilteredCall> calls) {
-    const std::vector<sock_filter> filter = programFor(calls);
-    const sock_fprog program{static_cast<unsigned short>(filter.size()),
-                             const_cast<sock_filter*>(filter.data())};
     const bool withListener = std::any_of(
         calls.begin(), calls.end(), [](const FilteredCall& call) { return call.action == kHandedOver; });
     if (withListener)
@@ -152,15 +150,15 @@ int installFilter(std::span<const FilteredCall> calls) {
     long result = -1;
     if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0) {
         if (!withListener) {
-            result = setFilter(0, program);
+            result = setFilter(calls, 0);
         } else {
             // A held call that its supervisor has taken waits for nothing but
             // its answer or a fatal signal: a stop and continue cannot restart
             // it past its hold. A kernel without that flag holds it all the same.
             result =
-                setFilter(SECCOMP_FILTER_FLAG_NEW_LISTENER | SECCOMP_FILTER_FLAG_WAIT_KILLABLE_RECV, program);
+                setFilter(calls, SECCOMP_FILTER_FLAG_NEW_LISTENER | SECCOMP_FILTER_FLAG_WAIT_KILLABLE_RECV);
             if (result < 0 && errno == EINVAL)
-                result = setFilter(SECCOMP_FILTER_FLAG_NEW_LISTENER, program);
+                result = setFilter(calls, SECCOMP_FILTER_FLAG_NEW_LISTENER);
         }
     }
     if (result < 0)
