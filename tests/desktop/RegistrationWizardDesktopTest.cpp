@@ -12,6 +12,7 @@
 #include "tests/Varlok/LanguageTables.h"
 #include "tests/Zorelo/registration/RegistryFolder.h"
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/PickerInput.h"
 #include "tests/desktop/ScreenInput.h"
 #include "tests/desktop/SheetOnDesktop.h"
 #include "tests/desktop/WaitUntil.h"
@@ -22,6 +23,8 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -240,6 +243,44 @@ TEST_F(RegistrationWizardOnDesktop, EachPageGivesTheFocusToItsFirstControlSoThat
         ASSERT_EQ(activePage(sheet), CWizWelcome::IDD);
         EXPECT_EQ(focusedId(), IDC_PURCHASE_DATE);
     });
+}
+
+// The purchase date is one Tab stop: Tab and Shift+Tab leave it for the
+// page's other controls and the opposite key comes back to it; inside it the
+// arrows move between its fields, and the day typed field by field is the
+// one the record keeps.
+TEST_F(RegistrationWizardOnDesktop, ThePurchaseDateIsOneTabStopAndTheRecordKeepsTheDayTypedIntoIt) {
+    const desktop_testing::DayMonthYearPickers dates;
+    (void)runWizard([&](CRegSheet2& sheet) {
+        clickRadio(sheet, IDC_EULA_ACCEPT);
+        press(sheet, ID_WIZNEXT);
+        ASSERT_EQ(activePage(sheet), CWizWelcome::IDD);
+        auto* date = qobject_cast<QDateEdit*>(control(sheet, IDC_PURCHASE_DATE));
+        ASSERT_TRUE(date);
+        ASSERT_TRUE(desktop_testing::focusReaches(*date));
+        EXPECT_EQ(date->currentSection(), QDateTimeEdit::DaySection);
+        desktop_testing::typeFields(sheet, {"15", "08", "2023"});
+        EXPECT_EQ(date->currentSection(), QDateTimeEdit::YearSection);
+        QTest::keyClick(sheet.windowHandle(), Qt::Key_Left);
+        EXPECT_EQ(date->currentSection(), QDateTimeEdit::MonthSection);
+        EXPECT_EQ(date->date(), QDate(2023, 8, 15));
+
+        for (const bool back : {false, true}) {
+            pressKey("Tab", back ? "Shift_L" : nullptr);
+            EXPECT_TRUE(desktop_testing::waitUntil([&] { return QApplication::focusWidget() != date; }))
+                << (back ? "Shift+Tab" : "Tab") << " stayed in the picker";
+            pressKey("Tab", back ? nullptr : "Shift_L");
+            EXPECT_TRUE(desktop_testing::focusReaches(*date))
+                << (back ? "Tab" : "Shift+Tab") << " back went to " << focusedName();
+        }
+        clickRadio(sheet, IDC_FIRST_REGISTRATION);
+        clickRadio(sheet, IDC_INFORMED);
+        press(sheet, ID_WIZNEXT);
+        ASSERT_EQ(activePage(sheet), CWizPersonal::IDD);
+    });
+    const DWORD purchased = FieldNumber(program.GetRegistrationBuffers().record, record_fields::PurchaseDate);
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(purchased).date(), QDate(2023, 8, 15));
+    EXPECT_THAT(boxes, testing::IsEmpty());
 }
 
 // Each Tab stop of the licence page shows that it holds the focus, and only
