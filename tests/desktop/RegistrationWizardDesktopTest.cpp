@@ -6,8 +6,10 @@
 #include "Zorelo/registration/RecordFields.h"
 #include "Zorelo/registration/RegistryRecordValues.h"
 #include "Zorelo/wizard/RegSheet2.h"
+#include "platform/ui/CDialog.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/JourneyIds.h"
 #include "resource_ids/RegistrationIds.h"
 #include "tests/Varlok/LanguageTables.h"
 #include "tests/Zorelo/registration/RegistryFolder.h"
@@ -35,6 +37,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -281,6 +284,53 @@ TEST_F(RegistrationWizardOnDesktop, ThePurchaseDateIsOneTabStopAndTheRecordKeeps
     const DWORD purchased = FieldNumber(program.GetRegistrationBuffers().record, record_fields::PurchaseDate);
     EXPECT_EQ(QDateTime::fromSecsSinceEpoch(purchased).date(), QDate(2023, 8, 15));
     EXPECT_THAT(boxes, testing::IsEmpty());
+}
+
+// What each window's title bar offers, as the window manager reads it from
+// the window: the wizard nothing, as closing it by the frame does nothing; a
+// dialog and a message box Close alone.
+TEST_F(RegistrationWizardOnDesktop, EachWindowsTitleBarOffersTheButtonsOfItsTemplatesStyles) {
+    using desktop_testing::TitleBarButtons;
+    const auto named = [](const std::optional<TitleBarButtons>& buttons) {
+        if (!buttons)
+            return std::string("no hints read");
+        std::string names;
+        for (const auto& [offered, name] :
+             {std::pair{buttons->minimise, "minimise "}, std::pair{buttons->maximise, "maximise "},
+              std::pair{buttons->close, "close "}})
+            if (offered)
+                names += name;
+        return names.empty() ? std::string("none") : names;
+    };
+    const auto whileShown = [](QWidget& window) {
+        window.show();
+        EXPECT_TRUE(desktop_testing::waitUntilActive(window)) << window.windowTitle().toStdString();
+        const std::optional<TitleBarButtons> buttons = desktop_testing::hintedTitleBarButtons(window);
+        window.hide();
+        return buttons;
+    };
+    std::optional<TitleBarButtons> wizard;
+    (void)runWizard([&](CRegSheet2& sheet) {
+        wizard = desktop_testing::hintedTitleBarButtons(sheet);
+        sheet.close();
+        EXPECT_TRUE(sheet.isVisible()) << "closed by the frame";
+    });
+    CDialog filter(IDD_FILTER);
+    ASSERT_TRUE(filter.Create());
+    const auto question =
+        platform::ui::makeMessageBox("Delete the journey?", MB_YESNO | MB_ICONQUESTION, "Journeys", nullptr);
+
+    const struct {
+        const char* window;
+        std::optional<TitleBarButtons> shown;
+        TitleBarButtons given;
+    } windows[] = {
+        {"the wizard", wizard, {}},
+        {"a dialog", whileShown(filter), {.close = true}},
+        {"a message box", whileShown(*question), {.close = true}},
+    };
+    for (const auto& [window, shown, given] : windows)
+        EXPECT_EQ(named(shown), named(given)) << window;
 }
 
 // Each Tab stop of the licence page shows that it holds the focus, and only
