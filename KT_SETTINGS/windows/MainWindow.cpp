@@ -18,6 +18,7 @@
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
+#include "platform/ui/FrameButtons.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ResourceChain.h"
 #include "platform/ui/WaitCursor.h"
@@ -56,7 +57,7 @@ std::string captionOf(const std::string& title) {
 } // namespace
 
 CMainWindow::CMainWindow(const std::string& caption) : CPropertySheetEx2(caption) {
-    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    platform::ui::setFrameButtons(*this, {.minimise = true});
     AddPages();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ButtonMnemonicsFirst.h"
 #include "platform/ui/ControlIdentity.h"
+#include "platform/ui/FrameButtons.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/QtDataExchange.h"
 
@@ -12,7 +13,9 @@
 using platform::ui::controlId;
 
 CDialog::CDialog(UINT templateId, QWidget* parent, const platform::ui::ResourceModule* ownModule)
-    : QDialog(parent), m_templateId(templateId), m_resources(ownModule) {}
+    : QDialog(parent), m_templateId(templateId), m_resources(ownModule) {
+    platform::ui::setFrameButtons(*this, {});
+}
 
 CDialog::~CDialog() = default;
 

@@ -4,6 +4,7 @@
 #include "platform/ui/CPropertyPage.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/FrameButtons.h"
 #include "platform/ui/ScreenRoom.h"
 
 #include <QAbstractButton>
@@ -94,6 +95,7 @@ std::span<const SheetButton> buttonsOf(bool wizardMode) {
 CPropertySheet::CPropertySheet(const std::string& caption, QWidget* parent, UINT selectPage)
     : QWizard(parent), m_firstPage(static_cast<int>(selectPage)) {
     setWindowTitle(QString::fromStdString(caption));
+    platform::ui::setFrameButtons(*this, {});
     setWizardStyle(QWizard::ClassicStyle);
     // The sheet's own buttons stand in for the wizard's, and the sheet chooses their default.
     setOptions(QWizard::HaveCustomButton1 | QWizard::HaveCustomButton2 | QWizard::HaveCustomButton3 |
@@ -288,7 +290,9 @@ void CPropertySheet::OnClose() {
 }
 
 void CPropertySheet::EnableCloseCommand(bool enable) {
-    setWindowFlag(Qt::WindowCloseButtonHint, enable);
+    platform::ui::FrameButtons buttons = platform::ui::frameButtons(*this);
+    buttons.close = enable;
+    platform::ui::setFrameButtons(*this, buttons);
 }
 
 void CPropertySheet::closeEvent(QCloseEvent* event) {

@@ -4,6 +4,7 @@
 #include "platform/ui/DropDownList.h"
 #include "platform/ui/GroupBox.h"
 #include "platform/ui/MultiLineEdit.h"
+#include "platform/ui/OneStopPicker.h"
 #include "platform/ui/SliderFill.h"
 
 #include <QCheckBox>
@@ -143,13 +144,13 @@ QWidget* makeProgressBar(const ControlTemplate&, QWidget* parent, const QImage&)
 }
 
 QWidget* makeDatePicker(const ControlTemplate&, QWidget* parent, const QImage&) {
-    auto* date = new QDateEdit(parent);
+    auto* date = new OneStopPicker<QDateEdit>(parent);
     date->setCalendarPopup(true);
     return date;
 }
 
 QWidget* makeTimePicker(const ControlTemplate&, QWidget* parent, const QImage&) {
-    return new QTimeEdit(parent);
+    return new OneStopPicker<QTimeEdit>(parent);
 }
 
 // Another maker's control that has no counterpart here: an empty frame in its place.

@@ -1,6 +1,7 @@
 #include "platform/ui/MessageBoxes.h"
 
 #include "platform/ui/ApplicationObject.h"
+#include "platform/ui/FrameButtons.h"
 #include "platform/ui/MainWindow.h"
 
 #include <QApplication>
@@ -163,6 +164,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(const std::string& text, UINT type, 
         caption.empty() ? QCoreApplication::applicationName() : QString::fromStdString(caption);
     auto box = std::make_unique<TitledMessageBox>(iconOf(type), title, QString::fromStdString(text),
                                                   buttonsOf(type), parent);
+    setFrameButtons(*box, {});
     // Texts come from devices, servers and users: never markup.
     box->setTextFormat(Qt::PlainText);
     return box;

@@ -9,6 +9,7 @@
 #include "resource_ids/JourneyIds.h"
 #include "tests/desktop/DesktopChecks.h"
 #include "tests/desktop/JourneyProgramOnDesktop.h"
+#include "tests/desktop/PickerInput.h"
 #include "tests/desktop/ScreenInput.h"
 #include "tests/desktop/WaitUntil.h"
 
@@ -16,10 +17,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimeEdit>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +89,10 @@ protected:
         typeOnScreen(dialog, text);
         EXPECT_EQ(edit.text(), text) << id;
     }
+    static int focusedId() {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused ? platform::ui::controlId(focused).value_or(0) : 0;
+    }
     DWORD firstJourney() {
         CLodrunDoc& document = *m_app->GetDocument();
         EXPECT_FALSE(document.m_journeys.empty());
@@ -114,6 +122,67 @@ TEST_F(JourneyDialogsOnDesktop, FilterEscapeKeepsTheFilterAndEnterStoresTheClick
     });
     EXPECT_EQ(settings.B, 0u);
     EXPECT_EQ(settings.F, 1u);
+}
+
+// Each picker of the lower bound is one Tab stop between the dialog's other
+// controls; inside it the arrows move between its fields and change them, and
+// what is typed field by field is the bound that OK stores, Escape none.
+TEST_F(JourneyDialogsOnDesktop, FilterPickersAreOneTabStopEachAndStoreTheBoundTypedIntoTheirFields) {
+    const desktop_testing::DayMonthYearPickers dates;
+    CMainFrame* frame = startWithTwoJourneys();
+    ASSERT_TRUE(frame);
+    JourneySettings& settings = m_app->Settings();
+    // On the minute: the time picker shows no seconds.
+    const std::time_t before = QDateTime(QDate(2024, 1, 1), QTime(0, 0)).toSecsSinceEpoch();
+    settings.TF = before;
+    inDialogOf(*frame, ID_FILTER, [&](QWidget& dialog) {
+        clickOnScreen(dialog, control<QCheckBox>(dialog, IDC_FILTER_FROM));
+        pressKey("Tab");
+        ASSERT_TRUE(desktop_testing::focusReaches(control<QDateEdit>(dialog, IDC_FROM_DATE)));
+        desktop_testing::typeFields(dialog, {"15", "08", "2023"});
+        press(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(settings.TF, before);
+
+    inDialogOf(*frame, ID_FILTER, [&](QWidget& dialog) {
+        auto& date = control<QDateEdit>(dialog, IDC_FROM_DATE);
+        auto& time = control<QTimeEdit>(dialog, IDC_FROM_TIME);
+        clickOnScreen(dialog, control<QCheckBox>(dialog, IDC_FILTER_FROM));
+        constexpr bool kBack = true;
+        const std::pair<bool, QWidget*> stops[] = {
+            {!kBack, &date}, {!kBack, &time}, {!kBack, &control<QCheckBox>(dialog, IDC_FILTER_TO)},
+            {kBack, &time},  {kBack, &date},  {kBack, &control<QCheckBox>(dialog, IDC_FILTER_FROM)},
+            {!kBack, &date},
+        };
+        for (const auto& [back, stop] : stops) {
+            pressKey("Tab", back ? "Shift_L" : nullptr);
+            ASSERT_TRUE(desktop_testing::focusReaches(*stop))
+                << (back ? "Shift+Tab" : "Tab") << " to " << platform::ui::controlId(stop).value_or(0)
+                << " went to " << focusedId();
+        }
+        // Past either end the arrows stay in the picker.
+        const std::pair<Qt::Key, QDateTimeEdit::Section> moves[] = {
+            {Qt::Key_Left, QDateTimeEdit::DaySection},   {Qt::Key_Right, QDateTimeEdit::MonthSection},
+            {Qt::Key_Right, QDateTimeEdit::YearSection}, {Qt::Key_Right, QDateTimeEdit::YearSection},
+            {Qt::Key_Left, QDateTimeEdit::MonthSection}, {Qt::Key_Left, QDateTimeEdit::DaySection},
+        };
+        for (const auto& [key, section] : moves) {
+            press(dialog, key);
+            EXPECT_EQ(date.currentSection(), section) << "after key " << key;
+            EXPECT_EQ(QApplication::focusWidget(), &date);
+        }
+        desktop_testing::typeFields(dialog, {"15", "08", "2023"});
+        press(dialog, Qt::Key_Left);
+        press(dialog, Qt::Key_Up);
+        EXPECT_EQ(date.date(), QDate(2023, 9, 15));
+        pressKey("Tab");
+        ASSERT_TRUE(desktop_testing::focusReaches(time));
+        desktop_testing::typeFields(dialog, {"09", "30"});
+        EXPECT_EQ(time.time(), QTime(9, 30));
+        press(dialog, Qt::Key_Return);
+    });
+    EXPECT_EQ(settings.F, 1u);
+    EXPECT_EQ(settings.TF, QDateTime(QDate(2023, 9, 15), QTime(9, 30)).toSecsSinceEpoch());
 }
 
 TEST_F(JourneyDialogsOnDesktop, EditEnterWritesTheTypedAddressAndEscapeWritesNothing) {

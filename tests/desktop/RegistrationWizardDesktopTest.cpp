@@ -6,12 +6,15 @@
 #include "Zorelo/registration/RecordFields.h"
 #include "Zorelo/registration/RegistryRecordValues.h"
 #include "Zorelo/wizard/RegSheet2.h"
+#include "platform/ui/CDialog.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/MessageBoxes.h"
+#include "resource_ids/JourneyIds.h"
 #include "resource_ids/RegistrationIds.h"
 #include "tests/Varlok/LanguageTables.h"
 #include "tests/Zorelo/registration/RegistryFolder.h"
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/PickerInput.h"
 #include "tests/desktop/ScreenInput.h"
 #include "tests/desktop/SheetOnDesktop.h"
 #include "tests/desktop/WaitUntil.h"
@@ -22,6 +25,8 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -32,6 +37,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -240,6 +246,91 @@ TEST_F(RegistrationWizardOnDesktop, EachPageGivesTheFocusToItsFirstControlSoThat
         ASSERT_EQ(activePage(sheet), CWizWelcome::IDD);
         EXPECT_EQ(focusedId(), IDC_PURCHASE_DATE);
     });
+}
+
+// The purchase date is one Tab stop: Tab and Shift+Tab leave it for the
+// page's other controls and the opposite key comes back to it; inside it the
+// arrows move between its fields, and the day typed field by field is the
+// one the record keeps.
+TEST_F(RegistrationWizardOnDesktop, ThePurchaseDateIsOneTabStopAndTheRecordKeepsTheDayTypedIntoIt) {
+    const desktop_testing::DayMonthYearPickers dates;
+    (void)runWizard([&](CRegSheet2& sheet) {
+        clickRadio(sheet, IDC_EULA_ACCEPT);
+        press(sheet, ID_WIZNEXT);
+        ASSERT_EQ(activePage(sheet), CWizWelcome::IDD);
+        auto* date = qobject_cast<QDateEdit*>(control(sheet, IDC_PURCHASE_DATE));
+        ASSERT_TRUE(date);
+        ASSERT_TRUE(desktop_testing::focusReaches(*date));
+        EXPECT_EQ(date->currentSection(), QDateTimeEdit::DaySection);
+        desktop_testing::typeFields(sheet, {"15", "08", "2023"});
+        EXPECT_EQ(date->currentSection(), QDateTimeEdit::YearSection);
+        QTest::keyClick(sheet.windowHandle(), Qt::Key_Left);
+        EXPECT_EQ(date->currentSection(), QDateTimeEdit::MonthSection);
+        EXPECT_EQ(date->date(), QDate(2023, 8, 15));
+
+        for (const bool back : {false, true}) {
+            pressKey("Tab", back ? "Shift_L" : nullptr);
+            EXPECT_TRUE(desktop_testing::waitUntil([&] { return QApplication::focusWidget() != date; }))
+                << (back ? "Shift+Tab" : "Tab") << " stayed in the picker";
+            pressKey("Tab", back ? nullptr : "Shift_L");
+            EXPECT_TRUE(desktop_testing::focusReaches(*date))
+                << (back ? "Tab" : "Shift+Tab") << " back went to " << focusedName();
+        }
+        clickRadio(sheet, IDC_FIRST_REGISTRATION);
+        clickRadio(sheet, IDC_INFORMED);
+        press(sheet, ID_WIZNEXT);
+        ASSERT_EQ(activePage(sheet), CWizPersonal::IDD);
+    });
+    const DWORD purchased = FieldNumber(program.GetRegistrationBuffers().record, record_fields::PurchaseDate);
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(purchased).date(), QDate(2023, 8, 15));
+    EXPECT_THAT(boxes, testing::IsEmpty());
+}
+
+// What each window's title bar offers, as the window manager reads it from
+// the window: the wizard nothing, as closing it by the frame does nothing; a
+// dialog and a message box Close alone.
+TEST_F(RegistrationWizardOnDesktop, EachWindowsTitleBarOffersTheButtonsOfItsTemplatesStyles) {
+    using desktop_testing::TitleBarButtons;
+    const auto named = [](const std::optional<TitleBarButtons>& buttons) {
+        if (!buttons)
+            return std::string("no hints read");
+        std::string names;
+        for (const auto& [offered, name] :
+             {std::pair{buttons->minimise, "minimise "}, std::pair{buttons->maximise, "maximise "},
+              std::pair{buttons->close, "close "}})
+            if (offered)
+                names += name;
+        return names.empty() ? std::string("none") : names;
+    };
+    const auto whileShown = [](QWidget& window) {
+        window.show();
+        EXPECT_TRUE(desktop_testing::waitUntilActive(window)) << window.windowTitle().toStdString();
+        const std::optional<TitleBarButtons> buttons = desktop_testing::hintedTitleBarButtons(window);
+        window.hide();
+        return buttons;
+    };
+    std::optional<TitleBarButtons> wizard;
+    (void)runWizard([&](CRegSheet2& sheet) {
+        wizard = desktop_testing::hintedTitleBarButtons(sheet);
+        sheet.close();
+        EXPECT_TRUE(sheet.isVisible()) << "closed by the frame";
+    });
+    CDialog filter(IDD_FILTER);
+    ASSERT_TRUE(filter.Create());
+    const auto question =
+        platform::ui::makeMessageBox("Delete the journey?", MB_YESNO | MB_ICONQUESTION, "Journeys", nullptr);
+
+    const struct {
+        const char* window;
+        std::optional<TitleBarButtons> shown;
+        TitleBarButtons given;
+    } windows[] = {
+        {"the wizard", wizard, {}},
+        {"a dialog", whileShown(filter), {.close = true}},
+        {"a message box", whileShown(*question), {.close = true}},
+    };
+    for (const auto& [window, shown, given] : windows)
+        EXPECT_EQ(named(shown), named(given)) << window;
 }
 
 // Each Tab stop of the licence page shows that it holds the focus, and only

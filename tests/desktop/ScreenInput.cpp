@@ -214,6 +214,39 @@ std::optional<FrameExtents> frameExtents(const QWidget& window) {
     return extents;
 }
 
+std::optional<TitleBarButtons> hintedTitleBarButtons(const QWidget& window) {
+    // The hints' layout: flags, functions, decorations, input mode, status.
+    constexpr unsigned long kFunctionsGiven = 1UL << 0;
+    constexpr unsigned long kAllBut = 1UL << 0; // the functions named are the ones left out
+    constexpr unsigned long kMinimise = 1UL << 3;
+    constexpr unsigned long kMaximise = 1UL << 4;
+    constexpr unsigned long kClose = 1UL << 5;
+    const DisplayHandle display = openDisplay();
+    if (!display)
+        return std::nullopt;
+    const Atom property = XInternAtom(display.get(), "_MOTIF_WM_HINTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display.get(), static_cast<Window>(window.winId()), property, 0, 5, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) != Success)
+        return std::nullopt;
+    unsigned long functions = kAllBut;
+    if (data && format == 32 && count >= 2) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        if (values[0] & kFunctionsGiven)
+            functions = values[1];
+    }
+    if (data)
+        XFree(data);
+    const auto offered = [functions](unsigned long function) {
+        return (functions & kAllBut) ? !(functions & function) : (functions & function) != 0;
+    };
+    return TitleBarButtons{offered(kClose), offered(kMinimise), offered(kMaximise)};
+}
+
 std::optional<QSize> sizeOnServer(const QWidget& window) {
     const DisplayHandle display = openDisplay();
     if (!display)

@@ -54,6 +54,17 @@ struct FrameExtents {
 // now; the toolkit's own frame geometry is a copy that it may not update.
 [[nodiscard]] std::optional<QRect> frameOnScreen(const QWidget& window);
 
+// The title-bar buttons that the window's hints offer the window manager
+// (the Motif window manager hints, which every manager reads): a window
+// without hints of its functions leaves it every button.
+struct TitleBarButtons {
+    bool close = false;
+    bool minimise = false;
+    bool maximise = false;
+    bool operator==(const TitleBarButtons&) const = default;
+};
+[[nodiscard]] std::optional<TitleBarButtons> hintedTitleBarButtons(const QWidget& window);
+
 // Fails the test unless the frame's title bar holds the window's whole title
 // in the manager's bold title face, beside the window's icon and three buttons.
 void expectWholeFrameTitle(const QWidget& window);

@@ -1,0 +1,51 @@
+#pragma once
+// A date or time picker that is one Tab stop of its dialog: Tab and Shift+Tab
+// leave it, Left and Right move between its fields, Up and Down change the
+// field, and typed digits fill it. Typing never moves on to the next field:
+// where the toolkit would, the field just filled stays selected, so the next
+// digit starts it again. Enter and Escape go on to the dialog's buttons.
+
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+
+namespace platform::ui {
+
+template <class Picker> class OneStopPicker final : public Picker {
+public:
+    using Picker::Picker;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        if (const int step = fieldStep(*event)) {
+            const int target = this->currentSectionIndex() + step;
+            // The picker's own move selects the field; past either end it would leave.
+            if (target >= 0 && target < this->sectionCount())
+                Picker::focusNextPrevChild(step > 0);
+            event->accept();
+            return;
+        }
+        const int typedInto = this->currentSectionIndex();
+        Picker::keyPressEvent(event);
+        const QString typed = event->text();
+        if (typed.size() == 1 && typed.front().isDigit() && this->currentSectionIndex() == typedInto + 1)
+            Picker::focusNextPrevChild(false);
+    }
+
+private:
+    static int fieldStep(const QKeyEvent& event) {
+        if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return 0;
+        switch (event.key()) {
+        case Qt::Key_Left:
+            return -1;
+        case Qt::Key_Right:
+            return 1;
+        default:
+            return 0;
+        }
+    }
+};
+
+} // namespace platform::ui

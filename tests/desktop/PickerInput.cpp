@@ -1,0 +1,27 @@
+#include "tests/desktop/PickerInput.h"
+
+#include "tests/desktop/DesktopChecks.h"
+
+#include <QTest>
+
+namespace desktop_testing {
+
+DayMonthYearPickers::DayMonthYearPickers() {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+}
+
+DayMonthYearPickers::~DayMonthYearPickers() {
+    QLocale::setDefault(m_before);
+}
+
+void typeFields(QWidget& window, std::initializer_list<const char*> fields) {
+    bool first = true;
+    for (const char* field : fields) {
+        if (!first)
+            QTest::keyClick(window.windowHandle(), Qt::Key_Right);
+        first = false;
+        typeOnScreen(window, QString::fromLatin1(field));
+    }
+}
+
+} // namespace desktop_testing
