@@ -11,13 +11,13 @@ namespace {
 
 using namespace saplow::ids;
 
-struct Lookup {
+struct MenuLookup {
     UINT menu;
     UINT command;
     DWORD expected;
 };
 
-constexpr Lookup kLookups[] = {
+constexpr MenuLookup kMenuLookups[] = {
     {226, 32770, 525},
     {226, 32772, 523},
     {IDR_SYNC_MENU, ID_DOWNLOAD, IDS_MENU_DOWNLOAD},
@@ -38,7 +38,7 @@ constexpr Lookup kLookups[] = {
 
 TEST(MenuMap, FindIDSLooksOnlyWithinTheMenusBlock) {
     const CMenuMap map;
-    for (const Lookup& lookup : kLookups)
+    for (const MenuLookup& lookup : kMenuLookups)
         EXPECT_EQ(map.FindIDS(0, 0, lookup.command, nullptr, lookup.menu), lookup.expected)
             << lookup.menu << "/" << lookup.command;
 }

@@ -19,7 +19,7 @@ using registry_testing::ScopedKey;
 namespace {
 
 constexpr const char* kLeaf = "KtSettingsTest";
-constexpr const char* kKeyPath = "Software\\Corvantis\\KtSettingsTest";
+constexpr const char* kSettingsKeyPath = "Software\\Corvantis\\KtSettingsTest";
 
 class SettingsKeyTest : public registry_testing::RegistryFixture {
 protected:
@@ -67,7 +67,7 @@ TEST_F(SettingsKeyTest, MissingLeafIsCreatedWithDefaultsWhenAllowed) {
     EXPECT_TRUE(settings.DefaultsWereCreated());
     EXPECT_EQ(settings.GetAppDataFolder(), dataFolder());
     EXPECT_EQ(settings.GetAppLogFile(), dataFolder() + "/applog.txt");
-    EXPECT_EQ(text(HKEY_CURRENT_USER, kKeyPath, "AppLogFile"), dataFolder() + "/applog.txt");
+    EXPECT_EQ(text(HKEY_CURRENT_USER, kSettingsKeyPath, "AppLogFile"), dataFolder() + "/applog.txt");
     struct stat info {};
     EXPECT_EQ(stat(dataFolder().c_str(), &info), 0);
 }
@@ -83,7 +83,7 @@ TEST_F(SettingsKeyTest, MissingLeafWithoutCreationFailsNamingTheDeepestPath) {
         HasSubstr(
             "\nCKTRegistry::OpenKey\nRegistry key HKEY_CURRENT_USER\\Software\\Corvantis\\KtSettingsTest "
             "does not exist\n\nKey path was found down to HKEY_CURRENT_USER\\Software\\Corvantis"));
-    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, kKeyPath));
+    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, kSettingsKeyPath));
 }
 
 TEST_F(SettingsKeyTest, MissingSoftwareKeyCreatesNothing) {
@@ -97,17 +97,17 @@ TEST_F(SettingsKeyTest, MissingSoftwareKeyCreatesNothing) {
 }
 
 TEST_F(SettingsKeyTest, MissingValueResetsToTheDefaultAndWritesIt) {
-    makeKey(HKEY_LOCAL_MACHINE, kKeyPath);
+    makeKey(HKEY_LOCAL_MACHINE, kSettingsKeyPath);
     CKTRegistryMachine settings(true, kLeaf, 30, 40);
 
     EXPECT_TRUE(settings.Read()) << settings.GetStatus();
     EXPECT_TRUE(settings.DefaultsWereCreated());
     EXPECT_EQ(settings.GetKTProgramFiles(), platform::programFolder());
-    EXPECT_EQ(text(HKEY_LOCAL_MACHINE, kKeyPath, "KTProgFiles"), platform::programFolder());
+    EXPECT_EQ(text(HKEY_LOCAL_MACHINE, kSettingsKeyPath, "KTProgFiles"), platform::programFolder());
 }
 
 TEST_F(SettingsKeyTest, StoredValueIsReadAsItIs) {
-    setText(HKEY_CURRENT_USER, kKeyPath, "AppLogFile", "/var/log/kt/app.txt");
+    setText(HKEY_CURRENT_USER, kSettingsKeyPath, "AppLogFile", "/var/log/kt/app.txt");
     CKTRegistryUser settings(false, kLeaf, 30, 40);
 
     EXPECT_TRUE(settings.Read());
@@ -124,11 +124,11 @@ TEST_F(SettingsKeyTest, EmptyLeafOrZeroWidthIsInvalidAndTouchesNothing) {
     EXPECT_FALSE(emptyLeaf.Read());
     EXPECT_FALSE(zeroWidth.IsValid());
     EXPECT_FALSE(zeroWidth.Read());
-    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, kKeyPath));
+    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, kSettingsKeyPath));
 }
 
 TEST_F(SettingsKeyTest, ReportAlignsPromptsAndValues) {
-    setText(HKEY_LOCAL_MACHINE, kKeyPath, "KTProgFiles", "/opt/corvantis");
+    setText(HKEY_LOCAL_MACHINE, kSettingsKeyPath, "KTProgFiles", "/opt/corvantis");
     CKTRegistryMachine settings(false, kLeaf, 32, 16);
     ASSERT_TRUE(settings.Read());
 

@@ -4,6 +4,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/strings/Utf8Text.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TuesdayMorning.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,12 +15,12 @@
 
 using testing::HasSubstr;
 using testing::Not;
+using testing_support::kTuesdayMorning;
 using testing_support::readFile;
 using testing_support::writeFile;
 
 namespace {
 
-constexpr std::time_t kTuesdayMorning = 1797318000; // 2026/12/15 07:00:00 UTC
 const std::string kStamp = "\n2026/12/15 07:00:00 (   0) ";
 const std::string kNotSign = "\xC2\xAC";
 

@@ -10,6 +10,7 @@
 #include "tests/support/SeccompFilter.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextCount.h"
+#include "tests/support/TuesdayMorning.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -41,10 +42,10 @@ using testing_support::helperProgram;
 using testing_support::occurrences;
 using testing_support::readFile;
 using namespace std::chrono_literals;
+using testing_support::kTuesdayMorning;
 
 namespace {
 
-constexpr std::time_t kTuesdayMorning = 1797318000; // 2026/12/15 07:00:00 UTC
 const std::string kSeparator = "\r\n\r\n*\t*\t*\t*\r\n\r\n";
 
 class LogTest : public testing::Test {

@@ -2,15 +2,15 @@
 
 #include "platform/clock/Clock.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TuesdayMorning.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using testing::HasSubstr;
+using testing_support::kTuesdayMorning;
 
 namespace {
-
-constexpr std::time_t kTuesdayMorning = 1797318000; // 2026/12/15 07:00:00 UTC
 
 class TimeTest : public testing::Test {
 protected:

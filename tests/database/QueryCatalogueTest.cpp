@@ -23,7 +23,7 @@ struct PresentedQuery {
     std::vector<ExpectedColumn> columns;
 };
 
-template <class C> PresentedQuery present() {
+template <class C> PresentedQuery presentQuery() {
     C recordset(nullptr);
     PresentedQuery presented{C::Table().className, recordset.m_nFields, recordset.m_nDefaultType, {}};
     for (const auto& field : C::Table().columns) {
@@ -32,32 +32,32 @@ template <class C> PresentedQuery present() {
     return presented;
 }
 
-const std::map<std::string, std::function<PresentedQuery()>>& Classes() {
+const std::map<std::string, std::function<PresentedQuery()>>& QueryClasses() {
     static const std::map<std::string, std::function<PresentedQuery()>> classes{
-        {"CSelectCountries", present<CSelectCountries>},
-        {"CSelectCountryDbToDownload", present<CSelectCountryDbToDownload>},
-        {"CSelectLocaTypesFlagsToDownload", present<CSelectLocaTypesFlagsToDownload>},
-        {"CSelectRadarBandFlags", present<CSelectRadarBandFlags>},
-        {"CGetDateTimeFromTorvaIISettings", present<CGetDateTimeFromTorvaIISettings>},
-        {"CSelectLocationTypes", present<CSelectLocationTypes>},
-        {"CSelectDownloadedLocations", present<CSelectDownloadedLocations>},
-        {"CLocationDatabases", present<CLocationDatabases>},
-        {"CCompareLocations", present<CCompareLocations>},
-        {"CLocationsForDownload", present<CLocationsForDownload>},
-        {"CDeviceSettings", present<CDeviceSettings>},
-        {"CSunrise", present<CSunrise>},
-        {"CSelectMess", present<CSelectMess>},
-        {"CSelFir", present<CSelFir>},
-        {"CSelectMessage", present<CSelectMessage>},
-        {"CSelectLocForDev", present<CSelectLocForDev>},
-        {"CSelectSnWithPCB", present<CSelectSnWithPCB>},
-        {"CTorvaBusLocations", present<CTorvaBusLocations>},
-        {"CSelectGatsos", present<CSelectGatsos>},
-        {"CSelectSpecs", present<CSelectSpecs>},
-        {"CSelectRoads", present<CSelectRoads>},
-        {"CSelectLegs", present<CSelectLegs>},
-        {"CSelectPeriods", present<CSelectPeriods>},
-        {"CSelectTimes", present<CSelectTimes>},
+        {"CSelectCountries", presentQuery<CSelectCountries>},
+        {"CSelectCountryDbToDownload", presentQuery<CSelectCountryDbToDownload>},
+        {"CSelectLocaTypesFlagsToDownload", presentQuery<CSelectLocaTypesFlagsToDownload>},
+        {"CSelectRadarBandFlags", presentQuery<CSelectRadarBandFlags>},
+        {"CGetDateTimeFromTorvaIISettings", presentQuery<CGetDateTimeFromTorvaIISettings>},
+        {"CSelectLocationTypes", presentQuery<CSelectLocationTypes>},
+        {"CSelectDownloadedLocations", presentQuery<CSelectDownloadedLocations>},
+        {"CLocationDatabases", presentQuery<CLocationDatabases>},
+        {"CCompareLocations", presentQuery<CCompareLocations>},
+        {"CLocationsForDownload", presentQuery<CLocationsForDownload>},
+        {"CDeviceSettings", presentQuery<CDeviceSettings>},
+        {"CSunrise", presentQuery<CSunrise>},
+        {"CSelectMess", presentQuery<CSelectMess>},
+        {"CSelFir", presentQuery<CSelFir>},
+        {"CSelectMessage", presentQuery<CSelectMessage>},
+        {"CSelectLocForDev", presentQuery<CSelectLocForDev>},
+        {"CSelectSnWithPCB", presentQuery<CSelectSnWithPCB>},
+        {"CTorvaBusLocations", presentQuery<CTorvaBusLocations>},
+        {"CSelectGatsos", presentQuery<CSelectGatsos>},
+        {"CSelectSpecs", presentQuery<CSelectSpecs>},
+        {"CSelectRoads", presentQuery<CSelectRoads>},
+        {"CSelectLegs", presentQuery<CSelectLegs>},
+        {"CSelectPeriods", presentQuery<CSelectPeriods>},
+        {"CSelectTimes", presentQuery<CSelectTimes>},
     };
     return classes;
 }
@@ -66,8 +66,8 @@ class QueryCatalogue : public ::testing::TestWithParam<ExpectedQuery> {};
 
 TEST_P(QueryCatalogue, ColumnsAreBoundInTheOrderTheStatementsReturnThem) {
     const ExpectedQuery& want = GetParam();
-    const auto found = Classes().find(want.className);
-    ASSERT_NE(found, Classes().end());
+    const auto found = QueryClasses().find(want.className);
+    ASSERT_NE(found, QueryClasses().end());
     const PresentedQuery have = found->second();
     EXPECT_EQ(have.className, want.className);
     EXPECT_EQ(have.fieldCount, static_cast<int>(want.columns.size()));
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(EveryQuery, QueryCatalogue, ::testing::ValuesIn(Expecte
                          [](const auto& info) { return info.param.className; });
 
 TEST(QueryCatalogue, EveryClassIsInTheCatalogue) {
-    EXPECT_EQ(Classes().size(), ExpectedQueries().size());
+    EXPECT_EQ(QueryClasses().size(), ExpectedQueries().size());
 }
 
 TEST(QueryStatements, FixedAndPresetStatementsAreTheServersOwn) {

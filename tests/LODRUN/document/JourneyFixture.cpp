@@ -1,36 +1,12 @@
 #include "tests/LODRUN/document/JourneyFixture.h"
 
 #include "LODRUN/document/LocalTimes.h"
+#include "tests/LODRUN/document/SqlRows.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace journey_testing {
 namespace {
-
-struct Rows {
-    std::vector<std::string> lines;
-};
-
-int collect(void* out, int columns, char** values, char**) {
-    std::string line;
-    for (int i = 0; i < columns; ++i)
-        line += (i ? "|" : "") + std::string(values[i] ? values[i] : "NULL");
-    static_cast<Rows*>(out)->lines.push_back(line);
-    return 0;
-}
-
-std::vector<std::string> run(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    Rows rows;
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), collect, &rows, &error), SQLITE_OK)
-        << (error ? error : "") << sql;
-    sqlite3_free(error);
-    sqlite3_close(db);
-    return rows.lines;
-}
 
 std::string quoted(const std::string& text) {
     std::string out = "'";
@@ -48,8 +24,8 @@ JourneyFixture::JourneyFixture() : m_path(m_environment.root().file("Data.mdb"))
 }
 
 std::int64_t JourneyFixture::addDevice(const std::string& serial) {
-    run(m_path, "INSERT INTO Devices(SerialNumber) VALUES(" + quoted(serial) + ")");
-    return std::stoll(run(m_path, "SELECT max(ID_Device) FROM Devices").front());
+    sqlRows(m_path, "INSERT INTO Devices(SerialNumber) VALUES(" + quoted(serial) + ")");
+    return std::stoll(sqlRows(m_path, "SELECT max(ID_Device) FROM Devices").front());
 }
 
 void JourneyFixture::addPoints(std::int64_t device, const std::vector<Point>& points) {
@@ -63,15 +39,16 @@ void JourneyFixture::addPoints(std::int64_t device, const std::vector<Point>& po
                "JourneyType) VALUES" +
                std::string(values) + ";";
     }
-    run(m_path, sql + "COMMIT;");
+    sqlRows(m_path, sql + "COMMIT;");
 }
 
 std::vector<std::string> JourneyFixture::pointRows(const std::string& condition) const {
-    return run(m_path, "SELECT ID_Point, JourneyType FROM Points WHERE " + condition + " ORDER BY ID_Point");
+    return sqlRows(m_path,
+                   "SELECT ID_Point, JourneyType FROM Points WHERE " + condition + " ORDER BY ID_Point");
 }
 
 void JourneyFixture::execute(const std::string& sql) const {
-    run(m_path, sql);
+    sqlRows(m_path, sql);
 }
 
 CLodrunDoc& JourneyFixture::rebuilt() {

@@ -5,36 +5,16 @@
 #include "Varlok/CRegKey.h"
 #include "Zorelo/mileage/UserMdbPath.h"
 #include "records/SettingsBlock.h"
+#include "tests/LODRUN/document/SqlRows.h"
 
 #include <QApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 
 namespace journey_testing {
-namespace {
-
-void run(const std::string& path, const std::string& sql, std::vector<std::string>* rows = nullptr) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const auto collect = [](void* out, int columns, char** values, char**) {
-        std::string line;
-        for (int i = 0; i < columns; ++i)
-            line += (i ? "|" : "") + std::string(values[i] ? values[i] : "NULL");
-        static_cast<std::vector<std::string>*>(out)->push_back(line);
-        return 0;
-    };
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), rows ? +collect : nullptr, rows, &error), SQLITE_OK)
-        << (error ? error : "") << " in " << sql;
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
-} // namespace
 
 ProgramFixture::ProgramFixture() {
     setenv("XDG_DATA_HOME", m_data.path().c_str(), 1);
@@ -53,10 +33,8 @@ ProgramFixture::~ProgramFixture() {
 }
 
 std::int64_t ProgramFixture::addDevice(const std::string& serial) {
-    run(m_database, "INSERT INTO Devices(SerialNumber) VALUES('" + serial + "')");
-    std::vector<std::string> rows;
-    run(m_database, "SELECT max(ID_Device) FROM Devices", &rows);
-    return std::stoll(rows.front());
+    sqlRows(m_database, "INSERT INTO Devices(SerialNumber) VALUES('" + serial + "')");
+    return std::stoll(sqlRows(m_database, "SELECT max(ID_Device) FROM Devices").front());
 }
 
 void ProgramFixture::addPoints(std::int64_t device, const std::vector<Point>& points) {
@@ -68,7 +46,7 @@ void ProgramFixture::addPoints(std::int64_t device, const std::vector<Point>& po
             "JourneyType) VALUES(%lld, %.8f, %.8f, '%s', %d, 0, %d)",
             static_cast<long long>(device), point.latitude, point.longitude, point.dateTime, point.start,
             point.type);
-        run(m_database, sql);
+        sqlRows(m_database, sql);
     }
 }
 
@@ -77,9 +55,7 @@ std::vector<std::string> ProgramFixture::pointRows() const {
 }
 
 std::vector<std::string> ProgramFixture::rows(const std::string& sql) const {
-    std::vector<std::string> found;
-    run(m_database, sql, &found);
-    return found;
+    return sqlRows(m_database, sql);
 }
 
 void ProgramFixture::connectDevice(DWORD serialNumber, DWORD deviceType) {

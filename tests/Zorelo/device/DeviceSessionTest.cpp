@@ -20,19 +20,14 @@
 
 #include <unistd.h>
 
+using device_testing::countFrames;
 using device_testing::DeviceThreadsFixture;
+using device_testing::kKeepAliveFrame;
 
 namespace {
 
-constexpr const char* kKeepAliveFrame = "10 10 10";
 constexpr const char* kEndCommunicationFrame = "0B 0B 0B";
 constexpr std::size_t kVolumeOffset = 12; // in the settings block
-
-size_t countFrames(const sim::PtyDevice& device, const std::string& start) {
-    const auto frames = device.receivedFrames();
-    return static_cast<size_t>(std::count_if(
-        frames.begin(), frames.end(), [&](const std::string& frame) { return frame.rfind(start, 0) == 0; }));
-}
 
 template <typename Condition>
 bool eventually(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {

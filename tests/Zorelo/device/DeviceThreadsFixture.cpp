@@ -12,6 +12,7 @@
 #include "platform/udev/SerialPortInfo.h"
 #include "tests/support/TextCount.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace device_testing {
@@ -172,6 +173,12 @@ sim::PtyDevice* DeviceThreadsFixture::connectDevice(sim::DeviceOptions options) 
     plugIn(device->slavePath());
     EXPECT_TRUE(dialog.waitForPost(WM_ENABLE_INTERFACE)) << log();
     return device;
+}
+
+size_t countFrames(const sim::PtyDevice& device, const std::string& start) {
+    const auto frames = device.receivedFrames();
+    return static_cast<size_t>(std::count_if(
+        frames.begin(), frames.end(), [&](const std::string& frame) { return frame.rfind(start, 0) == 0; }));
 }
 
 } // namespace device_testing

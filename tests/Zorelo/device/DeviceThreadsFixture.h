@@ -39,6 +39,11 @@ private:
 // Every value of the device session as the program starts.
 void ResetDeviceSessionState();
 
+// The frame the device thread sends to keep the link alive.
+inline constexpr const char* kKeepAliveFrame = "10 10 10";
+// How many of the frames the device received begin with the start given.
+size_t countFrames(const sim::PtyDevice& device, const std::string& start);
+
 class DeviceThreadsFixture : public testing::Test {
 protected:
     DeviceThreadsFixture();

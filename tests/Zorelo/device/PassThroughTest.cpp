@@ -18,15 +18,10 @@
 #include <algorithm>
 #include <thread>
 
+using device_testing::countFrames;
+using device_testing::kKeepAliveFrame;
+
 namespace {
-
-constexpr const char* kKeepAliveFrame = "10 10 10";
-
-size_t countFrames(const sim::PtyDevice& device, const std::string& start) {
-    const auto frames = device.receivedFrames();
-    return static_cast<size_t>(std::count_if(
-        frames.begin(), frames.end(), [&](const std::string& frame) { return frame.rfind(start, 0) == 0; }));
-}
 
 class PassThroughTest : public device_testing::DeviceThreadsFixture {
 protected:

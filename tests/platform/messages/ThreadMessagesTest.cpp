@@ -3,6 +3,7 @@
 #include "platform/messages/ThreadId.h"
 #include "platform/threads/WorkerThread.h"
 #include "tests/platform/messages/CountingPayload.h"
+#include "tests/platform/messages/MessageWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,11 @@
 #include <vector>
 
 using namespace platform;
-using namespace std::chrono_literals;
 using testing_support::CountingPayload;
+using testing_support::kAbsence;
+using testing_support::kArrival;
 
 namespace {
-
-constexpr auto kArrival = 5s;   // for what must come
-constexpr auto kAbsence = 50ms; // for what must not
 
 struct Posted {
     UINT message;

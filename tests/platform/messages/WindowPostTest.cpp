@@ -5,6 +5,7 @@
 #include "platform/messages/WindowHandles.h"
 #include "platform/messages/WindowSocket.h"
 #include "tests/platform/messages/CountingPayload.h"
+#include "tests/platform/messages/MessageWaits.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,12 @@
 #include <vector>
 
 using namespace platform;
-using namespace std::chrono_literals;
 using testing_support::CountingPayload;
+using testing_support::kAbsence;
+using testing_support::kArrival;
 
 namespace {
 
-constexpr auto kArrival = 5s;
-constexpr auto kAbsence = 50ms;
 constexpr uid_t kNobody = 65534;
 
 // Runs the body in a forked child, as another program would; its exit status.

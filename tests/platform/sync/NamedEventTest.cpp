@@ -19,7 +19,7 @@ using platform::WAIT_OBJECT_0;
 using platform::WAIT_TIMEOUT;
 using testing_support::startSyncHelper;
 
-constexpr DWORD kShortWait = 20;
+constexpr DWORD kUnsignalledWait = 20;
 constexpr DWORD kLongWait = 10000;
 
 NamedEvent openEvent(const std::string& name) {
@@ -62,8 +62,8 @@ TEST_P(NamedEventTest, AWaiterInAnotherProcessWakesOnOurSignal) {
 TEST_P(NamedEventTest, AWaitWithNoChangeTimesOut) {
     NamedEvent event = openEvent("S_Event");
     NamedEvent other = openEvent("Other_Event");
-    EXPECT_EQ(wait({&event}, false, kShortWait), WAIT_TIMEOUT);
-    EXPECT_EQ(wait({&event, &other}, false, kShortWait), WAIT_TIMEOUT);
+    EXPECT_EQ(wait({&event}, false, kUnsignalledWait), WAIT_TIMEOUT);
+    EXPECT_EQ(wait({&event, &other}, false, kUnsignalledWait), WAIT_TIMEOUT);
     EXPECT_EQ(wait({&event, &other}, false, 0), WAIT_TIMEOUT);
 }
 
@@ -81,14 +81,14 @@ TEST_P(NamedEventTest, WaitingForAnyReportsTheLowestChangedIndexAndKeepsTheOther
 
     EXPECT_EQ(wait(waited, false, kLongWait), WAIT_OBJECT_0 + 1);
     EXPECT_EQ(wait(waited, false, kLongWait), WAIT_OBJECT_0 + 3);
-    EXPECT_EQ(wait(waited, false, kShortWait), WAIT_TIMEOUT);
+    EXPECT_EQ(wait(waited, false, kUnsignalledWait), WAIT_TIMEOUT);
 }
 
 TEST_P(NamedEventTest, WaitingForAllNeedsEveryEventToChange) {
     NamedEvent first = openEvent("First_Event");
     NamedEvent second = openEvent("Second_Event");
     openEvent("First_Event").signal();
-    EXPECT_EQ(wait({&first, &second}, true, kShortWait), WAIT_TIMEOUT);
+    EXPECT_EQ(wait({&first, &second}, true, kUnsignalledWait), WAIT_TIMEOUT);
 
     auto signaller = startSyncHelper({"signal", "Second_Event"});
     EXPECT_EQ(wait({&first, &second}, true, kLongWait), WAIT_OBJECT_0);

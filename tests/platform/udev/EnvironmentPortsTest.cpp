@@ -1,17 +1,12 @@
 #include "platform/udev/EnvironmentPorts.h"
+#include "tests/platform/udev/Readable.h"
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-
 using namespace platform::udev;
+using testing_support::readable;
 
 namespace {
-
-bool readable(int descriptor) {
-    pollfd entry{descriptor, POLLIN, 0};
-    return poll(&entry, 1, 0) == 1;
-}
 
 struct Named {
     std::string path;

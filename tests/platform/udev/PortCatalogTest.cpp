@@ -2,12 +2,12 @@
 
 #include "platform/errors/Win32Errors.h"
 #include "platform/udev/FakePortSource.h"
+#include "tests/platform/udev/Readable.h"
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-
 using namespace platform::udev;
+using testing_support::readable;
 
 namespace {
 
@@ -18,11 +18,6 @@ PortInfo port(const std::string& path, const std::string& identity = "",
     info.identity = identity;
     info.description = description;
     return info;
-}
-
-bool readable(int descriptor) {
-    pollfd entry{descriptor, POLLIN, 0};
-    return poll(&entry, 1, 0) == 1;
 }
 
 // A catalog over two fake sources, the first taking precedence.
