@@ -18,20 +18,12 @@ using platform::WAIT_OBJECT_0;
 using platform::WAIT_TIMEOUT;
 using shared_block::BlockLayout;
 
-namespace {
-
-// Every operation holds the lock for a few steps only: a holder that is
-// stopped or hung there costs the others this long, and the operation then
-// fails with ERROR_TIMEOUT.
-constexpr DWORD kLockWaitMs = static_cast<DWORD>(platform::kObjectGuardWait.count());
-
-} // namespace
-
-CSharedMemory::CSharedMemory(const std::string& blockName, DWORD size, OpenCallback callback, LogWriter log)
-    : m_log(log) {
+CSharedMemory::CSharedMemory(const std::string& blockName, DWORD size, OpenCallback callback, LogWriter log,
+                             platform::WaitLimit waits)
+    : m_waitLimit(waits), m_log(log) {
     Log(TRACE_DEBUG3, "%s: %s", "CSharedMemory ctor", blockName.c_str());
     std::string timedOutFile;
-    m_pLock = platform::NamedLock::open(SharedMemoryLockName(blockName), &timedOutFile);
+    m_pLock = platform::NamedLock::open(SharedMemoryLockName(blockName), &timedOutFile, m_waitLimit);
     if (!m_pLock) {
         Fail(platform::lastError(), std::move(timedOutFile));
         return;
@@ -42,7 +34,7 @@ CSharedMemory::CSharedMemory(const std::string& blockName, DWORD size, OpenCallb
 }
 
 bool CSharedMemory::OpenBlock(const std::string& blockName, DWORD size) {
-    const platform::NamedLockHold hold(*m_pLock, kLockWaitMs);
+    const platform::NamedLockHold hold(*m_pLock, m_waitLimit);
     if (!hold.held())
         return FailLock(blockName);
     // There is no block of no bytes to make.
@@ -51,7 +43,7 @@ bool CSharedMemory::OpenBlock(const std::string& blockName, DWORD size) {
     // The header is there even in a block smaller than it.
     std::string timedOutFile;
     auto block = platform::NamedBlock::open(blockName, std::max<std::size_t>(size, shared_block::kHeaderSize),
-                                            &timedOutFile);
+                                            &timedOutFile, m_waitLimit);
     if (!block)
         return Fail(platform::lastError(), std::move(timedOutFile));
     LogNarrowed(blockName, block->narrowedFrom());
@@ -132,7 +124,7 @@ std::optional<CSharedMemory::OperationHold> CSharedMemory::LockForOperation() {
         Fail(ERROR_OBJECT_NOT_FOUND);
         return std::nullopt;
     }
-    platform::NamedLockHold hold(*m_pLock, kLockWaitMs);
+    platform::NamedLockHold hold(*m_pLock, m_waitLimit);
     if (!hold.held()) {
         FailLock(m_strName);
         return std::nullopt;
@@ -201,7 +193,7 @@ void CSharedMemory::ReleaseValueEvent(const std::string& valueName) {
 CSharedMemory::KeptEvent* CSharedMemory::KeptEventLocked(const std::string& eventName) {
     if (const auto found = m_keptEvents.find(eventName); found != m_keptEvents.end())
         return &found->second;
-    auto event = platform::NamedEvent::open(eventName);
+    auto event = platform::NamedEvent::open(eventName, m_waitLimit);
     if (!event)
         return nullptr;
     m_eventBaselines.restore(*event);

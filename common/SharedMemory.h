@@ -38,11 +38,17 @@ public:
     using OpenCallback = void (*)(CSharedMemory* memory);
     // Where the store's log lines go; null for a store that writes none.
     using LogWriter = std::function<int(const std::string& text, int level)>;
+    // The suite's log, where a store writes by default.
+    static constexpr int (*kSuiteLog)(const std::string&, int) = &LogMessage;
 
     // Creates or opens the block; usable when IsOpen. A later opener gets the
-    // creator's size, whatever size it names.
+    // creator's size, whatever size it names. Every wait of this object for
+    // another process (the lock, the guards of its named objects) lasts at
+    // most the limit: 10 s each by default, or one deadline for an object
+    // that serves one request. A stopped or hung holder then costs the
+    // operation a failure with ERROR_TIMEOUT.
     CSharedMemory(const std::string& blockName, DWORD size, OpenCallback callback = nullptr,
-                  LogWriter log = static_cast<int (*)(const std::string&, int)>(&LogMessage));
+                  LogWriter log = kSuiteLog, platform::WaitLimit waits = platform::kObjectGuardWaitMs);
     ~CSharedMemory() = default;
     CSharedMemory(const CSharedMemory&) = delete;
     CSharedMemory& operator=(const CSharedMemory&) = delete;
@@ -175,6 +181,7 @@ private:
     std::atomic<DWORD> m_dwLastError{0};
     mutable std::mutex m_timedOutFileMutex;
     std::string m_strTimedOutFile;
+    platform::WaitLimit m_waitLimit;
     std::unique_ptr<platform::NamedLock> m_pLock;
     // The thread whose operation holds the lock; no thread between operations.
     std::atomic<std::thread::id> m_lockHolder{};

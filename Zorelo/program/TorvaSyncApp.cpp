@@ -114,13 +114,16 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
     // ".prev" copy; a second program and a request append to the log.
     const bool normalStart = !switches.startService && !switches.stopRequest;
     if (normalStart) {
+        // The store's opening, the turn and the count share one deadline.
+        const platform::WaitLimit startWaits =
+            platform::WaitLimit::until(platform::WaitClock::now() + kSyncInstanceStepsWait);
         // Held from before the instance is claimed, so a stop request from
         // then on stays in the store, and counted then, so it is not missed.
         m_startStore.emplace(
             kSyncMemoryName, kSyncMemorySize, nullptr,
-            [this](const std::string& text, int level) { return LogOnceLogged(text, level); });
+            [this](const std::string& text, int level) { return LogOnceLogged(text, level); }, startWaits);
         // Counted and claimed in one turn, which a stop request asks and raises in.
-        const SyncInstanceTurn turn(kSyncInstanceTurnWait);
+        const SyncInstanceTurn turn(startWaits);
         if (!turn.held())
             (void)LogOnceLogged(
                 platform::formatString("%s: the instance was claimed without its turn", kCaller),
@@ -128,7 +131,9 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
         // A store that could not be opened or read keeps its reason, which is told below.
         if (m_startStore->IsOpen())
             m_stopRequestsBeforeStart = StopRequestCount(*m_startStore);
-        m_instance = acquireSyncInstance();
+        // The claim records the count, so a stop request can tell a start after it from the program it asked.
+        if (m_stopRequestsBeforeStart)
+            m_instance = acquireSyncInstance(*m_stopRequestsBeforeStart);
     }
     if (!MakeLog(normalStart && m_instance))
         return StartOutcome::Failed;
@@ -294,7 +299,7 @@ void CTorvaSyncApp::LoadResources() {
 // A request from a terminal or a script: what went wrong goes to the log and
 // to the error output, as no screen shows a box.
 StartOutcome CTorvaSyncApp::RequestStop() {
-    StopRequest request(kSyncInstanceTurnWait);
+    StopRequest request(platform::WaitClock::now() + kSyncInstanceStepsWait);
     if (const std::optional<StopRequestNotSent> notSent = request.Send())
         return RequestFailed(UnusableObjectsText(IDS_STOP_REQUEST_NOT_SENT, notSent->error,
                                                  WhereObjectsFailed(notSent->timedOutFile)));
@@ -303,7 +308,8 @@ StartOutcome CTorvaSyncApp::RequestStop() {
     const StopRequestEnd end = request.AwaitEnd(kStopRequestExitWait);
     if (end.processErrno != 0)
         LogFormat(TRACE_WARNING,
-                  "%s: the running program's process could not be had (%s); its claim was asked instead",
+                  "%s: the running program's process could not be had (%s); it was followed by its start "
+                  "time instead",
                   kCaller, std::strerror(end.processErrno));
     switch (end.outcome) {
     case StopRequestEnd::Outcome::NoneRuns:

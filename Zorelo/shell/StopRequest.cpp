@@ -1,103 +1,126 @@
 #include "Zorelo/shell/StopRequest.h"
 
-#include "platform/errors/Win32Errors.h"
+#include "common/SharedMemory.h"
+#include "records/SyncMemoryValues.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <thread>
 
 namespace {
 
 using Outcome = StopRequestEnd::Outcome;
-using Clock = std::chrono::steady_clock;
+using Clock = platform::WaitClock;
 
-// Between two asks while a start may still claim.
-constexpr std::chrono::milliseconds kAskAgainPause{50};
+// Between two asks while the program asked, or a start that may still claim, is awaited.
+constexpr std::chrono::milliseconds kAskAgainPause{20};
 
 // Refused without effect when an earlier request added "S".
-std::optional<StopRequestNotSent> RaiseStopRequest() {
-    CSharedMemory memory(kSyncMemoryName, kSyncMemorySize);
+std::optional<StopRequestNotSent> RaiseStopRequest(CSharedMemory& memory, DWORD& raisedCount) {
     if (memory.IsOpen()) {
         (void)memory.AddDwordValue(kStopValue, 0);
-        if (memory.InterlockedIncrement(kStopValue))
+        LONG raised = 0;
+        if (memory.InterlockedIncrement(kStopValue, &raised)) {
+            raisedCount = static_cast<DWORD>(raised);
             return std::nullopt;
+        }
     }
     return StopRequestNotSent{memory.GetLastError(), memory.GetTimedOutFile()};
 }
 
 } // namespace
 
-StopRequest::StopRequest(std::chrono::milliseconds turnWait) : m_turn(turnWait) {}
+StopRequest::StopRequest(Clock::time_point sendDeadline)
+    : m_sendLimit(platform::WaitLimit::until(sendDeadline)), m_turn(m_sendLimit) {}
 
 std::optional<StopRequestNotSent> StopRequest::Send() {
     // A start counts its requests and claims its instance in its own turn,
     // so the program either is seen here or counts after this request.
     m_askedInTurn = m_turn.held();
     m_program = askSyncInstance();
-    m_programSeen =
-        m_program.state == SyncInstanceState::Runs || m_program.state == SyncInstanceState::Claiming;
-    m_raiseOnceSeen = !m_askedInTurn && !m_programSeen;
-    std::optional<StopRequestNotSent> notSent = RaiseStopRequest();
+    CSharedMemory memory(kSyncMemoryName, kSyncMemorySize, nullptr, CSharedMemory::kSuiteLog, m_sendLimit);
+    std::optional<StopRequestNotSent> notSent = RaiseStopRequest(memory, m_raisedCount);
     m_turn.release();
     return notSent;
 }
 
-void StopRequest::Seen() {
-    if (m_programSeen)
-        return;
-    m_programSeen = true;
-    // A request that cannot be raised again leaves the wait to tell whether the program ended.
-    if (m_raiseOnceSeen)
-        (void)RaiseStopRequest();
+bool StopRequest::CountedBeforeTheRaise(const SyncInstanceClaimant& claimant) const {
+    // The count wraps as the 32-bit value does.
+    return static_cast<std::int32_t>(m_raisedCount - claimant.stopRequestsCounted) > 0;
+}
+
+void StopRequest::Follow(const platform::process::ProcessIdentity& process) {
+    if (std::none_of(m_asked.begin(), m_asked.end(), [&](const platform::process::ProcessWatch& asked) {
+            return asked.identity() == process;
+        }))
+        m_asked.emplace_back(process);
 }
 
 StopRequestEnd StopRequest::AwaitEnd(std::chrono::milliseconds wait) {
     const auto deadline = Clock::now() + wait;
     for (;;) {
         switch (m_program.state) {
-        case SyncInstanceState::Runs:
-            Seen();
-            switch (waitForSyncInstanceEnd(m_program, deadline)) {
-            case SyncInstanceEnd::Ended:
-                return {Outcome::Ended, 0, m_program.processErrno};
-            case SyncInstanceEnd::Runs:
-                return {Outcome::NotEnded, 0, m_program.processErrno};
-            case SyncInstanceEnd::AskAgain:
-                break;
-            case SyncInstanceEnd::Unknown:
-                return {Outcome::InstanceUnusable, platform::lastError(), m_program.processErrno};
-            }
-            break;
         case SyncInstanceState::Unknown:
-            return {Outcome::InstanceUnusable, m_program.error};
-        case SyncInstanceState::NoneRuns:
-            if (m_askedInTurn)
-                return {Outcome::NoneRuns};
-            // The program seen before has let go of its claim.
-            if (m_programSeen)
-                return {Outcome::Ended, 0, m_program.processErrno};
+            return {Outcome::InstanceUnusable, m_program.error, ProcessErrno()};
+        case SyncInstanceState::Runs:
+            m_claimSeen = true;
+            // A start that counted this request runs on: the program asked has gone.
+            if (!CountedBeforeTheRaise(m_program.claimant))
+                return ProcessesEnd(deadline);
+            Follow(m_program.claimant.process);
             break;
         case SyncInstanceState::Claiming:
-            Seen();
+            m_claimSeen = true;
+            break;
+        case SyncInstanceState::NoneRuns:
+            if (m_claimSeen)
+                return ProcessesEnd(deadline);
+            if (m_askedInTurn)
+                return {Outcome::NoneRuns};
             break;
         }
         if (Clock::now() >= deadline)
             return TimedOut();
         std::this_thread::sleep_for(kAskAgainPause);
         // In the turn no start is between its count and its claim.
-        m_askedInTurn = m_turn.take(std::chrono::milliseconds(0));
+        m_askedInTurn = m_turn.take(0);
         m_program = askSyncInstance();
         m_turn.release();
     }
 }
 
+StopRequestEnd StopRequest::ProcessesEnd(Clock::time_point deadline) const {
+    for (const platform::process::ProcessWatch& asked : m_asked) {
+        const auto left =
+            std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
+                     std::chrono::milliseconds::zero());
+        if (!asked.endedWithin(left))
+            return {Outcome::NotEnded, 0, ProcessErrno()};
+    }
+    return {Outcome::Ended, 0, ProcessErrno()};
+}
+
 StopRequestEnd StopRequest::TimedOut() const {
+    const bool askedRuns = std::any_of(m_asked.begin(), m_asked.end(), [](const auto& asked) {
+        return !asked.endedWithin(std::chrono::milliseconds::zero());
+    });
     switch (m_program.state) {
     case SyncInstanceState::Runs:
-        return {Outcome::NotEnded, 0, m_program.processErrno};
+        return {Outcome::NotEnded, 0, ProcessErrno()};
     case SyncInstanceState::Claiming:
+        if (askedRuns)
+            return {Outcome::NotEnded, 0, ProcessErrno()};
         return {Outcome::ClaimantUnnamed};
     case SyncInstanceState::NoneRuns:
     case SyncInstanceState::Unknown:
         break;
     }
     return {Outcome::TurnNotHad, m_turn.error(), 0, m_turn.file()};
+}
+
+int StopRequest::ProcessErrno() const {
+    for (const platform::process::ProcessWatch& asked : m_asked)
+        if (asked.pidfdErrno() != 0)
+            return asked.pidfdErrno();
+    return 0;
 }

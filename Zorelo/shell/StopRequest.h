@@ -1,15 +1,16 @@
 #pragma once
 // The sync program's switch "/t": the stop request "S" raised in
-// "SyncMemory", then a bounded wait for the running program's process to end.
+// "SyncMemory", then a bounded wait for the program it asked to end.
 
 #include "Zorelo/shell/SyncInstance.h"
-#include "common/SharedMemory.h"
 #include "platform/WinTypes.h"
-#include "records/SyncMemoryValues.h"
+#include "platform/process/ProcessEnd.h"
+#include "platform/sync/WaitTimeout.h"
 
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Longer than the program's own exit, which waits up to 5 s for its device thread.
 inline constexpr std::chrono::milliseconds kStopRequestExitWait{10000};
@@ -30,8 +31,8 @@ struct StopRequestEnd {
     };
     Outcome outcome;
     DWORD error = 0;
-    // Ended, NotEnded: the errno of the pidfd that could not be had, the claim
-    // asked in its place; 0 where the process itself was waited for.
+    // Ended, NotEnded: the errno of the pidfd that could not be had, the
+    // process followed by its start time in its place; 0 where it had one.
     int processErrno = 0;
     std::string file{};
 };
@@ -45,28 +46,35 @@ struct StopRequestNotSent {
 
 class StopRequest {
 public:
-    // Waits up to turnWait for the instance's turn.
-    explicit StopRequest(std::chrono::milliseconds turnWait);
+    // Every wait of sending the request, for the turn as for the store, ends by the deadline.
+    explicit StopRequest(platform::WaitClock::time_point sendDeadline);
 
     // Asks whether a sync program runs, then adds "S" when it is missing and
-    // raises it, in the turn where it was had. Nothing once raised.
+    // raises it, in the turn where it was had.
     [[nodiscard]] std::optional<StopRequestNotSent> Send();
-    // Once sent: waits up to the time-out for the program that ran to end.
-    // Without the turn, where none ran, it asks again within the time-out, as
-    // a start may still claim.
+    // Once sent: waits up to the time-out for the program asked to end, the
+    // one that claimed before it counted this request: its claim gone or
+    // held by a later start, and its process gone. Without the turn, where
+    // none was seen, it asks again within the time-out, as a start may still claim.
     [[nodiscard]] StopRequestEnd AwaitEnd(std::chrono::milliseconds wait);
 
 private:
-    // Once a program is seen claimed: it has counted the requests by then.
-    void Seen();
+    // Whether the claimant counted before this request's raise, so that the request stops it.
+    [[nodiscard]] bool CountedBeforeTheRaise(const SyncInstanceClaimant& claimant) const;
+    void Follow(const platform::process::ProcessIdentity& process);
+    // Once the claim says the program asked has gone: waits for its process too.
+    [[nodiscard]] StopRequestEnd ProcessesEnd(platform::WaitClock::time_point deadline) const;
     // What the last answer comes to once the time-out is over.
     [[nodiscard]] StopRequestEnd TimedOut() const;
+    [[nodiscard]] int ProcessErrno() const;
 
+    platform::WaitLimit m_sendLimit;
     SyncInstanceTurn m_turn;
-    SyncInstanceAnswer m_program;
     bool m_askedInTurn = false;
-    bool m_programSeen = false;
-    // Sent without the turn while none was seen: a start then before its count
-    // may have counted this request, and gets one more once it is seen.
-    bool m_raiseOnceSeen = false;
+    SyncInstanceAnswer m_program;
+    // The count of the requests once this one was raised.
+    DWORD m_raisedCount = 0;
+    bool m_claimSeen = false;
+    // The claimants that counted before the raise, by their identity.
+    std::vector<platform::process::ProcessWatch> m_asked;
 };

@@ -3,12 +3,10 @@
 #include "platform/errors/Win32Errors.h"
 #include "platform/fs/PathPolicy.h"
 #include "platform/fs/WriteAll.h"
-#include "platform/process/ProcessEnd.h"
 #include "platform/sync/SyncFolder.h"
 
-#include <cerrno>
 #include <charconv>
-#include <thread>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -16,10 +14,8 @@ namespace {
 constexpr const char* kInstanceKind = "instance";
 constexpr const char* kInstanceName = "TorvaSync";
 constexpr const char* kTurnName = "TorvaSyncInstance_Turn";
-// A process id in decimal, as the file keeps it.
-constexpr std::size_t kLongestProcessId = 16;
-// Between two asks of a claim, which take nothing.
-constexpr std::chrono::milliseconds kClaimAskPause{20};
+// The record: "<process id> <start time> <stop requests counted>\n" in decimal.
+constexpr std::size_t kLongestRecord = 64;
 
 SyncInstanceClaim refused() {
     return {std::nullopt, platform::lastError()};
@@ -29,44 +25,73 @@ SyncInstanceAnswer unknown() {
     return {.state = SyncInstanceState::Unknown, .error = platform::lastError()};
 }
 
-bool writeProcessId(int fd) {
-    const std::string id = std::to_string(::getpid());
-    if (::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0 && platform::writeAll(fd, id))
+bool writeRecord(int fd, DWORD stopRequestsCounted) {
+    const std::optional<platform::process::ProcessIdentity> self = platform::process::identityOf(::getpid());
+    if (!self) {
+        platform::setLastErrorFromErrno();
+        return false;
+    }
+    const std::string record = std::to_string(self->pid) + ' ' + std::to_string(self->startTime) + ' ' +
+                               std::to_string(stopRequestsCounted) + '\n';
+    if (::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0 && platform::writeAll(fd, record))
         return true;
     platform::setLastErrorFromErrno();
     return false;
 }
 
-// 0 when the file names no process: empty, or cut short by a claimant that
-// is writing it. Nothing, with the last error set, when it cannot be read.
-std::optional<pid_t> readProcessId(int fd) {
-    char text[kLongestProcessId];
+// Reads one field and the character after it; false where there is no such field.
+template <typename Number> bool readField(std::string_view& text, Number& value, char after) {
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failure != std::errc() || end == text.data() + text.size() || *end != after)
+        return false;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()) + 1);
+    return true;
+}
+
+// Nothing for a record that is missing, cut short by a claimant that is
+// writing it, or not one at all.
+std::optional<SyncInstanceClaimant> parseRecord(std::string_view text) {
+    SyncInstanceClaimant claimant;
+    if (!readField(text, claimant.process.pid, ' ') || !readField(text, claimant.process.startTime, ' ') ||
+        !readField(text, claimant.stopRequestsCounted, '\n') || !text.empty() || claimant.process.pid <= 0)
+        return std::nullopt;
+    return claimant;
+}
+
+// The record's text; nothing, with the last error set, when it cannot be read.
+std::optional<std::string> readRecord(int fd) {
+    char text[kLongestRecord];
     const ssize_t length = ::pread(fd, text, sizeof text, 0);
     if (length < 0) {
         platform::setLastErrorFromErrno();
         return std::nullopt;
     }
-    pid_t pid = 0;
-    const auto [end, failure] = std::from_chars(text, text + length, pid);
-    return failure == std::errc() && end == text + length && pid > 0 ? pid : 0;
+    return std::string(text, static_cast<std::size_t>(length));
 }
 
 } // namespace
 
-SyncInstanceTurn::SyncInstanceTurn(std::chrono::milliseconds wait) {
-    m_lock = platform::NamedLock::open(kTurnName, &m_file);
-    if (!m_lock) {
-        m_error = platform::lastError();
-        if (m_file.empty())
-            m_file = platform::NamedLock::filePath(kTurnName);
-    }
-    (void)take(wait);
+SyncInstanceTurn::SyncInstanceTurn(const platform::WaitLimit& limit) {
+    (void)take(limit);
 }
 
-bool SyncInstanceTurn::take(std::chrono::milliseconds wait) {
-    if (held() || !m_lock)
-        return held();
-    platform::NamedLockHold hold(*m_lock, static_cast<DWORD>(wait.count()));
+bool SyncInstanceTurn::open(const platform::WaitLimit& limit) {
+    m_file.clear();
+    m_lock = platform::NamedLock::open(kTurnName, &m_file, limit);
+    if (m_lock)
+        return true;
+    m_error = platform::lastError();
+    if (m_file.empty())
+        m_file = platform::NamedLock::filePath(kTurnName);
+    return false;
+}
+
+bool SyncInstanceTurn::take(const platform::WaitLimit& limit) {
+    if (held())
+        return true;
+    if (!m_lock && !open(limit))
+        return false;
+    platform::NamedLockHold hold(*m_lock, limit);
     if (hold.held()) {
         m_hold.emplace(std::move(hold));
         return true;
@@ -82,7 +107,7 @@ std::string syncInstanceFilePath() {
 }
 
 // Opened close-on-exec, so the programs the sync program starts never hold it.
-SyncInstanceClaim acquireSyncInstance() {
+SyncInstanceClaim acquireSyncInstance(DWORD stopRequestsCounted) {
     const std::optional<std::string> folder = platform::syncObjectFolder();
     if (!folder)
         return refused();
@@ -91,7 +116,7 @@ SyncInstanceClaim acquireSyncInstance() {
         return refused();
     switch (platform::tryLockWholeFile(file.get())) {
     case platform::FileLockTry::Taken:
-        if (!writeProcessId(file.get()))
+        if (!writeRecord(file.get(), stopRequestsCounted))
             return refused();
         return {SyncInstanceLock(std::move(file)), 0};
     case platform::FileLockTry::Busy:
@@ -114,67 +139,19 @@ SyncInstanceAnswer askSyncInstance() {
         return unknown();
     if (!*claimed)
         return {};
-    const std::optional<pid_t> pid = readProcessId(file.get());
-    if (!pid)
+    const std::optional<std::string> record = readRecord(file.get());
+    if (!record)
         return unknown();
-    platform::UniqueFd process;
-    int openErrno = 0;
-    if (*pid != 0) {
-        process = platform::process::openProcess(*pid);
-        openErrno = process ? 0 : errno;
-    }
-    // Still claimed once the process is held: the id named the claimant, not a newcomer that got it later.
+    const std::optional<SyncInstanceClaimant> claimant = parseRecord(*record);
+    // Only the claimant's own record names a process that lives with the start time it gives.
+    const bool named = claimant && platform::process::identityOf(claimant->process.pid) == claimant->process;
+    // Still claimed once the record is read: it was not left by a claimant that let go meanwhile.
     const std::optional<bool> stillClaimed = platform::wholeFileLockedElsewhere(file.get());
     if (!stillClaimed)
         return unknown();
     if (!*stillClaimed)
         return {};
-    if (*pid == 0 || openErrno == ESRCH)
+    if (!named)
         return {.state = SyncInstanceState::Claiming};
-    return {.state = SyncInstanceState::Runs,
-            .claim = std::move(file),
-            .pid = *pid,
-            .process = std::move(process),
-            .processErrno = openErrno};
-}
-
-namespace {
-
-// Whether the held process ended, looking up to the pause for it; without one, after the pause.
-bool processEndedWithin(const platform::UniqueFd& process, std::chrono::milliseconds pause) {
-    if (process)
-        return platform::process::waitForProcessEnd(process, pause);
-    std::this_thread::sleep_for(pause);
-    return false;
-}
-
-} // namespace
-
-SyncInstanceEnd waitForSyncInstanceEnd(const SyncInstanceAnswer& running,
-                                       std::chrono::steady_clock::time_point deadline) {
-    // A claimant may not have written its id yet, and the id then named may be
-    // a stranger's that got the id of the program before: the claim tells.
-    bool processEnded = false;
-    for (;;) {
-        const std::optional<bool> claimed = platform::wholeFileLockedElsewhere(running.claim.get());
-        if (!claimed)
-            return SyncInstanceEnd::Unknown;
-        const std::optional<pid_t> named = readProcessId(running.claim.get());
-        if (!named)
-            return SyncInstanceEnd::Unknown;
-        if (!*claimed) {
-            // Its claim goes before its process: the process held is waited for too.
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (!running.process || processEnded || *named != running.pid ||
-                platform::process::waitForProcessEnd(running.process, left))
-                return SyncInstanceEnd::Ended;
-            return SyncInstanceEnd::Runs;
-        }
-        if (*named != running.pid || processEnded)
-            return SyncInstanceEnd::AskAgain;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return SyncInstanceEnd::Runs;
-        processEnded = processEndedWithin(running.process, kClaimAskPause);
-    }
+    return {.state = SyncInstanceState::Runs, .claimant = *claimant};
 }

@@ -15,19 +15,14 @@
 namespace platform::process {
 namespace {
 
-bool hasEnded(pid_t pid, unsigned long long startTime) {
-    const auto life = lifeOf(pid);
-    return !life || life->state == 'Z' || life->startTime != startTime;
+bool hasEnded(const ProcessIdentity& process) {
+    return identityOf(process.pid) != process;
 }
 
-// The start time tells the process from a newcomer that gets its id later.
-bool watchForEnd(pid_t pid, std::chrono::milliseconds timeout) {
+bool watchForEnd(const ProcessIdentity& process, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    const auto life = lifeOf(pid);
-    if (!life)
-        return true;
     for (;;) {
-        if (hasEnded(pid, life->startTime))
+        if (hasEnded(process))
             return true;
         const auto left = deadline - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero())
@@ -53,6 +48,29 @@ UniqueFd openProcess(pid_t pid) {
     return UniqueFd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0u)));
 }
 
+std::optional<ProcessIdentity> identityOf(pid_t pid) {
+    const auto life = lifeOf(pid);
+    if (!life || life->state == 'Z')
+        return std::nullopt;
+    return ProcessIdentity{pid, life->startTime};
+}
+
+ProcessWatch::ProcessWatch(const ProcessIdentity& process)
+    : m_identity(process), m_process(openProcess(process.pid)) {
+    if (!m_process && errno != ESRCH)
+        m_pidfdErrno = errno;
+    // Looked at once the pidfd is had, so the pidfd is of this process, not of a newcomer.
+    m_endedBeforeTheWatch = hasEnded(process);
+}
+
+bool ProcessWatch::endedWithin(std::chrono::milliseconds timeout) const {
+    if (m_endedBeforeTheWatch)
+        return true;
+    if (m_process)
+        return waitForProcessEnd(m_process, timeout);
+    return watchForEnd(m_identity, timeout);
+}
+
 bool waitForProcessEnd(const UniqueFd& process, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
@@ -71,10 +89,8 @@ bool waitForProcessEnd(const UniqueFd& process, std::chrono::milliseconds timeou
 bool waitForProcessEnd(pid_t pid, std::chrono::milliseconds timeout) {
     if (pid <= 0)
         return true;
-    const UniqueFd process = openProcess(pid);
-    if (!process)
-        return errno == ESRCH || watchForEnd(pid, timeout);
-    return waitForProcessEnd(process, timeout);
+    const std::optional<ProcessIdentity> process = identityOf(pid);
+    return !process || ProcessWatch(*process).endedWithin(timeout);
 }
 
 } // namespace platform::process

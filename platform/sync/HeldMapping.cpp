@@ -62,11 +62,11 @@ void noteTimedOut(std::string* timedOutFile, const std::string& folder, std::str
 
 std::optional<HeldMapping> HeldMapping::open(const HeldFileKinds& kinds, std::string_view name,
                                              std::size_t size, Initialiser initialise,
-                                             std::string* timedOutFile) {
+                                             std::string* timedOutFile, const WaitLimit& limit) {
     const auto folder = syncObjectFolder();
     if (!folder)
         return std::nullopt;
-    const WaitClock::time_point deadline = WaitClock::now() + kObjectGuardWait;
+    const WaitClock::time_point deadline = limit.deadline().value_or(WaitClock::time_point::max());
     // Openers take turns, so two of them can never both find themselves first.
     const UniqueFd guard = openSyncObjectFile(*folder, kinds.guard, name);
     if (!guard)

@@ -6,6 +6,7 @@
 #include "platform/WinTypes.h"
 #include "platform/fs/UniqueFd.h"
 #include "platform/sync/ObjectSecurity.h"
+#include "platform/sync/WaitTimeout.h"
 
 #include <chrono>
 #include <cstddef>
@@ -28,6 +29,7 @@ struct HeldFileKinds {
 // stopped or hung keeps nobody longer than this; the opening then fails
 // with ERROR_TIMEOUT.
 inline constexpr std::chrono::milliseconds kObjectGuardWait{10000};
+inline constexpr DWORD kObjectGuardWaitMs = static_cast<DWORD>(kObjectGuardWait.count());
 
 class HeldMapping {
 public:
@@ -39,9 +41,11 @@ public:
     // when no process holds it; an existing object keeps its size. Nothing,
     // with the last error set, on failure; a new object of size 0 is refused (87).
     // Where a wait ran out (ERROR_TIMEOUT), timedOutFile gets the file it waited for.
+    // Both waits end by the limit's deadline, set as the first begins.
     [[nodiscard]] static std::optional<HeldMapping> open(const HeldFileKinds& kinds, std::string_view name,
                                                          std::size_t size, Initialiser initialise = nullptr,
-                                                         std::string* timedOutFile = nullptr);
+                                                         std::string* timedOutFile = nullptr,
+                                                         const WaitLimit& limit = kObjectGuardWaitMs);
 
     // True while some process holds the object; looks without making or
     // holding anything. False, with the last error set, when it cannot tell.

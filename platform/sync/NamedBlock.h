@@ -18,7 +18,8 @@ public:
     // later openers get the existing size whatever they ask. Nothing, with the
     // last error set, on failure; where a wait ran out, timedOutFile gets the file waited for.
     [[nodiscard]] static std::optional<NamedBlock> open(std::string_view name, std::size_t size,
-                                                        std::string* timedOutFile = nullptr);
+                                                        std::string* timedOutFile = nullptr,
+                                                        const WaitLimit& limit = kObjectGuardWaitMs);
 
     [[nodiscard]] std::span<BYTE> bytes() const { return m_mapping.bytes(); }
     [[nodiscard]] bool created() const { return m_mapping.created(); }

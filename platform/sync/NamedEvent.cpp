@@ -39,8 +39,8 @@ std::uint32_t* wordIn(const HeldMapping& mapping, std::size_t offset) {
 
 } // namespace
 
-std::optional<NamedEvent> NamedEvent::open(std::string_view name) {
-    auto mapping = HeldMapping::open(kEventFiles, name, kEventFileSize, &stampInstance);
+std::optional<NamedEvent> NamedEvent::open(std::string_view name, const WaitLimit& limit) {
+    auto mapping = HeldMapping::open(kEventFiles, name, kEventFileSize, &stampInstance, nullptr, limit);
     if (!mapping)
         return std::nullopt;
     if (mapping->bytes().size() < kEventFileSize) {

@@ -32,7 +32,8 @@ class NamedEvent {
 public:
     // Opens the event, making it when nobody holds it; this object's first
     // look is now. Nothing, with the last error set, on failure.
-    [[nodiscard]] static std::optional<NamedEvent> open(std::string_view name);
+    [[nodiscard]] static std::optional<NamedEvent> open(std::string_view name,
+                                                        const WaitLimit& limit = kObjectGuardWaitMs);
     // True while some process holds the event open; makes nothing, so that
     // asking whether a program runs never looks like one starting.
     [[nodiscard]] static bool exists(std::string_view name);

@@ -32,7 +32,11 @@ timespec monotonicTime(WaitClock::time_point when) {
     return {static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
 }
 
-int lockMutex(pthread_mutex_t* mutex, const WaitDeadline& deadline) {
+// A free lock is taken at once; the limit's deadline is set only once a wait begins.
+int lockMutex(pthread_mutex_t* mutex, const WaitLimit& limit) {
+    if (const int err = pthread_mutex_trylock(mutex); err != EBUSY)
+        return err;
+    const WaitDeadline deadline = limit.deadline();
     if (!deadline)
         return pthread_mutex_lock(mutex);
     const timespec until = monotonicTime(*deadline);
@@ -41,9 +45,10 @@ int lockMutex(pthread_mutex_t* mutex, const WaitDeadline& deadline) {
 
 } // namespace
 
-std::unique_ptr<NamedLock> NamedLock::open(std::string_view name, std::string* timedOutFile) {
+std::unique_ptr<NamedLock> NamedLock::open(std::string_view name, std::string* timedOutFile,
+                                           const WaitLimit& limit) {
     auto mapping =
-        HeldMapping::open(kLockFiles, name, sizeof(pthread_mutex_t), initialiseMutex, timedOutFile);
+        HeldMapping::open(kLockFiles, name, sizeof(pthread_mutex_t), initialiseMutex, timedOutFile, limit);
     if (!mapping)
         return nullptr;
     if (mapping->bytes().size() < sizeof(pthread_mutex_t)) {
@@ -60,8 +65,8 @@ std::string NamedLock::filePath(std::string_view name) {
 NamedLock::NamedLock(HeldMapping mapping)
     : m_mapping(std::move(mapping)), m_mutex(reinterpret_cast<pthread_mutex_t*>(m_mapping.bytes().data())) {}
 
-DWORD NamedLock::acquire(DWORD timeoutMs) {
-    switch (const int err = lockMutex(m_mutex, deadlineAfter(timeoutMs))) {
+DWORD NamedLock::acquire(const WaitLimit& limit) {
+    switch (const int err = lockMutex(m_mutex, limit)) {
     case 0:
         return WAIT_OBJECT_0;
     case EOWNERDEAD:
@@ -82,8 +87,8 @@ void NamedLock::release() {
     pthread_mutex_unlock(m_mutex);
 }
 
-NamedLockHold::NamedLockHold(NamedLock& lock, DWORD timeoutMs)
-    : m_held(&lock), m_result(lock.acquire(timeoutMs)) {
+NamedLockHold::NamedLockHold(NamedLock& lock, const WaitLimit& limit)
+    : m_held(&lock), m_result(lock.acquire(limit)) {
     if (m_result != WAIT_OBJECT_0)
         m_held = nullptr;
 }

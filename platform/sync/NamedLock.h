@@ -23,7 +23,8 @@ public:
     // Nothing, with the last error set, when the lock's file cannot be had;
     // where a wait for it ran out, timedOutFile gets the file waited for.
     [[nodiscard]] static std::unique_ptr<NamedLock> open(std::string_view name,
-                                                         std::string* timedOutFile = nullptr);
+                                                         std::string* timedOutFile = nullptr,
+                                                         const WaitLimit& limit = kObjectGuardWaitMs);
     // Where the lock's file is or would be, to name it when it cannot be had.
     [[nodiscard]] static std::string filePath(std::string_view name);
 
@@ -43,7 +44,7 @@ private:
     explicit NamedLock(HeldMapping mapping);
 
     // WAIT_OBJECT_0 when taken, or WAIT_TIMEOUT or WAIT_FAILED with the last error set.
-    [[nodiscard]] DWORD acquire(DWORD timeoutMs);
+    [[nodiscard]] DWORD acquire(const WaitLimit& limit);
     void release();
 
     HeldMapping m_mapping;
@@ -54,7 +55,7 @@ private:
 // whoever made it, so one thread's release can never end another's hold.
 class NamedLockHold {
 public:
-    explicit NamedLockHold(NamedLock& lock, DWORD timeoutMs);
+    NamedLockHold(NamedLock& lock, const WaitLimit& limit);
     ~NamedLockHold();
     NamedLockHold(NamedLockHold&& other) noexcept;
     NamedLockHold& operator=(NamedLockHold&&) = delete;

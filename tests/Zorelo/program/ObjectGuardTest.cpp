@@ -101,6 +101,20 @@ TEST_F(ObjectGuardTest, AStoppedPeerInTheTurnsGuardIsNamedByAStopRequestThatCann
     EXPECT_THAT(said, HasSubstr(kTimedOut));
 }
 
+// A turn whose guard is let go after the request's wait for it ran out is
+// taken by a later look: the request then tells that no program runs.
+TEST_F(ObjectGuardTest, ATurnWhoseGuardIsFreeAgainIsTakenByALaterLook) {
+    configure(1);
+    holdGuard("lock-guard.TorvaSyncInstance_Turn");
+
+    ChildProcess stopper(ZORELO_PROGRAM, {"/t"}, testing_support::ErrorOutput::WithOutput);
+    ASSERT_TRUE(logShows("Service stop requested")) << readFile(m_logFile);
+    m_holder->closeInput();
+    const std::string said = stopper.remainingOutput();
+    EXPECT_EQ(stopper.waitFor(kPatience), 0) << said << readFile(m_logFile);
+    EXPECT_EQ(said, "");
+}
+
 // A peer stopped inside the store's lock while the program runs keeps its
 // watcher from reading the requests' count: that decides nothing, and the
 // next real request still ends the program. The watcher's wait fails at once

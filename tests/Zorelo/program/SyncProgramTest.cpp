@@ -10,6 +10,7 @@
 #include "Zorelo/program/TorvaSyncApp.h"
 #include "Zorelo/program/TorvaSyncDlg.h"
 #include "Zorelo/shell/ConfigSyncReg.h"
+#include "Zorelo/shell/SyncInstance.h"
 #include "common/SharedMemory.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
@@ -911,20 +912,127 @@ class StopRequestWithoutPidfd : public FilteredProgramTest,
                                 public testing::WithParamInterface<const char*> {};
 
 // An older kernel has no pidfd_open, a seccomp profile may forbid it: the
-// request waits for the program's claim to go instead.
-TEST_P(StopRequestWithoutPidfd, WaitsForTheProgramsClaimToGo) {
+// request follows the program's process by its start time, and answers only
+// once the process is gone, however long it takes to go after its claim
+// (held here as it exits).
+TEST_P(StopRequestWithoutPidfd, ReturnsOnceTheProcessIsGone) {
     configure(1);
-    testing_support::ChildProcess program(ZORELO_PROGRAM, {});
-    ASSERT_TRUE(becomesTheInstance(program)) << readFile(m_logFile);
+    HeldProgram program({"exit_group", "-"}, {});
+    ASSERT_TRUE(logShows(m_logFile, "further timer reporting disabled")) << readFile(m_logFile);
     testing_support::ChildProcess stopper = filteredProgram({"refuse", "pidfd_open", GetParam()}, {"/t"},
                                                             testing_support::ErrorOutput::WithOutput);
+    ASSERT_TRUE(program.isHeld()) << readFile(m_logFile);
+    EXPECT_FALSE(stopper.waitFor(0ms).has_value()) << "answered while the program's process was there";
+    program.release();
     const std::string said = stopper.remainingOutput();
-    EXPECT_EQ(stopper.wait(), 0) << said;
+    EXPECT_EQ(stopper.waitFor(kPatience), 0) << said << readFile(m_logFile);
+    EXPECT_TRUE(isGone(program.pid()));
     EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
-    EXPECT_THAT(readFile(m_logFile), HasSubstr("its claim was asked instead"));
+    EXPECT_THAT(readFile(m_logFile), HasSubstr("it was followed by its start time instead"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, StopRequestWithoutPidfd, testing::Values("ENOSYS", "EPERM"));
+
+// The program ends for the request while the request is held between its
+// raise and its first look (as it lets go of the store), and a new start
+// claims: that start counted the request, so it runs on, and the request
+// answers that the program it asked has ended.
+TEST_F(FilteredProgramTest, AStopRequestHeldWhileAStartTakesOverAnswersThatItsProgramEnded) {
+    configure(1);
+    testing_support::ChildProcess program(ZORELO_PROGRAM, {});
+    ASSERT_TRUE(becomesTheInstance(program)) << readFile(m_logFile);
+    HeldProgram stopper({"close", m_root.file("run/corvantis/block.SyncMemory")}, {"/t"});
+    ASSERT_TRUE(stopper.isHeld()) << readFile(m_logFile);
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
+    testing_support::ChildProcess next(ZORELO_PROGRAM, {});
+    ASSERT_TRUE(becomesTheInstance(next)) << readFile(m_logFile);
+    stopper.release();
+    EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_FALSE(next.waitFor(0ms).has_value()) << readFile(m_logFile);
+    testing_support::ChildProcess nextStopper(ZORELO_PROGRAM, {"/t"});
+    EXPECT_EQ(nextStopper.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_EQ(next.waitFor(kPatience), 0) << readFile(m_logFile);
+}
+
+// A stranger's id written into the claimed instance file, as only the user
+// can: the request goes by the claim, answers once the program has ended,
+// and leaves the stranger alone.
+TEST_F(SyncProgramTest, AStrangersIdInTheInstanceFileIsNeitherWaitedForNorTouched) {
+    configure(1);
+    const std::string logFile = syncProgramLogFile();
+    testing_support::ChildProcess program(ZORELO_PROGRAM, {});
+    ASSERT_TRUE(becomesTheInstance(program)) << readFile(logFile);
+    testing_support::ChildProcess stranger("/bin/sleep", {"600"});
+    testing_support::writeFile(m_root.file("run/corvantis/instance.TorvaSync"),
+                               std::to_string(stranger.pid()));
+    testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
+    EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(logFile);
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(logFile);
+    EXPECT_THAT(readFile(logFile), Not(HasSubstr("The sync program did not end")));
+    EXPECT_FALSE(isGone(stranger.pid()));
+}
+
+// A request that raised without the turn (a first request held in it) while
+// a start waited for that turn: the start counts the request once it has the
+// turn, so it runs on, and the request raises nothing more for it.
+TEST_F(FilteredProgramTest, AStartThatCountedARequestRaisedWithoutTheTurnRunsOn) {
+    configure(1);
+    HeldProgram first({"openat", instanceFile()}, {"/t"});
+    ASSERT_TRUE(first.isHeld()) << readFile(m_logFile);
+    testing_support::ChildProcess second(ZORELO_PROGRAM, {"/t"});
+    ASSERT_TRUE(logShows(m_logFile, "Service stop requested")) << readFile(m_logFile);
+    testing_support::ChildProcess program(ZORELO_PROGRAM, {});
+    ASSERT_TRUE(waitsOnALock(program.pid())) << readFile(m_logFile);
+    first.release();
+    EXPECT_EQ(first.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_EQ(second.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_TRUE(becomesTheInstance(program)) << readFile(m_logFile);
+    EXPECT_THAT(readFile(m_logFile), Not(HasSubstr("Shutting down")));
+    testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
+    EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
+}
+
+// A first request held in the turn and in the store's guard: what waits on
+// both after it, a request or a start, answers within the one deadline of
+// its waits, not one per wait.
+struct WaitsBehindAHeldRequest {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* said;
+};
+
+void PrintTo(const WaitsBehindAHeldRequest& waits, std::ostream* out) {
+    *out << waits.name;
+}
+
+class BehindARequestHeldInTheStoresGuard : public FilteredProgramTest,
+                                           public testing::WithParamInterface<WaitsBehindAHeldRequest> {};
+
+TEST_P(BehindARequestHeldInTheStoresGuard, AnswersWithinOneDeadline) {
+    configure(1);
+    HeldProgram first({"openat", m_root.file("run/corvantis/lock.SyncMemory_Sync")}, {"/t"});
+    ASSERT_TRUE(first.isHeld()) << readFile(m_logFile);
+    const auto began = std::chrono::steady_clock::now();
+    testing_support::ChildProcess next(ZORELO_PROGRAM, GetParam().arguments,
+                                       testing_support::ErrorOutput::WithOutput);
+    // Each wait on its own would take twice that.
+    const auto answer =
+        next.waitFor(2 * kSyncInstanceStepsWait - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                      std::chrono::steady_clock::now() - began));
+    EXPECT_EQ(answer, 1) << readFile(m_logFile);
+    EXPECT_THAT(next.remainingOutput() + readFile(m_logFile), HasSubstr(GetParam().said));
+    EXPECT_THAT(readFile(m_logFile), HasSubstr(m_root.file("run/corvantis/lock-guard.SyncMemory_Sync")));
+    first.release();
+    EXPECT_EQ(first.waitFor(kPatience), 0) << readFile(m_logFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waiters, BehindARequestHeldInTheStoresGuard,
+    testing::Values(
+        WaitsBehindAHeldRequest{"ARequest", {"/t"}, "The stop request could not be sent: the memory"},
+        WaitsBehindAHeldRequest{"AStart", {}, "The sync program cannot run: the memory"}),
+    [](const testing::TestParamInfo<WaitsBehindAHeldRequest>& info) { return info.param.name; });
 
 // A stop event that cannot be waited on (a FIFO in its file's place) leaves
 // the program deaf to no stop request: the watcher finds it by its count.
