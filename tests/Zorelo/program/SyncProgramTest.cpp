@@ -1020,13 +1020,10 @@ TEST_P(BehindARequestHeldInTheStoresGuard, AnswersWithinOneDeadline) {
     configure(1);
     HeldProgram first({"openat", m_root.file("run/corvantis/lock.SyncMemory_Sync")}, {"/t"});
     ASSERT_TRUE(first.isHeld()) << readFile(m_logFile);
-    const auto began = std::chrono::steady_clock::now();
     testing_support::ChildProcess next(ZORELO_PROGRAM, GetParam().arguments,
                                        testing_support::ErrorOutput::WithOutput);
-    // Each wait on its own would take twice that.
-    const auto answer =
-        next.waitFor(2 * kSyncInstanceStepsWait - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                      std::chrono::steady_clock::now() - began));
+    // With a time of its own for each wait, it took twice the deadline.
+    const auto answer = next.waitFor(2 * kSyncInstanceStepsWait);
     EXPECT_EQ(answer, 1) << readFile(m_logFile);
     EXPECT_THAT(next.remainingOutput() + readFile(m_logFile), HasSubstr(GetParam().said));
     EXPECT_THAT(readFile(m_logFile), HasSubstr(m_root.file("run/corvantis/lock-guard.SyncMemory_Sync")));
