@@ -41,7 +41,7 @@ public:
     // when no process holds it; an existing object keeps its size. Nothing,
     // with the last error set, on failure; a new object of size 0 is refused (87).
     // Where a wait ran out (ERROR_TIMEOUT), timedOutFile gets the file it waited for.
-    // Both waits end by the limit's deadline, set as the first begins.
+    // Both waits end by the one deadline of the limit.
     [[nodiscard]] static std::optional<HeldMapping> open(const HeldFileKinds& kinds, std::string_view name,
                                                          std::size_t size, Initialiser initialise = nullptr,
                                                          std::string* timedOutFile = nullptr,

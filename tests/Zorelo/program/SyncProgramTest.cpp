@@ -912,23 +912,30 @@ class StopRequestWithoutPidfd : public FilteredProgramTest,
                                 public testing::WithParamInterface<const char*> {};
 
 // An older kernel has no pidfd_open, a seccomp profile may forbid it: the
-// request follows the program's process by its start time, and answers only
-// once the process is gone, however long it takes to go after its claim
-// (held here as it exits).
-TEST_P(StopRequestWithoutPidfd, ReturnsOnceTheProcessIsGone) {
+// request follows the program's process by its start time. While the process
+// stays after its claim went (held here as it exits), the request does not
+// answer that it ended; once it goes, it does.
+TEST_P(StopRequestWithoutPidfd, AnswersOnceTheProcessIsGoneAndNotBefore) {
     configure(1);
+    const std::vector<std::string> refused = {"refuse", "pidfd_open", GetParam()};
     HeldProgram program({"exit_group", "-"}, {});
     ASSERT_TRUE(logShows(m_logFile, "further timer reporting disabled")) << readFile(m_logFile);
-    testing_support::ChildProcess stopper = filteredProgram({"refuse", "pidfd_open", GetParam()}, {"/t"},
-                                                            testing_support::ErrorOutput::WithOutput);
+    testing_support::ChildProcess stopper =
+        filteredProgram(refused, {"/t"}, testing_support::ErrorOutput::WithOutput);
     ASSERT_TRUE(program.isHeld()) << readFile(m_logFile);
-    EXPECT_FALSE(stopper.waitFor(0ms).has_value()) << "answered while the program's process was there";
-    program.release();
     const std::string said = stopper.remainingOutput();
-    EXPECT_EQ(stopper.waitFor(kPatience), 0) << said << readFile(m_logFile);
-    EXPECT_TRUE(isGone(program.pid()));
-    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_EQ(stopper.waitFor(kPatience), 1) << said << readFile(m_logFile);
+    EXPECT_THAT(said, HasSubstr("The sync program did not end after the stop request."));
     EXPECT_THAT(readFile(m_logFile), HasSubstr("it was followed by its start time instead"));
+    program.release();
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
+
+    testing_support::ChildProcess next(ZORELO_PROGRAM, {});
+    ASSERT_TRUE(becomesTheInstance(next)) << readFile(m_logFile);
+    testing_support::ChildProcess nextStopper = filteredProgram(refused, {"/t"});
+    EXPECT_EQ(nextStopper.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_TRUE(isGone(next.pid()));
+    EXPECT_EQ(next.waitFor(kPatience), 0) << readFile(m_logFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, StopRequestWithoutPidfd, testing::Values("ENOSYS", "EPERM"));
@@ -1013,13 +1020,10 @@ TEST_P(BehindARequestHeldInTheStoresGuard, AnswersWithinOneDeadline) {
     configure(1);
     HeldProgram first({"openat", m_root.file("run/corvantis/lock.SyncMemory_Sync")}, {"/t"});
     ASSERT_TRUE(first.isHeld()) << readFile(m_logFile);
-    const auto began = std::chrono::steady_clock::now();
     testing_support::ChildProcess next(ZORELO_PROGRAM, GetParam().arguments,
                                        testing_support::ErrorOutput::WithOutput);
-    // Each wait on its own would take twice that.
-    const auto answer =
-        next.waitFor(2 * kSyncInstanceStepsWait - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                      std::chrono::steady_clock::now() - began));
+    // With a time of its own for each wait, it took twice the deadline.
+    const auto answer = next.waitFor(2 * kSyncInstanceStepsWait);
     EXPECT_EQ(answer, 1) << readFile(m_logFile);
     EXPECT_THAT(next.remainingOutput() + readFile(m_logFile), HasSubstr(GetParam().said));
     EXPECT_THAT(readFile(m_logFile), HasSubstr(m_root.file("run/corvantis/lock-guard.SyncMemory_Sync")));
