@@ -42,4 +42,12 @@ DWORD errorOfSqlite(int rc) {
     return found == std::end(kSqliteErrors) ? DWORD{ERROR_GEN_FAILURE} : found->code;
 }
 
+DWORD errorOfSqlite(sqlite3* db, int rc) {
+    const DWORD code = errorOfSqlite(rc);
+    if (db == nullptr || (rc & 0xFF) != SQLITE_IOERR)
+        return code;
+    const int err = sqlite3_system_errno(db);
+    return err != 0 && errorFromErrno(err) != ERROR_GEN_FAILURE ? errorFromErrno(err) : code;
+}
+
 } // namespace platform
