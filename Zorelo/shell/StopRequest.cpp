@@ -20,7 +20,7 @@ std::optional<StopRequestNotSent> RaiseStopRequest() {
         if (memory.InterlockedIncrement(kStopValue))
             return std::nullopt;
     }
-    return StopRequestNotSent{memory.GetLastError(), memory.GetTimedOutFile()};
+    return StopRequestNotSent{memory.GetLastError(), memory.GetFailedFile()};
 }
 
 } // namespace
