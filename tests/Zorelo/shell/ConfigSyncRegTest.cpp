@@ -101,11 +101,11 @@ TEST_F(ConfigSyncRegTest, ASettingsFileThatCannotBeReadIsNamedWithItsCauseOnTheE
     EXPECT_FALSE(config.Load());
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(sleeps, (std::vector{5000ms, 5000ms, 5000ms}));
-    const std::string line = "RunRegistryImport: " + settingsFile +
-                             " not imported, error 5 (line 0) cannot read " + settingsFile +
-                             ": Access is denied.\n";
-    EXPECT_EQ(told, line + line + line);
-    EXPECT_THAT(takeLog(), HasSubstr(line));
+    const std::string entry = "RunRegistryImport: " + settingsFile +
+                              " not imported, error 5 (line 0) cannot read " + settingsFile +
+                              ": Access is denied.";
+    EXPECT_EQ(told, entry + "\n" + entry + "\n" + entry + "\n");
+    EXPECT_THAT(takeLog(), HasSubstr(entry));
 }
 
 struct InstallerLanguageCase {
