@@ -121,9 +121,13 @@ bool CUtilities::DirectoryExists(const std::string& path, std::string& message, 
     case platform::ERROR_PATH_NOT_FOUND: {
         message += "ERROR_PATH_NOT_FOUND,";
         const std::string parent = GetDirPath(path);
-        if (parent != path && DirectoryExists(parent, message, allowCreate))
-            return DirectoryExists(path, message, allowCreate);
-        return false;
+        if (parent == path || !DirectoryExists(parent, message, allowCreate))
+            return false;
+        // A file in the parent's place answers true too, and the test again would come back here for ever.
+        platform::FoundFile found{};
+        if (!platform::statPath(searchPath(parent), found) || !found.isFolder)
+            return false;
+        return DirectoryExists(path, message, allowCreate);
     }
     case platform::ERROR_ACCESS_DENIED:
         message += "ERROR_ACCESS_DENIED,";

@@ -67,10 +67,10 @@ void CSharedMemory::LogNarrowed(const std::string& objectName, mode_t narrowedFr
             static_cast<unsigned>(platform::kPrivateObjectMode));
 }
 
-BOOL CSharedMemory::Fail(DWORD code, std::string timedOutFile) {
+BOOL CSharedMemory::Fail(DWORD code, std::string failedFile) {
     {
-        const std::lock_guard hold(m_timedOutFileMutex);
-        m_strTimedOutFile = std::move(timedOutFile);
+        const std::lock_guard hold(m_failedFileMutex);
+        m_strFailedFile = std::move(failedFile);
     }
     m_dwLastError = code;
     platform::setLastError(code);
@@ -84,13 +84,13 @@ BOOL CSharedMemory::FailLock(const std::string& blockName) {
                           : std::string());
 }
 
-std::string CSharedMemory::GetTimedOutFile() const {
-    const std::lock_guard hold(m_timedOutFileMutex);
-    return m_strTimedOutFile;
+std::string CSharedMemory::GetFailedFile() const {
+    const std::lock_guard hold(m_failedFileMutex);
+    return m_strFailedFile;
 }
 
-DWORD CSharedMemory::FailWait(DWORD code) {
-    Fail(code);
+DWORD CSharedMemory::FailWait(DWORD code, std::string failedFile) {
+    Fail(code, std::move(failedFile));
     return WAIT_FAILED;
 }
 
@@ -211,7 +211,7 @@ DWORD CSharedMemory::WaitForEvents(const std::vector<std::string>& eventNames, b
         for (const std::string& name : eventNames) {
             KeptEvent* kept = KeptEventLocked(name);
             if (!kept)
-                return FailWait(platform::lastError());
+                return FailWait(platform::lastError(), platform::NamedEvent::filePath(name));
             kept->waitedOn = true;
             looks.push_back(kept->event.share());
         }

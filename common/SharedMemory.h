@@ -97,9 +97,9 @@ public:
 
     [[nodiscard]] std::string GetName();
     [[nodiscard]] DWORD GetLastError() const { return m_dwLastError; }
-    // Where the last failure was a wait that ran out: the file of the store's
-    // object it waited for, else empty.
-    [[nodiscard]] std::string GetTimedOutFile() const;
+    // Where the last failure was a wait that ran out or an event a wait could
+    // not open: the file of that object of the store, else empty.
+    [[nodiscard]] std::string GetFailedFile() const;
     [[nodiscard]] DWORD GetSize();
     [[nodiscard]] BOOL IsCreated() const { return m_bCreated; }
     [[nodiscard]] BOOL IsOpen() const { return m_bOpen; }
@@ -134,13 +134,13 @@ private:
     bool OpenBlock(const std::string& blockName, DWORD size);
     // Says that an object's file granted others more than it may, and was narrowed.
     void LogNarrowed(const std::string& objectName, mode_t narrowedFrom) const;
-    // Stores the code here and as the thread's last error, with the file a wait
-    // that ran out waited for; FALSE.
-    BOOL Fail(DWORD code, std::string timedOutFile = {});
+    // Stores the code here and as the thread's last error, with the file of
+    // the object that failed where it is known; FALSE.
+    BOOL Fail(DWORD code, std::string failedFile = {});
     // The same for a hold of the lock that was not had.
     BOOL FailLock(const std::string& blockName);
     // The same for a wait; WAIT_FAILED.
-    DWORD FailWait(DWORD code);
+    DWORD FailWait(DWORD code, std::string failedFile = {});
     void Log(int level, const char* format, ...) const __attribute__((format(printf, 3, 4)));
 
     // The block's lock for one operation; nothing, with the error stored, when
@@ -179,8 +179,8 @@ private:
 
     std::string m_strName;
     std::atomic<DWORD> m_dwLastError{0};
-    mutable std::mutex m_timedOutFileMutex;
-    std::string m_strTimedOutFile;
+    mutable std::mutex m_failedFileMutex;
+    std::string m_strFailedFile;
     platform::WaitLimit m_waitLimit;
     std::unique_ptr<platform::NamedLock> m_pLock;
     // The thread whose operation holds the lock; no thread between operations.

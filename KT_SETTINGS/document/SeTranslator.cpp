@@ -113,9 +113,10 @@ void onFault(int signal, siginfo_t* info, void* context) {
     if (faultTold.exchange(true))
         for (;;)
             ::pause();
-    const std::uintptr_t address = faultAddress(*info, *static_cast<const ucontext_t*>(context));
-    // An access in the guard below the thread's stack is that stack's overflow.
-    const std::uint32_t code = signal == SIGSEGV && platform::isInStackGuard(address)
+    const auto& interrupted = *static_cast<const ucontext_t*>(context);
+    const std::uintptr_t address = faultAddress(*info, interrupted);
+    const auto stackPointer = static_cast<std::uintptr_t>(interrupted.uc_mcontext.gregs[REG_RSP]);
+    const std::uint32_t code = signal == SIGSEGV && platform::isStackOverflow(address, stackPointer)
                                    ? kStackOverflow
                                    : SeCodeOfSignal(signal, info->si_code);
     char line[160];

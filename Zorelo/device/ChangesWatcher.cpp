@@ -9,6 +9,7 @@
 #include "common/WindowMessages.h"
 #include "platform/LittleEndian.h"
 #include "platform/clock/Clock.h"
+#include "platform/errors/Win32Errors.h"
 #include "platform/sync/NamedEvent.h"
 #include "platform/sync/WaitTimeout.h"
 #include "platform/text/StringFormat.h"
@@ -17,6 +18,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,6 +42,8 @@ public:
         LookForStopRequest("while the program started");
         while (!m_control.stopRequested) {
             const DWORD result = m_memory.WaitForMultipleValuesChanges(kWatched, FALSE, kWatchSlice.count());
+            if (result != platform::WAIT_FAILED)
+                m_waitFailureTold = false;
             if (result == platform::WAIT_TIMEOUT) {
                 if (m_countUnread)
                     LookForStopRequest("once its count could be read");
@@ -71,16 +75,29 @@ private:
 
     void HandleWakeUp(DWORD result) {
         const std::optional<std::size_t> index = WatchedIndex(result);
+        // Before the next call on the store replaces them.
+        const std::string whyFailed = result == platform::WAIT_FAILED ? WhyTheWaitFailed() : std::string();
         m_settingsValid = m_memory.GetDwordValue(kSettingsValidValue, kSettingsValidAbsent);
         const std::string line = platform::formatString(
             "%s: waitMult<%s>: %u; settings valid: %u dwSMGLE: %u", kName, ChangedName(index, result).c_str(),
             result - platform::WAIT_OBJECT_0, m_settingsValid, m_memory.GetLastError());
         if (!index) {
-            LogMessage(line, TRACE_ERROR);
+            // A wait that fails fails again at every turn: told once, until a wait works.
+            if (result != platform::WAIT_FAILED)
+                LogMessage(line, TRACE_ERROR);
+            else if (!std::exchange(m_waitFailureTold, true))
+                LogMessage(line + "; " + whyFailed, TRACE_ERROR);
             return;
         }
         LogMessage(line, TRACE_DEBUG2);
         (this->*HandlerOf(*index))(line);
+    }
+
+    // The file of the object the wait could not use, where it is known, and the cause.
+    [[nodiscard]] std::string WhyTheWaitFailed() const {
+        const std::string cause = platform::errorLine(m_memory.GetLastError());
+        const std::string file = m_memory.GetFailedFile();
+        return file.empty() ? cause : file + ": " + cause;
     }
 
     [[nodiscard]] static std::optional<std::size_t> WatchedIndex(DWORD result) {
@@ -215,6 +232,7 @@ private:
     DWORD m_stopRequestsSeen = m_control.stopRequestsBeforeStart;
     DWORD m_settingsValid = kSettingsValidAbsent;
     bool m_countUnread = false;
+    bool m_waitFailureTold = false;
 };
 
 } // namespace

@@ -174,7 +174,7 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
     }
     if (!m_stopRequestsBeforeStart) {
         ReportUnusableObjects(IDS_UNUSABLE_SHARED_MEMORY, m_startStore->GetLastError(),
-                              WhereObjectsFailed(m_startStore->GetTimedOutFile()));
+                              WhereObjectsFailed(m_startStore->GetFailedFile()));
         return StartOutcome::Refused;
     }
     return StartMainDialog() ? StartOutcome::Run : StartOutcome::Failed;

@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -145,8 +146,13 @@ bool CConfigSyncReg::ReadDefaultedValues(CRegKey& key) {
 // Stands in for the registry editor: the file is imported in process.
 bool CConfigSyncReg::RunRegistryImport(const std::string& path) const {
     const platform::registry::RegImportResult result = platform::registry::importRegFile(path);
-    if (!result.ok())
-        LogFormat(TRACE_WARNING, "RunRegistryImport: %s not imported, error %ld (line %d) %s", path.c_str(),
-                  static_cast<long>(result.status), result.line, result.message.c_str());
+    if (!result.ok()) {
+        const std::string line =
+            formatString("RunRegistryImport: %s not imported, error %ld (line %d) %s", path.c_str(),
+                         static_cast<long>(result.status), result.line, result.message.c_str());
+        LogMessage(line, TRACE_WARNING);
+        // The box that ends a start without its settings names only the log.
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
     return result.ok();
 }

@@ -25,7 +25,7 @@ std::optional<StopRequestNotSent> RaiseStopRequest(CSharedMemory& memory, DWORD&
             return std::nullopt;
         }
     }
-    return StopRequestNotSent{memory.GetLastError(), memory.GetTimedOutFile()};
+    return StopRequestNotSent{memory.GetLastError(), memory.GetFailedFile()};
 }
 
 } // namespace

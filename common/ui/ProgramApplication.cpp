@@ -1,5 +1,6 @@
 #include "common/ui/ProgramApplication.h"
 
+#include "platform/fs/FileSizeLimit.h"
 #include "platform/fs/PathPolicy.h"
 
 #include <cstdio>
@@ -56,6 +57,7 @@ bool DisplayNamed() {
 }
 
 std::unique_ptr<QApplication> MakeProgramApplication(int& argc, char** argv) {
+    platform::failWritesPastFileSizeLimit();
     g_start.program = argc > 0 ? platform::fileName(argv[0]) : std::string("program");
     const QtMessageHandler previous = qInstallMessageHandler(holdStartMessages);
     auto application = std::make_unique<QApplication>(argc, argv);

@@ -10,7 +10,9 @@
 // or a Qt platform of its own (QT_QPA_PLATFORM).
 [[nodiscard]] bool DisplayNamed();
 
-// The program's application. When no display can be opened, one line on
-// standard error says so and the process ends with exit code 1; what Qt
-// says on the way is shown only when the application was made.
+// The program's application; from here on a write past the file-size
+// limit fails with EFBIG instead of ending the program. When no display
+// can be opened, one line on standard error says so and the process ends
+// with exit code 1; what Qt says on the way is shown only when the
+// application was made.
 [[nodiscard]] std::unique_ptr<QApplication> MakeProgramApplication(int& argc, char** argv);

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -19,6 +20,12 @@ namespace {
 
 constexpr unsigned kPrivateFolderMode = 0700;
 constexpr const char* kSuiteFolderName = "Corvantis";
+// fchmodat2, which takes AT_EMPTY_PATH; not yet named by every C library.
+#ifdef SYS_fchmodat2
+constexpr long kFchmodat2 = SYS_fchmodat2;
+#else
+constexpr long kFchmodat2 = 452;
+#endif
 
 std::string homeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -51,6 +58,17 @@ std::optional<std::string> refuse(std::string* whyNot, std::string reason) {
     return std::nullopt;
 }
 
+// Changes the mode of what an O_PATH descriptor holds, which needs no right
+// to read it: only its owner's. False, with errno set, when it cannot.
+bool changeMode(int pathFd, mode_t mode) {
+    if (::syscall(kFchmodat2, pathFd, "", mode, AT_EMPTY_PATH) == 0)
+        return true;
+    // Kernels before 6.6 take no flags here.
+    if (errno != ENOSYS && errno != EINVAL)
+        return false;
+    return ::chmod(formatString("/proc/self/fd/%d", pathFd).c_str(), mode) == 0;
+}
+
 // A folder of the user's own with another mode (made by a mkdir, a copy, a
 // restore) is made private, which lets the user write in it too; one of
 // another user is refused.
@@ -76,11 +94,21 @@ std::optional<std::string> ownPrivateFolder(const std::string& path, std::string
                                            userName(info.st_uid).c_str(), mode));
     if (mode == kPrivateFolderMode)
         return path;
-    // A handle that can change the mode, of the same folder.
-    const UniqueFd changeable(::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!changeable || fchmod(changeable.get(), kPrivateFolderMode) != 0)
+    if (!changeMode(folder.get(), kPrivateFolderMode))
         return refuse(whyNot, formatString("the folder has mode %04o and cannot be made private: %s", mode,
                                            errnoLine(errno).c_str()));
+    return path;
+}
+
+// The base folder the variable names, else the one under the home folder;
+// made private with its missing parents where it is missing, as the XDG
+// rules ask, so that every program finds it. Whoever then cannot use it
+// says why.
+std::string baseFolder(const char* variable, const char* underHome) {
+    const char* named = std::getenv(variable);
+    const std::string path =
+        named && isFullPath(named) ? std::string(named) : joinPath(homeFolder(), underHome);
+    (void)makeFolders(path, kPrivateFolderMode);
     return path;
 }
 
@@ -101,9 +129,11 @@ std::string programFolder() {
 }
 
 std::string appDataFolder() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && isFullPath(data))
-        return data;
-    return homeFolder() + "/.local/share";
+    return baseFolder("XDG_DATA_HOME", ".local/share");
+}
+
+std::string configFolder() {
+    return baseFolder("XDG_CONFIG_HOME", ".config");
 }
 
 std::string suiteDataFolderPath() {
@@ -114,7 +144,7 @@ std::optional<std::string> suiteDataFolder(std::string* whyNot) {
     const std::string base = appDataFolder();
     if (!makeFolders(base, kPrivateFolderMode))
         return refuse(whyNot, formatString("%s cannot be made: %s", base.c_str(), errnoLine(errno).c_str()));
-    return ownPrivateFolder(suiteDataFolderPath(), whyNot);
+    return ownPrivateFolder(joinPath(base, kSuiteFolderName), whyNot);
 }
 
 std::optional<std::string> privateTempFolder() {

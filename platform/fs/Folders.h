@@ -10,8 +10,11 @@ namespace platform {
 [[nodiscard]] std::optional<std::string> executablePath();
 // Folder of the running executable: where the string tables and siblings live.
 [[nodiscard]] std::string programFolder();
-// The user's application-data folder ($XDG_DATA_HOME, else ~/.local/share).
+// The user's application-data folder ($XDG_DATA_HOME, else ~/.local/share)
+// and configuration folder ($XDG_CONFIG_HOME, else ~/.config), each made
+// private (0700, with its missing parents) where it is missing.
 [[nodiscard]] std::string appDataFolder();
+[[nodiscard]] std::string configFolder();
 // Where the suite's folder under the application-data folder is or would be.
 [[nodiscard]] std::string suiteDataFolderPath();
 // That folder, made private (0700) when missing or when it is the user's own

@@ -29,7 +29,7 @@ DbStatus LocalDatabase::open(const std::string& path, Access access, std::chrono
         return sqliteFailure(raw, rc, "opening " + path);
     sqlite3_busy_timeout(raw, milliseconds(busyWait));
     if (access == Access::ReadWrite)
-        if (DbStatus laidOut = layOutTables(raw); !laidOut.ok())
+        if (DbStatus laidOut = layOutTables(raw, path); !laidOut.ok())
             return laidOut;
     db.m_db = std::move(connection);
     db.m_path = path;

@@ -27,9 +27,9 @@ CREATE INDEX IF NOT EXISTS Devices_BySerialNumber ON Devices(SerialNumber);
 
 } // namespace
 
-DbStatus layOutTables(sqlite3* db) {
+DbStatus layOutTables(sqlite3* db, const std::string& path) {
     const int rc = sqlite3_exec(db, kTables, nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK ? DbStatus{} : sqliteFailure(db, rc, "laying out the tables");
+    return rc == SQLITE_OK ? DbStatus{} : sqliteFailure(db, rc, "laying out the tables of " + path);
 }
 
 } // namespace platform::localdb

@@ -6,9 +6,12 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 namespace platform::localdb {
 
-// Creates the tables and the indexes that are missing; keeps every row.
-[[nodiscard]] DbStatus layOutTables(sqlite3* db);
+// Creates the tables and the indexes that are missing; keeps every row. A
+// failure names the file at path.
+[[nodiscard]] DbStatus layOutTables(sqlite3* db, const std::string& path);
 
 } // namespace platform::localdb

@@ -6,9 +6,7 @@
 #include "platform/fs/UniqueFd.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,15 +16,6 @@ namespace {
 constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
 constexpr const char* kSuiteFolderName = "Corvantis";
-
-std::string configBase() {
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && isFullPath(config))
-        return config;
-    if (const char* home = std::getenv("HOME"); home && isFullPath(home))
-        return joinPath(home, ".config");
-    const passwd* entry = getpwuid(getuid());
-    return joinPath(entry ? entry->pw_dir : "/", ".config");
-}
 
 // The descriptor must be the user's own; group and other lose every right.
 LONG keepPrivate(const UniqueFd& fd, mode_t mode) {
@@ -43,7 +32,7 @@ LONG keepPrivate(const UniqueFd& fd, mode_t mode) {
 } // namespace
 
 LONG registryFolder(std::string& folder) {
-    const std::string base = configBase();
+    const std::string base = configFolder();
     if (!makeFolders(base, kFolderMode))
         return ERROR_PATH_NOT_FOUND;
     folder = joinPath(base, kSuiteFolderName);

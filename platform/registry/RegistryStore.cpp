@@ -38,14 +38,14 @@ PRAGMA user_version = 1;
 )sql";
 
 // A key gone under a value being written is the one code of the store's own.
-LONG errorOf(int rc) {
+LONG errorOf(sqlite3* db, int rc) {
     if (rc == SQLITE_CONSTRAINT_FOREIGNKEY)
         return ERROR_KEY_DELETED;
-    return static_cast<LONG>(errorOfSqlite(rc));
+    return static_cast<LONG>(errorOfSqlite(db, rc));
 }
 
 LONG executeText(sqlite3* db, const char* sql) {
-    return errorOf(sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
+    return errorOf(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
 }
 
 LONG schemaVersion(sqlite3* db, int& version) {
@@ -53,11 +53,11 @@ LONG schemaVersion(sqlite3* db, int& version) {
     const int rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &raw, nullptr);
     const PreparedStatement statement(raw);
     if (rc != SQLITE_OK)
-        return errorOf(rc);
+        return errorOf(db, rc);
     StatementRun run(raw);
     const int stepped = run.step();
     version = stepped == SQLITE_ROW ? static_cast<int>(run.number(0)) : 0;
-    return errorOf(stepped);
+    return errorOf(db, stepped);
 }
 
 // Lays out a new file once, also when two programs open it at the same moment.
@@ -88,7 +88,7 @@ LONG connect(const std::string& path, Connection& db) {
                                    nullptr);
     db.reset(raw);
     if (rc != SQLITE_OK)
-        return errorOf(rc);
+        return errorOf(raw, rc);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     // WAL lets readers go on while another program writes; NORMAL sync is safe with it.
     if (LONG set =
@@ -175,7 +175,7 @@ LONG RegistryStore::prepareAll() {
         const int rc = sqlite3_prepare_v3(m_db.get(), sql.text, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
         m_statements[static_cast<size_t>(sql.which)].reset(raw);
         if (rc != SQLITE_OK)
-            return errorOf(rc);
+            return errorOf(m_db.get(), rc);
     }
     return ERROR_SUCCESS;
 }
@@ -195,7 +195,7 @@ template <typename Work> LONG RegistryStore::whileOpen(Work work) {
 
 LONG RegistryStore::execute(Sql which) const {
     StatementRun run(statement(which));
-    return errorOf(run.step());
+    return errorOf(m_db.get(), run.step());
 }
 
 LONG RegistryStore::descend(KeyId from, const KeyPath& path, KeyId& key, size_t& depth) const {
@@ -207,7 +207,7 @@ LONG RegistryStore::descend(KeyId from, const KeyPath& path, KeyId& key, size_t&
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
-            return errorOf(rc);
+            return errorOf(m_db.get(), rc);
         key = find.number(0);
     }
     return ERROR_SUCCESS;
@@ -216,7 +216,7 @@ LONG RegistryStore::descend(KeyId from, const KeyPath& path, KeyId& key, size_t&
 LONG RegistryStore::missBelow(KeyId key, LONG miss) const {
     StatementRun exists(statement(Sql::KeyExists));
     const int rc = exists.bind(1, key).step();
-    return rc == SQLITE_ROW ? miss : rc == SQLITE_DONE ? LONG{ERROR_KEY_DELETED} : errorOf(rc);
+    return rc == SQLITE_ROW ? miss : rc == SQLITE_DONE ? LONG{ERROR_KEY_DELETED} : errorOf(m_db.get(), rc);
 }
 
 LONG RegistryStore::findKey(KeyId from, const KeyPath& path, KeyId& key) {
@@ -243,7 +243,7 @@ LONG RegistryStore::createKey(KeyId from, const KeyPath& path, KeyId& key, bool&
         for (; rc == ERROR_SUCCESS && depth < path.size(); ++depth) {
             const std::string folded = foldName(path[depth]);
             StatementRun insert(statement(Sql::InsertKey));
-            rc = errorOf(insert.bind(1, key).bind(2, path[depth]).bind(3, folded).step());
+            rc = errorOf(m_db.get(), insert.bind(1, key).bind(2, path[depth]).bind(3, folded).step());
             key = sqlite3_last_insert_rowid(m_db.get());
         }
         return transaction.finish(rc);
@@ -262,11 +262,11 @@ LONG RegistryStore::removeKey(KeyId from, const KeyPath& path, Sql removal) {
         if (rc == ERROR_SUCCESS && removal == Sql::DeleteKey) {
             StatementRun children(statement(Sql::HasChildren));
             const int found = children.bind(1, key).step();
-            rc = found == SQLITE_ROW ? LONG{ERROR_ACCESS_DENIED} : errorOf(found);
+            rc = found == SQLITE_ROW ? LONG{ERROR_ACCESS_DENIED} : errorOf(m_db.get(), found);
         }
         if (rc == ERROR_SUCCESS) {
             StatementRun remove(statement(removal));
-            rc = errorOf(remove.bind(1, key).step());
+            rc = errorOf(m_db.get(), remove.bind(1, key).step());
         }
         return transaction.finish(rc);
     });
@@ -288,7 +288,7 @@ LONG RegistryStore::subkeyAt(KeyId key, DWORD index, std::string& name) {
             return missBelow(key, ERROR_NO_MORE_ITEMS);
         if (rc == SQLITE_ROW)
             name = child.text(0);
-        return errorOf(rc);
+        return errorOf(m_db.get(), rc);
     });
 }
 
@@ -301,7 +301,7 @@ LONG RegistryStore::readValue(KeyId key, std::string_view name, StoredValue& val
             return missBelow(key, ERROR_FILE_NOT_FOUND);
         if (rc == SQLITE_ROW)
             value = {static_cast<DWORD>(read.number(0)), read.bytes(1)};
-        return errorOf(rc);
+        return errorOf(m_db.get(), rc);
     });
 }
 
@@ -315,7 +315,7 @@ LONG RegistryStore::valueAt(KeyId key, DWORD index, std::string& name, StoredVal
             name = read.text(0);
             value = {static_cast<DWORD>(read.number(1)), read.bytes(2)};
         }
-        return errorOf(rc);
+        return errorOf(m_db.get(), rc);
     });
 }
 
@@ -323,12 +323,12 @@ LONG RegistryStore::writeValue(KeyId key, std::string_view name, DWORD type, std
     return whileOpen([&]() -> LONG {
         const std::string folded = foldName(name);
         StatementRun write(statement(Sql::WriteValue));
-        return errorOf(write.bind(1, key)
-                           .bind(2, name)
-                           .bind(3, folded)
-                           .bind(4, std::int64_t{type})
-                           .bind(5, data)
-                           .step());
+        return errorOf(m_db.get(), write.bind(1, key)
+                                       .bind(2, name)
+                                       .bind(3, folded)
+                                       .bind(4, std::int64_t{type})
+                                       .bind(5, data)
+                                       .step());
     });
 }
 
@@ -336,7 +336,7 @@ LONG RegistryStore::removeValue(KeyId key, std::string_view name) {
     return whileOpen([&]() -> LONG {
         const std::string folded = foldName(name);
         StatementRun remove(statement(Sql::DeleteValue));
-        if (LONG rc = errorOf(remove.bind(1, key).bind(2, folded).step()); rc != ERROR_SUCCESS)
+        if (LONG rc = errorOf(m_db.get(), remove.bind(1, key).bind(2, folded).step()); rc != ERROR_SUCCESS)
             return rc;
         return sqlite3_changes(m_db.get()) > 0 ? LONG{ERROR_SUCCESS} : missBelow(key, ERROR_FILE_NOT_FOUND);
     });

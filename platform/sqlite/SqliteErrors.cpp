@@ -42,4 +42,14 @@ DWORD errorOfSqlite(int rc) {
     return found == std::end(kSqliteErrors) ? DWORD{ERROR_GEN_FAILURE} : found->code;
 }
 
+DWORD errorOfSqlite(sqlite3* db, int rc) {
+    const DWORD code = errorOfSqlite(rc);
+    if (db == nullptr || (rc & 0xFF) != SQLITE_IOERR)
+        return code;
+    // None kept, or one the table does not know: SQLite's own code says as much.
+    const int err = sqlite3_system_errno(db);
+    const DWORD system = errorFromErrno(err);
+    return err == 0 || system == ERROR_GEN_FAILURE ? code : system;
+}
+
 } // namespace platform

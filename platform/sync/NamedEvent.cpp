@@ -1,6 +1,8 @@
 #include "platform/sync/NamedEvent.h"
 
 #include "platform/errors/Win32Errors.h"
+#include "platform/fs/PathPolicy.h"
+#include "platform/sync/SyncFolder.h"
 
 #include <atomic>
 #include <chrono>
@@ -54,6 +56,10 @@ std::optional<NamedEvent> NamedEvent::open(std::string_view name, const WaitLimi
 
 bool NamedEvent::exists(std::string_view name) {
     return HeldMapping::isHeld(kEventFiles, name);
+}
+
+std::string NamedEvent::filePath(std::string_view name) {
+    return joinPath(syncObjectFolderPath(), syncObjectFileName(kEventFiles.object, name));
 }
 
 NamedEvent::NamedEvent(std::shared_ptr<const HeldMapping> mapping, std::string_view name, std::uint32_t seen)

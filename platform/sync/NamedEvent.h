@@ -37,6 +37,8 @@ public:
     // True while some process holds the event open; makes nothing, so that
     // asking whether a program runs never looks like one starting.
     [[nodiscard]] static bool exists(std::string_view name);
+    // The file of the event of that name.
+    [[nodiscard]] static std::string filePath(std::string_view name);
 
     [[nodiscard]] const std::string& name() const { return m_name; }
     // False when some other holder had the event open already.

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <csignal>
 #include <cstddef>
+#include <fstream>
 #include <pthread.h>
+#include <sstream>
+#include <string>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace platform {
@@ -13,6 +17,9 @@ namespace {
 constexpr std::size_t kFaultStackSize = 64 * 1024;
 // The kernel's default gap below a stack that grows, in pages.
 constexpr std::size_t kKernelStackGapPages = 256;
+// What the x86-64 calling convention lets a function use below its stack
+// pointer; it takes in the 8 bytes of a push or a call.
+constexpr std::uintptr_t kRedZoneSize = 128;
 
 struct AddressRange {
     std::uintptr_t low = 0;
@@ -22,9 +29,42 @@ struct AddressRange {
 // Set once as the thread is given its fault stack, read by its fault handler.
 constinit thread_local AddressRange t_stackGuard;
 
+std::size_t kernelStackGap() {
+    return kKernelStackGapPages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A main thread's stack without a finite limit grows until it comes within
+// the kernel's gap of the mapping below it: that gap is where it overflows.
+// Empty when the mappings do not show the stack.
+AddressRange gapBelowUnlimitedStack() {
+    const auto inStack = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    std::ifstream maps("/proc/self/maps");
+    std::uintptr_t belowEnd = 0;
+    for (std::string line; std::getline(maps, line);) {
+        std::istringstream fields(line);
+        std::uintptr_t start = 0;
+        std::uintptr_t end = 0;
+        char dash = 0;
+        if (!(fields >> std::hex >> start >> dash >> end))
+            return {};
+        if (start <= inStack && inStack < end)
+            return belowEnd == 0 ? AddressRange{}
+                                 : AddressRange{belowEnd, std::min(belowEnd + kernelStackGap(), start)};
+        belowEnd = end;
+    }
+    return {};
+}
+
 // Where an overflow of the calling thread's stack faults; empty when the
 // system does not tell where its stack is.
 AddressRange stackGuardOfThisThread() {
+    if (::getpid() == ::gettid()) {
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_STACK, &limit) != 0)
+            return {};
+        if (limit.rlim_cur == RLIM_INFINITY)
+            return gapBelowUnlimitedStack();
+    }
     pthread_attr_t attributes;
     if (::pthread_getattr_np(::pthread_self(), &attributes) != 0)
         return {};
@@ -39,7 +79,7 @@ AddressRange stackGuardOfThisThread() {
     // The main thread's stack grows up to its limit, and the kernel maps
     // nothing in a gap below that.
     if (::getpid() == ::gettid())
-        guard = kKernelStackGapPages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        guard = kernelStackGap();
     const auto bottom = reinterpret_cast<std::uintptr_t>(stack);
     return {bottom - std::min<std::uintptr_t>(guard, bottom), bottom};
 }
@@ -104,8 +144,16 @@ bool giveThreadAFaultStack() {
     return stack.ready();
 }
 
-bool isInStackGuard(std::uintptr_t address) {
-    return t_stackGuard.low <= address && address < t_stackGuard.high;
+bool isStackOverflow(std::uintptr_t faultAddress, std::uintptr_t stackPointer) {
+    const AddressRange guard = t_stackGuard;
+    const auto inGuard = [&guard](std::uintptr_t address) {
+        return guard.low <= address && address < guard.high;
+    };
+    // A push or call that faults has not moved the stack pointer yet, and a
+    // function may store below it within the red zone without moving it.
+    const bool pointerReached =
+        inGuard(stackPointer) || (stackPointer >= guard.high && stackPointer - guard.high < kRedZoneSize);
+    return inGuard(faultAddress) && pointerReached;
 }
 
 } // namespace platform

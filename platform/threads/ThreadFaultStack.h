@@ -14,10 +14,12 @@ namespace platform {
 // sanitizer's, say). False when it has none.
 [[nodiscard]] bool giveThreadAFaultStack();
 
-// Whether the address lies in the guard region below the calling thread's
-// own stack, where an overflow of that stack faults: the guard page of a
-// thread, the gap the kernel keeps below the main thread's stack limit.
-// Known for a thread that was given a fault stack; safe in a signal handler.
-[[nodiscard]] bool isInStackGuard(std::uintptr_t address);
+// Whether a fault is the overflow of the calling thread's own stack: its
+// address lies in the guard region below that stack (the guard page of a
+// thread, the gap the kernel keeps below the main thread's stack), and the
+// stack pointer has run into that region. A stray access there with the
+// stack pointer far above is no overflow. Known for a thread that was given
+// a fault stack; safe in a signal handler.
+[[nodiscard]] bool isStackOverflow(std::uintptr_t faultAddress, std::uintptr_t stackPointer);
 
 } // namespace platform

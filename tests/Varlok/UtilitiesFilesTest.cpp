@@ -50,6 +50,16 @@ TEST_F(FilesTest, DirectoryExistsAnswersForFilesAndRefusesToCreateWhenTold) {
     EXPECT_FALSE(exists(folder.file("none")));
 }
 
+// A file where a parent folder would be: no folder below it can be had.
+TEST_F(FilesTest, DirectoryExistsBelowAFileIsFalseWhateverTheCreation) {
+    writeFile(folder.file("plain.txt"), "x");
+    for (const bool allowCreate : {false, true}) {
+        std::string message;
+        EXPECT_FALSE(CUtilities::DirectoryExists(folder.file("plain.txt/a/b"), message, allowCreate));
+        EXPECT_EQ(message, "ERROR_PATH_NOT_FOUND,ERROR_PATH_NOT_FOUND,") << allowCreate;
+    }
+}
+
 TEST_F(FilesTest, WriteTestJudgesExistingFilesByAttributesAndLeavesNoNewFile) {
     const std::string readOnly = folder.file("ro.txt");
     writeFile(readOnly, "keep");

@@ -119,6 +119,25 @@ TEST_F(ProgramLog, AFullDiskIsToldByEachProgramWithTheLogAndTheCause) {
     }
 }
 
+// The first write past the limit is the registry store's: it fails, and
+// each program ends saying what it could not do, never killed by the
+// limit's signal; the sync program's import names the cause.
+TEST_F(ProgramLog, EachProgramUnderAFileSizeLimitTellsWhatFailedAndEnds) {
+    const std::pair<const char*, const char*> told[] = {
+        {ZORELO_PROGRAM,
+         "cannot open the registry: The file size exceeds the limit allowed and cannot be saved."},
+        {QUORLAN_PROGRAM, "The program's configuration could not be read. Please reinstall the program."},
+        {LODRUN_PROGRAM, "failed open LODRUN registry"},
+    };
+    for (const auto& [program, text] : told) {
+        ChildProcess started("/bin/sh", {"-c", "ulimit -f 8 && exec \"$0\"", program},
+                             ErrorOutput::WithOutput);
+        const auto [ended, said] = run(started);
+        EXPECT_EQ(ended, 1) << program << said;
+        EXPECT_THAT(said, HasSubstr(text)) << program;
+    }
+}
+
 // Made by a mkdir, a copy or a restore: the user's own, but open to others,
 // or closed to the user's writes as well.
 TEST_F(ProgramLog, ADataFolderOfTheUsersOwnOpenToOthersIsMadePrivateAndTheProgramGoesOn) {
@@ -136,6 +155,75 @@ TEST_F(ProgramLog, ADataFolderOfTheUsersOwnOpenToOthersIsMadePrivateAndTheProgra
             EXPECT_TRUE(std::filesystem::is_regular_file(log)) << std::oct << mode << " " << program.path;
         }
     }
+}
+
+constexpr uid_t kOrdinaryUser = 65534;
+constexpr const char* kSetpriv = "/usr/bin/setpriv";
+
+// The start of a command that runs what follows as an ordinary user who owns
+// everything under the folder: empty where the test runs as one already;
+// nothing, with the reason, where root cannot be given up here.
+std::optional<std::vector<std::string>> asOrdinaryUser(const std::string& folder, std::string& whyNot) {
+    if (geteuid() != 0)
+        return std::vector<std::string>{};
+    std::vector<std::string> prefix{kSetpriv, "--reuid=" + std::to_string(kOrdinaryUser),
+                                    "--regid=" + std::to_string(kOrdinaryUser), "--clear-groups"};
+    ChildProcess drop(kSetpriv, {prefix[1], prefix[2], prefix[3], "/bin/true"}, ErrorOutput::WithOutput);
+    const std::string said = drop.remainingOutput();
+    if (drop.waitFor(testing_support::kPatience) != 0) {
+        whyNot = "root cannot be given up here: " + said;
+        return std::nullopt;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (lchown(entry.path().c_str(), kOrdinaryUser, kOrdinaryUser) != 0) {
+            whyNot = "the test's folders cannot be given to an ordinary user: " +
+                     std::string(std::strerror(errno));
+            return std::nullopt;
+        }
+    if (chown(folder.c_str(), kOrdinaryUser, kOrdinaryUser) != 0) {
+        whyNot =
+            "the test's folder cannot be given to an ordinary user: " + std::string(std::strerror(errno));
+        return std::nullopt;
+    }
+    return prefix;
+}
+
+// The owner may change the mode of a folder it cannot read or search; root
+// always can, which would hide a refusal, so the programs run as an
+// ordinary user.
+TEST_F(ProgramLog, ADataFolderClosedToItsOwnerIsMadePrivateAndTheProgramGoesOn) {
+    std::string whyNot;
+    const std::optional<std::vector<std::string>> user = asOrdinaryUser(root.path(), whyNot);
+    if (!user)
+        GTEST_SKIP() << whyNot;
+    for (const unsigned mode : {0300u, 0000u}) {
+        for (const SuiteFolderProgram& program : kSuiteFolderPrograms) {
+            const std::string log = suiteFolder() + "/" + program.log;
+            std::filesystem::remove(log);
+            ASSERT_EQ(chmod(suiteFolder().c_str(), mode), 0);
+            std::vector<std::string> command = *user;
+            command.push_back(program.path);
+            command.insert(command.end(), program.arguments.begin(), program.arguments.end());
+            ChildProcess started(command.front(), {command.begin() + 1, command.end()},
+                                 ErrorOutput::WithOutput);
+            const auto [ended, told] = run(started);
+            EXPECT_EQ(ended, program.exitCode) << std::oct << mode << " " << program.path << told;
+            EXPECT_EQ(modeOf(suiteFolder()), 0700u) << std::oct << mode << " " << program.path;
+            EXPECT_TRUE(std::filesystem::is_regular_file(log)) << std::oct << mode << " " << program.path;
+        }
+    }
+}
+
+// A new account, whose data folder was never made: the journey program keeps
+// its log right in it.
+TEST_F(ProgramLog, TheJourneyProgramStartsWhereTheDataFolderDoesNotExistYet) {
+    const std::string dataHome = root.file("new/.local/share");
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    ChildProcess started(LODRUN_PROGRAM, {}, ErrorOutput::WithOutput);
+    const auto [ended, told] = run(started);
+    EXPECT_THAT(told, testing::Not(HasSubstr("cannot start without its log"))) << told;
+    EXPECT_EQ(modeOf(dataHome), 0700u);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dataHome + "/lodrun_applog.txt")) << told;
 }
 
 // A data folder that the program cannot make its own, as a test has it.

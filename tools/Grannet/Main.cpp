@@ -1,6 +1,7 @@
 #include "platform/console/HelpRequest.h"
 #include "platform/console/KeyPress.h"
 #include "platform/driverstore/EmulatedDriverStore.h"
+#include "platform/fs/FileSizeLimit.h"
 #include "tools/DriverTools/InstallFolderArgument.h"
 #include "tools/Grannet/GrannetRun.h"
 
@@ -20,6 +21,7 @@ constexpr const char* kUsage = "usage: Grannet '#FOLDER/#'\n"
 int main(int argc, char** argv) {
     if (platform::console::answerHelpRequest(argc, argv, kUsage))
         return 0;
+    platform::failWritesPastFileSizeLimit();
     auto store = platform::driverstore::EmulatedDriverStore::FromEnvironment();
     const GrannetConsole console{stdout, stderr, [] {
                                      std::fflush(stdout);

@@ -1,5 +1,6 @@
 #include "platform/console/HelpRequest.h"
 #include "platform/driverstore/EmulatedDriverStore.h"
+#include "platform/fs/FileSizeLimit.h"
 #include "tools/DriverTools/InstallFolderArgument.h"
 #include "tools/Maplund/MaplundRun.h"
 
@@ -15,6 +16,7 @@ constexpr const char* kUsage = "usage: Maplund '#FOLDER/#'\n"
 int main(int argc, char** argv) {
     if (platform::console::answerHelpRequest(argc, argv, kUsage))
         return 0;
+    platform::failWritesPastFileSizeLimit();
     auto store = platform::driverstore::EmulatedDriverStore::FromEnvironment();
     return RunMaplund(FirstArgument(argc, argv), store, stdout, stderr);
 }

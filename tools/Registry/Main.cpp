@@ -5,6 +5,7 @@
 
 #include "platform/console/HelpRequest.h"
 #include "platform/errors/Win32Errors.h"
+#include "platform/fs/FileSizeLimit.h"
 #include "platform/registry/RegFileImport.h"
 #include "platform/registry/RegFileParser.h"
 #include "tools/Registry/KeyListing.h"
@@ -64,6 +65,7 @@ int show(const std::string& name) {
 int main(int argc, char** argv) {
     if (platform::console::answerHelpRequest(argc, argv, kUsage))
         return 0;
+    platform::failWritesPastFileSizeLimit();
     if (argc == 3 && std::strcmp(argv[1], "import") == 0)
         return import(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "show") == 0)

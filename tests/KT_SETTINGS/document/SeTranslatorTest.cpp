@@ -19,7 +19,9 @@
 #include <functional>
 #include <latch>
 #include <limits>
+#include <pthread.h>
 #include <sstream>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -105,14 +107,18 @@ std::string stubReporter(const testing_support::TempFolder& folder, const std::s
     return path;
 }
 
-// Runs the body in a child process with the handlers in place; how the child ended.
-int childStatus(const std::string& reporter, const std::function<void()>& body) {
+// Runs the body in a child process with the handlers in place, put there
+// once the process is ready; how the child ended.
+int childStatus(
+    const std::string& reporter, const std::function<void()>& body,
+    const std::function<void()>& ready = [] {}) {
     const pid_t child = fork();
     if (child == 0) {
         alarm(20);
         // No core file of a fault made on purpose.
         const rlimit noCore{0, 0};
         (void)setrlimit(RLIMIT_CORE, &noCore);
+        ready();
         if (!InstallSeTranslator(reporter))
             _exit(3);
         body();
@@ -144,9 +150,23 @@ UINT overflowWorkerStack(void*) {
     return static_cast<UINT>(overflowStack(0));
 }
 
+// A stray read just below the calling thread's stack, in its guard page,
+// with the stack pointer far above.
+void readBelowThisThreadsStack() {
+    pthread_attr_t attributes;
+    void* stack = nullptr;
+    std::size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0 ||
+        pthread_attr_getstack(&attributes, &stack, &size) != 0)
+        _exit(6);
+    (void)pthread_attr_destroy(&attributes);
+    (void)*(reinterpret_cast<volatile const char*>(stack) - 64);
+}
+
 // The thread's stack is gone, so the fault is told on the stack the main
 // thread was given with the handlers, or a thread of the suite as it started;
-// an access below a stack is that stack's overflow, any other a bad access.
+// a stack pointer run into the guard below its stack is that stack's
+// overflow, any other fault there or elsewhere a bad access.
 TEST(SeTranslator, AStackOverflowOrABadAccessIsToldByItsNameAndAddress) {
     struct Case {
         const char* fault;
@@ -165,6 +185,9 @@ TEST(SeTranslator, AStackOverflowOrABadAccessIsToldByItsNameAndAddress) {
          overflowText},
         {"an access at 0x10", accessViolation, "--report-fault 0xc0000005 0x10\n",
          "Exception ACCESS_VIOLATION (0xc0000005) at address 0x00000010.\n"},
+        {"a read just below a started thread's stack",
+         [] { platform::startThread(readBelowThisThreadsStack).join(); }, "--report-fault 0xc0000005 0x",
+         "Exception ACCESS_VIOLATION (0xc0000005) at address 0x"},
     };
     for (const Case& c : cases) {
         testing_support::TempFolder folder;
@@ -179,6 +202,39 @@ TEST(SeTranslator, AStackOverflowOrABadAccessIsToldByItsNameAndAddress) {
         EXPECT_THAT(readFile(folder.file("reports")), testing::StartsWith(c.report)) << c.fault;
         EXPECT_THAT(readFile(errors), testing::StartsWith(c.told)) << c.fault;
     }
+}
+
+// Without a limit the main thread's stack grows until it comes within the
+// kernel's gap of the mapping below it: a mapping placed a few MiB below
+// keeps the overflow short.
+TEST(SeTranslator, AMainThreadOverflowWithoutAStackLimitIsAStackOverflow) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &limit), 0);
+    if (limit.rlim_max != RLIM_INFINITY && geteuid() != 0)
+        GTEST_SKIP() << "the stack limit cannot be lifted here: its hard limit is " << limit.rlim_max;
+    testing_support::TempFolder folder;
+    const std::string errors = folder.file("errors");
+    const int status = childStatus(
+        stubReporter(folder),
+        [&] {
+            if (!freopen(errors.c_str(), "w", stderr))
+                _exit(5);
+            (void)overflowStack(0);
+        },
+        [] {
+            const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+            const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+            const std::uintptr_t below =
+                (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) - (16u << 20)) & ~(page - 1);
+            if (setrlimit(RLIMIT_STACK, &unlimited) != 0 ||
+                mmap(reinterpret_cast<void*>(below), page, PROT_READ,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0) == MAP_FAILED)
+                _exit(6);
+        });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    EXPECT_THAT(readFile(folder.file("reports")), testing::StartsWith("--report-fault 0xc00000fd 0x"));
+    EXPECT_THAT(readFile(errors), testing::StartsWith("Exception STACK_OVERFLOW (0xc00000fd) at address 0x"));
 }
 
 TEST(SeTranslator, TwoThreadsFaultingTogetherStartOneReporter) {

@@ -447,4 +447,14 @@ TEST_F(LodrunProgramTest, TheSerialDialogTellsADatabaseErrorAndEndsTheStart) {
     EXPECT_THAT(m_boxTexts, ElementsAre("listing the devices: no such column: Devices.SerialNumber"));
 }
 
+// The user is told which file to look at.
+TEST_F(LodrunProgramTest, ADatabaseFileThatIsNotOneIsNamedInTheBox) {
+    testing_support::writeFile(m_database, std::string(4096, 'x'));
+    answerBoxes(IDOK);
+    EXPECT_EQ(start(), nullptr);
+    EXPECT_THAT(m_boxTexts,
+                ElementsAre("laying out the tables of " + m_database + ": file is not a database"));
+    EXPECT_EQ(testing_support::readFile(m_database), std::string(4096, 'x'));
+}
+
 } // namespace

@@ -48,9 +48,12 @@ TEST_F(StartExitCode, AFailedStartEndsWithOne) {
         {"no installation folder", [&](const auto& root) { nameInstallation(root.file("moved")); },
          "Message box: The journey program's installation folder was not found",
          "The journey program's installation folder was not found"},
-        {"the log's folder is gone",
-         [](const auto& root) { setenv("XDG_DATA_HOME", root.file("gone").c_str(), 1); }, nullptr,
-         "the journey program cannot start without its log"},
+        {"the log's folder cannot be made",
+         [](const auto& root) {
+             testing_support::writeFile(root.file("taken"), "");
+             setenv("XDG_DATA_HOME", root.file("taken/data").c_str(), 1);
+         },
+         nullptr, "the journey program cannot start without its log"},
         {"a file in place of UserData",
          [&](const auto& root) {
              nameInstallation(root.path());

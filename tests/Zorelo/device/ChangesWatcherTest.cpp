@@ -10,13 +10,18 @@
 #include "platform/sync/NamedEvent.h"
 #include "records/SettingsBlock.h"
 #include "records/SyncMemoryValues.h"
+#include "tests/Zorelo/device/AcceleratedClock.h"
 #include "tests/Zorelo/device/DeviceThreadsFixture.h"
 #include "tests/records/RealSettingsBlock.h"
 #include "tests/support/PlantedLockLink.h"
 #include "tests/support/TextCount.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -172,6 +177,45 @@ TEST_F(UnopenableStoreWatcherTest, AFailedWaitIsLoggedAndPausedNeverSpunOn) {
     const std::size_t failures = testing_support::occurrences(written, failed);
     EXPECT_GE(failures, 1u) << written;
     EXPECT_LE(failures, 30u);
+}
+
+// Counts the pauses of the watcher's wait slice, taken as the fixture's clock takes them.
+class SliceCountingClock final : public platform::Clock {
+public:
+    [[nodiscard]] std::time_t now() const override { return m_clock.now(); }
+    void sleepFor(std::chrono::milliseconds duration) override {
+        m_clock.sleepFor(duration);
+        const std::lock_guard held(m_lock);
+        m_slices += duration == kWatchSlice ? 1 : 0;
+        m_paused.notify_all();
+    }
+    [[nodiscard]] bool waitForSlices(std::size_t count) {
+        std::unique_lock held(m_lock);
+        return m_paused.wait_for(held, device_testing::TestDialog::kPatience,
+                                 [&] { return m_slices >= count; });
+    }
+
+private:
+    device_testing::AcceleratedClock m_clock;
+    std::mutex m_lock;
+    std::condition_variable m_paused;
+    std::size_t m_slices = 0;
+};
+
+// A FIFO in the stop event's place: every wait fails at once, and the
+// watcher says so once, naming the file and the cause.
+TEST_F(UnopenableStoreWatcherTest, AWaitThatFailsAtEveryTurnIsToldOnceWithTheFileAndTheCause) {
+    const std::string eventFile = runtime.objectFolder() + "/event.S_Event";
+    ASSERT_EQ(mkfifo(eventFile.c_str(), 0600), 0);
+    SliceCountingClock slices;
+    const platform::ScopedClock useSlices(slices);
+    startWatcher();
+    ASSERT_TRUE(slices.waitForSlices(10));
+    stopWatcher();
+    const std::string written = log();
+    EXPECT_EQ(testing_support::occurrences(written, "ChangesWatcher: waitMult<*** FAILED ***>"), 1u)
+        << written;
+    EXPECT_THAT(written, testing::HasSubstr("; " + eventFile + ": ")) << written;
 }
 
 } // namespace

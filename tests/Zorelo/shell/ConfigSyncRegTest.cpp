@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -88,6 +89,23 @@ TEST_F(ConfigSyncRegTest, WithoutASettingsFileThreeRoundsEachWaitFiveSecondsThen
     EXPECT_FALSE(config.Load());
     EXPECT_EQ(sleeps, (std::vector{5000ms, 5000ms, 5000ms}));
     EXPECT_THAT(takeLog(), HasSubstr("failed to read MS LangID from registry"));
+}
+
+// The box at the end names only the log; the terminal hears at once which
+// file could not be imported and why, at each round.
+TEST_F(ConfigSyncRegTest, ASettingsFileThatCannotBeReadIsNamedWithItsCauseOnTheErrorOutput) {
+    const std::string settingsFile = emptyFolder.file("Settings.reg");
+    std::filesystem::create_directory(settingsFile); // read by nobody, root included
+    CConfigSyncReg config(program.GetUtilities(), emptyFolder.path());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(config.Load());
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sleeps, (std::vector{5000ms, 5000ms, 5000ms}));
+    const std::string entry = "RunRegistryImport: " + settingsFile +
+                              " not imported, error 5 (line 0) cannot read " + settingsFile +
+                              ": Access is denied.";
+    EXPECT_EQ(told, entry + "\n" + entry + "\n" + entry + "\n");
+    EXPECT_THAT(takeLog(), HasSubstr(entry));
 }
 
 struct InstallerLanguageCase {

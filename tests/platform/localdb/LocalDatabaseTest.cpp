@@ -53,7 +53,7 @@ TEST_F(LocalDatabaseTest, AFileThatIsNoDatabaseIsReportedAndKept) {
     LocalDatabase db;
     const DbStatus opened = LocalDatabase::open(database(), Access::ReadWrite, kDefaultBusyWait, db);
     EXPECT_EQ(opened.code, platform::ERROR_BADDB);
-    EXPECT_THAT(opened.text, testing::HasSubstr("not a database"));
+    EXPECT_EQ(opened.text, "laying out the tables of " + database() + ": file is not a database");
     EXPECT_EQ(testing_support::readFile(database()), std::string(4096, 'x'));
 }
 
