@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace desktop_testing {
 namespace {
@@ -28,6 +29,32 @@ using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
 // A connection of its own: the toolkit's stays untouched.
 DisplayHandle openDisplay() {
     return DisplayHandle(XOpenDisplay(nullptr));
+}
+
+// A window's property of 32-bit items, up to length of them: empty where the
+// window has none; nothing where the display or the property's name is not had.
+std::optional<std::vector<unsigned long>> windowProperty(const QWidget& window, const char* name, long length,
+                                                         Atom type) {
+    const DisplayHandle display = openDisplay();
+    if (!display)
+        return std::nullopt;
+    const Atom property = XInternAtom(display.get(), name, False);
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display.get(), static_cast<Window>(window.winId()), property, 0, length, False,
+                           type, &actualType, &format, &count, &after, &data) != Success)
+        return std::nullopt;
+    std::vector<unsigned long> values;
+    if (data && format == 32) {
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        values.assign(items, items + count);
+    }
+    if (data)
+        XFree(data);
+    return values;
 }
 
 // The events reach the server before the toolkit looks for them.
@@ -189,29 +216,12 @@ std::vector<ManagedWindow> shownWindowsBottomToTop() {
 }
 
 std::optional<FrameExtents> frameExtents(const QWidget& window) {
-    const DisplayHandle display = openDisplay();
-    if (!display)
+    const std::optional<std::vector<unsigned long>> values =
+        windowProperty(window, "_NET_FRAME_EXTENTS", 4, XA_CARDINAL);
+    if (!values || values->size() != 4)
         return std::nullopt;
-    const Atom property = XInternAtom(display.get(), "_NET_FRAME_EXTENTS", True);
-    if (property == None)
-        return std::nullopt;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display.get(), static_cast<Window>(window.winId()), property, 0, 4, False,
-                           XA_CARDINAL, &type, &format, &count, &after, &data) != Success ||
-        !data)
-        return std::nullopt;
-    std::optional<FrameExtents> extents;
-    if (format == 32 && count == 4) {
-        const auto* values = reinterpret_cast<const unsigned long*>(data);
-        extents = FrameExtents{static_cast<int>(values[0]), static_cast<int>(values[1]),
-                               static_cast<int>(values[2]), static_cast<int>(values[3])};
-    }
-    XFree(data);
-    return extents;
+    return FrameExtents{static_cast<int>((*values)[0]), static_cast<int>((*values)[1]),
+                        static_cast<int>((*values)[2]), static_cast<int>((*values)[3])};
 }
 
 std::optional<TitleBarButtons> hintedTitleBarButtons(const QWidget& window) {
@@ -221,26 +231,14 @@ std::optional<TitleBarButtons> hintedTitleBarButtons(const QWidget& window) {
     constexpr unsigned long kMinimise = 1UL << 3;
     constexpr unsigned long kMaximise = 1UL << 4;
     constexpr unsigned long kClose = 1UL << 5;
-    const DisplayHandle display = openDisplay();
-    if (!display)
+    const std::optional<std::vector<unsigned long>> values =
+        windowProperty(window, "_MOTIF_WM_HINTS", 5, AnyPropertyType);
+    if (!values)
         return std::nullopt;
-    const Atom property = XInternAtom(display.get(), "_MOTIF_WM_HINTS", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display.get(), static_cast<Window>(window.winId()), property, 0, 5, False,
-                           AnyPropertyType, &type, &format, &count, &after, &data) != Success)
-        return std::nullopt;
+    // A window without the hints leaves every function to the window manager.
     unsigned long functions = kAllBut;
-    if (data && format == 32 && count >= 2) {
-        const auto* values = reinterpret_cast<const unsigned long*>(data);
-        if (values[0] & kFunctionsGiven)
-            functions = values[1];
-    }
-    if (data)
-        XFree(data);
+    if (values->size() >= 2 && ((*values)[0] & kFunctionsGiven))
+        functions = (*values)[1];
     const auto offered = [functions](unsigned long function) {
         return (functions & kAllBut) ? !(functions & function) : (functions & function) != 0;
     };
