@@ -13,22 +13,22 @@ namespace {
 
 using namespace painting;
 
-constexpr int kWidth = 413;
-constexpr int kHeight = 70;
+constexpr int kBannerWidth = 413;
+constexpr int kBannerHeight = 70;
 
 void paintBackground(QPainter& p) {
-    QLinearGradient band(0, 0, kWidth, 0);
+    QLinearGradient band(0, 0, kBannerWidth, 0);
     band.setColorAt(0.0, kNavy);
     band.setColorAt(0.65, kBlue);
     band.setColorAt(1.0, kTeal);
-    p.fillRect(0, 0, kWidth, kHeight, band);
+    p.fillRect(0, 0, kBannerWidth, kBannerHeight, band);
     // Faint road stripes running off to the right.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 18));
-    for (int x = 250; x < kWidth + 60; x += 34)
-        p.drawPolygon(QPolygonF() << QPointF(x, 0) << QPointF(x + 14, 0) << QPointF(x - 26, kHeight)
-                                  << QPointF(x - 40, kHeight));
-    p.fillRect(0, kHeight - 3, kWidth, 3, kAmber);
+    for (int x = 250; x < kBannerWidth + 60; x += 34)
+        p.drawPolygon(QPolygonF() << QPointF(x, 0) << QPointF(x + 14, 0) << QPointF(x - 26, kBannerHeight)
+                                  << QPointF(x - 40, kBannerHeight));
+    p.fillRect(0, kBannerHeight - 3, kBannerWidth, 3, kAmber);
 }
 
 // A round badge with a road running to the horizon and a warning light.
@@ -68,7 +68,7 @@ void paintName(QPainter& p) {
 } // namespace
 
 QImage drawBanner() {
-    const QImage painted = painting::paintImage(kWidth, kHeight, false, [](QPainter& p) {
+    const QImage painted = painting::paintImage(kBannerWidth, kBannerHeight, false, [](QPainter& p) {
         paintBackground(p);
         paintBadge(p, QPointF(40, 34), 25);
         paintName(p);

@@ -14,8 +14,8 @@ namespace {
 
 using namespace painting;
 
-constexpr int kWidth = 260;
-constexpr int kHeight = 175;
+constexpr int kDeviceWidth = 260;
+constexpr int kDeviceHeight = 175;
 constexpr int kHorizon = 78;
 
 void paintSky(QPainter& p) {
@@ -23,7 +23,7 @@ void paintSky(QPainter& p) {
     sky.setColorAt(0.0, QColor(0x12, 0x2b, 0x48));
     sky.setColorAt(0.6, QColor(0x3d, 0x5a, 0x80));
     sky.setColorAt(1.0, QColor(0xf2, 0xa6, 0x5a));
-    p.fillRect(0, 0, kWidth, kHorizon, sky);
+    p.fillRect(0, 0, kDeviceWidth, kHorizon, sky);
     // A low sun just above the horizon.
     QRadialGradient sun(QPointF(190, kHorizon - 4), 40);
     sun.setColorAt(0.0, QColor(255, 236, 190, 230));
@@ -33,18 +33,18 @@ void paintSky(QPainter& p) {
 }
 
 void paintRoad(QPainter& p) {
-    QLinearGradient land(0, kHorizon, 0, kHeight);
+    QLinearGradient land(0, kHorizon, 0, kDeviceHeight);
     land.setColorAt(0.0, QColor(0x3b, 0x4a, 0x3c));
     land.setColorAt(1.0, QColor(0x1c, 0x26, 0x1f));
-    p.fillRect(0, kHorizon, kWidth, kHeight - kHorizon, land);
+    p.fillRect(0, kHorizon, kDeviceWidth, kDeviceHeight - kHorizon, land);
 
     QPainterPath road;
     road.moveTo(122, kHorizon);
     road.lineTo(138, kHorizon);
-    road.lineTo(kWidth + 40, kHeight);
-    road.lineTo(-40, kHeight);
+    road.lineTo(kDeviceWidth + 40, kDeviceHeight);
+    road.lineTo(-40, kDeviceHeight);
     road.closeSubpath();
-    QLinearGradient asphalt(0, kHorizon, 0, kHeight);
+    QLinearGradient asphalt(0, kHorizon, 0, kDeviceHeight);
     asphalt.setColorAt(0.0, QColor(0x5a, 0x5e, 0x66));
     asphalt.setColorAt(1.0, QColor(0x2e, 0x31, 0x36));
     p.fillPath(road, asphalt);
@@ -53,8 +53,8 @@ void paintRoad(QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xf5, 0xf0, 0xdc));
     for (double t = 0.08; t < 1.0; t += 0.16) {
-        const double y0 = kHorizon + (kHeight - kHorizon) * t * t;
-        const double y1 = kHorizon + (kHeight - kHorizon) * (t + 0.07) * (t + 0.07);
+        const double y0 = kHorizon + (kDeviceHeight - kHorizon) * t * t;
+        const double y1 = kHorizon + (kDeviceHeight - kHorizon) * (t + 0.07) * (t + 0.07);
         const double w0 = 0.6 + 3.0 * t;
         const double w1 = 0.6 + 3.0 * (t + 0.07);
         QPolygonF mark;
@@ -137,7 +137,7 @@ void paintDevice(QPainter& p) {
 } // namespace
 
 QImage drawDevicePicture() {
-    const QImage painted = painting::paintImage(kWidth, kHeight, false, [](QPainter& p) {
+    const QImage painted = painting::paintImage(kDeviceWidth, kDeviceHeight, false, [](QPainter& p) {
         paintSky(p);
         paintRoad(p);
         paintDevice(p);

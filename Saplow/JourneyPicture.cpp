@@ -11,11 +11,11 @@ namespace {
 
 using namespace painting;
 
-constexpr int kWidth = 450;
-constexpr int kHeight = 255;
+constexpr int kJourneyWidth = 450;
+constexpr int kJourneyHeight = 255;
 
 void paintGround(QPainter& p) {
-    p.fillRect(0, 0, kWidth, kHeight, QColor(0xef, 0xed, 0xe4));
+    p.fillRect(0, 0, kJourneyWidth, kJourneyHeight, QColor(0xef, 0xed, 0xe4));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xcf, 0xe3, 0xbf));
     p.drawRoundedRect(QRectF(40, 150, 120, 80), 18, 18);
@@ -24,7 +24,7 @@ void paintGround(QPainter& p) {
     QPainterPath river;
     river.moveTo(0, 95);
     river.cubicTo(120, 60, 200, 150, 310, 120);
-    river.cubicTo(370, 104, 410, 140, kWidth, 130);
+    river.cubicTo(370, 104, 410, 140, kJourneyWidth, 130);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(0xa8, 0xcc, 0xe6), 14, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(river);
@@ -38,15 +38,15 @@ void paintStreets(QPainter& p) {
         p.setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(line);
     };
-    for (int x = 30; x < kWidth; x += 70)
-        street(QLineF(x, 0, x + 25, kHeight), 4);
-    for (int y = 25; y < kHeight; y += 55)
-        street(QLineF(0, y, kWidth, y - 12), 4);
+    for (int x = 30; x < kJourneyWidth; x += 70)
+        street(QLineF(x, 0, x + 25, kJourneyHeight), 4);
+    for (int y = 25; y < kJourneyHeight; y += 55)
+        street(QLineF(0, y, kJourneyWidth, y - 12), 4);
     // The main road, wider and yellow.
     p.setPen(QPen(casing, 10, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QLineF(0, 200, kWidth, 150));
+    p.drawLine(QLineF(0, 200, kJourneyWidth, 150));
     p.setPen(QPen(QColor(0xf7, 0xd9, 0x7c), 8, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QLineF(0, 200, kWidth, 150));
+    p.drawLine(QLineF(0, 200, kJourneyWidth, 150));
 }
 
 void paintJourney(QPainter& p) {
@@ -96,7 +96,7 @@ void paintCompass(QPainter& p) {
 } // namespace
 
 QImage drawJourneyPicture() {
-    const QImage painted = painting::paintImage(kWidth, kHeight, false, [](QPainter& p) {
+    const QImage painted = painting::paintImage(kJourneyWidth, kJourneyHeight, false, [](QPainter& p) {
         paintGround(p);
         paintStreets(p);
         paintJourney(p);

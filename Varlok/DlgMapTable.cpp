@@ -13,7 +13,7 @@ using namespace saplow::ids;
 // Blocks per dialog, each opened by its caption row. Later blocks add the
 // controls that were given ids of their own afterwards; where they repeat a
 // key, the earlier row wins.
-constexpr DlgMapRow kRows[] = {
+constexpr DlgMapRow kDialogRows[] = {
     // dialog 115
     {IDD_MILEAGE, 0, 115},
     {IDC_PRIVATE_DISTANCE_UNIT, IDD_MILEAGE, 34233},
@@ -646,5 +646,5 @@ constexpr DlgMapRow kRows[] = {
 } // namespace
 
 std::span<const DlgMapRow> DlgMapRows() {
-    return kRows;
+    return kDialogRows;
 }

@@ -8,7 +8,7 @@ namespace {
 
 using namespace saplow::ids;
 
-constexpr MenuMapRow kRows[] = {
+constexpr MenuMapRow kMenuRows[] = {
     // menu 226
     {0, 0, 0, 0, 1, -1, IDR_COUNTRY_MENU, 0},
     {1, 0, 1, 3, 0, 161, -1, 1},
@@ -94,5 +94,5 @@ constexpr MenuMapRow kRows[] = {
 } // namespace
 
 std::span<const MenuMapRow> MenuMapRows() {
-    return kRows;
+    return kMenuRows;
 }

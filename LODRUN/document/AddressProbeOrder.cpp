@@ -4,13 +4,13 @@
 
 namespace {
 
-constexpr float kStep = 0.0001f;
+constexpr float kProbeStep = 0.0001f;
 
 // Ring k in steps from the centre, latitude first.
 void AddRing(int k, ProbePosition centre, std::vector<ProbePosition>& order) {
     const auto at = [&](int latitudeSteps, int longitudeSteps) {
-        order.push_back({centre.latitude + static_cast<float>(latitudeSteps) * kStep,
-                         centre.longitude + static_cast<float>(longitudeSteps) * kStep});
+        order.push_back({centre.latitude + static_cast<float>(latitudeSteps) * kProbeStep,
+                         centre.longitude + static_cast<float>(longitudeSteps) * kProbeStep});
     };
     for (int j = k; j >= -k - 1; --j)
         at(k, j);

@@ -9,8 +9,6 @@ using namespace platform::localdb;
 
 namespace {
 
-constexpr const char* kSetAddress = "UPDATE Points SET Address = ?1 WHERE ID_Point = ?2";
-
 // Steps of equal size from 0 to 100; none at all for no steps.
 class Progress {
 public:
@@ -87,7 +85,7 @@ DbStatus ResolveJourneyAddresses(std::vector<JourneyRecord>& journeys, AddressPr
 DbStatus WriteAddresses(const LocalDatabase& db, const std::vector<JourneyRecord>& journeys,
                         const ProgressSink& progress) {
     PreparedStatement statement;
-    if (DbStatus prepared = db.prepare(kSetAddress, "storing an address", statement); !prepared.ok())
+    if (DbStatus prepared = db.prepare(kSetPointAddress, "storing an address", statement); !prepared.ok())
         return prepared;
     WriteTransaction transaction(db);
     if (DbStatus begun = transaction.begin(); !begun.ok())

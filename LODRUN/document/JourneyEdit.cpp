@@ -1,20 +1,21 @@
 #include "LODRUN/document/JourneyEdit.h"
 
+#include "LODRUN/document/PointQueries.h"
+
 using namespace platform::localdb;
 
 namespace {
 
-constexpr const char* kSetAddress = "UPDATE Points SET Address = ?1 WHERE ID_Point = ?2";
 constexpr const char* kSetNote = "UPDATE Points SET Note = ?1 WHERE ID_Point = ?2";
-constexpr std::string_view kStep = "storing the journey's addresses and note";
+constexpr std::string_view kEditStep = "storing the journey's addresses and note";
 
 DbStatus setText(const LocalDatabase& db, const char* sql, const std::string& text, DWORD pointId) {
     PreparedStatement statement;
-    if (DbStatus prepared = db.prepare(sql, kStep, statement); !prepared.ok())
+    if (DbStatus prepared = db.prepare(sql, kEditStep, statement); !prepared.ok())
         return prepared;
     StatementRun run(statement.get());
     run.bind(1, std::string_view(text)).bind(2, std::int64_t{pointId});
-    return db.status(run.step(), kStep);
+    return db.status(run.step(), kEditStep);
 }
 
 } // namespace
@@ -41,9 +42,10 @@ DbStatus WriteJourneyEdit(const LocalDatabase& db, const JourneyRecord& journey)
     WriteTransaction transaction(db);
     if (DbStatus begun = transaction.begin(); !begun.ok())
         return begun;
-    if (DbStatus start = setText(db, kSetAddress, journey.startAddress, journey.startPointId); !start.ok())
+    if (DbStatus start = setText(db, kSetPointAddress, journey.startAddress, journey.startPointId);
+        !start.ok())
         return start;
-    if (DbStatus end = setText(db, kSetAddress, journey.endAddress, journey.endPointId); !end.ok())
+    if (DbStatus end = setText(db, kSetPointAddress, journey.endAddress, journey.endPointId); !end.ok())
         return end;
     if (DbStatus note = setText(db, kSetNote, journey.note, journey.startPointId); !note.ok())
         return note;

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// Writes one point's address: ?1 the address, ?2 the point's ID_Point.
+inline constexpr const char* kSetPointAddress = "UPDATE Points SET Address = ?1 WHERE ID_Point = ?2";
+
 using PointRowSink = std::function<void(const PointRow& row)>;
 
 // The device's points under the filter, in ID_Point order.

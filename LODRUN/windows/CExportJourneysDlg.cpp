@@ -8,7 +8,7 @@ namespace {
 using namespace saplow::ids;
 
 // In the order of JCE.
-constexpr int kCheckBoxes[kJourneyColumnCount] = {
+constexpr int kJourneyCheckBoxes[kJourneyColumnCount] = {
     IDC_EXPORT_DISTANCE,      IDC_EXPORT_DRIVING_TIME,  IDC_EXPORT_END_ADDRESS,    IDC_EXPORT_END_TIME,
     IDC_EXPORT_END_LATITUDE,  IDC_EXPORT_END_LONGITUDE, IDC_EXPORT_END_MILEAGE,    IDC_EXPORT_SPEED,
     IDC_EXPORT_START_ADDRESS, IDC_EXPORT_START_TIME,    IDC_EXPORT_START_LATITUDE, IDC_EXPORT_START_LONGITUDE,
@@ -18,7 +18,7 @@ constexpr int kCheckBoxes[kJourneyColumnCount] = {
 
 CExportJourneysDlg::CExportJourneysDlg(const CLodrunDoc& document, const JourneySettings& settings,
                                        CTranslationsManager* translations, QWidget* parent)
-    : CExportDlg(IDD, IDC_EXPORT_JOURNEYS_FILE, kCheckBoxes, settings, translations, parent),
+    : CExportDlg(IDD, IDC_EXPORT_JOURNEYS_FILE, kJourneyCheckBoxes, settings, translations, parent),
       m_document(document) {
     m_columns.fill(1);
 }

@@ -8,15 +8,15 @@ namespace {
 using namespace saplow::ids;
 
 // In the order of PCE.
-constexpr int kCheckBoxes[kPointColumnCount] = {IDC_EXPORT_POINT_DISTANCE,  IDC_EXPORT_POINT_CUMULATIVE,
-                                                IDC_EXPORT_POINT_TIME,      IDC_EXPORT_POINT_LATITUDE,
-                                                IDC_EXPORT_POINT_LONGITUDE, IDC_EXPORT_SPEED};
+constexpr int kPointCheckBoxes[kPointColumnCount] = {IDC_EXPORT_POINT_DISTANCE,  IDC_EXPORT_POINT_CUMULATIVE,
+                                                     IDC_EXPORT_POINT_TIME,      IDC_EXPORT_POINT_LATITUDE,
+                                                     IDC_EXPORT_POINT_LONGITUDE, IDC_EXPORT_SPEED};
 
 } // namespace
 
 CExportPointsDlg::CExportPointsDlg(const CLodrunDoc& document, const JourneySettings& settings,
                                    CTranslationsManager* translations, QWidget* parent)
-    : CExportDlg(IDD, IDC_EXPORT_POINTS_FILE, kCheckBoxes, settings, translations, parent),
+    : CExportDlg(IDD, IDC_EXPORT_POINTS_FILE, kPointCheckBoxes, settings, translations, parent),
       m_document(document) {
     m_columns.fill(1);
 }

@@ -1,6 +1,7 @@
 #include "LODRUN/windows/CLeftView.h"
 
 #include "LODRUN/document/JourneyTimeText.h"
+#include "LODRUN/windows/JourneyImages.h"
 #include "platform/ui/ContextMenu.h"
 #include "platform/ui/WaitCursor.h"
 #include "resource_ids/JourneyIds.h"
@@ -10,9 +11,6 @@
 namespace {
 
 using namespace saplow::ids;
-
-constexpr int kImageSize = 16;
-constexpr int kJourneyImage = 4;
 
 // The tree's type code of a type name's text id.
 DWORD typeCodeOfText(DWORD textId) {
@@ -25,7 +23,7 @@ CLeftView::CLeftView(CLodrunDoc& document, JourneyContext& program, CFrameWnd& f
     : CTreeCtrl(parent), m_document(document), m_program(program), m_frame(frame),
       m_dateTimeFormat(program.Translation(IDS_DATE_TIME_FORMAT)) {
     setObjectName(QStringLiteral("journeyTree"));
-    SetImageList(platform::ui::ResourceLookup().findBitmap(IDB_JOURNEY_SMALL_IMAGES), kImageSize);
+    SetImageList(platform::ui::ResourceLookup().findBitmap(IDB_JOURNEY_SMALL_IMAGES), kSmallImageSize);
     SetDocument(&document);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { OnSelChanged(item); });

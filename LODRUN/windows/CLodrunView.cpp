@@ -1,6 +1,7 @@
 #include "LODRUN/windows/CLodrunView.h"
 
 #include "LODRUN/document/WidestCells.h"
+#include "LODRUN/windows/JourneyImages.h"
 #include "LODRUN/windows/SortMarkHeader.h"
 #include "platform/ui/ContextMenu.h"
 #include "platform/ui/ImageStrip.h"
@@ -18,7 +19,6 @@ namespace {
 
 using namespace saplow::ids;
 
-constexpr int kImageSize = 16;
 constexpr int kLargeImageSize = 32;
 constexpr DWORD kNoRow = 0xFFFFFFFF;
 constexpr std::size_t kNoField = kJourneyColumnCount;
@@ -77,7 +77,7 @@ std::optional<std::size_t> columnOfTitle(const std::array<ListColumn<Record>, Co
 std::vector<QIcon> rowImages() {
     const platform::ui::ResourceLookup resources;
     std::vector<QIcon> images =
-        platform::ui::cutImageStrip(resources.findBitmap(IDB_JOURNEY_SMALL_IMAGES), kImageSize);
+        platform::ui::cutImageStrip(resources.findBitmap(IDB_JOURNEY_SMALL_IMAGES), kSmallImageSize);
     const std::vector<QIcon> large =
         platform::ui::cutImageStrip(resources.findBitmap(IDB_JOURNEY_LARGE_IMAGES), kLargeImageSize);
     for (std::size_t index = 0; index < images.size() && index < large.size(); ++index)
@@ -127,7 +127,7 @@ RowClicks<QTreeView>* CLodrunView::MakeReportView() {
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setAllColumnsShowFocus(true);
-    view->setIconSize(QSize(kImageSize, kImageSize));
+    view->setIconSize(QSize(kSmallImageSize, kSmallImageSize));
     return view;
 }
 
@@ -157,7 +157,7 @@ void CLodrunView::SetListStyle(ListStyle style) {
     m_iconView->setViewMode(icons ? QListView::IconMode : QListView::ListMode);
     m_iconView->setFlow(icons ? QListView::LeftToRight : QListView::TopToBottom);
     m_iconView->setWrapping(true);
-    const int size = style == ListStyle::LargeIcons ? kLargeImageSize : kImageSize;
+    const int size = style == ListStyle::LargeIcons ? kLargeImageSize : kSmallImageSize;
     m_iconView->setIconSize(QSize(size, size));
     ShowInFront(m_iconView);
 }

@@ -1,13 +1,12 @@
 #include "LODRUN/windows/JourneyListModel.h"
 
+#include "LODRUN/windows/JourneyImages.h"
+
 #include <algorithm>
 #include <numeric>
 #include <optional>
 
 namespace {
-
-constexpr int kJourneyImage = 4;
-constexpr int kPointImage = 5;
 
 struct RowData {
     DWORD operator()(const JourneyListModel::TypeRow& row) const { return row.typeCode; }

@@ -28,7 +28,7 @@ using platform::Message;
 
 namespace {
 
-constexpr const char* kName = "BackgroundThread";
+constexpr const char* kBackgroundThreadTag = "BackgroundThread";
 // How long a rest sleeps between looks at the queue.
 constexpr std::chrono::milliseconds kRestSlice{100};
 
@@ -53,8 +53,8 @@ int receivedLevel(UINT message) {
 
 void logReceived(const Message& message, bool got) {
     const std::string name = decodeWindowsMessage(message.message);
-    LogFormat(TRACE_DEBUG2, "%s: GotMessage (%s): %s (%u,0x%x)", kName, got ? "true" : "*** false ***",
-              name.c_str(), message.message, message.message);
+    LogFormat(TRACE_DEBUG2, "%s: GotMessage (%s): %s (%u,0x%x)", kBackgroundThreadTag,
+              got ? "true" : "*** false ***", name.c_str(), message.message, message.message);
     if (message.message != WM_USBDUMP)
         LogFormat(receivedLevel(message.message), "[BGTd] msg: %s (0x%x)", name.c_str(), message.message);
 }
@@ -100,8 +100,8 @@ void DeviceThread::Run() {
     Message message;
     while (CanRun(m_canRun)) {
         const int priority = GetCurrentThreadPriority();
-        LogFormat(TRACE_DEBUG3, "%s: priority: %d 0x%x", kName, priority, priority);
-        LogFormat(TRACE_DEBUG2, "%s: GetMessage", kName);
+        LogFormat(TRACE_DEBUG3, "%s: priority: %d 0x%x", kBackgroundThreadTag, priority, priority);
+        LogFormat(TRACE_DEBUG2, "%s: GetMessage", kBackgroundThreadTag);
         const bool got = NextMessage(message);
         logReceived(message, got);
         if (!got) {
@@ -116,9 +116,10 @@ void DeviceThread::Run() {
 
 void DeviceThread::StartUp() {
     g_dwBackgroundThreadId = platform::currentThreadId();
-    LogFormat(TRACE_DEBUG1, "%s: TimerThread sending WM_TIMER to BackgroundThread: %s", kName, "enabled");
-    LogFormat(TRACE_DEBUG1, "%s: TimerThread sending WM_USBDEVICECHANGE to BackgroundThread: %s", kName,
+    LogFormat(TRACE_DEBUG1, "%s: TimerThread sending WM_TIMER to BackgroundThread: %s", kBackgroundThreadTag,
               "enabled");
+    LogFormat(TRACE_DEBUG1, "%s: TimerThread sending WM_USBDEVICECHANGE to BackgroundThread: %s",
+              kBackgroundThreadTag, "enabled");
     g_bServerSessionActive = 0;
     DumpDeviceList(m_dialog.PortCatalog());
     LogFormat(TRACE_DEBUG1, "[BGTd] thread started, ID = 0x%X", platform::currentThreadId());
@@ -129,14 +130,14 @@ void DeviceThread::StartUp() {
         LogFormat(TRACE_WARNING,
                   "%s: *** at startup port is 0x%04x, should be INVALID_HANDLE_VALUE - "
                   "fixing",
-                  kName, HandleLogValue(getPort()));
-        setPort(kName, INVALID_HANDLE_VALUE);
+                  kBackgroundThreadTag, HandleLogValue(getPort()));
+        setPort(kBackgroundThreadTag, INVALID_HANDLE_VALUE);
     }
     // Held until a device is connected: the first WM_TIMER comes only after a connection.
-    TimerLock(kName, true);
+    TimerLock(kBackgroundThreadTag, true);
     g_bTimerRun = 1;
     m_timerThreads.push_back(BeginThread(TimerThread, "[BGTd] TimerThread (1)", nullptr, nullptr, false));
-    LogFormat(TRACE_INFO, "%s: Scanning for device connection...", kName);
+    LogFormat(TRACE_INFO, "%s: Scanning for device connection...", kBackgroundThreadTag);
 }
 
 // During a rest every message is served at once except the next WM_TIMER,
@@ -184,11 +185,12 @@ void DeviceThread::Handle(Message& message) {
     case MessageRoute::DroppedInPassThrough:
         break;
     case MessageRoute::DroppedWithoutInterface:
-        LogFormat(TRACE_DEBUG3, "%s: no interface connected - looping", kName);
+        LogFormat(TRACE_DEBUG3, "%s: no interface connected - looping", kBackgroundThreadTag);
         return;
     case MessageRoute::Handler:
         if (g_ConnectionState.IsType(CONNECTION_TYPE_NONE) && getUSBType() != USB_TYPE_NONE)
-            LogFormat(TRACE_DEBUG1, "%s: interface type %u connected - should we loop?", kName, getUSBType());
+            LogFormat(TRACE_DEBUG1, "%s: interface type %u connected - should we loop?", kBackgroundThreadTag,
+                      getUSBType());
         HandleSwitch(message);
         break;
     }
@@ -205,7 +207,7 @@ void DeviceThread::HandleSwitch(Message& message) {
 
 void DeviceThread::EndOnQuit() {
     if (g_ConnectionState.IsConnected() && !m_passThrough &&
-        !EndCommunication(m_connection.deviceType, m_port.Request(kName)))
+        !EndCommunication(m_connection.deviceType, m_port.Request(kBackgroundThreadTag)))
         LogMessage("Cannot disconnect device\n", TRACE_DEBUG3);
     g_ConnectionState.ClearHeadConnected();
     g_dwPort = 0;
@@ -217,7 +219,7 @@ void DeviceThread::End() {
     if (!EndLending())
         DropPort("[BGTd] exiting", PORT_CLOSE_THREAD_END);
     LogMessage("Device has been disconnected", TRACE_DEBUG3);
-    PostToDialog(kName, WM_DISABLE_INTERFACE);
+    PostToDialog(kBackgroundThreadTag, WM_DISABLE_INTERFACE);
     m_timerThreads.clear();
     m_dialog.SetThreadEndEvent();
     ThreadExitReport(

@@ -3,7 +3,6 @@
 #include "Zorelo/device/DeviceEvents.h"
 #include "Zorelo/frames/Checksum.h"
 #include "Zorelo/frames/RequestCodes.h"
-#include "common/SuiteApplication.h"
 #include "common/Utility.h"
 #include "platform/clock/Clock.h"
 #include "platform/errors/Win32Errors.h"
@@ -19,11 +18,6 @@ constexpr BYTE kBatchAnswerStart = 0x02;
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-int retryCount() {
-    const SuiteApplication* application = GetSuiteApplication();
-    return application ? application->GetRetryCount() : 2;
 }
 
 bool beginsTheSameWay(std::span<const BYTE> a, std::span<const BYTE> b) {
@@ -43,7 +37,7 @@ bool SendBatchCommandAndWaitForAcks(DWORD deviceType, std::span<const BYTE> fram
     const auto ack = AcknowledgementOf(deviceType);
     const std::time_t start = platform::clock().now();
     good = 0;
-    for (int attempt = 0; attempt < retryCount(); ++attempt) {
+    for (int attempt = 0; attempt < RetryCount(); ++attempt) {
         const auto writeStart = std::chrono::steady_clock::now();
         DWORD written = 0;
         LogFormat(TRACE_DEBUG3, "%s->pWriteFnc - actual data len = %d", tag.c_str(),

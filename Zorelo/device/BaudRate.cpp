@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kIdent = "ChangeBaudRate";
+constexpr const char* kBaudRateIdent = "ChangeBaudRate";
 
 constexpr BaudRateChoice kRates[] = {
     {1200, 3},  {2400, 4},   {4800, 5},   {9600, 6},    {14400, 7},   {19200, 8},
@@ -30,7 +30,7 @@ bool ChangeBaudRate(DWORD deviceType, DWORD baudRate, const SendContext& context
         return true;
     const BaudRateChoice choice = ChooseBaudRate(baudRate);
     const BYTE payload[] = {choice.code};
-    if (!SendAcknowledgedRequest(deviceType, REQ_SET_BAUDRATE, payload, kIdent, context))
+    if (!SendAcknowledgedRequest(deviceType, REQ_SET_BAUDRATE, payload, kBaudRateIdent, context))
         return false;
-    return context.port.SetRate(kIdent, choice.rate);
+    return context.port.SetRate(kBaudRateIdent, choice.rate);
 }

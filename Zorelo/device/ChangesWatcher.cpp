@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kName = "ChangesWatcher";
+constexpr const char* kChangesWatcherTag = "ChangesWatcher";
 constexpr const char* kSettingsProgramEvent = "TorvaIISettingsProgram";
 constexpr DWORD kCommandFrameBufferSize = 2048;
 // The element of SpareSettings that says the owner details were edited.
@@ -38,7 +38,7 @@ public:
     void Run() {
         // The values are looked at from now on: a change made between two waits is not missed.
         (void)m_memory.WaitForMultipleValuesChanges(kWatched, FALSE, 0);
-        LogFormat(TRACE_DEBUG2, "%s: watching", kName);
+        LogFormat(TRACE_DEBUG2, "%s: watching", kChangesWatcherTag);
         LookForStopRequest("while the program started");
         while (!m_control.stopRequested) {
             const DWORD result = m_memory.WaitForMultipleValuesChanges(kWatched, FALSE, kWatchSlice.count());
@@ -78,9 +78,10 @@ private:
         // Before the next call on the store replaces them.
         const std::string whyFailed = result == platform::WAIT_FAILED ? WhyTheWaitFailed() : std::string();
         m_settingsValid = m_memory.GetDwordValue(kSettingsValidValue, kSettingsValidAbsent);
-        const std::string line = platform::formatString(
-            "%s: waitMult<%s>: %u; settings valid: %u dwSMGLE: %u", kName, ChangedName(index, result).c_str(),
-            result - platform::WAIT_OBJECT_0, m_settingsValid, m_memory.GetLastError());
+        const std::string line =
+            platform::formatString("%s: waitMult<%s>: %u; settings valid: %u dwSMGLE: %u", kChangesWatcherTag,
+                                   ChangedName(index, result).c_str(), result - platform::WAIT_OBJECT_0,
+                                   m_settingsValid, m_memory.GetLastError());
         if (!index) {
             // A wait that fails fails again at every turn: told once, until a wait works.
             if (result != platform::WAIT_FAILED)
@@ -111,8 +112,8 @@ private:
             return kWatched[*index];
         if (result == platform::WAIT_FAILED)
             return "*** FAILED ***";
-        return platform::formatString("%s: *** unexpected WaitForMultipleValuesChanges return: %u ***", kName,
-                                      result);
+        return platform::formatString("%s: *** unexpected WaitForMultipleValuesChanges return: %u ***",
+                                      kChangesWatcherTag, result);
     }
 
     [[nodiscard]] bool SettingsAreValid() const { return m_settingsValid != kSettingsValidAbsent; }
@@ -122,7 +123,7 @@ private:
         std::vector<BYTE> bytes(kSyncMemorySize);
         DWORD length = kSyncMemorySize;
         if (!m_memory.GetValue(name, bytes.data(), length)) {
-            LogFormat(TRACE_WARNING, "%s: %s cannot be read", kName, name);
+            LogFormat(TRACE_WARNING, "%s: %s cannot be read", kChangesWatcherTag, name);
             return std::nullopt;
         }
         bytes.resize(length);
@@ -140,7 +141,7 @@ private:
 
     void OnSettings(const std::string&) {
         if (!SettingsAreValid()) {
-            LogFormat(TRACE_WARNING, "%s: Failure 2", kName);
+            LogFormat(TRACE_WARNING, "%s: Failure 2", kChangesWatcherTag);
             return;
         }
         const auto settings = ReadValue(kSettingsValue);
@@ -154,8 +155,9 @@ private:
     // The buffer travels with its length, so that the device thread refuses
     // one that is not the form its device type takes.
     void PostToDevice(const std::vector<BYTE>& settings) {
-        PostThreadMessageLogged(kName, m_control.dialog.BackgroundThreadId(), WM_SAVE_SETTINGS_TO_DEVICE, 0,
-                                static_cast<LPARAM>(settings.size()), PayloadOf(settings));
+        PostThreadMessageLogged(kChangesWatcherTag, m_control.dialog.BackgroundThreadId(),
+                                WM_SAVE_SETTINGS_TO_DEVICE, 0, static_cast<LPARAM>(settings.size()),
+                                PayloadOf(settings));
     }
 
     // The settings program holds its event open while it runs.
@@ -189,12 +191,14 @@ private:
             RefuseCommand(code, length);
             return;
         }
-        PostThreadMessageLogged(kName, m_control.dialog.BackgroundThreadId(), WM_SEND_COMMAND_TO_DEVICE, 0,
-                                static_cast<LPARAM>(frameLength), PayloadOf(frame));
+        PostThreadMessageLogged(kChangesWatcherTag, m_control.dialog.BackgroundThreadId(),
+                                WM_SEND_COMMAND_TO_DEVICE, 0, static_cast<LPARAM>(frameLength),
+                                PayloadOf(frame));
     }
 
     void RefuseCommand(BYTE code, DWORD length) {
-        LogFormat(TRACE_ERROR, "%s: command %u with a payload of %u bytes refused", kName, code, length);
+        LogFormat(TRACE_ERROR, "%s: command %u with a payload of %u bytes refused", kChangesWatcherTag, code,
+                  length);
         const CommandDataBlock reply = CommandDataReply(false);
         (void)m_memory.SetValue(kCommandDataValue, reply.data(), kCommandDataSize);
     }
@@ -203,7 +207,7 @@ private:
     void LookForStopRequest(const char* when) {
         const std::optional<DWORD> count = ReadStopRequestCount();
         if (count && *count != m_stopRequestsSeen)
-            Stop(*count, platform::formatString("%s: stop requested %s", kName, when));
+            Stop(*count, platform::formatString("%s: stop requested %s", kChangesWatcherTag, when));
     }
 
     void OnStop(const std::string& line) {
@@ -216,7 +220,7 @@ private:
         const std::optional<DWORD> count = StopRequestCount(m_memory);
         m_countUnread = !count;
         if (!count)
-            LogFormat(TRACE_WARNING, "%s: %s cannot be read", kName, kStopValue);
+            LogFormat(TRACE_WARNING, "%s: %s cannot be read", kChangesWatcherTag, kStopValue);
         return count;
     }
 

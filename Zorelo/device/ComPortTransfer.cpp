@@ -27,7 +27,7 @@ bool isTraced(int level, const BYTE* bytes, DWORD count) {
     return (level >= TRACE_DEBUG2 && (answerStart || severalBytes)) || level >= TRACE_DEBUG4;
 }
 
-void traceTransfer(TransferDirection direction, const char* logText, const BYTE* bytes, DWORD count) {
+void tracePortTransfer(TransferDirection direction, const char* logText, const BYTE* bytes, DWORD count) {
     const int level = CurrentTraceLevel();
     if (!isTraced(level, bytes, count))
         return;
@@ -59,7 +59,7 @@ bool TracedFileIo(TransferDirection direction, const char* logText, HANDLE port,
         return false;
     }
     if (result.bytes > 0)
-        traceTransfer(direction, logText, buffer, result.bytes);
+        tracePortTransfer(direction, logText, buffer, result.bytes);
     return true;
 }
 

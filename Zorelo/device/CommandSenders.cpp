@@ -23,15 +23,6 @@ constexpr DWORD kType4LongHeaderRest = 9;
 // it is dropped, so that it is not read as the answer to the next one.
 constexpr std::chrono::milliseconds kLateAnswerWait{100};
 
-int retryCount() {
-    const SuiteApplication* application = GetSuiteApplication();
-    return application ? application->GetRetryCount() : 2;
-}
-
-std::time_t now() {
-    return platform::clock().now();
-}
-
 bool checksumMatches(const BYTE* answer, size_t total) {
     // start byte, body, checksum (2), 0xFF
     const std::span<const BYTE> bytes(answer, total);
@@ -53,8 +44,8 @@ class Exchange {
 public:
     Exchange(const char* tag, std::span<const BYTE> frame, const SendContext& context)
         : m_tag(platform::formatString("%s:%s", context.logText, tag)), m_frame(frame), m_context(context),
-          m_start(now()) {
-        mark(STEP_START, platform::formatString("%zu bytes, %d attempts", frame.size(), retryCount()));
+          m_start(platform::clock().now()) {
+        mark(STEP_START, platform::formatString("%zu bytes, %d attempts", frame.size(), RetryCount()));
     }
 
     [[nodiscard]] const std::string& tag() const { return m_tag; }
@@ -102,7 +93,7 @@ public:
 
     // Reports the overall time-out when it has passed.
     [[nodiscard]] bool overallTimeoutPassed() const {
-        if (now() - m_start <= static_cast<std::time_t>(m_context.overallTimeout))
+        if (platform::clock().now() - m_start <= static_cast<std::time_t>(m_context.overallTimeout))
             return false;
         report(EVENT_OVERALL_TIMEOUT, TRACE_WARNING, platform::lastError());
         return true;
@@ -157,7 +148,7 @@ AckOutcome sendAndAwaitAck(Exchange& exchange, DWORD deviceType, const SendConte
         return {};
     }
     AckOutcome outcome;
-    for (int attempt = 0; context.port.functions.pWriteFnc && attempt < retryCount(); ++attempt) {
+    for (int attempt = 0; context.port.functions.pWriteFnc && attempt < RetryCount(); ++attempt) {
         if (!exchange.write())
             return {false, ACK_OTHER};
         if (reportInformation)
@@ -228,7 +219,7 @@ bool retrieveCheckedAnswer(Exchange& exchange, BYTE* answer, DWORD& length, BYTE
     const DWORD total = length;
     if (total < 2)
         return false;
-    for (int attempt = 0; attempt < retryCount(); ++attempt) {
+    for (int attempt = 0; attempt < RetryCount(); ++attempt) {
         if (!exchange.write())
             return false;
         exchange.report(EVENT_REQUEST_WRITTEN, TRACE_DEBUG3);
@@ -263,7 +254,7 @@ bool retrieveVariableLengthAnswer(Exchange& exchange, std::span<const BYTE> fram
     const bool mileage = frame.size() > 0 && (frame[0] & REQ_CODE_MASK) == REQ_GET_MILEAGE_DATA;
     const DWORD headerRest = mileage ? 5 : 3;
 
-    for (int attempt = 0; attempt < retryCount(); ++attempt) {
+    for (int attempt = 0; attempt < RetryCount(); ++attempt) {
         if (!exchange.write())
             return false;
         exchange.report(EVENT_REQUEST_WRITTEN, TRACE_DEBUG3);
@@ -339,6 +330,11 @@ bool retrieveVariableLengthAnswer(Exchange& exchange, std::span<const BYTE> fram
 }
 
 } // namespace
+
+int RetryCount() {
+    const SuiteApplication* application = GetSuiteApplication();
+    return application ? application->GetRetryCount() : 2;
+}
 
 bool scwa(DWORD deviceType, std::span<const BYTE> frame, const SendContext& context) {
     Exchange exchange("scwa", frame, context);

@@ -50,10 +50,16 @@ enum AckStatus : int {
 };
 [[nodiscard]] int scwa2(DWORD deviceType, std::span<const BYTE> frame, const SendContext& context);
 
+// The application's retry count (2 without a running program).
+[[nodiscard]] int RetryCount();
+
 // A checked answer of known total length. length goes in as the total and
 // comes out as the bytes after the start byte.
 [[nodiscard]] bool SendCommandAndRetrieveData(std::span<const BYTE> frame, const SendContext& context,
                                               BYTE* answer, DWORD& length, BYTE expectedStart);
+
+// The expected type that takes a variable-length answer of any type.
+inline constexpr BYTE kAnyAnswerType = 0;
 
 // A variable-length answer; answer stays empty when the device had no data.
 [[nodiscard]] bool scarvld(std::span<const BYTE> frame, const SendContext& context, std::vector<BYTE>& answer,

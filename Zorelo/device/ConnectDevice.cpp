@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kName = "ConnectDevice";
+constexpr const char* kConnectDeviceTag = "ConnectDevice";
 constexpr BYTE kWakeByte = 0xAA;
 constexpr BYTE kLineFeed = 0x0A;
 constexpr DWORD kAnnouncementRestSeconds = 2;
@@ -25,8 +25,8 @@ constexpr auto kCheckInterval = std::chrono::milliseconds(2000);
 
 // The ports are scanned again, through the arrival path.
 void askForFreshScan() {
-    LogFormat(TRACE_ERROR, "%s: simulating device arrival USB event", kName);
-    PostToBackgroundThread(kName, WM_USBDEVICECHANGE, platform::udev::DBT_DEVICEARRIVAL,
+    LogFormat(TRACE_ERROR, "%s: simulating device arrival USB event", kConnectDeviceTag);
+    PostToBackgroundThread(kConnectDeviceTag, WM_USBDEVICECHANGE, platform::udev::DBT_DEVICEARRIVAL,
                            USB_TYPE_SERIALCONVERTER);
 }
 
@@ -34,16 +34,16 @@ void askForFreshScan() {
 // queued up before the port was opened, so that the answer to START is the
 // first byte read; then sends the wake byte.
 bool wakeDevice(const PortContext& port) {
-    const SendContext context = port.Request(kName);
-    const std::string loopText = platform::formatString("[%s] loop1", kName);
+    const SendContext context = port.Request(kConnectDeviceTag);
+    const std::string loopText = platform::formatString("[%s] loop1", kConnectDeviceTag);
     BYTE lastByte = 0;
     (void)WaitForCharFromDev(TRACE_WARNING, loopText.c_str(), context.port, kAnnouncementRestSeconds,
                              kLineFeed, *context.canRun, lastByte);
-    (void)context.port.Purge(kName);
+    (void)context.port.Purge(kConnectDeviceTag);
     DWORD written = 0;
-    if (context.port.Write(kName, context.portName, &kWakeByte, 1, written) && written == 1)
+    if (context.port.Write(kConnectDeviceTag, context.portName, &kWakeByte, 1, written) && written == 1)
         return true;
-    LogFormat(TRACE_ERROR, "[%s] Couldn't contact device", kName);
+    LogFormat(TRACE_ERROR, "[%s] Couldn't contact device", kConnectDeviceTag);
     return false;
 }
 
@@ -62,8 +62,8 @@ bool leaveUnconnected(const PortContext&, const DeviceConnection&, DeviceThreads
 }
 
 bool rejectUnexpectedType(const PortContext&, const DeviceConnection& connection, DeviceThreadsDialog&) {
-    LogFormat(TRACE_ERROR, "[%s] *** UNEXPECTED DEVICE TYPE 0x%x (%u) ***", kName, connection.deviceType,
-              connection.deviceType);
+    LogFormat(TRACE_ERROR, "[%s] *** UNEXPECTED DEVICE TYPE 0x%x (%u) ***", kConnectDeviceTag,
+              connection.deviceType, connection.deviceType);
     askForFreshScan();
     return false;
 }
@@ -91,7 +91,7 @@ bool connectOpenPort(const PortContext& port, DeviceConnection& connection, Devi
     if (!wakeDevice(port))
         return false;
     if (!SendCommStart(port, connection.deviceType, connection.values)) {
-        LogFormat(TRACE_ERROR, "[%s] SendCommStart failed", kName);
+        LogFormat(TRACE_ERROR, "[%s] SendCommStart failed", kConnectDeviceTag);
         askForFreshScan();
         return false;
     }
@@ -102,10 +102,11 @@ bool connectOpenPort(const PortContext& port, DeviceConnection& connection, Devi
 } // namespace
 
 bool ConnectDevice(const PortContext& port, DeviceConnection& connection, DeviceThreadsDialog& dialog) {
-    LogFormat(TRACE_DEBUG2, "[%s] Start", kName);
+    LogFormat(TRACE_DEBUG2, "[%s] Start", kConnectDeviceTag);
     const bool connected = connectOpenPort(port, connection, dialog);
-    if (connected && !KeepAliveLoop(connection, port.Request(kName), kCheckRetries, kCheckInterval))
-        LogFormat(TRACE_ERROR, "[%s] KeepAlive failed after connection", kName);
-    LogFormat(TRACE_DEBUG2, "[%s] End", kName);
+    if (connected &&
+        !KeepAliveLoop(connection, port.Request(kConnectDeviceTag), kCheckRetries, kCheckInterval))
+        LogFormat(TRACE_ERROR, "[%s] KeepAlive failed after connection", kConnectDeviceTag);
+    LogFormat(TRACE_DEBUG2, "[%s] End", kConnectDeviceTag);
     return connected;
 }

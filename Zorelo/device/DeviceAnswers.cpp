@@ -31,10 +31,6 @@ bool isStartClass(BYTE b) {
     return IsDeviceTypeAnswerByte(b) || isShortAnswerStart(b);
 }
 
-std::time_t now() {
-    return platform::clock().now();
-}
-
 // The seconds left as a wait result: never one of the two failure codes,
 // however long the time-out.
 int secondsLeftResult(std::time_t left) {
@@ -62,7 +58,7 @@ public:
           m_buffer(buffer), m_toRead(toRead), m_bytesRead(bytesRead) {}
 
     int run() {
-        m_state.startTime = now();
+        m_state.startTime = platform::clock().now();
         LogFormat(TRACE_DEBUG3, "%s: start {", m_tag.c_str());
         int result = READ_OK;
         for (bool again = true; again;) {
@@ -89,7 +85,7 @@ public:
     // of 0xFF after FB..FE) ends the read early.
     int ReadBodyInto(BYTE* target, bool& shortAnswer, bool detectShortAnswer = true) {
         DWORD total = 0;
-        std::time_t lastArrival = now();
+        std::time_t lastArrival = platform::clock().now();
         while (total < m_toRead) {
             DWORD got = 0;
             if (!m_context.port.Read(m_tag.c_str(), m_portName, target + total, m_toRead - total, got)) {
@@ -103,12 +99,12 @@ public:
             }
             if (got > 0) {
                 total += got;
-                lastArrival = now();
+                lastArrival = platform::clock().now();
                 if (m_context.progress)
                     m_context.progress(
                         static_cast<int>(static_cast<unsigned long long>(total) * 100 / m_toRead));
             }
-            if (now() - lastArrival > static_cast<std::time_t>(m_context.timeout))
+            if (platform::clock().now() - lastArrival > static_cast<std::time_t>(m_context.timeout))
                 return verdict(EVENT_NO_ANSWER, TRACE_WARNING);
         }
         return READ_OK;
@@ -116,7 +112,7 @@ public:
 
 private:
     [[nodiscard]] bool timedOut() const {
-        return now() - m_state.startTime > static_cast<std::time_t>(m_context.timeout);
+        return platform::clock().now() - m_state.startTime > static_cast<std::time_t>(m_context.timeout);
     }
 
     void report(DeviceEvent event, int severity, DWORD errorCode = 0) const {
@@ -141,7 +137,7 @@ private:
             m_state.waitResult =
                 WaitForCharFromDev(m_context.severity, m_tag.c_str(), m_context.port, m_context.timeout,
                                    m_context.expectedFirst, m_canRun, m_state.currentChar);
-            m_state.lastByteTime = now();
+            m_state.lastByteTime = platform::clock().now();
             if (timedOut()) {
                 LogFormat(TRACE_DEBUG3, "%s:12 timeout: %u secs (iWaitRet (%d) - ignored)", m_tag.c_str(),
                           m_context.timeout, m_state.waitResult);
@@ -285,7 +281,7 @@ int WaitForCharFromDev(int severity, const char* logText, const DevicePort& port
                        BYTE expected, const RunFlag& canRun, BYTE& lastByte, const char* portName,
                        bool* ring) {
     const std::string tag = joinTag(logText, "wfcfd");
-    const std::time_t start = now();
+    const std::time_t start = platform::clock().now();
     std::time_t lastRead = start;
     const auto timeout = static_cast<std::time_t>(timeoutSeconds);
     BYTE previous = 0;
@@ -299,7 +295,7 @@ int WaitForCharFromDev(int severity, const char* logText, const DevicePort& port
             result = kWaitFailed;
             break;
         }
-        lastRead = now();
+        lastRead = platform::clock().now();
         if (got == 1) {
             if (portName && ring && byte == 'I' && previous == 'R')
                 *ring = true;
@@ -307,7 +303,8 @@ int WaitForCharFromDev(int severity, const char* logText, const DevicePort& port
             lastByte = byte;
         }
         platform::clock().sleepFor(kPollPause);
-        if (expected == 0 || (got == 1 && byte == expected) || now() - start > timeout || !CanRun(canRun))
+        if (expected == 0 || (got == 1 && byte == expected) || platform::clock().now() - start > timeout ||
+            !CanRun(canRun))
             break;
     }
 

@@ -17,7 +17,7 @@ using platform::Message;
 
 namespace {
 
-constexpr const char* kName = "BackgroundThread";
+constexpr const char* kDeviceChangeHandlingTag = "BackgroundThread";
 
 } // namespace
 
@@ -27,7 +27,8 @@ void DeviceThread::OnDeviceChange(Message& message) {
         OnUnannouncedDeviceCheck();
         return;
     case USB_TYPE_HIGHSPEED:
-        LogFormat(TRACE_DEBUG1, "%s: high-speed interface, handled as a serial converter", kName);
+        LogFormat(TRACE_DEBUG1, "%s: high-speed interface, handled as a serial converter",
+                  kDeviceChangeHandlingTag);
         [[fallthrough]];
     case USB_TYPE_SERIALCONVERTER:
         if (message.wParam == platform::udev::DBT_DEVICEARRIVAL)
@@ -50,15 +51,16 @@ void DeviceThread::CompleteArrival(const char* logText) {
     g_ConnectionState.SetOnline();
     setUSBType(logText) = USB_TYPE_SERIALCONVERTER;
     m_port.functions = SerialPortFunctions();
-    PostToBackgroundThread(kName, WM_END_PASSTHROUGH, 0, -1);
-    PostToDialog(kName, WM_ENABLE_INTERFACE, 1, 0);
-    TimerLock(kName, false);
+    PostToBackgroundThread(kDeviceChangeHandlingTag, WM_END_PASSTHROUGH, 0, -1);
+    PostToDialog(kDeviceChangeHandlingTag, WM_ENABLE_INTERFACE, 1, 0);
+    TimerLock(kDeviceChangeHandlingTag, false);
 }
 
 // How a device that was plugged in before the program started gets connected.
 void DeviceThread::OnUnannouncedDeviceCheck() {
     if (getUSBType() != USB_TYPE_NONE)
-        LogFormat(TRACE_WARNING, "%s: ***** unexpected, arrive here valid type: %u", kName, getUSBType());
+        LogFormat(TRACE_WARNING, "%s: ***** unexpected, arrive here valid type: %u", kDeviceChangeHandlingTag,
+                  getUSBType());
     if (g_bDeviceFound || !ScanForDevice())
         return;
     setUSBType("dummy WM_USBDEVICECHANGE") = USB_TYPE_SERIALCONVERTER;
@@ -71,14 +73,15 @@ void DeviceThread::OnArrival() {
         LogFormat(TRACE_DEBUG1,
                   "%s: DBT_DEVICEARRIVAL but getPort() not INVALID_HANDLE_VALUE; "
                   "ignoring DBT_DEVICEARRIVAL",
-                  kName);
+                  kDeviceChangeHandlingTag);
         // The lent port of a removed device is closed at the hand-back; scan then.
         if (m_removalWhileLent)
             m_arrivalWhileLent = true;
         return;
     }
-    const std::string text = platform::formatString("%s: device insertion getUSBType() is: %u setting: %u",
-                                                    kName, getUSBType(), USB_TYPE_SERIALCONVERTER);
+    const std::string text =
+        platform::formatString("%s: device insertion getUSBType() is: %u setting: %u",
+                               kDeviceChangeHandlingTag, getUSBType(), USB_TYPE_SERIALCONVERTER);
     setUSBType(text.c_str()) = USB_TYPE_SERIALCONVERTER;
     g_ConnectionState.SetType(CONNECTION_TYPE_SERIALCONVERTER);
     if (ScanForDevice())
@@ -88,13 +91,13 @@ void DeviceThread::OnArrival() {
 void DeviceThread::OnRemoval() {
     g_ConnectionState.SetType(CONNECTION_TYPE_NONE);
     const std::string text = platform::formatString("%s: device removal (1) getUSBType() is: %u setting: %u",
-                                                    kName, getUSBType(), USB_TYPE_NONE);
+                                                    kDeviceChangeHandlingTag, getUSBType(), USB_TYPE_NONE);
     setUSBType(text.c_str()) = USB_TYPE_NONE;
     CountRemovalHandled();
     LogMessage("[BGTd] device removal", TRACE_DEBUG3);
-    TimerLock(kName, true);
+    TimerLock(kDeviceChangeHandlingTag, true);
     if (!g_bServerSessionActive) {
-        PostToDialog(kName, WM_DISABLE_INTERFACE);
+        PostToDialog(kDeviceChangeHandlingTag, WM_DISABLE_INTERFACE);
         LogMessage("[BGTd] WM_DISABLE_INTERFACE 1", TRACE_DEBUG3);
     }
     // The server session's threads still use a lent port: a descriptor

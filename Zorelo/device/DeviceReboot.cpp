@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kIdent = "RebootDevice";
+constexpr const char* kRebootIdent = "RebootDevice";
 constexpr std::size_t kResponseBufferSize = 128;
 constexpr std::size_t kLeastRoom = 3;
 constexpr auto kListenPause = std::chrono::milliseconds(100);
@@ -50,11 +50,11 @@ bool listenForAnnouncement(const TargetInfo& target, const SendContext& context)
     for (DWORD read = 0; read < reads && buffer.size() - held >= kLeastRoom && CanRun(*context.canRun);
          ++read) {
         DWORD got = 0;
-        if (!context.port.Read(kIdent, context.portName, buffer.data() + held,
+        if (!context.port.Read(kRebootIdent, context.portName, buffer.data() + held,
                                static_cast<DWORD>(buffer.size() - held), got)) {
             const std::string what = held > 0 ? " - buffer content:" + dump("reboot", {buffer.data(), held})
                                               : std::string(" - no bytes received");
-            LogFormat(TRACE_ERROR, "%s *** Unable to read reboot response, code: %u%s", kIdent,
+            LogFormat(TRACE_ERROR, "%s *** Unable to read reboot response, code: %u%s", kRebootIdent,
                       platform::lastError(), what.c_str());
             return false;
         }
@@ -65,7 +65,7 @@ bool listenForAnnouncement(const TargetInfo& target, const SendContext& context)
             return true;
         }
         if (held == buffer.size())
-            LogFormat(TRACE_WARNING, "%s *** buffer overflow, content:%s", kIdent,
+            LogFormat(TRACE_WARNING, "%s *** buffer overflow, content:%s", kRebootIdent,
                       dump("reboot", {buffer.data(), held}).c_str());
         platform::clock().sleepFor(kListenPause);
         LogMessage(" - *** not bootmode or appmode???***" + dump("reboot", {buffer.data(), held}),
@@ -78,25 +78,25 @@ bool listenForAnnouncement(const TargetInfo& target, const SendContext& context)
 
 bool RebootDevice(RebootTarget target, const char* callerText, const SendContext& context) {
     const TargetInfo info = infoOf(target);
-    LogFormat(TRACE_DEBUG3, "%s:10 %s (%s)", kIdent, info.name, callerText);
+    LogFormat(TRACE_DEBUG3, "%s:10 %s (%s)", kRebootIdent, info.name, callerText);
     const BYTE payload[] = {0};
     const auto frame = BuildRequestFrame(
         info.code, info.hasPayload ? std::span<const BYTE>(payload) : std::span<const BYTE>(), false);
     DWORD written = 0;
     bool rebooted = false;
     if (!frame ||
-        !context.port.Write(kIdent, context.portName, frame->data(), static_cast<DWORD>(frame->size()),
+        !context.port.Write(kRebootIdent, context.portName, frame->data(), static_cast<DWORD>(frame->size()),
                             written) ||
         written != frame->size())
         LogFormat(TRACE_ERROR, "Unable to send reboot, code: %u", platform::lastError());
     else
         rebooted = listenForAnnouncement(info, context);
     if (rebooted) {
-        LogFormat(TRACE_DEBUG3, "%s:50 (%s)", kIdent, info.name);
+        LogFormat(TRACE_DEBUG3, "%s:50 (%s)", kRebootIdent, info.name);
         return true;
     }
     const std::string failure =
-        platform::formatString("%s:60 to %s mode (%s)", kIdent, info.name, callerText);
+        platform::formatString("%s:60 to %s mode (%s)", kRebootIdent, info.name, callerText);
     ReportDeviceEvent(failure.c_str(), EVENT_REBOOT_FAILED, TRACE_ERROR, context.category, context.portName,
                       0, frame ? std::span<const BYTE>(*frame) : std::span<const BYTE>());
     return false;

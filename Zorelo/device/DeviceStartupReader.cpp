@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kIdent = "ReadDeviceStartup";
+constexpr const char* kStartupIdent = "ReadDeviceStartup";
 constexpr auto kIdlePause = std::chrono::milliseconds(50);
 
 } // namespace
@@ -19,7 +19,7 @@ std::vector<BYTE> ReadDeviceStartup(const DevicePort& port, const char* portName
     while (received.size() < kStartupBytes && CanRun(canRun)) {
         BYTE byte = 0;
         DWORD got = 0;
-        if (!port.Read(kIdent, portName, &byte, 1, got))
+        if (!port.Read(kStartupIdent, portName, &byte, 1, got))
             break;
         if (got == 0) {
             platform::clock().sleepFor(kIdlePause);
@@ -27,7 +27,7 @@ std::vector<BYTE> ReadDeviceStartup(const DevicePort& port, const char* portName
         }
         std::string text;
         CUtilities::bytep2string(text, &byte);
-        LogMessage(std::string(kIdent) + ": " + text, TRACE_DEBUG1);
+        LogMessage(std::string(kStartupIdent) + ": " + text, TRACE_DEBUG1);
         received.push_back(byte);
     }
     (void)SetCurrentThreadPriority(THREAD_PRIORITY_BELOW_NORMAL);

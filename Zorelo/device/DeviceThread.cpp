@@ -14,7 +14,7 @@ using platform::Message;
 
 namespace {
 
-constexpr const char* kName = "BackgroundThread";
+constexpr const char* kDeviceThreadTag = "BackgroundThread";
 constexpr LPARAM kGoIdle = 2;
 
 } // namespace
@@ -38,7 +38,7 @@ void DeviceThread::DropPort(const char* logText, int site) {
 }
 
 void DeviceThread::GiveUpDevice(const char* logText, int site) {
-    PostToDialog(kName, WM_DISABLE_INTERFACE);
+    PostToDialog(kDeviceThreadTag, WM_DISABLE_INTERFACE);
     g_ConnectionState.ClearHeadConnected();
     g_dwPort = 0;
     DropPort(logText, site);
@@ -53,9 +53,9 @@ void DeviceThread::OnEndThread(Message&) {
     // A port lent to the server session is not this thread's to talk on.
     if (IsHeadConnected() && m_connection.deviceType != DEVICE_TYPE_OLDER && !m_passThrough) {
         if (m_port.HasTransfer())
-            (void)EndCommunication(m_connection.deviceType, m_port.Request(kName));
+            (void)EndCommunication(m_connection.deviceType, m_port.Request(kDeviceThreadTag));
         else
-            LogFormat(TRACE_ERROR, "%s: WM_END_THREAD error: NULL function pointer(s)", kName);
+            LogFormat(TRACE_ERROR, "%s: WM_END_THREAD error: NULL function pointer(s)", kDeviceThreadTag);
     }
     m_canRun = FALSE;
 }
@@ -66,7 +66,7 @@ void DeviceThread::OnSetDeviceIdle(Message& message) {
         g_ConnectionState.SetIdle();
         DropPort("[BGTd] Set Device Idle", PORT_CLOSE_SET_DEVICE_IDLE);
     }
-    TimerLock(kName, false);
+    TimerLock(kDeviceThreadTag, false);
 }
 
 void DeviceThread::OnUnhandled(Message& message) {

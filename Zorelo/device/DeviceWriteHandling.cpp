@@ -19,7 +19,7 @@ using platform::Message;
 
 namespace {
 
-constexpr const char* kName = "BackgroundThread";
+constexpr const char* kDeviceWriteHandlingTag = "BackgroundThread";
 constexpr DWORD kSettingsWriteTimeout = 20;
 
 // The size a settings buffer has for each device type that takes one.
@@ -89,9 +89,9 @@ void DeviceThread::SaveSettings(std::span<const BYTE> settingsAnswer) {
         WriteCommandData(false);
         return;
     }
-    const bool written =
-        SetTorvaIISettings(m_connection.deviceType, settings,
-                           m_port.Request(kName, kSettingsWriteTimeout, kSettingsWriteTimeout));
+    const bool written = SetTorvaIISettings(
+        m_connection.deviceType, settings,
+        m_port.Request(kDeviceWriteHandlingTag, kSettingsWriteTimeout, kSettingsWriteTimeout));
     if (!written) {
         LogMessage("[BGTd] Cannot save new settings to device WM_DISABLE_INTERFACE", TRACE_ERROR);
         GiveUpDevice("[BGTd] Cannot save new settings to device", PORT_CLOSE_SETTINGS_WRITE);
@@ -106,7 +106,7 @@ void DeviceThread::SaveOlderSettings(std::span<const BYTE> block) {
     std::copy(block.begin(), block.end(), settings.begin());
     // A write of the block is not given up halfway because the thread is asked to end.
     const RunFlag goOn{TRUE};
-    SendContext context = m_port.Request(kName);
+    SendContext context = m_port.Request(kDeviceWriteHandlingTag);
     context.canRun = &goOn;
     if (WriteOlderSettingsBlock(settings, m_connection.values, context))
         return;
@@ -146,7 +146,7 @@ void DeviceThread::OnDeleteLocation(Message& message) {
         return;
     }
     const DWORD location = static_cast<DWORD>(message.lParam) & 0xFF;
-    LogMessage(DeleteLocation(m_connection.deviceType, location, m_port.Request(kName))
+    LogMessage(DeleteLocation(m_connection.deviceType, location, m_port.Request(kDeviceWriteHandlingTag))
                    ? "Location Deleted\n"
                    : "Cannot delete location\n",
                TRACE_DEBUG3);

@@ -26,6 +26,9 @@ inline constexpr int kDefaultMessageSelector = -1;
 // The stored picture that stands for a message under a selector.
 [[nodiscard]] DWORD StoredMessageShown(DWORD messageId, int selector);
 
+// The stored message that tells the unit has no serial number.
+inline constexpr DWORD kMessageNoSerialNumber = 1;
+
 // Shows a stored message's picture when it has one of more than one byte;
 // false when there is none or showing it failed.
 [[nodiscard]] bool DisplayStoredMessage(DWORD deviceType, const DevDetails& details, DWORD messageId,

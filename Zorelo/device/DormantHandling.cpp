@@ -23,7 +23,7 @@ using platform::Message;
 
 namespace {
 
-constexpr const char* kName = "BackgroundThread";
+constexpr const char* kDormantHandlingTag = "BackgroundThread";
 constexpr int kReopenAttempts = 6;
 constexpr auto kReopenPause = std::chrono::milliseconds(1000);
 // What WM_TIMER carries when the reopening posts it.
@@ -37,8 +37,8 @@ void DeviceThread::OnDisconnectDevice(Message&) {
     if (!IsHeadConnected() || type == DEVICE_TYPE_OLDER)
         return;
     // Type 0 is let go of by its progress display set back to nothing.
-    const bool done = type == DEVICE_TYPE_0 ? SetProgress(type, 0, m_port.Request(kName))
-                                            : EndCommunication(type, m_port.Request(kName));
+    const bool done = type == DEVICE_TYPE_0 ? SetProgress(type, 0, m_port.Request(kDormantHandlingTag))
+                                            : EndCommunication(type, m_port.Request(kDormantHandlingTag));
     if (!done) {
         LogMessage("Cannot disconnect device\n", TRACE_ERROR);
         return;
@@ -46,18 +46,18 @@ void DeviceThread::OnDisconnectDevice(Message&) {
     g_ConnectionState.ClearHeadConnected();
     g_dwPort = 0;
     LogMessage("[BGTd] Device has been disconnected WM_DISABLE_INTERFACE", TRACE_DEBUG3);
-    PostToDialog(kName, WM_DISABLE_INTERFACE);
+    PostToDialog(kDormantHandlingTag, WM_DISABLE_INTERFACE);
 }
 
 void DeviceThread::OnReopenPort(Message&) {
     LogMessage("[BGTd] WM_REOPEN_PORT.", TRACE_DEBUG3);
     DropPort("[BGTd] WM_REOPEN_PORT.", PORT_CLOSE_REOPEN_PORT);
-    PostToDialog(kName, WM_DISABLE_INTERFACE);
+    PostToDialog(kDormantHandlingTag, WM_DISABLE_INTERFACE);
     m_port.timeout = ConfiguredTimeoutSeconds();
     if (getUSBType() == USB_TYPE_SERIALCONVERTER)
         m_port.functions = SerialPortFunctions();
     else
-        LogFormat(TRACE_ERROR, "%s: bad type", kName);
+        LogFormat(TRACE_ERROR, "%s: bad type", kDormantHandlingTag);
     LogMessage("Reopening port.", TRACE_DEBUG3);
     // The configuration names no port of its own: the one the scan found is opened again.
     m_port.config = DevicePortConfig(m_port.config.portName);
@@ -67,7 +67,7 @@ void DeviceThread::OnReopenPort(Message&) {
         return;
     }
     m_timerThreads.push_back(BeginThread(TimerThread, "[BGTd] TimerThread (2)", nullptr, nullptr, false));
-    PostToBackgroundThread(kName, WM_TIMER, kReopenedTimer, 0);
+    PostToBackgroundThread(kDormantHandlingTag, WM_TIMER, kReopenedTimer, 0);
 }
 
 HANDLE DeviceThread::OpenPortAgain() {
@@ -77,7 +77,7 @@ HANDLE DeviceThread::OpenPortAgain() {
     for (int attempt = 1; attempt <= kReopenAttempts; ++attempt) {
         if (attempt > 1)
             platform::clock().sleepFor(kReopenPause);
-        const HANDLE port = m_port.functions.pOpenDevFun(kName, m_port.config);
+        const HANDLE port = m_port.functions.pOpenDevFun(kDormantHandlingTag, m_port.config);
         if (port == INVALID_HANDLE_VALUE)
             continue;
         setPort("Reopening port.", port);

@@ -18,13 +18,12 @@
 
 namespace {
 
-constexpr const char* kUpdateIdent = "UpdateFirmware";
+constexpr const char* kFirmwareUpdateIdent = "UpdateFirmware";
 constexpr DWORD kBatchReserve = 7;
 constexpr DWORD kSmallestPacket = 12;
 constexpr BYTE kAckNotReceived = 0xFD;
 constexpr auto kMissingAcksPause = std::chrono::milliseconds(500);
 constexpr LONG kDefaultCountry = 63;
-constexpr DWORD kMessageNoSerialNumber = 1;
 // A frame's bytes around its payload, with room to spare.
 constexpr DWORD kFrameOverhead = 16;
 
@@ -141,22 +140,22 @@ float chooseVersion(DWORD deviceType, DWORD serialNumber, LONG country, ServerDa
 }
 
 bool updateIdentifiedDevice(ServerDatabaseAccess& database, const SendContext& context, BYTE startAnswer) {
-    report(kUpdateIdent, EVENT_ANSWER_READ, TRACE_DEBUG3, context, startAnswer);
+    report(kFirmwareUpdateIdent, EVENT_ANSWER_READ, TRACE_DEBUG3, context, startAnswer);
     if (!CanRun(*context.canRun))
         return false;
     const auto deviceType = UpdatableDeviceType(startAnswer);
     if (!deviceType) {
-        report(kUpdateIdent, EVENT_NOT_UPDATABLE, TRACE_ERROR, context, startAnswer);
+        report(kFirmwareUpdateIdent, EVENT_NOT_UPDATABLE, TRACE_ERROR, context, startAnswer);
         return false;
     }
     DevDetails details;
     if (!GetDetails(*deviceType, details, context)) {
-        report(kUpdateIdent, EVENT_DETAILS_FAILED, TRACE_ERROR, context);
+        report(kFirmwareUpdateIdent, EVENT_DETAILS_FAILED, TRACE_ERROR, context);
         return false;
     }
     const DWORD serial = details.dwSerialNumber;
     if (serial == 0xFFFFFFFF || serial == 0xFFFFFFFE) {
-        report(kUpdateIdent, EVENT_NO_SERIAL_NUMBER, TRACE_ERROR, context, serial);
+        report(kFirmwareUpdateIdent, EVENT_NO_SERIAL_NUMBER, TRACE_ERROR, context, serial);
         (void)DisplayStoredMessage(*deviceType, details, kMessageNoSerialNumber, kDefaultMessageSelector,
                                    database, context);
         (void)EndCommunication(*deviceType, context);
@@ -166,14 +165,14 @@ bool updateIdentifiedDevice(ServerDatabaseAccess& database, const SendContext& c
     (void)KeepAlive(*deviceType, context);
     const float version = chooseVersion(*deviceType, serial, country, database, context);
     if (version == 0) {
-        report(kUpdateIdent, EVENT_NO_FIRMWARE_VERSION, TRACE_ERROR, context, serial);
+        report(kFirmwareUpdateIdent, EVENT_NO_FIRMWARE_VERSION, TRACE_ERROR, context, serial);
         return false;
     }
     (void)KeepAlive(*deviceType, context);
     std::string answer;
-    const bool updated =
-        UpdateFirmwareP2(kUpdateIdent, version, *deviceType, country, details, database, context, answer);
-    (void)RebootDevice(RebootTarget::Application, kUpdateIdent, context);
+    const bool updated = UpdateFirmwareP2(kFirmwareUpdateIdent, version, *deviceType, country, details,
+                                          database, context, answer);
+    (void)RebootDevice(RebootTarget::Application, kFirmwareUpdateIdent, context);
     return updated;
 }
 
@@ -252,10 +251,10 @@ bool UpdateFirmwareP2(const char* ident, float version, DWORD deviceType, LONG c
 
 bool UpdateFirmware(ServerDatabaseAccess& database, const SendContext& context,
                     const std::string& serialNumberText) {
-    LogFormat(TRACE_INFO, "%s entry, CsSerialNumber: <%s> {", kUpdateIdent, serialNumberText.c_str());
-    const auto startAnswer = RestartCommunication(kUpdateIdent, context, RetryCount());
+    LogFormat(TRACE_INFO, "%s entry, CsSerialNumber: <%s> {", kFirmwareUpdateIdent, serialNumberText.c_str());
+    const auto startAnswer = RestartCommunication(kFirmwareUpdateIdent, context, RetryCount());
     const bool updated = startAnswer && updateIdentifiedDevice(database, context, *startAnswer);
-    LogFormat(updated ? TRACE_INFO : TRACE_ERROR, "%s:160 } exit, CsSerialNumber: <%s> - %s", kUpdateIdent,
-              serialNumberText.c_str(), updated ? "success" : "*** FAILED ***");
+    LogFormat(updated ? TRACE_INFO : TRACE_ERROR, "%s:160 } exit, CsSerialNumber: <%s> - %s",
+              kFirmwareUpdateIdent, serialNumberText.c_str(), updated ? "success" : "*** FAILED ***");
     return updated;
 }

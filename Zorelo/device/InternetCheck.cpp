@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kName = "CheckInternetConnection";
+constexpr const char* kInternetCheckTag = "CheckInternetConnection";
 
 using namespace platform::net;
 
@@ -36,12 +36,12 @@ DWORD judgeFlags(DWORD flags) {
 
 DWORD CheckInternetConnection() {
     if (g_bPassThroughStarted) {
-        PostToDialog(kName, WM_UPDATE_STATUS, 0, 1);
+        PostToDialog(kInternetCheckTag, WM_UPDATE_STATUS, 0, 1);
         return 0;
     }
     DWORD flags = 0;
     if (!connectedState(flags)) {
-        PostToDialog(kName, WM_UPDATE_STATUS, 0, 0);
+        PostToDialog(kInternetCheckTag, WM_UPDATE_STATUS, 0, 0);
         return flags;
     }
     return judgeFlags(flags);

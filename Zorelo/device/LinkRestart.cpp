@@ -2,16 +2,10 @@
 
 #include "Zorelo/device/CommandEvents.h"
 #include "Zorelo/frames/StartCommunication.h"
-#include "common/SuiteApplication.h"
 #include "common/Utility.h"
 #include "platform/errors/Win32Errors.h"
 
 #include <array>
-
-int RetryCount() {
-    const SuiteApplication* application = GetSuiteApplication();
-    return application ? application->GetRetryCount() : 2;
-}
 
 std::optional<BYTE> RestartCommunication(const char* ident, const SendContext& context, int attempts) {
     for (int attempt = 0; attempt < attempts; ++attempt) {

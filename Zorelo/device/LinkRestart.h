@@ -12,6 +12,3 @@
 // ends them. The answer's first byte, or nothing.
 [[nodiscard]] std::optional<BYTE> RestartCommunication(const char* ident, const SendContext& context,
                                                        int attempts);
-
-// The application's retry count (2 without a running program).
-[[nodiscard]] int RetryCount();

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr BYTE kAnyType = 0;
 // Type byte and 32-bit length before the points; checksum and 0xFF after them.
 constexpr std::size_t kMileageHeaderSize = 5;
 constexpr std::size_t kAnswerTrailerSize = 3;
@@ -30,7 +29,7 @@ bool GetTorvaMileage(PackedDateTime startDate, std::vector<MileagePoint>& points
     answerLength = 0;
     const auto frame = BuildRequestFrame(REQ_GET_MILEAGE_DATA, Le32Bytes(startDate), false);
     std::vector<BYTE> answer;
-    if (!frame || !scarvld(*frame, WithIdent(context, "GetTorvaMileage"), answer, kAnyType, progress))
+    if (!frame || !scarvld(*frame, WithIdent(context, "GetTorvaMileage"), answer, kAnyAnswerType, progress))
         return false;
     answerLength = static_cast<DWORD>(answer.size());
     if (answer.size() >= kMileageHeaderSize + kAnswerTrailerSize)
@@ -53,7 +52,7 @@ bool GetTorvaWayPoints(std::vector<WaypointRecord>& waypoints, const SendContext
     bool result = true;
     do {
         std::vector<BYTE> answer;
-        if (!scarvld(*frame, exchange, answer, kAnyType, nullptr)) {
+        if (!scarvld(*frame, exchange, answer, kAnyAnswerType, nullptr)) {
             result = false;
             break;
         }

@@ -12,14 +12,14 @@
 
 namespace {
 
-constexpr const char* kName = "ConnectDevice";
+constexpr const char* kOlderDeviceConnectTag = "ConnectDevice";
 constexpr std::size_t kSerialOffset = 6; // in the identity's data
 
 } // namespace
 
 bool ConnectOlderDevice(const PortContext& port, ConnectionValues values) {
-    RaiseToRealTimePriorityClass(kName);
-    const SendContext context = port.Request(kName);
+    RaiseToRealTimePriorityClass(kOlderDeviceConnectTag);
+    const SendContext context = port.Request(kOlderDeviceConnectTag);
     const auto identity = ReadOlderDeviceIdentity(values, context);
     if (!identity)
         return false;
@@ -28,7 +28,7 @@ bool ConnectOlderDevice(const PortContext& port, ConnectionValues values) {
     if (!block)
         return false;
     LogFormat(TRACE_DEBUG3, "Serial number %s (%u)", FormatSerialNumber(serial).c_str(), serial);
-    PostToDialog(kName, WM_UPDATE_APP, 0, DEVICE_TYPE_OLDER, PayloadOf(*block));
+    PostToDialog(kOlderDeviceConnectTag, WM_UPDATE_APP, 0, DEVICE_TYPE_OLDER, PayloadOf(*block));
     LogMessage("WM_UPDATE_APP\n", TRACE_DEBUG3);
     return true;
 }

@@ -23,7 +23,7 @@ using platform::Message;
 
 namespace {
 
-constexpr const char* kName = "BackgroundThread";
+constexpr const char* kPassThroughHandlingTag = "BackgroundThread";
 constexpr LPARAM kSynchronised = 1;
 constexpr DWORD kRereadOverallTimeout = 20;
 constexpr std::array<DWORD, 3> kSettingsDeviceTypes = {DEVICE_TYPE_0, DEVICE_TYPE_3, DEVICE_TYPE_6};
@@ -43,28 +43,29 @@ void DeviceThread::OnStartPassThrough(Message& message) {
     if (!IsHeadConnected() || IsPortInvalid()) {
         // The asking session reports its own end to the dialog; told here, it
         // stops waiting for the port at once instead of reporting the end twice.
-        PostThreadMessageLogged(kName, requester, WM_INTERNET_THREAD_END, 0, -1);
-        PostToDialog(kName, WM_DISABLE_INTERFACE);
-        TimerLock(kName, false);
+        PostThreadMessageLogged(kPassThroughHandlingTag, requester, WM_INTERNET_THREAD_END, 0, -1);
+        PostToDialog(kPassThroughHandlingTag, WM_DISABLE_INTERFACE);
+        TimerLock(kPassThroughHandlingTag, false);
         return;
     }
     m_passThrough = true;
     g_bPassThroughStarted = 1;
     // Bytes left over from this thread's requests must not reach the server.
     const DevicePort port = m_port.Port();
-    (void)port.Purge(kName);
+    (void)port.Purge(kPassThroughHandlingTag);
     LendPort(port);
-    PostThreadMessageLogged(kName, requester, WM_USB_HANDLE, reinterpret_cast<WPARAM>(port.handle),
+    PostThreadMessageLogged(kPassThroughHandlingTag, requester, WM_USB_HANDLE,
+                            reinterpret_cast<WPARAM>(port.handle),
                             packedConnectionValues(m_connection.values));
-    PostToDialog(kName, WM_DOWNLOAD_STARTED, 1, 0);
+    PostToDialog(kPassThroughHandlingTag, WM_DOWNLOAD_STARTED, 1, 0);
 }
 
 void DeviceThread::OnEndPassThrough(Message& message) {
     const LPARAM result = message.lParam;
     LogMessage("[BGTd] End Passthrough", TRACE_DEBUG2);
     m_passThrough = false;
-    PostToDialog(kName, WM_DOWNLOAD_STARTED, 0, 0);
-    TimerLock(kName, false);
+    PostToDialog(kPassThroughHandlingTag, WM_DOWNLOAD_STARTED, 0, 0);
+    TimerLock(kPassThroughHandlingTag, false);
     TakeBackLentPort();
 
     if (IsPortInvalid() || result == kSynchronised) {
@@ -73,7 +74,8 @@ void DeviceThread::OnEndPassThrough(Message& message) {
         return;
     }
     LogMessage("[BGTd] End Passthrough: Calling KeepAliveLoop", TRACE_DEBUG3);
-    if (!KeepAliveLoop(m_connection, m_port.Request(kName), 0, std::chrono::milliseconds::zero())) {
+    if (!KeepAliveLoop(m_connection, m_port.Request(kPassThroughHandlingTag), 0,
+                       std::chrono::milliseconds::zero())) {
         LogMessage("[BGTd] End Passthrough: Device head is not responding", TRACE_WARNING);
         g_ConnectionState.SetIdle();
         DropPort("[BGTd] End Passthrough", PORT_CLOSE_KEEP_ALIVE_AFTER_PASS_THROUGH);
@@ -97,7 +99,7 @@ void DeviceThread::TakeBackLentPort() {
     setPort("[BGTd] End Passthrough: device removed", INVALID_HANDLE_VALUE);
     if (m_arrivalWhileLent) {
         m_arrivalWhileLent = false;
-        PostToBackgroundThread(kName, WM_USBDEVICECHANGE, platform::udev::DBT_DEVICEARRIVAL,
+        PostToBackgroundThread(kPassThroughHandlingTag, WM_USBDEVICECHANGE, platform::udev::DBT_DEVICEARRIVAL,
                                USB_TYPE_SERIALCONVERTER);
     }
 }
@@ -106,27 +108,28 @@ void DeviceThread::RereadSettings() {
     LogMessage("[BGTd] Reread settings", TRACE_DEBUG3);
     DevDetails& details = m_dialog.DeviceDetailsRecord();
     const DWORD deviceType = m_connection.deviceType;
-    if (!GetDetails(deviceType, details, m_port.Request(kName, m_port.timeout, kRereadOverallTimeout))) {
+    if (!GetDetails(deviceType, details,
+                    m_port.Request(kPassThroughHandlingTag, m_port.timeout, kRereadOverallTimeout))) {
         LogMessage(kEndCases, TRACE_DEBUG3);
         return;
     }
     TorvaIISettings& settings = m_dialog.DeviceSettingsRecord();
     if (!GetTorvaIISettings(deviceType, settings,
-                            m_port.Request(kName, m_port.timeout, kRereadOverallTimeout))) {
+                            m_port.Request(kPassThroughHandlingTag, m_port.timeout, kRereadOverallTimeout))) {
         g_ConnectionState.ClearHeadConnected();
         DropPort("[BGTd] End Passthrough", PORT_CLOSE_SETTINGS_AFTER_PASS_THROUGH);
         return;
     }
     (void)m_dialog.ReadRegUserDetails(settings);
     // The settings just read are not written back.
-    LogFormat(TRACE_DEBUG1, "%s: SetTorvaIISettings disabled", kName);
+    LogFormat(TRACE_DEBUG1, "%s: SetTorvaIISettings disabled", kPassThroughHandlingTag);
     g_ConnectionState.SetHeadConnected();
     SettingsMessage block{};
     if (ConvertSettingsToMessage(settings, block, settings.ProtocolTimeout)) {
         LogFormat(TRACE_DEBUG3, "[BGTd] End Passthrough: Serial number %s",
                   FormatSerialNumber(settings.SerialNumber).c_str());
-        PostToDialog(kName, WM_UPDATE_APP, 0, deviceType, PayloadOf(block));
-        PostToDialog(kName, WM_UPDATE_APP2, 0, deviceType, PayloadOfRecord(details));
+        PostToDialog(kPassThroughHandlingTag, WM_UPDATE_APP, 0, deviceType, PayloadOf(block));
+        PostToDialog(kPassThroughHandlingTag, WM_UPDATE_APP2, 0, deviceType, PayloadOfRecord(details));
     }
     LogMessage(kEndCases, TRACE_DEBUG3);
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kName = "ScanComPorts";
+constexpr const char* kScanComPortsTag = "ScanComPorts";
 
 enum class PortOutcome { unanswered, heard, cannotOpen };
 
@@ -38,7 +38,7 @@ void closePortLeftOpen() {
     if (IsPortInvalid())
         return;
     const std::string text =
-        platform::formatString("%s: closing port 0x%x if valid", kName, HandleLogValue(getPort()));
+        platform::formatString("%s: closing port 0x%x if valid", kScanComPortsTag, HandleLogValue(getPort()));
     try {
         (void)CloseComPort(text.c_str(), getWPort(text.c_str()));
     } catch (...) {
@@ -54,15 +54,15 @@ void namePort(PortConfig& config, DWORD comNumber, platform::udev::PortCatalog& 
 
 HANDLE openPort(const ScanParameters& record, const std::string& comName) {
     for (int left = kPortOpenAttempts; left > 0; --left) {
-        const HANDLE handle = record.port.functions.pOpenDevFun(kName, record.portConfig);
+        const HANDLE handle = record.port.functions.pOpenDevFun(kScanComPortsTag, record.portConfig);
         if (handle != INVALID_HANDLE_VALUE) {
-            LogFormat(TRACE_DEBUG1, "%s: found valid handle, j: %d", kName, left);
+            LogFormat(TRACE_DEBUG1, "%s: found valid handle, j: %d", kScanComPortsTag, left);
             return handle;
         }
         platform::clock().sleepFor(kPortOpenPause);
     }
     LogFormat(TRACE_ERROR, "[SCP ] Couldn't open  %s", comName.c_str());
-    LogFormat(TRACE_WARNING, "%s: *** INHIBIT *** simulating device arrival USB event", kName);
+    LogFormat(TRACE_WARNING, "%s: *** INHIBIT *** simulating device arrival USB event", kScanComPortsTag);
     return INVALID_HANDLE_VALUE;
 }
 
@@ -73,7 +73,7 @@ void listenOnPort(ScanParameters& record) {
     if (!thread) {
         g_bDeviceFound = 0;
         g_bScanThreadRunning = 0;
-        (void)record.port.functions.pCloseDevFun(kName, getWPort(kName));
+        (void)record.port.functions.pCloseDevFun(kScanComPortsTag, getWPort(kScanComPortsTag));
         return;
     }
     while (g_bScanThreadRunning)
@@ -90,7 +90,8 @@ PortOutcome scanPort(ScanParameters& record, DWORD comNumber, const ScanTarget& 
     record.port.handle = openPort(record, comName);
     if (record.port.handle == INVALID_HANDLE_VALUE)
         return PortOutcome::cannotOpen;
-    setPort(platform::formatString("%s: found valid serial port", kName).c_str(), record.port.handle);
+    setPort(platform::formatString("%s: found valid serial port", kScanComPortsTag).c_str(),
+            record.port.handle);
     listenOnPort(record);
     return g_bDeviceFound ? PortOutcome::heard : PortOutcome::unanswered;
 }
@@ -126,8 +127,8 @@ void finishScan(bool connected) {
         return;
     }
     if (!IsPortInvalid()) {
-        const std::string text =
-            platform::formatString("%s: port 0x%x not connected", kName, HandleLogValue(getPort()));
+        const std::string text = platform::formatString("%s: port 0x%x not connected", kScanComPortsTag,
+                                                        HandleLogValue(getPort()));
         (void)CloseComPort(text.c_str(), getWPort(text.c_str()));
     }
     g_bDeviceFound = 0;
@@ -136,7 +137,7 @@ void finishScan(bool connected) {
 } // namespace
 
 bool ScanComPorts(const ScanTarget& target, DeviceThreadsDialog& dialog) {
-    LogFormat(TRACE_DEBUG1, "%s: begin <%s> {", kName, connectionText());
+    LogFormat(TRACE_DEBUG1, "%s: begin <%s> {", kScanComPortsTag, connectionText());
     TrimWorkingSet();
     LogMessage("[SCP ] Start", TRACE_DEBUG3);
     target.config = DevicePortConfig(std::string());
@@ -156,6 +157,6 @@ bool ScanComPorts(const ScanTarget& target, DeviceThreadsDialog& dialog) {
         connected = scanPorts(record, numbers, target, dialog);
     }
     finishScan(connected);
-    LogFormat(TRACE_DEBUG1, "%s: exiting <%s> }", kName, connectionText());
+    LogFormat(TRACE_DEBUG1, "%s: exiting <%s> }", kScanComPortsTag, connectionText());
     return g_bDeviceFound != 0;
 }

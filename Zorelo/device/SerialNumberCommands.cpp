@@ -17,7 +17,6 @@ namespace {
 constexpr int kAnnouncementReads = 3;
 constexpr DWORD kRebootTimeout = 5;
 constexpr DWORD kNoUnitSerialYet = 0xFFFFFFFE;
-constexpr DWORD kMessageNoSerialNumber = 1;
 constexpr DWORD kMessageNotStored = 2;
 
 void report(const char* ident, DeviceEvent event, const SendContext& context, DWORD code = 0) {
@@ -49,15 +48,15 @@ std::optional<DWORD> bootLoaderSerialNumber(const char* ident, DWORD deviceType,
     return details.dwSerialNumber;
 }
 
-constexpr const char* kUpdateIdent = "UpdateSerialNumber";
+constexpr const char* kSerialNumberUpdateIdent = "UpdateSerialNumber";
 
 // Reboots into the boot loader and starts a link with it, within the retry count.
 bool reachBootLoader(const SendContext& rebootContext, const SendContext& context) {
     for (int attempt = 0; attempt < RetryCount(); ++attempt) {
-        if (!RebootDevice(RebootTarget::BootLoader, kUpdateIdent, rebootContext))
+        if (!RebootDevice(RebootTarget::BootLoader, kSerialNumberUpdateIdent, rebootContext))
             continue;
         LogMessage("post-CreateAuthorizeRequest", TRACE_DEBUG3);
-        if (RestartCommunication(kUpdateIdent, context, 1))
+        if (RestartCommunication(kSerialNumberUpdateIdent, context, 1))
             return true;
     }
     return false;
@@ -68,7 +67,7 @@ bool writeUnitSerialNumber(DWORD deviceType, DWORD pcb, ServerDatabaseAccess& da
                            const SendContext& rebootContext, const SendContext& context,
                            DWORD& newUnitSerialNumber) {
     if (!IsRealSerialNumber(pcb)) {
-        refuseUnit(kUpdateIdent, deviceType, pcb, database, context);
+        refuseUnit(kSerialNumberUpdateIdent, deviceType, pcb, database, context);
         return false;
     }
     newUnitSerialNumber = kNoUnitSerialYet;
@@ -76,7 +75,7 @@ bool writeUnitSerialNumber(DWORD deviceType, DWORD pcb, ServerDatabaseAccess& da
     const DWORD unit = database.UnitSerialOfPcb(pcb).value_or(0);
     if (!IsRealSerialNumber(unit)) {
         LogFormat(TRACE_ERROR, "Database PCB(%u)->Serialnumber unavailable", pcb);
-        report(kUpdateIdent, EVENT_NO_SERIAL_NUMBER, context, unit);
+        report(kSerialNumberUpdateIdent, EVENT_NO_SERIAL_NUMBER, context, unit);
         return false;
     }
     const std::string unitText = FormatSerialNumber(unit);
@@ -84,10 +83,11 @@ bool writeUnitSerialNumber(DWORD deviceType, DWORD pcb, ServerDatabaseAccess& da
               "about to reboot and write unit serial; dwNewUnitSn , "
               "FormatSerialNumber(dwNewUnitSn ) : %lx %s",
               static_cast<unsigned long>(unit), unitText.c_str());
-    if (!RebootDevice(RebootTarget::Application, kUpdateIdent, rebootContext) || !WaitForApplication(context))
+    if (!RebootDevice(RebootTarget::Application, kSerialNumberUpdateIdent, rebootContext) ||
+        !WaitForApplication(context))
         return false;
     LogMessage("Got boot code - initialising comms", TRACE_INFO);
-    (void)RestartCommunication(kUpdateIdent, context, 1);
+    (void)RestartCommunication(kSerialNumberUpdateIdent, context, 1);
     LogFormat(TRACE_INFO, "Writing Serial number %s ", unitText.c_str());
     LogFormat(TRACE_INFO, "SetDevSerialNumber: %ld", static_cast<long>(unit));
     if (!SetDevSerialNumber(deviceType, unit, context)) {
@@ -165,9 +165,9 @@ bool UpdateSerialNumber(DWORD deviceType, ServerDatabaseAccess& database, const 
             written = writeUnitSerialNumber(deviceType, details.dwSerialNumber, database, rebootContext,
                                             context, newUnitSerialNumber);
         } else {
-            report(kUpdateIdent, EVENT_DETAILS_FAILED, context);
+            report(kSerialNumberUpdateIdent, EVENT_DETAILS_FAILED, context);
         }
     }
-    LogFormat(TRACE_INFO, "%s:100", kUpdateIdent);
+    LogFormat(TRACE_INFO, "%s:100", kSerialNumberUpdateIdent);
     return written;
 }

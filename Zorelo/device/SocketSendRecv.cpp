@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kTag = "TorvaIISendRecv";
+constexpr const char* kSocketSendRecvTag = "TorvaIISendRecv";
 constexpr WORD kSocketEventCategory = 2;
 
 struct Outcome {
@@ -33,7 +33,7 @@ Outcome receiveOnce(SOCKET socket, BYTE* buffer, DWORD count, int flags) {
     return {n, n > 0 ? static_cast<DWORD>(n) : 0};
 }
 
-void traceTransfer(TransferDirection direction, const char* logText, const BYTE* buffer, DWORD count) {
+void traceSocketTransfer(TransferDirection direction, const char* logText, const BYTE* buffer, DWORD count) {
     if (CurrentTraceLevel() < TRACE_DEBUG3)
         return;
     std::string line = platform::formatString("%s %s:", logText, DirectionText(direction));
@@ -47,7 +47,7 @@ void traceTransfer(TransferDirection direction, const char* logText, const BYTE*
 void reportFailure(TransferDirection direction, const char* logText, const char* peerText, int result) {
     const DWORD error = platform::net::lastSocketError();
     RaiseTraceLevel(platform::formatString("%s: failed on port: %s returned %d with wsaGLE code: %d: %s",
-                                           kTag, peerText, result, static_cast<int>(error),
+                                           kSocketSendRecvTag, peerText, result, static_cast<int>(error),
                                            ErrorCodeText(error).c_str()));
     ReportDeviceEvent(
         logText, direction == TransferDirection::send ? EVENT_SOCKET_SEND_FAILED : EVENT_SOCKET_RECV_FAILED,
@@ -59,24 +59,24 @@ void reportFailure(TransferDirection direction, const char* logText, const char*
 bool TorvaIISendRecv(TransferDirection direction, const char* logText, const char* peerText, SOCKET socket,
                      BYTE* buffer, DWORD& count, int flags) {
     if (count < 1) {
-        RaiseTraceLevel(platform::formatString("%s: request to %s < 1 byte prevented: %d", kTag,
+        RaiseTraceLevel(platform::formatString("%s: request to %s < 1 byte prevented: %d", kSocketSendRecvTag,
                                                DirectionText(direction), static_cast<int>(count)));
         return false;
     }
     const Outcome outcome = direction == TransferDirection::send ? sendAll(socket, buffer, count, flags)
                                                                  : receiveOnce(socket, buffer, count, flags);
     if (outcome.result == SOCKET_ERROR)
-        LogFormat(TRACE_INFO, "%s : %s, SOCKET_ERROR: %s", logText, kTag,
+        LogFormat(TRACE_INFO, "%s : %s, SOCKET_ERROR: %s", logText, kSocketSendRecvTag,
                   ErrorCodeText(platform::net::lastSocketError()).c_str());
     const bool moved = outcome.result >= 1 && static_cast<DWORD>(outcome.result) <= count;
     count = outcome.moved;
     if (moved) {
-        traceTransfer(direction, logText, buffer, count);
+        traceSocketTransfer(direction, logText, buffer, count);
         return true;
     }
     if (direction == TransferDirection::receive && outcome.result == 0) {
         const std::string closed =
-            platform::formatString("%s: socket has been closed or zero bytes read", kTag);
+            platform::formatString("%s: socket has been closed or zero bytes read", kSocketSendRecvTag);
         RaiseTraceLevel(closed);
         LogMessage(closed, TRACE_DEBUG4);
         return false;

@@ -17,7 +17,7 @@ using platform::Message;
 
 namespace {
 
-constexpr const char* kName = "BackgroundThread";
+constexpr const char* kTimerHandlingTag = "BackgroundThread";
 
 } // namespace
 
@@ -26,29 +26,30 @@ void DeviceThread::OnTimer(Message&) {
     if (IsPortInvalid())
         TrimWorkingSet();
     if (g_dwPort == 0) {
-        LogFormat(TRACE_DEBUG2, "%s: comment TIMER & HEAD NOT CONNECTED... getUSBType() is: %u", kName,
-                  getUSBType());
-        PostToDialog(kName, WM_DISABLE_INTERFACE);
+        LogFormat(TRACE_DEBUG2, "%s: comment TIMER & HEAD NOT CONNECTED... getUSBType() is: %u",
+                  kTimerHandlingTag, getUSBType());
+        PostToDialog(kTimerHandlingTag, WM_DISABLE_INTERFACE);
         // The timer lock stays held: the scan, or its failure, gives it back.
         if (getUSBType() == USB_TYPE_SERIALCONVERTER)
-            PostToBackgroundThread(kName, WM_USBDEVICECHANGE, platform::udev::DBT_DEVICEARRIVAL,
+            PostToBackgroundThread(kTimerHandlingTag, WM_USBDEVICECHANGE, platform::udev::DBT_DEVICEARRIVAL,
                                    USB_TYPE_SERIALCONVERTER);
         else
-            LogFormat(TRACE_ERROR, "%s: unexpected code execution path, getUSBType(): 0x%x", kName,
-                      getUSBType());
+            LogFormat(TRACE_ERROR, "%s: unexpected code execution path, getUSBType(): 0x%x",
+                      kTimerHandlingTag, getUSBType());
         return;
     }
     LogMessage("[BGTd] Keep Alive Loop", TRACE_DEBUG3);
-    if (KeepAliveLoop(m_connection, m_port.Request(kName), 0, std::chrono::milliseconds::zero())) {
-        TimerLock(kName, false);
+    if (KeepAliveLoop(m_connection, m_port.Request(kTimerHandlingTag), 0,
+                      std::chrono::milliseconds::zero())) {
+        TimerLock(kTimerHandlingTag, false);
         m_restLeft = kKeepAliveRest;
         return;
     }
     g_ConnectionState.SetIdle();
     LogMessage("[BGTd] Device head is not responding", TRACE_WARNING);
     DropPort("[BGTd] Device head is not responding", PORT_CLOSE_KEEP_ALIVE_ON_TIMER);
-    PostToDialog(kName, WM_DISABLE_INTERFACE);
+    PostToDialog(kTimerHandlingTag, WM_DISABLE_INTERFACE);
     g_dwPort = 0;
-    TimerLock(kName, false);
+    TimerLock(kTimerHandlingTag, false);
     m_restLeft = kFailedKeepAliveRest;
 }

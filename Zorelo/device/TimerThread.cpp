@@ -11,30 +11,31 @@
 
 namespace {
 
-constexpr const char* kName = "TimerThread";
+constexpr const char* kTimerThreadTag = "TimerThread";
 
 // A device that was plugged in before the program started sends no arrival.
 void checkForUnannouncedDevice() {
-    LogFormat(TRACE_DEBUG3, "%s: USBCheck: port: 0x%x g_dwPort: 0x%x", kName,
+    LogFormat(TRACE_DEBUG3, "%s: USBCheck: port: 0x%x g_dwPort: 0x%x", kTimerThreadTag,
               static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(getPort())), g_dwPort.load());
     if (!IsPortInvalid() || g_dwPort != 0 || getUSBType() != USB_TYPE_NONE)
         return;
-    LogFormat(TRACE_DEBUG1, "%s: (pri: %d) no port, sending no-type device arrival USB event", kName,
-              GetCurrentThreadPriority());
-    PostToBackgroundThread(kName, WM_USBDEVICECHANGE, platform::udev::DBT_DEVICEARRIVAL, USB_TYPE_NONE);
+    LogFormat(TRACE_DEBUG1, "%s: (pri: %d) no port, sending no-type device arrival USB event",
+              kTimerThreadTag, GetCurrentThreadPriority());
+    PostToBackgroundThread(kTimerThreadTag, WM_USBDEVICECHANGE, platform::udev::DBT_DEVICEARRIVAL,
+                           USB_TYPE_NONE);
 }
 
 void offerTimerTick() {
     if (IsTimerLocked())
         return;
-    TimerLock(kName, true);
-    PostToBackgroundThread(kName, WM_TIMER);
+    TimerLock(kTimerThreadTag, true);
+    PostToBackgroundThread(kTimerThreadTag, WM_TIMER);
 }
 
 } // namespace
 
 UINT TimerThread(void*) {
-    LogFormat(TRACE_DEBUG1, "%s: begin, g_bTimerRun: %s", kName, g_bTimerRun ? "true" : "false");
+    LogFormat(TRACE_DEBUG1, "%s: begin, g_bTimerRun: %s", kTimerThreadTag, g_bTimerRun ? "true" : "false");
     std::time_t lastCheck = 0;
     while (g_bTimerRun) {
         const std::time_t now = platform::clock().now();

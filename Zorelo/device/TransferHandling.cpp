@@ -16,7 +16,7 @@ using platform::Message;
 
 namespace {
 
-constexpr const char* kName = "BackgroundThread";
+constexpr const char* kTransferHandlingTag = "BackgroundThread";
 constexpr DWORD kMileageReadTimeout = 360;
 constexpr DWORD kMileageOverallTimeout = 1200;
 
@@ -52,12 +52,13 @@ void DeviceThread::OnGetWaypoints(Message&) {
     DWORD byteCount = 0;
     std::vector<BYTE> buffer;
     DWORD length = 0;
-    if (GetTorvaWayPoints(m_waypoints, m_port.Request(kName), byteCount, ReportProgress) &&
+    if (GetTorvaWayPoints(m_waypoints, m_port.Request(kTransferHandlingTag), byteCount, ReportProgress) &&
         FlattenWaypointList(m_waypoints, buffer, length))
-        PostToDialog(kName, WM_GOTWAYPOINTS, 0, length, buffer.empty() ? nullptr : PayloadOf(buffer));
+        PostToDialog(kTransferHandlingTag, WM_GOTWAYPOINTS, 0, length,
+                     buffer.empty() ? nullptr : PayloadOf(buffer));
     else
-        PostToDialog(kName, WM_NOWAYPOINTS);
-    PostToDialog(kName, WM_HIDE_PROGRESS);
+        PostToDialog(kTransferHandlingTag, WM_NOWAYPOINTS);
+    PostToDialog(kTransferHandlingTag, WM_HIDE_PROGRESS);
 }
 
 void DeviceThread::OnGetMileage(Message& message) {
@@ -73,38 +74,40 @@ void DeviceThread::OnGetMileage(Message& message) {
         m_dialog.ShowMessageBox("Wrong data.");
         LogMessage("Exception processing WM_GET_MILEAGE (msgbox 'Wrong data')", TRACE_ERROR);
     }
-    (void)SetPcReceiveDataParameters(deviceType, 0, 0, m_port.Request(kName));
-    if (!ChangeBaudRate(deviceType, kDeviceBaudRate, m_port.Request(kName)))
-        LogFormat(TRACE_ERROR, "%s: *** the line could not be set back to %u", kName, kDeviceBaudRate);
-    PostToDialog(kName, WM_HIDE_PROGRESS);
+    (void)SetPcReceiveDataParameters(deviceType, 0, 0, m_port.Request(kTransferHandlingTag));
+    if (!ChangeBaudRate(deviceType, kDeviceBaudRate, m_port.Request(kTransferHandlingTag)))
+        LogFormat(TRACE_ERROR, "%s: *** the line could not be set back to %u", kTransferHandlingTag,
+                  kDeviceBaudRate);
+    PostToDialog(kTransferHandlingTag, WM_HIDE_PROGRESS);
 }
 
 void DeviceThread::ReadMileage(WPARAM startDate) {
     const DWORD deviceType = m_connection.deviceType;
     std::vector<MileagePoint> points;
     // At mismatched rates the read could only wait out its time-outs.
-    if (!ChangeBaudRate(deviceType, transferValue(kBaudRate), m_port.Request(kName))) {
-        LogFormat(TRACE_ERROR, "%s: *** rate change failed - no mileage read", kName);
+    if (!ChangeBaudRate(deviceType, transferValue(kBaudRate), m_port.Request(kTransferHandlingTag))) {
+        LogFormat(TRACE_ERROR, "%s: *** rate change failed - no mileage read", kTransferHandlingTag);
         ReportMileageFailure(points);
         return;
     }
     (void)SetPcReceiveDataParameters(deviceType, transferValue(kBlockSize), transferValue(kBlockDelay),
-                                     m_port.Request(kName));
-    PostToDialog(kName, WM_READING_MILEAGE);
-    PostToDialog(kName, WM_SHOW_PROGRESS);
+                                     m_port.Request(kTransferHandlingTag));
+    PostToDialog(kTransferHandlingTag, WM_READING_MILEAGE);
+    PostToDialog(kTransferHandlingTag, WM_SHOW_PROGRESS);
     DWORD answerLength = 0;
     if (GetTorvaMileage(static_cast<PackedDateTime>(startDate), points,
-                        m_port.Request(kName, kMileageReadTimeout, kMileageOverallTimeout), answerLength,
-                        ReportProgress)) {
-        PostToDialog(kName, WM_UPDATE_MILEAGE, 0, 0, pointsPayload(points));
-        LogFormat(TRACE_DEBUG1, "%s: GetTorvaMileage true send WM_UPDATE_MILEAGE", kName);
+                        m_port.Request(kTransferHandlingTag, kMileageReadTimeout, kMileageOverallTimeout),
+                        answerLength, ReportProgress)) {
+        PostToDialog(kTransferHandlingTag, WM_UPDATE_MILEAGE, 0, 0, pointsPayload(points));
+        LogFormat(TRACE_DEBUG1, "%s: GetTorvaMileage true send WM_UPDATE_MILEAGE", kTransferHandlingTag);
         return;
     }
     ReportMileageFailure(points);
 }
 
 void DeviceThread::ReportMileageFailure(const std::vector<MileagePoint>& points) {
-    PostToDialog(kName, WM_UPDATE_MILEAGE);
-    PostToDialog(kName, WM_NONEW_MILEAGE, 0, 0, pointsPayload(points));
-    LogFormat(TRACE_DEBUG1, "%s: GetTorvaMileage false send WM_UPDATE_MILEAGE and WM_NONEW_MILEAGE", kName);
+    PostToDialog(kTransferHandlingTag, WM_UPDATE_MILEAGE);
+    PostToDialog(kTransferHandlingTag, WM_NONEW_MILEAGE, 0, 0, pointsPayload(points));
+    LogFormat(TRACE_DEBUG1, "%s: GetTorvaMileage false send WM_UPDATE_MILEAGE and WM_NONEW_MILEAGE",
+              kTransferHandlingTag);
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr BYTE kAnyType = 0;
-
 void reportDatabase(const char* callerIdent, const char* routine, int severity, const std::string& text) {
     const std::string caller = platform::formatString("%s:%s", callerIdent, routine);
     ReportEventMsg(caller.c_str(), 0, 0, text.c_str(), severity, 0, EVENT_DATABASE_ACTION,
@@ -30,7 +28,7 @@ bool GetTorvaIIUpdates(ServerDatabaseAccess& database, const SendContext& contex
     bool readFailed = false;
     while (CanRun(*context.canRun)) {
         std::vector<BYTE> answer;
-        if (!scarvld(*frame, exchange, answer, kAnyType, nullptr)) {
+        if (!scarvld(*frame, exchange, answer, kAnyAnswerType, nullptr)) {
             readFailed = true;
             break;
         }

@@ -10,7 +10,7 @@ using platform::localdb::DbStatus;
 
 namespace {
 
-constexpr const char* kCaller = "OnMileageManager";
+constexpr const char* kMileageRequestTag = "OnMileageManager";
 constexpr long kLeastFirmwareTenths = 24;
 
 // NULLs sort last when descending, so the first row holds the newest date if there is one.
@@ -42,16 +42,16 @@ DbStatus readNewestPoint(const std::string& mdbPath, const std::string& serialTe
 
 PackedDateTime startAfter(const NewestPoint& newest) {
     if (!newest.found) {
-        LogFormat(TRACE_INFO, "%s: no records in Data.mdb", kCaller);
+        LogFormat(TRACE_INFO, "%s: no records in Data.mdb", kMileageRequestTag);
         return kWholeMileageLog;
     }
     if (!newest.date) {
-        LogFormat(TRACE_INFO, "%s: failed to retrieve maxdate from Data.mdb", kCaller);
+        LogFormat(TRACE_INFO, "%s: failed to retrieve maxdate from Data.mdb", kMileageRequestTag);
         return kWholeMileageLog;
     }
     char shown[32] = {};
     (void)std::strftime(shown, sizeof shown, CUtilities::szDATETIMEFORMAT(), &*newest.date);
-    LogFormat(TRACE_INFO, "%s: maxdate: %s in Data.mdb", kCaller, shown);
+    LogFormat(TRACE_INFO, "%s: maxdate: %s in Data.mdb", kMileageRequestTag, shown);
     return PackCalendarTime(*newest.date);
 }
 
@@ -65,7 +65,7 @@ DbStatus GetMileageRequestStart(const std::string& mdbPath, const std::string& s
                                 PackedDateTime& start, std::chrono::milliseconds busyWait) {
     NewestPoint newest;
     if (DbStatus read = readNewestPoint(mdbPath, serialText, busyWait, newest); !read.ok()) {
-        LogFormat(TRACE_ERROR, "%s: %s", kCaller, read.text.c_str());
+        LogFormat(TRACE_ERROR, "%s: %s", kMileageRequestTag, read.text.c_str());
         return read;
     }
     start = startAfter(newest);

@@ -13,7 +13,7 @@ using namespace platform::localdb;
 
 namespace {
 
-constexpr const char* kCaller = "OnMileage";
+constexpr const char* kMileageStoreTag = "OnMileage";
 constexpr const char* kFindDevice = "SELECT ID_Device FROM Devices WHERE SerialNumber = ?1";
 constexpr const char* kAddDevice = "INSERT INTO Devices(SerialNumber) VALUES(?1)";
 constexpr const char* kInsertPoint =
@@ -101,7 +101,7 @@ DbStatus insertDownload(const std::string& mdbPath, const std::string& serialTex
 
 DbStatus logged(DbStatus status) {
     if (!status.ok())
-        LogFormat(TRACE_ERROR, "%s: %s", kCaller, status.text.c_str());
+        LogFormat(TRACE_ERROR, "%s: %s", kMileageStoreTag, status.text.c_str());
     return status;
 }
 

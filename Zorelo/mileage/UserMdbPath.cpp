@@ -14,17 +14,18 @@
 
 namespace {
 
-constexpr const char* kCaller = "GetUserMDBPath";
+constexpr const char* kUserMdbPathTag = "GetUserMDBPath";
 constexpr const char* kFailedOpen = "failed open LODRUN registry";
 constexpr const char* kBadPath = "bad path in LODRUN registry";
 
 UserMdbPath refused(const char* reason) {
-    LogFormat(TRACE_ERROR, "%s: %s", kCaller, reason);
+    LogFormat(TRACE_ERROR, "%s: %s", kUserMdbPathTag, reason);
     return {false, {}, reason, {}, {}};
 }
 
 UserMdbPath notWriteable(const std::string& reason) {
-    LogFormat(TRACE_ERROR, "%s: mdb doesn't exist or is not writeable: <%s>", kCaller, reason.c_str());
+    LogFormat(TRACE_ERROR, "%s: mdb doesn't exist or is not writeable: <%s>", kUserMdbPathTag,
+              reason.c_str());
     return {false, {}, {}, reason, {}};
 }
 
@@ -49,7 +50,7 @@ platform::localdb::DbStatus createWhenMissing(const std::string& root, const std
         return folder;
     auto created = platform::localdb::LocalDatabase::create(path);
     if (created.ok())
-        LogFormat(TRACE_INFO, "%s: created mdb: %s", kCaller, path.c_str());
+        LogFormat(TRACE_INFO, "%s: created mdb: %s", kUserMdbPathTag, path.c_str());
     return created;
 }
 
@@ -66,7 +67,7 @@ UserMdbPath GetUserMDBPath(const char* keyPath) {
         return refused(kBadPath);
 
     const std::string path = platform::formatString("%s/UserData/Data.mdb", root->c_str());
-    LogFormat(TRACE_INFO, "%s: attempting to open mdb: %s", kCaller, path.c_str());
+    LogFormat(TRACE_INFO, "%s: attempting to open mdb: %s", kUserMdbPathTag, path.c_str());
     if (auto created = createWhenMissing(*root, path); !created.ok()) {
         UserMdbPath failed = notWriteable(created.text);
         if (!exists(*root))
@@ -76,6 +77,6 @@ UserMdbPath GetUserMDBPath(const char* keyPath) {
     std::string reason;
     if (!CUtilities::fileIsWriteable(path, reason, true))
         return notWriteable(reason);
-    LogFormat(TRACE_INFO, "%s: mdb writeable - OK", kCaller);
+    LogFormat(TRACE_INFO, "%s: mdb writeable - OK", kUserMdbPathTag);
     return {true, path, {}, {}, {}};
 }

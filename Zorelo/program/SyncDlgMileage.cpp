@@ -5,6 +5,7 @@
 #include "Zorelo/mileage/MileageStore.h"
 #include "Zorelo/mileage/UserMdbPath.h"
 #include "Zorelo/program/TorvaSyncDlg.h"
+#include "Zorelo/shell/SiblingPrograms.h"
 #include "common/LoggedPosts.h"
 #include "common/SerialNumberText.h"
 #include "common/Utility.h"
@@ -19,8 +20,6 @@
 using namespace saplow::ids;
 
 namespace {
-
-constexpr const char* kJourneyProgramKey = "Software\\Corvantis\\Lodrun";
 
 // The database's path, or nothing after the reason was shown: a download
 // with nowhere to store its points tells the failure text and the cause.

@@ -36,7 +36,7 @@ using namespace saplow::ids;
 
 namespace {
 
-constexpr const char* kCaller = "CTorvaSyncApp::InitInstance";
+constexpr const char* kTorvaSyncAppTag = "CTorvaSyncApp::InitInstance";
 constexpr const char* kSuiteKey = "Software\\Corvantis";
 constexpr const char* kPredecessorKey = "TorvaSync Settings";
 
@@ -100,9 +100,9 @@ StartOutcome CTorvaSyncApp::InitInstance(std::span<const std::string> arguments)
             return outcome;
     } catch (const CUtilitiesException& error) {
         if (m_pUtils)
-            LogFormat(TRACE_ERROR, "%s: %s", kCaller, error.what());
+            LogFormat(TRACE_ERROR, "%s: %s", kTorvaSyncAppTag, error.what());
         else
-            TellStartWithoutLog(kCaller, "sync program", m_strErrorFile, error.what());
+            TellStartWithoutLog(kTorvaSyncAppTag, "sync program", m_strErrorFile, error.what());
     }
     FailStart();
     return StartOutcome::Failed;
@@ -126,7 +126,7 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
         const SyncInstanceTurn turn(startWaits);
         if (!turn.held())
             (void)LogOnceLogged(
-                platform::formatString("%s: the instance was claimed without its turn", kCaller),
+                platform::formatString("%s: the instance was claimed without its turn", kTorvaSyncAppTag),
                 TRACE_WARNING);
         // A store that could not be opened or read keeps its reason, which is told below.
         if (m_startStore->IsOpen())
@@ -156,8 +156,8 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
     LoadResources();
 
     m_registrationBuffers = std::make_unique<RegistrationBuffers>();
-    ZeroRegDocs(kCaller);
-    LogFormat(TRACE_DEBUG3, "%s: Thread ID = 0x%x", kCaller, platform::currentThreadId());
+    ZeroRegDocs(kTorvaSyncAppTag);
+    LogFormat(TRACE_DEBUG3, "%s: Thread ID = 0x%x", kTorvaSyncAppTag, platform::currentThreadId());
 
     if (switches.platformTest)
         LogPlatformVersion();
@@ -194,7 +194,7 @@ BOOL CTorvaSyncApp::MakeLog(bool rotate) {
     m_strErrorFile = platform::formatString("%s/Zorelo.err", folder.c_str());
     m_strDumpFile = platform::formatString("%s/ZoreloDump.err", folder.c_str());
     if (!platform::suiteDataFolder(&whyNot)) {
-        TellStartWithoutLog(kCaller, "sync program", m_strErrorFile, whyNot);
+        TellStartWithoutLog(kTorvaSyncAppTag, "sync program", m_strErrorFile, whyNot);
         platform::ui::messageBox(platform::formatString("Unable to create KT appdata folder %s\n\n\t%s",
                                                         folder.c_str(), whyNot.c_str()),
                                  MB_ICONSTOP);
@@ -202,7 +202,7 @@ BOOL CTorvaSyncApp::MakeLog(bool rotate) {
     }
     m_pUtils = std::make_unique<CUtilities>("Main log", m_strErrorFile.c_str(), nullptr);
     if (rotate)
-        m_pUtils->Truncate(kCaller);
+        m_pUtils->Truncate(kTorvaSyncAppTag);
     m_pUtils->WriteToLog(platform::formatString("Error file: %s", m_strErrorFile.c_str()), true);
     m_pUtils->WriteToLog(platform::formatString("Dump file: %s", m_strDumpFile.c_str()), true);
     return TRUE;
@@ -217,8 +217,8 @@ BOOL CTorvaSyncApp::LoadConfiguration() {
     if (m_pConfig->GetVerboseLog() != 0)
         SetTraceLevel(TRACE_DEBUG4, "Registry setting VerboseLog");
     else
-        SetTraceLevel(m_pConfig->GetTraceLevel(), kCaller);
-    LogFormat(TRACE_DEBUG1, "%s: lang: <%s>", kCaller, GetLanguage().c_str());
+        SetTraceLevel(m_pConfig->GetTraceLevel(), kTorvaSyncAppTag);
+    LogFormat(TRACE_DEBUG1, "%s: lang: <%s>", kTorvaSyncAppTag, GetLanguage().c_str());
     return TRUE;
 }
 
@@ -226,7 +226,7 @@ BOOL CTorvaSyncApp::LoadTranslations() {
     m_pTranslations = std::make_unique<CTranslationsManager>(false, "", false, m_pUtils.get(), eLangAll);
     if (!m_pTranslations->IsValid())
         return FALSE;
-    (void)m_pTranslations->SetCurrentLanguage(kCaller, GetLanguage().c_str());
+    (void)m_pTranslations->SetCurrentLanguage(kTorvaSyncAppTag, GetLanguage().c_str());
     std::string resources;
     m_pTranslations->ListResources(resources);
     LogMessage(resources, TRACE_DEBUG1);
@@ -253,7 +253,7 @@ std::string CTorvaSyncApp::Translation(UINT id) const {
 // The text, the named object's file or folder and the system's reason.
 std::string CTorvaSyncApp::UnusableObjectsText(UINT id, DWORD error, const std::string& where) const {
     std::string reason;
-    (void)CUtilities::GetSystemErrorDescription(kCaller, error, reason);
+    (void)CUtilities::GetSystemErrorDescription(kTorvaSyncAppTag, error, reason);
     return Translation(id) + platform::formatString("\n\n%s\n\n%s", where.c_str(), reason.c_str());
 }
 
@@ -261,7 +261,7 @@ std::string CTorvaSyncApp::UnusableObjectsText(UINT id, DWORD error, const std::
 // user is told where they are and why they cannot be used.
 void CTorvaSyncApp::ReportUnusableObjects(UINT id, DWORD error, const std::string& where) {
     const std::string text = UnusableObjectsText(id, error, where);
-    LogFormat(TRACE_ERROR, "%s: %s", kCaller, text.c_str());
+    LogFormat(TRACE_ERROR, "%s: %s", kTorvaSyncAppTag, text.c_str());
     platform::ui::messageBox(text, MB_ICONSTOP);
 }
 
@@ -288,11 +288,12 @@ void CTorvaSyncApp::LoadResources() {
     if (std::optional<platform::ui::ResourceAttachment> attached = AttachSaplow()) {
         m_resources.emplace(std::move(*attached));
         if (const std::optional<std::string> file = ResourceModuleFile())
-            LogFormat(TRACE_DEBUG1, "%s: loaded resources in <%s>", kCaller, file->c_str());
+            LogFormat(TRACE_DEBUG1, "%s: loaded resources in <%s>", kTorvaSyncAppTag, file->c_str());
         else
-            LogFormat(TRACE_ERROR, "%s: *** GetModuleFileName failed <%s> ***\n", kCaller, "Saplow");
+            LogFormat(TRACE_ERROR, "%s: *** GetModuleFileName failed <%s> ***\n", kTorvaSyncAppTag, "Saplow");
     } else {
-        LogFormat(TRACE_ERROR, "%s: failed to load lang-independent resource DLL <%s>", kCaller, "Saplow");
+        LogFormat(TRACE_ERROR, "%s: failed to load lang-independent resource DLL <%s>", kTorvaSyncAppTag,
+                  "Saplow");
     }
 }
 
@@ -310,7 +311,7 @@ StartOutcome CTorvaSyncApp::RequestStop() {
         LogFormat(TRACE_WARNING,
                   "%s: the running program's process could not be had (%s); it was followed by its start "
                   "time instead",
-                  kCaller, std::strerror(end.processErrno));
+                  kTorvaSyncAppTag, std::strerror(end.processErrno));
     switch (end.outcome) {
     case StopRequestEnd::Outcome::NoneRuns:
     case StopRequestEnd::Outcome::Ended:
@@ -331,14 +332,14 @@ StartOutcome CTorvaSyncApp::RequestStop() {
 }
 
 StartOutcome CTorvaSyncApp::RequestFailed(const std::string& text) {
-    LogFormat(TRACE_ERROR, "%s: %s", kCaller, text.c_str());
+    LogFormat(TRACE_ERROR, "%s: %s", kTorvaSyncAppTag, text.c_str());
     std::fprintf(stderr, "%s\n", text.c_str());
     return StartOutcome::NotDone;
 }
 
 BOOL CTorvaSyncApp::StartMainDialog() {
     // The process keeps its priority: an idle class would starve the device threads here.
-    LogFormat(TRACE_DEBUG3, "%s: priority class left as it is", kCaller);
+    LogFormat(TRACE_DEBUG3, "%s: priority class left as it is", kTorvaSyncAppTag);
     if (CRegKey suite; suite.Open(HKEY_LOCAL_MACHINE, kSuiteKey, KEY_ALL_ACCESS) == platform::ERROR_SUCCESS)
         (void)suite.RecurseDeleteKey(kPredecessorKey);
 

@@ -24,6 +24,7 @@
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/WindowMessagePump.h"
+#include "records/SyncMemoryValues.h"
 #include "resource_ids/SharedIds.h"
 #include "resource_ids/SyncIds.h"
 
@@ -46,8 +47,6 @@ namespace {
 
 constexpr UINT kTrayTimer = 33001;
 constexpr UINT kTrayTimerMs = 6000;
-constexpr DWORD kSyncMemorySize = 8120;
-constexpr DWORD kCommandDataSize = 1024;
 
 constexpr const char* kLodrunKey = "Software\\Corvantis\\Lodrun";
 

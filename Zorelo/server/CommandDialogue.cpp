@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kTag = "InternetThread";
+constexpr const char* kCommandDialogueTag = "InternetThread";
 constexpr std::size_t kCommandSize = 3;
 constexpr std::chrono::seconds kBodyTimeout{3};
 constexpr DWORD kDutchCountryCode = 1;
@@ -39,12 +39,13 @@ void Log(const char* text, int level = TRACE_DEBUG3) {
 
 void SendReply(const ServerSession& session, const Reply& reply) {
     DWORD count = static_cast<DWORD>(reply.size());
-    (void)SocketSend(kTag, "none", session.socket.get(), reply.data(), count, 0);
+    (void)SocketSend(kCommandDialogueTag, "none", session.socket.get(), reply.data(), count, 0);
 }
 
 // A body of the given size into the buffer at the offset.
 bool ReadBody(CommandContext& context, std::size_t offset, DWORD size, std::chrono::seconds timeout) {
-    return ReadWhole(kTag, context.session.socket.get(), context.buffer.data() + offset, size, timeout);
+    return ReadWhole(kCommandDialogueTag, context.session.socket.get(), context.buffer.data() + offset, size,
+                     timeout);
 }
 
 CommandStep Loc(CommandContext& context) {
@@ -149,12 +150,12 @@ CommandStep Msg(CommandContext& context) {
         return CommandStep::BodyReadFailed;
     SendReply(context.session, TokenReply(kReplyOk));
     // The whole buffer goes, so the text ends in at least six zero bytes.
-    PostToDialog(kTag, WM_UPDATE_MSG, 0, 0, PayloadOf(context.buffer));
+    PostToDialog(kCommandDialogueTag, WM_UPDATE_MSG, 0, 0, PayloadOf(context.buffer));
     return CommandStep::Next;
 }
 
 CommandStep Syn(CommandContext&) {
-    LogFormat(TRACE_DEBUG1, "%s: setting bPassThrough = TRUE", kTag);
+    LogFormat(TRACE_DEBUG1, "%s: setting bPassThrough = TRUE", kCommandDialogueTag);
     Log("[ITd] SYN");
     return CommandStep::PassThrough;
 }
@@ -223,8 +224,8 @@ public:
         m_unknown += known ? 0 : 1;
         if (++m_commands <= kMostCommands && m_unknown <= kMostUnknownCommands)
             return true;
-        LogFormat(TRACE_ERROR, "%s: *** %d commands, %d unknown - ending the dialogue", kTag, m_commands,
-                  m_unknown);
+        LogFormat(TRACE_ERROR, "%s: *** %d commands, %d unknown - ending the dialogue", kCommandDialogueTag,
+                  m_commands, m_unknown);
         return false;
     }
 
@@ -246,7 +247,8 @@ DialogueEnd RunCommandDialogue(ServerSession& session) {
     DialogueBounds bounds(session.settings);
     for (;;) {
         buffer.fill(0);
-        if (!ReadWhole(kTag, session.socket.get(), buffer.data(), kCommandSize, bounds.CommandWait())) {
+        if (!ReadWhole(kCommandDialogueTag, session.socket.get(), buffer.data(), kCommandSize,
+                       bounds.CommandWait())) {
             EndOnSilence(session, true);
             return DialogueEnd::Failed;
         }

@@ -17,13 +17,12 @@
 
 namespace {
 
-constexpr const char* kTag = "InternetThread";
+constexpr const char* kForwardingLoopTag = "InternetThread";
 constexpr const char* kReceiveTag = "InternetThread: MainOnlineLoop";
 // How long a pass waits for the server when nothing has come.
 constexpr std::chrono::milliseconds kIdleWait{1000};
 constexpr std::chrono::milliseconds kAfterFailedReceive{200};
 constexpr DWORD kDetailsAnswerLength = 18;
-constexpr DWORD kSettingsAnswerLength = 1028;
 constexpr BYTE kFullProgress = 100;
 constexpr std::size_t kProgressAt = 5;
 constexpr std::array<BYTE, 7> kEndCommunicationFrame{
@@ -48,7 +47,7 @@ void ForwardingLoop::Run() {
 }
 
 ForwardingLoop::Pass ForwardingLoop::RunPass() {
-    if (DeviceBeenRemoved(kTag)) {
+    if (DeviceBeenRemoved(kForwardingLoopTag)) {
         m_params.bEnd = 1;
         LogMessage("[ITd] Device removed", TRACE_DEBUG3);
         return Pass::Leave;
@@ -136,7 +135,7 @@ ForwardingLoop::Pass ForwardingLoop::Take(FrameParser::Event event) {
         LogFormat(TRACE_ERROR,
                   "%s: *** a frame of %u data bytes does not fit the %u-byte buffer - "
                   "ending pass-through ***",
-                  kTag, n, FrameParser::kBufferSize);
+                  kForwardingLoopTag, n, FrameParser::kBufferSize);
         m_params.bEnd = 1;
         return Pass::Leave;
     }
@@ -207,7 +206,8 @@ void ForwardingLoop::AnnounceLongAnswer() {
     const SyncShell* shell = GetSyncShell();
     const DWORD optimise = shell ? shell->GetDWordValue("optimiseRx", 0) : 0;
     if (g_lastOptimiseRx.exchange(optimise) != optimise)
-        LogFormat(TRACE_INFO, "%s: optimisation setting changed, now %s", kTag, optimise ? "ON" : "OFF");
+        LogFormat(TRACE_INFO, "%s: optimisation setting changed, now %s", kForwardingLoopTag,
+                  optimise ? "ON" : "OFF");
     if (optimise != 0)
         CheckForLargeReceive(m_params, m_parser.Frame(), m_parser.DataLength(),
                              m_session.settings.BlockTimeout);
@@ -224,7 +224,7 @@ bool ForwardingLoop::WriteFrame(bool inPieces) {
             count = std::min(count, m_session.settings.UFBSize);
         DWORD written = 0;
         if (!WriteToPort(m_port, frame.data() + out, count, written)) {
-            LogFormat(TRACE_ERROR, "%s: *** WriteToPort failed, ending thread", kTag);
+            LogFormat(TRACE_ERROR, "%s: *** WriteToPort failed, ending thread", kForwardingLoopTag);
             m_params.bEnd = 1;
             return false;
         }

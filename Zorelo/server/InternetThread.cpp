@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr const char* kTag = "InternetThread";
+constexpr const char* kInternetThreadTag = "InternetThread";
 constexpr const char* kDownloading = "DonwloadingData";
 // Texts of a failed connection: caption, body with the system's description, body without.
 constexpr DWORD IDS_CONNECT_FAILED_CAPTION = 233;
@@ -48,7 +48,7 @@ void StartSession(ServerSession& session, const SyncShell& shell) {
     g_bWritingFirmware = 0;
     g_bProgressEndsSync = 1;
     g_dwExpectedAnswer = 0;
-    LogFormat(TRACE_DEBUG1, "%s: setting thread priority THREAD_PRIORITY_NORMAL", kTag);
+    LogFormat(TRACE_DEBUG1, "%s: setting thread priority THREAD_PRIORITY_NORMAL", kInternetThreadTag);
     SetCurrentThreadPriority(THREAD_PRIORITY_NORMAL);
     SetDownloading(session, 1);
     LogMessage("InternetThread started", TRACE_DEBUG3);
@@ -67,7 +67,7 @@ void ReportConnectFailure(ServerSession& session, DWORD error) {
         return;
     std::string description;
     const std::string body =
-        CUtilities::GetSystemErrorDescription(kTag, error, description)
+        CUtilities::GetSystemErrorDescription(kInternetThreadTag, error, description)
             ? platform::formatString(CheckedFormat(IDS_CONNECT_FAILED_DESCRIBED,
                                                    session.Text(IDS_CONNECT_FAILED_DESCRIBED), "ds",
                                                    kConnectFailedDescribed)
@@ -84,9 +84,9 @@ void ReportConnectFailure(ServerSession& session, DWORD error) {
 
 bool Connect(ServerSession& session) {
     const std::string address = session.dialog.ServerAddress();
-    LogFormat(TRACE_INFO, "%s: server IP is %s", kTag, address.c_str());
-    LogFormat(TRACE_DEBUG1, "%s: init bPassThrough = FALSE", kTag);
-    PostToDialog(kTag, WM_ATT_TO_CONNECT);
+    LogFormat(TRACE_INFO, "%s: server IP is %s", kInternetThreadTag, address.c_str());
+    LogFormat(TRACE_DEBUG1, "%s: init bPassThrough = FALSE", kInternetThreadTag);
+    PostToDialog(kInternetThreadTag, WM_ATT_TO_CONNECT);
     const auto wait = std::max(kLeastConnectWait, std::chrono::seconds(session.settings.InternetTimeout));
     const DWORD error = session.socket.Connect(address, session.dialog.ServerPort(), wait);
     if (error != 0) {
@@ -94,7 +94,7 @@ bool Connect(ServerSession& session) {
         ReportConnectFailure(session, error);
         return false;
     }
-    PostToDialog(kTag, WM_CONNECTED);
+    PostToDialog(kInternetThreadTag, WM_CONNECTED);
     LogMessage("[ITd] begin msg loop {", TRACE_DEBUG3);
     return true;
 }
@@ -109,7 +109,7 @@ void KeepDeviceAlive(const ServerSession& session) {
     DWORD written = 0;
     if (session.port.functions.pWriteFnc &&
         CreateRequest(REQ_KEEP_ALIVE, false, false, frame.data(), length, nullptr, 0))
-        (void)session.port.Write(kTag, "none", frame.data(), length, written);
+        (void)session.port.Write(kInternetThreadTag, "none", frame.data(), length, written);
     LogMessage("[ITd] done", TRACE_DEBUG3);
 }
 
@@ -119,12 +119,12 @@ UINT EndSession(ServerSession& session) {
     session.socket.Close();
     LogMessage("[ITd] done", TRACE_DEBUG3);
     KeepDeviceAlive(session);
-    (void)ReturnLentPort(kTag);
+    (void)ReturnLentPort(kInternetThreadTag);
     g_bServerSessionActive = 0;
     LogMessage("[ITd] Posting: WM_END_PASSTHROUGH", TRACE_DEBUG3);
-    PostToBackgroundThread(kTag, WM_END_PASSTHROUGH, 0, session.nSynchronised);
+    PostToBackgroundThread(kInternetThreadTag, WM_END_PASSTHROUGH, 0, session.nSynchronised);
     if (!session.dialog.IsRegistrationPending())
-        PostToDialog(kTag, WM_INTERNET_THREAD_END, 0, session.nSynchronised);
+        PostToDialog(kInternetThreadTag, WM_INTERNET_THREAD_END, 0, session.nSynchronised);
     SetDownloading(session, 0);
     ThreadExitReport("Internet thread finished", nullptr);
     return 1;
@@ -132,7 +132,7 @@ UINT EndSession(ServerSession& session) {
 
 // "WIZ": the wizard takes over; the port was never handed over, so nothing is given back.
 UINT EndForWizard(ServerSession& session) {
-    PostToDialog(kTag, WM_INTERNET_THREAD_END, 0, session.nSynchronised);
+    PostToDialog(kInternetThreadTag, WM_INTERNET_THREAD_END, 0, session.nSynchronised);
     session.socket.Close();
     g_bServerSessionActive = 0;
     SetDownloading(session, 0);

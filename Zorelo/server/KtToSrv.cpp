@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kTag = "KtToSrv";
+constexpr const char* kKtToSrvTag = "KtToSrv";
 constexpr DWORD kLargestRead = 2048;
 constexpr std::size_t kCollectionSize = 4096;
 constexpr std::size_t kSendPiece = 250;
@@ -80,7 +80,7 @@ private:
     bool RunCycle() {
         m_collected.clear();
         m_collectedAfterEnd = false;
-        LogFormat(TRACE_DEBUG2, "%s: start read loop {", kTag);
+        LogFormat(TRACE_DEBUG2, "%s: start read loop {", kKtToSrvTag);
         CycleTimes times;
         unsigned passes = 0;
         while (ReadPass(times))
@@ -100,7 +100,7 @@ private:
 
     // One port read and what follows it; false when the cycle stops reading.
     bool ReadPass(CycleTimes& times) {
-        if (DeviceBeenRemoved(kTag)) {
+        if (DeviceBeenRemoved(kKtToSrvTag)) {
             m_params.bEnd = 1;
             return false;
         }
@@ -127,19 +127,19 @@ private:
         const auto start = SteadyClock::now();
         if (bulk > 1 && !times.bulkStart)
             times.bulkStart = millisecondsSince(times.start);
-        const bool ok = m_port.Read(kTag, "none", buffer, size, got);
+        const bool ok = m_port.Read(kKtToSrvTag, "none", buffer, size, got);
         const unsigned took = millisecondsSince(start);
         times.reading += took;
         if (took > kLongRead.count())
-            LogFormat(TRACE_DEBUG2, "%s: **** long read %u ****", kTag, took);
+            LogFormat(TRACE_DEBUG2, "%s: **** long read %u ****", kKtToSrvTag, took);
         if (!ok) {
-            LogFormat(TRACE_ERROR, "%s: read failed, *** setting bForceExit true ***", kTag);
+            LogFormat(TRACE_ERROR, "%s: read failed, *** setting bForceExit true ***", kKtToSrvTag);
             m_params.bForceExit = 1;
             return false;
         }
         if (got == 0)
             LogFormat(TRACE_DEBUG2, "%s: bResult: %s  dwLn: %u pThreadParams->dwCountBytesToReadFromDev: %u",
-                      kTag, "true", 0u, bulk);
+                      kKtToSrvTag, "true", 0u, bulk);
         else if (bulk > 1)
             CountBulk(times, bulk, got, took);
         return true;
@@ -151,7 +151,7 @@ private:
         if (bulk > 1) {
             size = bulk;
             if (size > kLargestRead) {
-                LogFormat(TRACE_WARNING, "%s: **** NEED BUFFER EXPANSION: %u ***", kTag, size);
+                LogFormat(TRACE_WARNING, "%s: **** NEED BUFFER EXPANSION: %u ***", kKtToSrvTag, size);
                 size = kLargestRead;
             }
         }
@@ -159,15 +159,15 @@ private:
     }
 
     void CountBulk(CycleTimes& times, DWORD bulk, DWORD got, unsigned took) {
-        LogFormat(TRACE_DEBUG1, "%s: completed %u/%u bytes read in %u clocks", kTag, got, bulk, took);
+        LogFormat(TRACE_DEBUG1, "%s: completed %u/%u bytes read in %u clocks", kKtToSrvTag, got, bulk, took);
         if (got < bulk) {
             m_params.dwCountBytesToReadFromDev = bulk - got;
-            LogFormat(TRACE_DEBUG1, "%s: %u bytes remain", kTag, bulk - got);
+            LogFormat(TRACE_DEBUG1, "%s: %u bytes remain", kKtToSrvTag, bulk - got);
             return;
         }
         m_params.dwCountBytesToReadFromDev = 1;
         times.bulkEnd = millisecondsSince(times.start);
-        LogFormat(TRACE_DEBUG1, "%s: now reading single bytes", kTag);
+        LogFormat(TRACE_DEBUG1, "%s: now reading single bytes", kKtToSrvTag);
     }
 
     // Adds the bytes to the collection; false when the answer looks complete.
@@ -207,9 +207,9 @@ private:
     void SendCollected() {
         if (m_collected.empty())
             return;
-        LogFormat(TRACE_DEBUG2, "%s: start write loop {", kTag);
+        LogFormat(TRACE_DEBUG2, "%s: start write loop {", kKtToSrvTag);
         const auto start = SteadyClock::now();
-        const std::string logText = platform::formatString("%s: zorelo to ostrel", kTag);
+        const std::string logText = platform::formatString("%s: zorelo to ostrel", kKtToSrvTag);
         unsigned pieces = 0;
         std::size_t sent = 0;
         while (sent < m_collected.size()) {
@@ -224,8 +224,8 @@ private:
             sent += count;
             ++pieces;
         }
-        LogFormat(TRACE_DEBUG1, "%s: exited write loop after %u loops %zu bytes %u clocks }", kTag, pieces,
-                  sent, millisecondsSince(start));
+        LogFormat(TRACE_DEBUG1, "%s: exited write loop after %u loops %zu bytes %u clocks }", kKtToSrvTag,
+                  pieces, sent, millisecondsSince(start));
     }
 
     void LogCycle(const CycleTimes& times, unsigned passes) const {
@@ -234,10 +234,10 @@ private:
         LogFormat(TRACE_DEBUG2,
                   "%s: exited read loop, %zu bytes, %u loops, pre/read/post/all clocks: "
                   "%u/%u/%u/%u",
-                  kTag, m_collected.size(), passes, times.lockWait, times.reading, post, all);
+                  kKtToSrvTag, m_collected.size(), passes, times.lockWait, times.reading, post, all);
         const unsigned bulkStart = times.bulkStart.value_or(all);
         const unsigned bulkEnd = std::max(times.bulkEnd.value_or(all), bulkStart);
-        LogFormat(TRACE_DEBUG2, "%s: time before/during/after bulk read: %u/%u/%u", kTag, bulkStart,
+        LogFormat(TRACE_DEBUG2, "%s: time before/during/after bulk read: %u/%u/%u", kKtToSrvTag, bulkStart,
                   bulkEnd - bulkStart, all - std::min(all, bulkEnd));
     }
 

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::size_t kPayloadOffset = 5;
 constexpr std::size_t kBatchCapacity = 65535;
-constexpr DWORD kSettingsAnswerLength = 1028;
 constexpr std::chrono::milliseconds kBulkReadPoll{50};
 
 // An item's length from its code byte on, or nothing when it cannot be read

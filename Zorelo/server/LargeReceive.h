@@ -8,6 +8,9 @@
 
 #include <span>
 
+// The settings answer's length, start byte to 0xFF.
+inline constexpr DWORD kSettingsAnswerLength = 1028;
+
 // The commands of a compressed batch frame: REQ_ADD_LOCATION, REQ_SET_PROGRESS
 // and REQ_PRG_FIRMW items of the decompressed payload; 0 when the first three
 // bytes are not all 0x89. An item that would run past the decompressed bytes

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr const char* kTag = "InternetThread";
+constexpr const char* kPassThroughTag = "InternetThread";
 constexpr DWORD kPassThroughTimeout = 30000;
-constexpr std::chrono::milliseconds kLook{20};
+constexpr std::chrono::milliseconds kPassThroughLook{20};
 
 const char* truth(bool value) {
     return value ? "true" : "false";
@@ -45,24 +45,24 @@ void AnswerSynchronise(const ServerSession& session) {
     LogMessage("[ITd] Start New Thread", TRACE_DEBUG1);
     const Reply ok = TokenReply(kReplyOk);
     DWORD count = static_cast<DWORD>(ok.size());
-    (void)SocketSend(kTag, "none", session.socket.get(), ok.data(), count, 0);
+    (void)SocketSend(kPassThroughTag, "none", session.socket.get(), ok.data(), count, 0);
 }
 
 // Until KtToSrv is online, or cannot come online any more.
 bool AwaitRelay(const PassThroughParams& params, const platform::WorkerThread* relay) {
-    LogFormat(TRACE_DEBUG1, "%s: waiting for KtToSrv to come online...", kTag);
+    LogFormat(TRACE_DEBUG1, "%s: waiting for KtToSrv to come online...", kPassThroughTag);
     while (relay != nullptr && params.bOnline.load() == 0 && relay->exitCode() == platform::STILL_ACTIVE) {
-        if (DeviceBeenRemoved(kTag)) {
-            LogFormat(TRACE_DEBUG1, "%s: device removal detected", kTag);
+        if (DeviceBeenRemoved(kPassThroughTag)) {
+            LogFormat(TRACE_DEBUG1, "%s: device removal detected", kPassThroughTag);
             break;
         }
-        std::this_thread::sleep_for(kLook);
+        std::this_thread::sleep_for(kPassThroughLook);
     }
     if (params.bOnline.load() == 0) {
-        LogFormat(TRACE_DEBUG1, "%s: KtToSrv did not come online", kTag);
+        LogFormat(TRACE_DEBUG1, "%s: KtToSrv did not come online", kPassThroughTag);
         return false;
     }
-    LogFormat(TRACE_DEBUG1, "%s: KtToSrv is online", kTag);
+    LogFormat(TRACE_DEBUG1, "%s: KtToSrv is online", kPassThroughTag);
     return true;
 }
 
@@ -75,13 +75,13 @@ void StopRelay(ServerSession& session, PassThroughParams& params, platform::Work
     const std::time_t start = platform::clock().now();
     bool shutDown = false;
     while (params.bOnline.load() != 0 && !shutDown) {
-        std::this_thread::sleep_for(kLook);
+        std::this_thread::sleep_for(kPassThroughLook);
         const std::time_t elapsed = platform::clock().now() - start;
         if (params.bForceExit.load() == 0 && elapsed >= forceAfter) {
             LogMessage("[ITd] Teminating KtToSrv thread", TRACE_DEBUG3);
             params.bForceExit = 1;
         } else if (params.bForceExit.load() != 0 && elapsed > forceAfter) {
-            LogFormat(TRACE_WARNING, "%s: KtToSrv still online - shutting the socket down", kTag);
+            LogFormat(TRACE_WARNING, "%s: KtToSrv still online - shutting the socket down", kPassThroughTag);
             session.socket.ShutDown();
             shutDown = true;
         }
@@ -94,9 +94,9 @@ void LogLoopEnd(const PassThroughParams& params) {
     LogFormat(TRACE_DEBUG1,
               "%s: exited MAIN ONLINE FORWARDING LOOP pThrparm->bEnd: %s "
               "pThrparm->bOnline: %s pThrparm->bSynchronizeEnd: %s",
-              kTag, truth(params.bEnd.load() != 0), truth(params.bOnline.load() != 0),
+              kPassThroughTag, truth(params.bEnd.load() != 0), truth(params.bOnline.load() != 0),
               truth(params.bSynchronizeEnd.load() != 0));
-    LogFormat(TRACE_DEBUG1, "%s: end of valid port: setting bPassThrough = FALSE", kTag);
+    LogFormat(TRACE_DEBUG1, "%s: end of valid port: setting bPassThrough = FALSE", kPassThroughTag);
 }
 
 void Relay(ServerSession& session) {
@@ -127,7 +127,7 @@ void RunPassThrough(ServerSession& session) {
         return;
     const std::optional<DevicePort> lent = BorrowedPort();
     if (!lent || lent->handle != handOver.port) {
-        LogFormat(TRACE_ERROR, "%s: *** the handle granted is not the port lent", kTag);
+        LogFormat(TRACE_ERROR, "%s: *** the handle granted is not the port lent", kPassThroughTag);
         return;
     }
     session.port = *lent;

@@ -12,14 +12,14 @@
 
 namespace {
 
-constexpr const char* kTag = "InternetThread";
-constexpr std::chrono::milliseconds kLook{100};
+constexpr const char* kPortHandOverTag = "InternetThread";
+constexpr std::chrono::milliseconds kHandOverLook{100};
 
 // The first message to come within the wait, or nothing.
 std::optional<platform::Message> nextMessage() {
     const std::time_t deadline = platform::clock().now() + kHandOverWait.count();
     platform::Message message;
-    while (!platform::waitForMessage(message, kLook))
+    while (!platform::waitForMessage(message, kHandOverLook))
         if (platform::clock().now() >= deadline)
             return std::nullopt;
     return message;
@@ -28,13 +28,13 @@ std::optional<platform::Message> nextMessage() {
 PortHandOver::Outcome answerOf(const platform::Message& message) {
     switch (message.message) {
     case WM_USB_HANDLE:
-        LogFormat(TRACE_DEBUG1, "%s: rx WM_USB_HANDLE", kTag);
+        LogFormat(TRACE_DEBUG1, "%s: rx WM_USB_HANDLE", kPortHandOverTag);
         return PortHandOver::Outcome::Granted;
     case WM_INTERNET_THREAD_END:
-        LogFormat(TRACE_DEBUG1, "%s: rx WM_INTERNET_THREAD_END", kTag);
+        LogFormat(TRACE_DEBUG1, "%s: rx WM_INTERNET_THREAD_END", kPortHandOverTag);
         break;
     default:
-        LogFormat(TRACE_DEBUG1, "%s: rx %s", kTag,
+        LogFormat(TRACE_DEBUG1, "%s: rx %s", kPortHandOverTag,
                   GetRequestName(static_cast<BYTE>(message.message)).c_str());
         break;
     }
@@ -47,15 +47,15 @@ PortHandOver TakePortOver() {
     LogMessage("[ITd] bPassThrough", TRACE_DEBUG1);
     platform::Message peeked;
     (void)platform::PeekMessage(peeked, platform::PM_NOREMOVE);
-    PostToBackgroundThread(kTag, WM_START_PASSTHROUGH, platform::currentThreadId(), 0);
+    PostToBackgroundThread(kPortHandOverTag, WM_START_PASSTHROUGH, platform::currentThreadId(), 0);
     LogMessage("[ITd] Send Start Passthrough", TRACE_DEBUG1);
     for (;;) {
         const auto message = nextMessage();
         if (!message) {
             LogFormat(TRACE_WARNING, "%s: *** TIMEOUT waiting for WM_USB_HANDLE or WM_INTERNET_THREAD_END",
-                      kTag);
+                      kPortHandOverTag);
             LogFormat(TRACE_DEBUG1, "%s: QUIT message processed so end passthrough: bPassThrough = FALSE",
-                      kTag);
+                      kPortHandOverTag);
             return {};
         }
         const PortHandOver::Outcome outcome = answerOf(*message);

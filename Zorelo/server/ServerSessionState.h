@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <optional>
 
 extern std::atomic<DWORD> g_bUseLock;         // never cleared once set
 extern std::atomic<BYTE> g_bWritingFirmware;  // a firmware programming was forwarded
@@ -21,11 +20,11 @@ class ServerLockHold {
 public:
     ServerLockHold() {
         if (g_bUseLock.load() != 0)
-            m_hold.emplace(g_csServerLock);
+            m_hold.lock();
     }
 
 private:
-    std::optional<std::lock_guard<std::mutex>> m_hold;
+    std::unique_lock<std::mutex> m_hold{g_csServerLock, std::defer_lock};
 };
 
 // Lowers g_dwExpectedAnswer by the bytes received, not below 0; the count left.

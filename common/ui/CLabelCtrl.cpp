@@ -3,6 +3,7 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/ShellOpen.h"
+#include "platform/ui/StringViewText.h"
 
 #include <QFontInfo>
 #include <QMouseEvent>
@@ -18,10 +19,6 @@ constexpr int kBoldWeight = 700;
 QColor toColor(COLORREF colour) {
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                   static_cast<int>((colour >> 16) & 0xFF));
-}
-
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -51,7 +48,7 @@ BOOL CLabelCtrl::SubclassDlgItem(int id, CDialog* dialog) {
 
 CLabelCtrl& CLabelCtrl::SetText(const std::string& text) {
     if (m_label)
-        m_label->setText(fromUtf8(text));
+        m_label->setText(platform::ui::textOf(text));
     return *this;
 }
 
@@ -230,7 +227,7 @@ void CLabelCtrl::NewFont() {
         return;
     QFont font = m_label->font();
     if (!m_font.faceName.empty())
-        font.setFamily(fromUtf8(m_font.faceName));
+        font.setFamily(platform::ui::textOf(m_font.faceName));
     if (m_font.height != 0)
         font.setPixelSize(m_font.height < 0 ? -m_font.height : m_font.height);
     font.setWeight(static_cast<QFont::Weight>(m_font.weight));

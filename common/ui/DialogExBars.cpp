@@ -3,14 +3,11 @@
 #include "Varlok/CTranslationsManager.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/MenuBuilder.h"
+#include "platform/ui/StringViewText.h"
 
 #include <QFontMetrics>
 
 namespace {
-
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::string indicatorText(UINT id, CTranslationsManager* translations) {
     std::string text;
@@ -43,7 +40,8 @@ BOOL CDialogExStatusBar::SetIndicators(const UINT* ids, int count, CTranslations
             pane.text = indicatorText(pane.id, translations);
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             label->setAlignment(Qt::AlignCenter);
-            label->setMinimumWidth(QFontMetrics(label->font()).horizontalAdvance(fromUtf8(pane.text)) + 8);
+            label->setMinimumWidth(
+                QFontMetrics(label->font()).horizontalAdvance(platform::ui::textOf(pane.text)) + 8);
             addPermanentWidget(label);
         }
         m_panes.push_back(std::move(pane));
@@ -54,7 +52,7 @@ BOOL CDialogExStatusBar::SetIndicators(const UINT* ids, int count, CTranslations
 BOOL CDialogExStatusBar::SetPaneText(int index, const std::string& text) {
     if (index < 0 || index >= GetCount())
         return FALSE;
-    m_panes[index].label->setText(fromUtf8(text));
+    m_panes[index].label->setText(platform::ui::textOf(text));
     return TRUE;
 }
 
@@ -72,7 +70,7 @@ int CDialogExStatusBar::OnIdleUpdateCmdUI(CommandUpdateTarget& target) {
             continue;
         CCmdUI state(pane.id);
         if (target.UpdateCommandUI(state))
-            pane.label->setText(state.IsEnabled() ? fromUtf8(pane.text) : QString());
+            pane.label->setText(state.IsEnabled() ? platform::ui::textOf(pane.text) : QString());
     }
     return 0;
 }

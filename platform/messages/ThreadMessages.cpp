@@ -32,7 +32,7 @@ private:
     std::unordered_map<DWORD, std::shared_ptr<MessageQueue>> m_queues;
 };
 
-QueueDirectory& directory() {
+QueueDirectory& queueDirectory() {
     static QueueDirectory queues;
     return queues;
 }
@@ -41,10 +41,10 @@ QueueDirectory& directory() {
 class OwnQueue {
 public:
     OwnQueue() : m_threadId(currentThreadId()), m_queue(std::make_shared<MessageQueue>()) {
-        directory().add(m_threadId, m_queue);
+        queueDirectory().add(m_threadId, m_queue);
     }
     ~OwnQueue() {
-        directory().remove(m_threadId, m_queue);
+        queueDirectory().remove(m_threadId, m_queue);
         m_queue->close();
     }
     OwnQueue(const OwnQueue&) = delete;
@@ -75,7 +75,7 @@ BOOL deliver(std::optional<Message> taken, Message& out) {
 } // namespace
 
 bool postToThread(DWORD threadId, Message message) {
-    const std::shared_ptr<MessageQueue> queue = directory().find(threadId);
+    const std::shared_ptr<MessageQueue> queue = queueDirectory().find(threadId);
     return queue && queue->post(std::move(message));
 }
 

@@ -49,7 +49,7 @@ private:
     pid_t m_process = ::getpid();
 };
 
-WindowDirectory& directory() {
+WindowDirectory& windowDirectory() {
     static WindowDirectory windows;
     return windows;
 }
@@ -62,7 +62,7 @@ DWORD randomWindowNumber() {
 
 DWORD reserveWindowNumber(DWORD ownerThreadId) {
     for (;;)
-        if (const DWORD number = randomWindowNumber(); directory().add(number, ownerThreadId))
+        if (const DWORD number = randomWindowNumber(); windowDirectory().add(number, ownerThreadId))
             return number;
 }
 
@@ -77,20 +77,20 @@ WindowRegistration::WindowRegistration() {
         m_socket = WindowSocket::open(m_number, owner, nameTaken);
         if (m_socket || !nameTaken)
             return;
-        directory().remove(m_number);
+        windowDirectory().remove(m_number);
     }
     m_number = reserveWindowNumber(owner);
 }
 
 WindowRegistration::~WindowRegistration() {
-    directory().remove(m_number);
+    windowDirectory().remove(m_number);
     m_socket.reset();
 }
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                  std::unique_ptr<MessagePayload> payload) {
     const DWORD number = windowNumber(window);
-    if (const auto owner = directory().owner(number))
+    if (const auto owner = windowDirectory().owner(number))
         return postToThread(*owner, Message{window, message, wParam, lParam, std::move(payload)}) ? TRUE
                                                                                                   : FALSE;
     if (payload)

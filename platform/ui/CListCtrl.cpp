@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kDataRole = Qt::UserRole;
+constexpr int kListDataRole = Qt::UserRole;
 
 } // namespace
 
@@ -114,12 +114,12 @@ std::string CListCtrl::GetItemText(int row, int column) const {
 
 void CListCtrl::SetItemData(int row, DWORD data) {
     if (QTreeWidgetItem* item = topLevelItem(row))
-        item->setData(0, kDataRole, QVariant::fromValue<uint>(data));
+        item->setData(0, kListDataRole, QVariant::fromValue<uint>(data));
 }
 
 DWORD CListCtrl::GetItemData(int row) const {
     const QTreeWidgetItem* item = topLevelItem(row);
-    return item ? static_cast<DWORD>(item->data(0, kDataRole).toUInt()) : 0;
+    return item ? static_cast<DWORD>(item->data(0, kListDataRole).toUInt()) : 0;
 }
 
 void CListCtrl::DeleteAllItems() {
@@ -164,7 +164,7 @@ void CListCtrl::SortItems(const std::function<int(DWORD, DWORD)>& compare) {
     while (topLevelItemCount() > 0)
         items.append(takeTopLevelItem(0));
     std::stable_sort(items.begin(), items.end(), [&](QTreeWidgetItem* first, QTreeWidgetItem* second) {
-        return compare(first->data(0, kDataRole).toUInt(), second->data(0, kDataRole).toUInt()) < 0;
+        return compare(first->data(0, kListDataRole).toUInt(), second->data(0, kListDataRole).toUInt()) < 0;
     });
     addTopLevelItems(items);
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kDataRole = Qt::UserRole;
+constexpr int kTreeDataRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
 
 } // namespace
@@ -44,11 +44,11 @@ std::string CTreeCtrl::GetItemText(HTREEITEM item) const {
 }
 
 void CTreeCtrl::SetItemData(HTREEITEM item, DWORD data) {
-    item->setData(0, kDataRole, QVariant::fromValue<uint>(data));
+    item->setData(0, kTreeDataRole, QVariant::fromValue<uint>(data));
 }
 
 DWORD CTreeCtrl::GetItemData(HTREEITEM item) const {
-    return item ? static_cast<DWORD>(item->data(0, kDataRole).toUInt()) : 0;
+    return item ? static_cast<DWORD>(item->data(0, kTreeDataRole).toUInt()) : 0;
 }
 
 int CTreeCtrl::GetItemImage(HTREEITEM item) const {

@@ -6,6 +6,7 @@
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MnemonicFocus.h"
+#include "platform/ui/StringViewText.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -21,10 +22,6 @@ namespace platform::ui {
 namespace {
 
 constexpr int kIconPixels = 32;
-
-QString textOf(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 bool showsImage(const ControlTemplate& c) {
     return c.kind == ControlKind::Picture || c.kind == ControlKind::Icon;

@@ -1,15 +1,13 @@
 #include "platform/ui/MenuBuilder.h"
 
+#include "platform/ui/StringViewText.h"
+
 #include <QPixmap>
 
 namespace platform::ui {
 namespace {
 
 constexpr const char* kCommandProperty = "platform.ui.commandId";
-
-QString textOf(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 void addItems(QMenu* menu, std::span<const MenuItemTemplate> items) {
     for (const MenuItemTemplate& item : items) {

@@ -3,6 +3,7 @@
 // answers, and the older framing's check bytes derived from the connection
 // values of START COMMUNICATION.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -17,6 +18,9 @@ struct ConnectionValues {
 };
 
 [[nodiscard]] std::optional<ConnectionValues> connectionValues(std::uint8_t a, std::uint8_t b);
+
+// The bytes of that sum in a frame.
+inline constexpr std::size_t kSumChecksumSize = 2;
 
 // The count of bytes plus their sum, modulo 65536.
 [[nodiscard]] std::uint16_t sumChecksum(std::span<const std::uint8_t> bytes);

@@ -1,6 +1,7 @@
 #include "sim/device/MileageLog.h"
 
 #include "sim/device/ByteFields.h"
+#include "sim/device/Checksums.h"
 #include "sim/device/DeviceClock.h"
 #include "sim/device/RequestCodes.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr std::size_t kPointSize = 13;
 constexpr std::size_t kLengthFieldSize = 4;
-constexpr std::size_t kChecksumSize = 2;
 constexpr std::uint8_t kNoiseBits = 0x3C;
 
 // Raw draws of the standard engine, whose sequence every library shares.
@@ -94,7 +94,7 @@ Reply mileageAnswer(const std::vector<MileageFix>& log, std::uint32_t startDate)
     if (points == 0)
         return {{kMileageAnswerType, 0, 0, 0, 0, kFiller}, std::nullopt};
     // The length counts everything between the type byte and the end marker.
-    putLittleEndian(body, 0, static_cast<std::uint32_t>(body.size() + kChecksumSize), 4);
+    putLittleEndian(body, 0, static_cast<std::uint32_t>(body.size() + kSumChecksumSize), 4);
     return checkedAnswer(kMileageAnswerType, body);
 }
 

@@ -10,16 +10,15 @@ namespace sim {
 namespace {
 
 constexpr std::size_t kBodyOffset = 5;
-constexpr std::size_t kChecksumSize = 2;
 constexpr std::size_t kEndMarkerSize = 2;
 // The largest payload the 16-bit length can describe, with its checksum.
 constexpr std::size_t kLargestCheckedPayload = 0xFFFF;
 
 std::variant<Request, FrameFault> checkedPayload(std::uint8_t code, std::span<const std::uint8_t> checked) {
-    if (checked.size() < kChecksumSize)
+    if (checked.size() < kSumChecksumSize)
         return FrameFault::BadLength;
-    const auto payload = checked.first(checked.size() - kChecksumSize);
-    const std::uint32_t sent = getLittleEndian(checked, payload.size(), kChecksumSize);
+    const auto payload = checked.first(checked.size() - kSumChecksumSize);
+    const std::uint32_t sent = getLittleEndian(checked, payload.size(), kSumChecksumSize);
     if (sent != sumChecksum(payload))
         return FrameFault::BadChecksum;
     return Request{code, Bytes(payload.begin(), payload.end())};
