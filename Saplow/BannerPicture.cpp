@@ -4,6 +4,7 @@
 #include "Saplow/Painting.h"
 #include "Saplow/Pictures.h"
 #include "platform/ui/ColourDepth.h"
+#include "platform/ui/StringViewText.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -62,7 +63,7 @@ void paintName(QPainter& p) {
     p.setPen(QColor(255, 255, 255, 200));
     p.setFont(pictureFont(11, false));
     p.drawText(QRectF(80, 40, 300, 18), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromUtf8(kMakerWebAddress.data(), static_cast<qsizetype>(kMakerWebAddress.size())));
+               platform::ui::textOf(kMakerWebAddress));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Varlok/ui/CDynSelLangDlg.h"
 
 #include "Varlok/ui/VarlokResources.h"
+#include "platform/ui/StringViewText.h"
 
 #include <algorithm>
 
@@ -12,10 +13,6 @@ constexpr UINT kOkImage = 4002;
 constexpr UINT kCancelImage = 4003;
 constexpr int kImageBorder = 4;
 constexpr const char* kCaller = "CDynSelLangDlg::DynamicLanguageSelect";
-
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Norwegian is never offered.
 bool isOffered(eLang language) {
@@ -73,7 +70,7 @@ bool CDynSelLangDlg::Add(eLang language) {
     std::string name;
     if (!m_lbLangs || !m_pTranslations->GetTranslation(kLanguageName, name, language, false, false))
         return false;
-    auto* entry = new QListWidgetItem(fromUtf8(name), m_lbLangs);
+    auto* entry = new QListWidgetItem(platform::ui::textOf(name), m_lbLangs);
     entry->setData(Qt::UserRole, static_cast<int>(language));
     return true;
 }

@@ -3,6 +3,7 @@
 #include "Zorelo/wizard/WizardPageSupport.h"
 #include "common/ui/CDialogEx.h"
 #include "platform/ui/CPropertySheet.h"
+#include "platform/ui/StringViewText.h"
 #include "resource_ids/RegistrationIds.h"
 
 #include <QComboBox>
@@ -40,7 +41,7 @@ template <std::size_t N> void refill(QComboBox* list, const std::array<std::stri
         return;
     list->clear();
     for (std::string_view item : items)
-        list->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+        list->addItem(platform::ui::textOf(item));
     list->setCurrentIndex(kNoSelection);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/MultiLineEdit.h"
 #include "platform/ui/OneStopPicker.h"
 #include "platform/ui/SliderFill.h"
+#include "platform/ui/StringViewText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,7 +31,7 @@ namespace platform::ui {
 namespace {
 
 QString textOf(const ControlTemplate& control) {
-    return QString::fromUtf8(control.text.data(), static_cast<qsizetype>(control.text.size()));
+    return platform::ui::textOf(control.text);
 }
 
 bool has(const ControlTemplate& control, ControlStyle style) {

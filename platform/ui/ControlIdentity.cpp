@@ -1,5 +1,7 @@
 #include "platform/ui/ControlIdentity.h"
 
+#include "platform/ui/StringViewText.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,10 +18,6 @@ namespace {
 constexpr const char* kIdProperty = "platform.ui.controlId";
 constexpr const char* kClassProperty = "platform.ui.className";
 constexpr const char* kNotifyProperty = "platform.ui.notify";
-
-QString fromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The text accessors of each kind of widget, most specific first.
 struct TextAccess {
@@ -124,9 +122,9 @@ std::string windowText(const QWidget* widget) {
 
 void setWindowText(QWidget* widget, const std::string& text) {
     if (const TextAccess* access = accessorOf(widget))
-        access->set(widget, fromUtf8(text));
+        access->set(widget, textOf(text));
     else
-        widget->setAccessibleName(fromUtf8(text));
+        widget->setAccessibleName(textOf(text));
 }
 
 void setNotifyStyle(QWidget* widget, bool notify) {

@@ -1,5 +1,7 @@
 #include "platform/ui/ShellOpen.h"
 
+#include "platform/ui/StringViewText.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -16,8 +18,7 @@ struct Scheme {
 constexpr Scheme kSchemes[] = {{"http", true}, {"https", true}, {"mailto", false}};
 
 QUrl parsed(const std::string& text) {
-    return QUrl(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed(),
-                QUrl::StrictMode);
+    return QUrl(textOf(text).trimmed(), QUrl::StrictMode);
 }
 
 } // namespace
