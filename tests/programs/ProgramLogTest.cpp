@@ -174,6 +174,14 @@ std::optional<std::vector<std::string>> asOrdinaryUser(const std::string& folder
         whyNot = "root cannot be given up here: " + said;
         return std::nullopt;
     }
+    // A build inside a folder closed to others, as a private temporary folder is.
+    for (const SuiteFolderProgram& program : kSuiteFolderPrograms) {
+        ChildProcess reach(kSetpriv, {prefix[1], prefix[2], prefix[3], "/usr/bin/test", "-x", program.path});
+        if (reach.waitFor(testing_support::kPatience) != 0) {
+            whyNot = std::string("an ordinary user cannot reach ") + program.path;
+            return std::nullopt;
+        }
+    }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
         if (lchown(entry.path().c_str(), kOrdinaryUser, kOrdinaryUser) != 0) {
             whyNot = "the test's folders cannot be given to an ordinary user: " +
