@@ -116,9 +116,9 @@ void onFault(int signal, siginfo_t* info, void* context) {
     const auto& interrupted = *static_cast<const ucontext_t*>(context);
     const std::uintptr_t address = faultAddress(*info, interrupted);
     const auto stackPointer = static_cast<std::uintptr_t>(interrupted.uc_mcontext.gregs[REG_RSP]);
-    const std::uint32_t code = signal == SIGSEGV && platform::isStackOverflow(address, stackPointer)
-                                   ? kStackOverflow
-                                   : SeCodeOfSignal(signal, info->si_code);
+    const bool overflow =
+        signal == SIGSEGV && platform::isStackOverflow(address, stackPointer, info->si_code == SEGV_MAPERR);
+    const std::uint32_t code = overflow ? kStackOverflow : SeCodeOfSignal(signal, info->si_code);
     char line[160];
     std::size_t length = FormatSeText(code, address, line, sizeof line - 1);
     // Nothing is left to tell of a fault line that cannot be written.

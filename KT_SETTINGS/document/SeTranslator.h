@@ -8,8 +8,8 @@
 // process; while it is, a termination signal ends the program and the box
 // at once. A handler cannot throw: the box is another process's. It runs on
 // a stack of the thread's own, so a stack overflow of the main thread or of
-// a thread the suite started is told too, by its own name: a fault in the
-// guard below the thread's stack (platform/threads/StartThread.h).
+// a thread the suite started is told too, by its own name: a fault with the
+// stack pointer run out of the thread's stack (platform/threads/StartThread.h).
 
 #include <cstdint>
 #include <string>

@@ -1,22 +1,15 @@
 #include "platform/threads/ThreadFaultStack.h"
 
-#include <algorithm>
 #include <csignal>
 #include <cstddef>
-#include <fstream>
 #include <pthread.h>
-#include <sstream>
-#include <string>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace platform {
 namespace {
 
 constexpr std::size_t kFaultStackSize = 64 * 1024;
-// The kernel's default gap below a stack that grows, in pages.
-constexpr std::size_t kKernelStackGapPages = 256;
 // What the x86-64 calling convention lets a function use below its stack
 // pointer; it takes in the 8 bytes of a push or a call.
 constexpr std::uintptr_t kRedZoneSize = 128;
@@ -27,61 +20,23 @@ struct AddressRange {
 };
 
 // Set once as the thread is given its fault stack, read by its fault handler.
-constinit thread_local AddressRange t_stackGuard;
+constinit thread_local AddressRange t_stack;
 
-std::size_t kernelStackGap() {
-    return kKernelStackGapPages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-}
-
-// A main thread's stack without a finite limit grows until it comes within
-// the kernel's gap of the mapping below it: that gap is where it overflows.
-// Empty when the mappings do not show the stack.
-AddressRange gapBelowUnlimitedStack() {
-    const auto inStack = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    std::ifstream maps("/proc/self/maps");
-    std::uintptr_t belowEnd = 0;
-    for (std::string line; std::getline(maps, line);) {
-        std::istringstream fields(line);
-        std::uintptr_t start = 0;
-        std::uintptr_t end = 0;
-        char dash = 0;
-        if (!(fields >> std::hex >> start >> dash >> end))
-            return {};
-        if (start <= inStack && inStack < end)
-            return belowEnd == 0 ? AddressRange{}
-                                 : AddressRange{belowEnd, std::min(belowEnd + kernelStackGap(), start)};
-        belowEnd = end;
-    }
-    return {};
-}
-
-// Where an overflow of the calling thread's stack faults; empty when the
-// system does not tell where its stack is.
-AddressRange stackGuardOfThisThread() {
-    if (::getpid() == ::gettid()) {
-        rlimit limit{};
-        if (::getrlimit(RLIMIT_STACK, &limit) != 0)
-            return {};
-        if (limit.rlim_cur == RLIM_INFINITY)
-            return gapBelowUnlimitedStack();
-    }
+// Where the calling thread's stack may lie: a started thread's whole stack,
+// the main thread's as far as its limit or the mapping below lets it grow.
+// Empty when the system does not tell.
+AddressRange stackOfThisThread() {
     pthread_attr_t attributes;
     if (::pthread_getattr_np(::pthread_self(), &attributes) != 0)
         return {};
     void* stack = nullptr;
     std::size_t size = 0;
-    std::size_t guard = 0;
-    const bool known = ::pthread_attr_getstack(&attributes, &stack, &size) == 0 &&
-                       ::pthread_attr_getguardsize(&attributes, &guard) == 0;
+    const bool known = ::pthread_attr_getstack(&attributes, &stack, &size) == 0;
     (void)::pthread_attr_destroy(&attributes);
     if (!known)
         return {};
-    // The main thread's stack grows up to its limit, and the kernel maps
-    // nothing in a gap below that.
-    if (::getpid() == ::gettid())
-        guard = kernelStackGap();
     const auto bottom = reinterpret_cast<std::uintptr_t>(stack);
-    return {bottom - std::min<std::uintptr_t>(guard, bottom), bottom};
+    return {bottom, bottom + size};
 }
 
 // The thread's alternate signal stack: its own, mapped when the thread had
@@ -139,21 +94,26 @@ private:
 
 bool giveThreadAFaultStack() {
     thread_local const FaultStack stack;
-    if (t_stackGuard.high == 0)
-        t_stackGuard = stackGuardOfThisThread();
+    if (t_stack.high == 0)
+        t_stack = stackOfThisThread();
     return stack.ready();
 }
 
-bool isStackOverflow(std::uintptr_t faultAddress, std::uintptr_t stackPointer) {
-    const AddressRange guard = t_stackGuard;
-    const auto inGuard = [&guard](std::uintptr_t address) {
-        return guard.low <= address && address < guard.high;
-    };
+bool isStackOverflow(std::uintptr_t faultAddress, std::uintptr_t stackPointer, bool addressUnmapped) {
+    const AddressRange stack = t_stack;
+    if (stackPointer >= stack.high)
+        return false;
+    // A frame larger than what was left moves the pointer past the guard,
+    // and what it touches first may lie anywhere below.
+    if (stackPointer < stack.low)
+        return true;
     // A push or call that faults has not moved the stack pointer yet, and a
     // function may store below it within the red zone without moving it.
-    const bool pointerReached =
-        inGuard(stackPointer) || (stackPointer >= guard.high && stackPointer - guard.high < kRedZoneSize);
-    return inGuard(faultAddress) && pointerReached;
+    if (faultAddress < stackPointer)
+        return stackPointer - faultAddress <= kRedZoneSize;
+    // Between the pointer and the top an address is unmapped only where a
+    // main thread's stack could not grow (its address space used up, say).
+    return addressUnmapped && faultAddress < stack.high;
 }
 
 } // namespace platform

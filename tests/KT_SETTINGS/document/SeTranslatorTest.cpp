@@ -11,11 +11,13 @@
 
 #include <gmock/gmock.h>
 
+#include <alloca.h>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <latch>
 #include <limits>
@@ -91,6 +93,16 @@ std::size_t overflowStack(std::size_t depth) {
     return overflowStack(depth + 1) + frame[0];
 }
 
+// Frames of 1 MiB, each touched first at its lowest byte, as a large local
+// array is: the stack pointer jumps past any guard.
+std::size_t overflowStackInLargeFrames(std::size_t depth) {
+    auto* frame = static_cast<volatile char*>(alloca(1u << 20));
+    frame[0] = 1;
+    if (depth == std::numeric_limits<std::size_t>::max())
+        return 0;
+    return overflowStackInLargeFrames(depth + 1) + frame[0];
+}
+
 std::string hexText(std::uintptr_t value) {
     std::ostringstream text;
     text << "0x" << std::hex << value;
@@ -163,16 +175,33 @@ void readBelowThisThreadsStack() {
     (void)*(reinterpret_cast<volatile const char*>(stack) - 64);
 }
 
+// The main thread's stack without a limit, where the hard limit allows it,
+// and an address space used up a few MiB on: the stack stops growing long
+// before it meets the mapping below it.
+void limitTheAddressSpace() {
+    rlimit stack{};
+    std::size_t pages = 0;
+    if (getrlimit(RLIMIT_STACK, &stack) != 0 || !(std::ifstream("/proc/self/statm") >> pages))
+        _exit(6);
+    stack.rlim_cur = stack.rlim_max;
+    const rlim_t size = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (8u << 20);
+    const rlimit space{size, size};
+    if (setrlimit(RLIMIT_STACK, &stack) != 0 || setrlimit(RLIMIT_AS, &space) != 0)
+        _exit(6);
+}
+
 // The thread's stack is gone, so the fault is told on the stack the main
 // thread was given with the handlers, or a thread of the suite as it started;
-// a stack pointer run into the guard below its stack is that stack's
-// overflow, any other fault there or elsewhere a bad access.
+// a stack pointer run out of its stack, or a fault where that stack could not
+// grow, is that stack's overflow, any other fault there or elsewhere a bad
+// access.
 TEST(SeTranslator, AStackOverflowOrABadAccessIsToldByItsNameAndAddress) {
     struct Case {
         const char* fault;
         void (*body)();
         std::string report; // how it starts
         std::string told;   // how it starts
+        void (*ready)() = [] {};
     };
     const std::string overflowReport = "--report-fault 0xc00000fd 0x";
     const std::string overflowText = "Exception STACK_OVERFLOW (0xc00000fd) at address 0x";
@@ -188,15 +217,23 @@ TEST(SeTranslator, AStackOverflowOrABadAccessIsToldByItsNameAndAddress) {
         {"a read just below a started thread's stack",
          [] { platform::startThread(readBelowThisThreadsStack).join(); }, "--report-fault 0xc0000005 0x",
          "Exception ACCESS_VIOLATION (0xc0000005) at address 0x"},
+        {"a started thread's frame larger than its guard",
+         [] { platform::startThread([] { (void)overflowStackInLargeFrames(0); }).join(); }, overflowReport,
+         overflowText},
+        {"the main thread's overflow without a stack limit, its address space limited",
+         [] { (void)overflowStack(0); }, overflowReport, overflowText, limitTheAddressSpace},
     };
     for (const Case& c : cases) {
         testing_support::TempFolder folder;
         const std::string errors = folder.file("errors");
-        const int status = childStatus(stubReporter(folder), [&] {
-            if (!freopen(errors.c_str(), "w", stderr))
-                _exit(5);
-            c.body();
-        });
+        const int status = childStatus(
+            stubReporter(folder),
+            [&] {
+                if (!freopen(errors.c_str(), "w", stderr))
+                    _exit(5);
+                c.body();
+            },
+            c.ready);
         ASSERT_TRUE(WIFSIGNALED(status)) << c.fault << " " << status;
         EXPECT_EQ(WTERMSIG(status), SIGSEGV) << c.fault;
         EXPECT_THAT(readFile(folder.file("reports")), testing::StartsWith(c.report)) << c.fault;
