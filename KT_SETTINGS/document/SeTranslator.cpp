@@ -6,6 +6,7 @@
 #include "platform/fs/WriteAll.h"
 #include "platform/threads/ThreadFaultStack.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstring>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/ucontext.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +26,8 @@ namespace {
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP};
 constexpr std::uint32_t kAccessViolation = 0xC0000005;
 constexpr std::uint32_t kStackOverflow = 0xC00000FD;
+// The stack limit a program is given by default.
+constexpr rlim_t kReporterStackLimit = rlim_t{8} << 20;
 
 std::atomic<CUtilities*> faultLog{nullptr};
 // Set by the first fault: one is told per process.
@@ -72,6 +76,17 @@ void endAtOnceOnTermination() {
     }
 }
 
+// The reporter is a program of the suite: under the stack limit of a few KiB
+// that the faulting program may have run under, it would end before it shows
+// the box. Only async-signal-safe calls.
+void giveReporterAProgramsStack() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur >= kReporterStackLimit)
+        return;
+    limit.rlim_cur = std::min(limit.rlim_max, kReporterStackLimit);
+    (void)::setrlimit(RLIMIT_STACK, &limit);
+}
+
 // The box is shown by a program of its own, started without a shell; the
 // fault waits for the user to close it. The box ends with the program.
 // Only async-signal-safe calls.
@@ -90,6 +105,7 @@ void runReporter(std::uint32_t code, std::uintptr_t address) {
         sigset_t none;
         sigemptyset(&none);
         (void)::sigprocmask(SIG_SETMASK, &none, nullptr);
+        giveReporterAProgramsStack();
         if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != program)
             ::_exit(127);
         ::execve(reporterPath, argv, environ);

@@ -110,11 +110,14 @@ std::string hexText(std::uintptr_t value) {
 }
 
 // A reporter in place of the box: it adds its arguments as a line to the
-// file "reports", then runs what it is given.
+// file "reports", then runs what it is given. Like the suite's programs it
+// needs a program's stack: under a limit of less than 1 MiB it ends at once.
 std::string stubReporter(const testing_support::TempFolder& folder, const std::string& afterwards = "") {
     const std::string path = folder.file("reporter");
-    testing_support::writeFile(path,
-                               "#!/bin/sh\necho \"$@\" >>'" + folder.file("reports") + "'\n" + afterwards);
+    testing_support::writeFile(path, "#!/bin/sh\nstack=$(ulimit -s)\n"
+                                     "[ \"$stack\" = unlimited ] || [ \"$stack\" -ge 1024 ] || exit 1\n"
+                                     "echo \"$@\" >>'" +
+                                         folder.file("reports") + "'\n" + afterwards);
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     return path;
 }
@@ -190,6 +193,21 @@ void limitTheAddressSpace() {
         _exit(6);
 }
 
+// A stack limit of 16 KiB, and the stacks of that size that a program
+// started under it gives its threads.
+void limitTheStackTo16KiB() {
+    constexpr std::size_t kLimit = 16 * 1024;
+    rlimit stack{};
+    pthread_attr_t attributes;
+    if (getrlimit(RLIMIT_STACK, &stack) != 0 || pthread_attr_init(&attributes) != 0)
+        _exit(6);
+    stack.rlim_cur = kLimit;
+    if (setrlimit(RLIMIT_STACK, &stack) != 0 || pthread_attr_setstacksize(&attributes, kLimit) != 0 ||
+        pthread_setattr_default_np(&attributes) != 0)
+        _exit(6);
+    (void)pthread_attr_destroy(&attributes);
+}
+
 // The thread's stack is gone, so the fault is told on the stack the main
 // thread was given with the handlers, or a thread of the suite as it started;
 // a stack pointer run out of its stack, or a fault where that stack could not
@@ -222,6 +240,9 @@ TEST(SeTranslator, AStackOverflowOrABadAccessIsToldByItsNameAndAddress) {
          overflowText},
         {"the main thread's overflow without a stack limit, its address space limited",
          [] { (void)overflowStack(0); }, overflowReport, overflowText, limitTheAddressSpace},
+        {"a started thread's overflow under a stack limit of 16 KiB",
+         [] { platform::startThread([] { (void)overflowStack(0); }).join(); }, overflowReport, overflowText,
+         limitTheStackTo16KiB},
     };
     for (const Case& c : cases) {
         testing_support::TempFolder folder;
