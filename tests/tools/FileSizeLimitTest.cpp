@@ -41,6 +41,7 @@ public:
     [[nodiscard]] std::string log() const { return install.folder() + "installLog.txt"; }
     [[nodiscard]] std::string regFile() const { return work.file("test.reg"); }
     [[nodiscard]] std::string output() const { return work.file("output.txt"); }
+    [[nodiscard]] std::string settingsBlock() const { return work.file("settings.bin"); }
 
     void writeRegFile(const std::string& value) const {
         testing_support::writeFile(regFile(), std::string("REGEDIT4\r\n\r\n[") + kStoreKey +
@@ -88,6 +89,15 @@ std::vector<std::string> registryImport(const ToolFolders& folders) {
 }
 std::vector<std::string> registryShow(const ToolFolders&) {
     return {helperProgram("corvantis-registry"), "show", kStoreKey};
+}
+
+std::vector<std::string> settingsBlockFields(const ToolFolders& folders) {
+    return {helperProgram("settings-block-fields"), folders.settingsBlock()};
+}
+
+// A block of zeros decodes, to fields that are all 0.
+void settingsBlock(const ToolFolders& folders) {
+    testing_support::writeFile(folders.settingsBlock(), std::string(1024, '\0'));
 }
 
 std::string outputUnwritten(const char* tool, const char* cause) {
@@ -165,6 +175,14 @@ const LimitedRun kLimitedRuns[] = {
     {"RegistryShowOnAFullDisk", "unlimited", Output::FullDisk, storedValue, registryShow, 1,
      [](const ToolFolders&) -> std::vector<std::string> {
          return {outputUnwritten("corvantis-registry", kDiskFull)};
+     }},
+    {"SettingsBlockFieldsWithoutRoom", "0", Output::File, settingsBlock, settingsBlockFields, 1,
+     [](const ToolFolders&) -> std::vector<std::string> {
+         return {outputUnwritten("settings-block-fields", kPastTheLimit)};
+     }},
+    {"SettingsBlockFieldsOnAFullDisk", "unlimited", Output::FullDisk, settingsBlock, settingsBlockFields, 1,
+     [](const ToolFolders&) -> std::vector<std::string> {
+         return {outputUnwritten("settings-block-fields", kDiskFull)};
      }},
 };
 
