@@ -6,6 +6,7 @@
 #include "tools/DriverTools/ReportSink.h"
 #include "tools/Maplund/PackageSteps.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,14 +15,17 @@ namespace {
 constexpr const char* kName = "Maplund";
 
 // Appended to when present, never through a link; private to the user like
-// every log of the suite. Null when it cannot be opened.
+// every log of the suite. Null, with errno set, when it cannot be opened.
 std::FILE* OpenInstallLog(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return nullptr;
     std::FILE* log = ::fdopen(fd, "a");
-    if (!log)
+    if (!log) {
+        const int error = errno;
         ::close(fd);
+        errno = error;
+    }
     return log;
 }
 
@@ -39,6 +43,9 @@ int RunSteps(const std::optional<std::string>& argument, platform::driverstore::
 
     const std::string logPath = folder + "installLog.txt";
     ReportSink log(OpenInstallLog(logPath), "the log " + logPath, ReportSink::Ownership::Owned);
+    // The steps run all the same; the run then ends saying that its log is missing.
+    if (!log.IsOpen())
+        log.Fail(errno);
     console.Write(log.IsOpen() ? "log opened ok - please wait...\n" : "*** log open failed\n");
     console.Flush();
 
