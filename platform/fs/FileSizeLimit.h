@@ -5,8 +5,8 @@
 
 namespace platform {
 
-// Makes every later write past the limit fail with EFBIG; kept by the
-// programs this process starts.
+// Makes every later write past the limit fail with EFBIG. The programs this
+// process starts get the signal back at its default (StartSignals.h).
 void failWritesPastFileSizeLimit();
 
 } // namespace platform

@@ -63,8 +63,10 @@ std::optional<std::string> refuse(std::string* whyNot, std::string reason) {
 bool changeMode(int pathFd, mode_t mode) {
     if (::syscall(kFchmodat2, pathFd, "", mode, AT_EMPTY_PATH) == 0)
         return true;
-    // Kernels before 6.6 take no flags here.
-    if (errno != ENOSYS && errno != EINVAL)
+    // Kernels before 6.6 take no flags here, and older sandboxes answer a call
+    // they do not know with EPERM; the caller checked the owner, so a real
+    // refusal comes again below.
+    if (errno != ENOSYS && errno != EINVAL && errno != EPERM)
         return false;
     return ::chmod(formatString("/proc/self/fd/%d", pathFd).c_str(), mode) == 0;
 }

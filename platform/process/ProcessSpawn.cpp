@@ -2,8 +2,9 @@
 
 #include "platform/errors/Win32Errors.h"
 #include "platform/fs/PathPolicy.h"
+#include "platform/process/StartSignals.h"
 
-#include <csignal>
+#include <cerrno>
 #include <spawn.h>
 
 extern char** environ;
@@ -22,15 +23,7 @@ public:
     SpawnAttributes(const SpawnAttributes&) = delete;
     SpawnAttributes& operator=(const SpawnAttributes&) = delete;
 
-    // The caller's threads may block signals; the new program starts with none blocked.
-    [[nodiscard]] int unblockSignals() {
-        if (!m_ready)
-            return ENOMEM;
-        sigset_t none;
-        sigemptyset(&none);
-        const int result = ::posix_spawnattr_setsigmask(&m_attributes, &none);
-        return result != 0 ? result : ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK);
-    }
+    [[nodiscard]] int prepare() { return m_ready ? setStartSignals(m_attributes, 0) : ENOMEM; }
     [[nodiscard]] const posix_spawnattr_t* get() const { return &m_attributes; }
 
 private:
@@ -51,7 +44,7 @@ DWORD spawnProgram(const std::string& path, const std::vector<std::string>& argu
     argv.push_back(nullptr);
 
     SpawnAttributes attributes;
-    if (const int result = attributes.unblockSignals(); result != 0)
+    if (const int result = attributes.prepare(); result != 0)
         return errorFromErrno(result);
     pid_t child = 0;
     if (const int result =

@@ -4,6 +4,7 @@
 #include "platform/fs/PathPolicy.h"
 #include "platform/fs/UniqueFd.h"
 #include "platform/process/ProcessEnd.h"
+#include "platform/process/StartSignals.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -36,19 +37,13 @@ public:
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-    // A group of its own lets a time-out stop whatever the program started;
-    // the caller's threads may block signals, the program starts with none.
+    // A group of its own lets a time-out stop whatever the program started.
     [[nodiscard]] int prepare(int inputFd) {
         if (!m_ready)
             return ENOMEM;
-        sigset_t none;
-        sigemptyset(&none);
-        int result = ::posix_spawnattr_setsigmask(&m_attributes, &none);
+        int result = ::posix_spawnattr_setpgroup(&m_attributes, 0);
         if (result == 0)
-            result = ::posix_spawnattr_setpgroup(&m_attributes, 0);
-        if (result == 0)
-            result =
-                ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+            result = setStartSignals(m_attributes, POSIX_SPAWN_SETPGROUP);
         if (result == 0)
             result = ::posix_spawn_file_actions_adddup2(&m_actions, inputFd, STDIN_FILENO);
         if (result == 0)

@@ -45,7 +45,8 @@ protected:
 
     [[nodiscard]] std::string scan(bool reportOnly) const {
         testing_support::MemoryOutput out;
-        FTFiles(reportOnly, out.file(), "Before call install");
+        ReportSink outSink(out.file(), "the report");
+        FTFiles(reportOnly, outSink, "Before call install");
         return out.text();
     }
 
@@ -240,7 +241,8 @@ TEST_F(DriverScan, AnInfFolderIsSearchedWholeAndANameWithoutDotHasNoCompanion) {
 
 TEST_F(DriverScan, TheConsoleFlavourHasNoLabelAndNoEndLine) {
     testing_support::MemoryOutput out;
-    manualUninstall(true, out.file());
+    ReportSink outSink(out.file(), "the report");
+    manualUninstall(true, outSink);
     const std::string report = withoutVaryingTimes(out.text());
     EXPECT_EQ(report.rfind("<now> manualUninstall - Reporting only\n"
                            "manualUninstall: environment windir is [" +
@@ -268,7 +270,8 @@ TEST(DriverScanRoot, AMissingOrRelativeWindirIsNeverScanned) {
         else
             unsetenv("windir");
         testing_support::MemoryOutput out;
-        FTFiles(false, out.file(), "L");
+        ReportSink outSink(out.file(), "the report");
+        FTFiles(false, outSink, "L");
         EXPECT_EQ(withoutVaryingTimes(out.text()),
                   std::string("<now> FTFiles begin L - *** REMOVING FILES ***\n") + c.line +
                       "FTFiles: completed L\n");
@@ -288,7 +291,8 @@ TEST(DriverScanRoot, LinksAreNeverFollowed) {
     symlink(tree.outside("folder").c_str(), tree.path("system32/Drivers").c_str());
 
     testing_support::MemoryOutput out;
-    FTFiles(false, out.file(), "L");
+    ReportSink outSink(out.file(), "the report");
+    FTFiles(false, outSink, "L");
     const std::string report = out.text();
     // A link named like a driver file goes, as itself; what it points to stays.
     EXPECT_FALSE(tree.exists("system32/FTD2XX.dll"));
@@ -307,7 +311,7 @@ TEST(DriverScanRoot, AFolderOnAnotherFilesystemIsNotSearched) {
     platform::FoundFile root;
     ASSERT_TRUE(platform::statPath(tree.windir(), root));
     testing_support::MemoryOutput out;
-    const ReportSink report(out.file());
+    ReportSink report(out.file(), "the report");
     const ScanSettings elsewhere{report, false, false, root.device + 1};
     EXPECT_EQ(FindAndRemoveFiles(elsewhere, tree.path("system32"), "ft*", ""), 0);
     EXPECT_TRUE(tree.exists("system32/FTD2XX.dll"));
@@ -326,12 +330,14 @@ TEST(DriverScanTimes, ADateBefore1900IsTimeZeroInTheLogAndEmptyOnTheConsole) {
         GTEST_SKIP() << "the filesystem cannot keep a date before 1900";
 
     testing_support::MemoryOutput log;
-    FTFiles(true, log.file(), "L");
+    ReportSink logSink(log.file(), "the report");
+    FTFiles(true, logSink, "L");
     EXPECT_NE(log.text().find("Write/Access/Create: 1970/01/01 00:00:00 2022/01/02 03:04:05 "),
               std::string::npos);
     // The scan read the file meanwhile: only the write time is known still.
     testing_support::MemoryOutput console;
-    manualUninstall(true, console.file());
+    ReportSink consoleSink(console.file(), "the report");
+    manualUninstall(true, consoleSink);
     EXPECT_NE(console.text().find("Write/Access/Create:  "), std::string::npos);
 }
 

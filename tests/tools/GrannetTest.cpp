@@ -31,7 +31,7 @@ protected:
     }
 
     [[nodiscard]] int run(const std::optional<std::string>& argument) {
-        const GrannetConsole console{out.file(), err.file(), [this] {
+        const GrannetConsole console{output, err.file(), [this] {
                                          ++keys;
                                          std::fputs("<key>", out.file());
                                      }};
@@ -43,6 +43,7 @@ protected:
     const std::string record = tree.outside("cleaner.txt");
     ds::EmulatedDriverStore store = ds::EmulatedDriverStore::FromEnvironment();
     MemoryOutput out;
+    ReportSink output{out.file(), "the output"};
     MemoryOutput err;
     int keys = 0;
 
@@ -105,8 +106,9 @@ TEST_F(Grannet, WithoutAFolderItSaysSoAndStillAsksForTheLastKey) {
     for (const char* argument : {"/opt/Corvantis/", "#/opt/Corvantis/"}) {
         MemoryOutput caseErr;
         MemoryOutput caseOut;
+        ReportSink caseOutput(caseOut.file(), "the output");
         int caseKeys = 0;
-        const GrannetConsole console{caseOut.file(), caseErr.file(), [&] { ++caseKeys; }};
+        const GrannetConsole console{caseOutput, caseErr.file(), [&] { ++caseKeys; }};
         EXPECT_EQ(RunGrannet(argument, store, console), 160);
         EXPECT_EQ(caseKeys, 1);
         EXPECT_EQ(caseOut.text(), "Grannet.exe /DXX\nGrannet ending. Press a key to continue.\n");

@@ -74,7 +74,7 @@ TEST_F(Halvern, ASyncProgramThatOutlivesTheWaitIsEnded) {
     ASSERT_NE(zorelo.pid, 0);
     testing_support::TempFolder folder;
     std::FILE* out = std::fopen(folder.file("out").c_str(), "w");
-    StopSyncProgram(out, std::chrono::milliseconds(300));
+    EXPECT_EQ(StopSyncProgram(out, std::chrono::milliseconds(300)), 0u);
     std::fclose(out);
     EXPECT_EQ(testing_support::readFile(folder.file("out")), "*** found Zorelo\n");
     EXPECT_EQ(zorelo.process->wait(), -1);
@@ -140,7 +140,7 @@ TEST_F(Halvern, AnIdWhoseProcessEndedFindsNothing) {
         StandIn zorelo(fakeSyncProgram(), {});
         ASSERT_NE(zorelo.pid, 0);
         ended = zorelo.pid;
-        EXPECT_EQ(RaiseStopRequest(), static_cast<DWORD>(ended));
+        EXPECT_EQ(RaiseStopRequest().publishedPid, static_cast<DWORD>(ended));
         EXPECT_EQ(zorelo.process->wait(), 0);
     }
     EXPECT_EQ(FindSyncProgram(static_cast<DWORD>(ended), stdout), std::nullopt);

@@ -33,7 +33,7 @@ std::string Now() {
 }
 
 // The root the scan may delete below: a full path, taken as it is.
-void ScanWindowsFolder(const ReportSink& report, bool reportOnly, bool earlyDatesEmpty, const char* name) {
+void ScanWindowsFolder(ReportSink& report, bool reportOnly, bool earlyDatesEmpty, const char* name) {
     const char* windir = std::getenv("windir");
     if (!windir) {
         report.Write("Unable to obtain window directory from environment\n");
@@ -54,18 +54,16 @@ void ScanWindowsFolder(const ReportSink& report, bool reportOnly, bool earlyDate
 
 } // namespace
 
-void FTFiles(bool reportOnly, std::FILE* log, const std::string& label) {
+void FTFiles(bool reportOnly, ReportSink& report, const std::string& label) {
     constexpr const char* kName = "FTFiles";
-    const ReportSink report(log);
     report.Write(platform::formatString("%s %s begin %s - %s\n", Now().c_str(), kName, label.c_str(),
                                         ModeText(reportOnly)));
     ScanWindowsFolder(report, reportOnly, false, kName);
     report.Write(platform::formatString("%s: completed %s\n", kName, label.c_str()));
 }
 
-void manualUninstall(bool reportOnly, std::FILE* out) {
+void manualUninstall(bool reportOnly, ReportSink& report) {
     constexpr const char* kName = "manualUninstall";
-    const ReportSink report(out);
     report.Write(platform::formatString("%s %s - %s\n", Now().c_str(), kName, ModeText(reportOnly)));
     ScanWindowsFolder(report, reportOnly, true, kName);
 }

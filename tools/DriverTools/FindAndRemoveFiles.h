@@ -9,7 +9,7 @@
 #include <string_view>
 
 struct ScanSettings {
-    const ReportSink& report;
+    ReportSink& report;
     bool reportOnly;
     // The console flavour writes a time before 1900 as an empty text, the log
     // flavour as the time value 0.

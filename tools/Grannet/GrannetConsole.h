@@ -1,12 +1,20 @@
 #pragma once
 // The console the driver pre-install tool talks to the user on.
 
+#include "tools/DriverTools/ReportSink.h"
+
 #include <cstdio>
 #include <functional>
 
 struct GrannetConsole {
-    std::FILE* out;
+    ReportSink& out;
     std::FILE* err;
+    // Waits for one key.
+    std::function<void()> readKey;
+
     // Shows what was printed, then waits for one key.
-    std::function<void()> waitForKey;
+    void waitForKey() const {
+        out.Flush();
+        readKey();
+    }
 };

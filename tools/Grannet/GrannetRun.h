@@ -11,6 +11,9 @@
 #include <string>
 
 // The tool's exit code: the Windows error of a failed registration or copy
-// (255 for one that does not fit an exit code), 0 otherwise.
+// (255 for one that does not fit an exit code), told with its cause on the
+// error output; kBadArgumentExitCode for an argument without a usable
+// folder; kWriteFailedExitCode when the output could not be written whole;
+// 0 otherwise.
 [[nodiscard]] int RunGrannet(const std::optional<std::string>& argument,
                              platform::driverstore::DriverStore& store, const GrannetConsole& console);

@@ -23,9 +23,7 @@ int main(int argc, char** argv) {
         return 0;
     platform::failWritesPastFileSizeLimit();
     auto store = platform::driverstore::EmulatedDriverStore::FromEnvironment();
-    const GrannetConsole console{stdout, stderr, [] {
-                                     std::fflush(stdout);
-                                     (void)platform::console::waitForKeyPress(STDIN_FILENO);
-                                 }};
+    ReportSink out(stdout, "the standard output");
+    const GrannetConsole console{out, stderr, [] { (void)platform::console::waitForKeyPress(STDIN_FILENO); }};
     return RunGrannet(FirstArgument(argc, argv), store, console);
 }

@@ -3,6 +3,7 @@
 #include "platform/fs/PathPolicy.h"
 #include "platform/process/ProcessEnd.h"
 #include "platform/process/ProcessSpawn.h"
+#include "platform/text/StringFormat.h"
 
 #include <unistd.h>
 
@@ -14,13 +15,14 @@ constexpr const char* kCleanerName = "FTClean.exe";
 
 void RunAndWait(const GrannetConsole& console, const std::string& programPath) {
     // What the tool printed comes before whatever the program prints.
-    std::fflush(console.out);
+    console.out.Flush();
     pid_t pid = 0;
     const DWORD error = platform::process::spawnProgram(programPath, {programPath}, pid);
     if (error != 0) {
-        std::fprintf(console.out, "CreateProcess failed %d, GetLastError returned %d; command was:\n%s\n", 0,
-                     static_cast<int>(error), programPath.c_str());
-        std::fputs("***\n\n", console.out);
+        console.out.Write(
+            platform::formatString("CreateProcess failed %d, GetLastError returned %d; command was:\n%s\n", 0,
+                                   static_cast<int>(error), programPath.c_str()));
+        console.out.Write("***\n\n");
         return;
     }
     (void)platform::process::waitForChild(pid);
@@ -30,12 +32,11 @@ void RunUninstaller(const GrannetConsole& console, const std::string& installFol
     const std::string driversFolder = installFolder + "Drivers";
     // The cleaner runs in the drivers folder, as it always has.
     if (::chdir(driversFolder.c_str()) != 0) {
-        std::fprintf(console.out, "Failed to set working directory to drivers folder\n%s\n",
-                     driversFolder.c_str());
+        console.out.Write("Failed to set working directory to drivers folder\n" + driversFolder + "\n");
         return;
     }
-    std::fputs("about to execute FTClean...", console.out);
+    console.out.Write("about to execute FTClean...");
     console.waitForKey();
-    std::fputs("\n", console.out);
+    console.out.Write("\n");
     RunAndWait(console, platform::joinPath(driversFolder, kCleanerName));
 }

@@ -1,11 +1,20 @@
 #include "platform/console/HelpRequest.h"
+#include "platform/console/UnwrittenOutput.h"
+#include "platform/errors/Win32Errors.h"
+#include "platform/fs/FileSizeLimit.h"
 #include "tools/Halvern/StopSyncProgram.h"
 #include "tools/Halvern/SyncProgramIdentity.h"
 #include "tools/Halvern/Usage.h"
 
 #include <cstdio>
 
-// Every failure of a stop ends silently: the tool then always exits with 0.
+namespace {
+
+constexpr const char* kName = "Halvern";
+
+} // namespace
+
+// A stop that fails is told with its cause, and the tool still exits with 0.
 int main(int argc, char** argv) {
     if (platform::console::answerHelpRequest(argc, argv, HalvernUsage().c_str()))
         return 0;
@@ -14,7 +23,11 @@ int main(int argc, char** argv) {
         std::fputs(HalvernUsage().c_str(), stderr);
         return 2;
     }
+    platform::failWritesPastFileSizeLimit();
     std::puts("Halvern.exe");
-    StopSyncProgram(stdout, kSyncProgramExitWait);
+    if (const DWORD error = StopSyncProgram(stdout, kSyncProgramExitWait); error != 0)
+        std::fprintf(stderr, "%s: the stop request cannot be raised: %s\n", kName,
+                     platform::errorLine(error).c_str());
+    (void)platform::console::tellUnwrittenStandardOutput(kName);
     return 0;
 }

@@ -20,16 +20,17 @@ bool RunsAsThisUser(pid_t pid) {
 
 } // namespace
 
-DWORD RaiseStopRequest() {
+RaisedStopRequest RaiseStopRequest() {
     // The stop tool's store writes no log lines: the tool has no log.
     CSharedMemory memory(kSyncMemoryName, kSyncMemorySize, nullptr, nullptr);
     if (!memory.IsOpen())
-        return 0;
+        return {0, memory.GetLastError()};
     const DWORD publishedPid = memory.GetDwordValue(kSyncProcessIdValue, 0);
     // Fails without effect when an earlier request added it.
     memory.AddDwordValue(kStopRequestValue, 0);
-    memory.InterlockedIncrement(kStopRequestValue);
-    return publishedPid;
+    if (!memory.InterlockedIncrement(kStopRequestValue))
+        return {publishedPid, memory.GetLastError()};
+    return {publishedPid, 0};
 }
 
 std::optional<pid_t> FindSyncProgram(DWORD publishedPid, std::FILE* out) {
@@ -57,10 +58,11 @@ void EndSyncProgram(pid_t pid, std::chrono::milliseconds exitWait) {
     (void)platform::process::terminateProcess(pid, kSyncProgramName, SIGKILL);
 }
 
-void StopSyncProgram(std::FILE* out, std::chrono::milliseconds exitWait) {
-    const DWORD publishedPid = RaiseStopRequest();
-    if (const auto pid = FindSyncProgram(publishedPid, out)) {
+DWORD StopSyncProgram(std::FILE* out, std::chrono::milliseconds exitWait) {
+    const RaisedStopRequest raised = RaiseStopRequest();
+    if (const auto pid = FindSyncProgram(raised.publishedPid, out)) {
         std::fflush(out);
         EndSyncProgram(*pid, exitWait);
     }
+    return raised.error;
 }

@@ -10,9 +10,15 @@
 #include <optional>
 #include <sys/types.h>
 
-// Raises "S" (adding it first when it is missing). The process id the sync
-// program published, 0 when none is.
-[[nodiscard]] DWORD RaiseStopRequest();
+struct RaisedStopRequest {
+    // The process id the sync program published, 0 when none is.
+    DWORD publishedPid = 0;
+    // The Win32 error that kept the request from being raised; 0 when it was.
+    DWORD error = 0;
+};
+
+// Raises "S" (adding it first when it is missing).
+[[nodiscard]] RaisedStopRequest RaiseStopRequest();
 
 // The published process when the process walk finds it running under the
 // sync program's name as this user; writes "*** found Zorelo" then.
@@ -21,4 +27,5 @@
 // Waits for the process to end, and forces it when it outlives the wait.
 void EndSyncProgram(pid_t pid, std::chrono::milliseconds exitWait);
 
-void StopSyncProgram(std::FILE* out, std::chrono::milliseconds exitWait);
+// The Win32 error that kept the stop request from being raised; 0 when it was.
+[[nodiscard]] DWORD StopSyncProgram(std::FILE* out, std::chrono::milliseconds exitWait);

@@ -6,37 +6,33 @@
 #include "tools/DriverTools/ReportSink.h"
 #include "tools/Maplund/PackageSteps.h"
 
+#include <cerrno>
 #include <fcntl.h>
-#include <memory>
 #include <unistd.h>
 
 namespace {
 
 constexpr const char* kName = "Maplund";
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using LogFile = std::unique_ptr<std::FILE, FileCloser>;
-
 // Appended to when present, never through a link; private to the user like
-// every log of the suite.
-LogFile OpenInstallLog(const std::string& installFolder) {
-    const std::string path = installFolder + "installLog.txt";
+// every log of the suite. Null, with errno set, when it cannot be opened.
+std::FILE* OpenInstallLog(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return nullptr;
-    LogFile log(::fdopen(fd, "a"));
-    if (!log)
+    std::FILE* log = ::fdopen(fd, "a");
+    if (!log) {
+        const int error = errno;
         ::close(fd);
+        errno = error;
+    }
     return log;
 }
 
-} // namespace
-
-int RunMaplund(const std::optional<std::string>& argument, platform::driverstore::DriverStore& store,
-               std::FILE* out, std::FILE* err) {
-    std::fprintf(out, "Install directory parameter is %s\n", argument.value_or("").c_str());
+int RunSteps(const std::optional<std::string>& argument, platform::driverstore::DriverStore& store,
+             ReportSink& console, std::FILE* err) {
+    console.Write(
+        platform::formatString("Install directory parameter is %s\n", argument.value_or("").c_str()));
     const InstallFolderArgument installFolder = ParseInstallFolder(argument);
     if (!installFolder.folder) {
         std::fprintf(err, "Error pre-installing driver\n%s\n", installFolder.problem.c_str());
@@ -45,22 +41,37 @@ int RunMaplund(const std::optional<std::string>& argument, platform::driverstore
     const std::string& folder = *installFolder.folder;
     const std::string driversFolder = folder + "Drivers";
 
-    const LogFile logFile = OpenInstallLog(folder);
-    std::fputs(logFile ? "log opened ok - please wait...\n" : "*** log open failed\n", out);
-    std::fflush(out);
-    const ReportSink log(logFile.get());
+    const std::string logPath = folder + "installLog.txt";
+    ReportSink log(OpenInstallLog(logPath), "the log " + logPath, ReportSink::Ownership::Owned);
+    // The steps run all the same; the run then ends saying that its log is missing.
+    if (!log.IsOpen())
+        log.Fail(errno);
+    console.Write(log.IsOpen() ? "log opened ok - please wait...\n" : "*** log open failed\n");
+    console.Flush();
 
     log.Write(platform::formatString("%s: installdir is: %s\n", kName, folder.c_str()));
     log.Flush();
-    FTFiles(true, logFile.get(), "Before call uninstall");
+    FTFiles(true, log, "Before call uninstall");
     UninstallDriverPackages(store, log, driversFolder);
-    FTFiles(true, logFile.get(), "After call uninstall");
+    FTFiles(true, log, "After call uninstall");
     log.Flush();
-    FTFiles(false, logFile.get(), "Before call install");
+    FTFiles(false, log, "Before call install");
     log.Flush();
     testInstall(store, log, driversFolder);
     log.Flush();
-    FTFiles(true, logFile.get(), "After call install");
+    FTFiles(true, log, "After call install");
     log.Write(platform::formatString("%s: completed OK\n", kName));
-    return 0;
+    log.Finish();
+    return TellWriteFailure(log, kName, err) ? kWriteFailedExitCode : 0;
+}
+
+} // namespace
+
+int RunMaplund(const std::optional<std::string>& argument, platform::driverstore::DriverStore& store,
+               std::FILE* out, std::FILE* err) {
+    ReportSink console(out, "the standard output");
+    const int exitCode = RunSteps(argument, store, console, err);
+    console.Finish();
+    const bool consoleFailed = TellWriteFailure(console, kName, err);
+    return exitCode == 0 && consoleFailed ? kWriteFailedExitCode : exitCode;
 }

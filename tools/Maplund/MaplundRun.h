@@ -9,6 +9,9 @@
 #include <optional>
 #include <string>
 
-// The tool's exit code.
+// The tool's exit code: 0, kBadArgumentExitCode for an argument without a
+// usable folder, kWriteFailedExitCode when its log could not be opened, or it
+// or the output could not be written whole (told on the error output with
+// the cause).
 [[nodiscard]] int RunMaplund(const std::optional<std::string>& argument,
                              platform::driverstore::DriverStore& store, std::FILE* out, std::FILE* err);

@@ -17,7 +17,7 @@ std::string ResultLine(const char* what, DWORD code, bool needReboot) {
 
 } // namespace
 
-void UninstallOne(ds::DriverStore& store, const ReportSink& log, const std::string& infPath) {
+void UninstallOne(ds::DriverStore& store, ReportSink& log, const std::string& infPath) {
     log.Write(platform::formatString("Uninstalling: %s\n", infPath.c_str()));
     bool needReboot = false;
     const DWORD code = store.UninstallPackage(
@@ -25,13 +25,12 @@ void UninstallOne(ds::DriverStore& store, const ReportSink& log, const std::stri
     log.Write(ResultLine("Uninstall", code, needReboot));
 }
 
-void UninstallDriverPackages(ds::DriverStore& store, const ReportSink& log,
-                             const std::string& driversFolder) {
+void UninstallDriverPackages(ds::DriverStore& store, ReportSink& log, const std::string& driversFolder) {
     for (const char* inf : kPackageInfs)
         UninstallOne(store, log, platform::joinPath(driversFolder, inf));
 }
 
-void InstallOne(ds::DriverStore& store, const ReportSink& log, const std::string& infPath,
+void InstallOne(ds::DriverStore& store, ReportSink& log, const std::string& infPath,
                 const std::string& driversFolder) {
     log.Write(platform::formatString("Installing: %s\n", infPath.c_str()));
     bool needReboot = false;
@@ -46,7 +45,7 @@ void InstallOne(ds::DriverStore& store, const ReportSink& log, const std::string
                                          error, infPath.c_str()));
 }
 
-void testInstall(ds::DriverStore& store, const ReportSink& log, const std::string& driversFolder) {
+void testInstall(ds::DriverStore& store, ReportSink& log, const std::string& driversFolder) {
     constexpr const char* kName = "testInstall";
     if (const DWORD error = store.AddToSourceList(ds::SRCLIST_SYSTEM, driversFolder); error != 0) {
         log.Write(platform::formatString("%s: %u 0x%x Couldn't add filepath to source list\n", kName, error,

@@ -7,13 +7,12 @@
 
 #include <string>
 
-void UninstallOne(platform::driverstore::DriverStore& store, const ReportSink& log,
-                  const std::string& infPath);
-void UninstallDriverPackages(platform::driverstore::DriverStore& store, const ReportSink& log,
+void UninstallOne(platform::driverstore::DriverStore& store, ReportSink& log, const std::string& infPath);
+void UninstallDriverPackages(platform::driverstore::DriverStore& store, ReportSink& log,
                              const std::string& driversFolder);
-void InstallOne(platform::driverstore::DriverStore& store, const ReportSink& log, const std::string& infPath,
+void InstallOne(platform::driverstore::DriverStore& store, ReportSink& log, const std::string& infPath,
                 const std::string& driversFolder);
 // Registers the drivers folder as a source of driver files, then installs
 // both packages; nothing is installed when the registration fails.
-void testInstall(platform::driverstore::DriverStore& store, const ReportSink& log,
+void testInstall(platform::driverstore::DriverStore& store, ReportSink& log,
                  const std::string& driversFolder);

@@ -4,6 +4,7 @@
 // subkeys in the same form.
 
 #include "platform/console/HelpRequest.h"
+#include "platform/console/UnwrittenOutput.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/fs/FileSizeLimit.h"
 #include "platform/registry/RegFileImport.h"
@@ -26,18 +27,14 @@ constexpr const char* kUsage =
     "          e.g. show 'HKEY_LOCAL_MACHINE\\Software\\Corvantis\\Lodrun'\n"
     "The store is $XDG_CONFIG_HOME/Corvantis (default ~/.config/Corvantis).\n";
 
-std::string errorText(LONG status) {
-    const auto text = platform::errorText(static_cast<DWORD>(status));
-    return text ? *text : "error " + std::to_string(status);
-}
-
 int import(const char* path) {
     const platform::registry::RegImportResult result = platform::registry::importRegFile(path);
     if (result.ok())
         return 0;
     // The importer's message names the line at fault.
     std::fprintf(stderr, "corvantis-registry: %s: %s\n", path,
-                 result.message.empty() ? errorText(result.status).c_str() : result.message.c_str());
+                 result.message.empty() ? platform::errorLine(static_cast<DWORD>(result.status)).c_str()
+                                        : result.message.c_str());
     return 1;
 }
 
@@ -52,12 +49,13 @@ int show(const std::string& name) {
     std::vector<std::string> lines;
     if (const LONG status = ListKey(root, rootName, name.substr(std::min(split + 1, name.size())), lines);
         status != platform::ERROR_SUCCESS) {
-        std::fprintf(stderr, "corvantis-registry: %s: %s\n", name.c_str(), errorText(status).c_str());
+        std::fprintf(stderr, "corvantis-registry: %s: %s\n", name.c_str(),
+                     platform::errorLine(static_cast<DWORD>(status)).c_str());
         return 1;
     }
     for (const std::string& line : lines)
         std::printf("%s\n", line.c_str());
-    return 0;
+    return platform::console::tellUnwrittenStandardOutput("corvantis-registry") ? 1 : 0;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // block, as the simulated device keeps it in its settings file.
 
 #include "platform/console/HelpRequest.h"
+#include "platform/console/UnwrittenOutput.h"
+#include "platform/fs/FileSizeLimit.h"
 #include "records/SettingsBlock.h"
 #include "records/SettingsCodec.h"
 #include "tools/SettingsBlockFields/SettingsBlockFields.h"
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    platform::failWritesPastFileSizeLimit();
     std::ifstream file(argv[1], std::ios::binary);
     const std::vector<BYTE> block((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (block.size() != kSettingsMessageSize) {
@@ -40,5 +43,5 @@ int main(int argc, char** argv) {
     }
     for (const std::string& line : SettingsFieldLines(settings))
         std::printf("%s\n", line.c_str());
-    return 0;
+    return platform::console::tellUnwrittenStandardOutput("settings-block-fields") ? 1 : 0;
 }
