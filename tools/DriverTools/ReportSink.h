@@ -24,13 +24,13 @@ public:
     void Flush();
     // Flushes; an owned stream is closed as well, and written to no more.
     void Finish();
-    // Keeps a failure met outside the sink, such as the open of its file.
-    void Fail(int error);
-    // The errno of the first failure; 0 while everything worked.
+    // The errno of the first write, flush or close that failed; 0 while all worked.
     [[nodiscard]] int FirstFailure() const { return m_failure; }
     [[nodiscard]] const std::string& What() const { return m_what; }
 
 private:
+    void Fail(int error);
+
     std::FILE* m_out;
     std::string m_what;
     Ownership m_ownership;

@@ -1,5 +1,6 @@
 #include "tools/Maplund/MaplundRun.h"
 
+#include "platform/console/UnwrittenOutput.h"
 #include "platform/text/StringFormat.h"
 #include "tools/DriverTools/DriverFileScan.h"
 #include "tools/DriverTools/InstallFolderArgument.h"
@@ -43,9 +44,9 @@ int RunSteps(const std::optional<std::string>& argument, platform::driverstore::
 
     const std::string logPath = folder + "installLog.txt";
     ReportSink log(OpenInstallLog(logPath), "the log " + logPath, ReportSink::Ownership::Owned);
-    // The steps run all the same; the run then ends saying that its log is missing.
+    // The steps run all the same, as the tool is asked to; the cause is told.
     if (!log.IsOpen())
-        log.Fail(errno);
+        platform::console::tellUnwritten(kName, log.What(), errno, err);
     console.Write(log.IsOpen() ? "log opened ok - please wait...\n" : "*** log open failed\n");
     console.Flush();
 

@@ -10,8 +10,8 @@
 #include <string>
 
 // The tool's exit code: 0, kBadArgumentExitCode for an argument without a
-// usable folder, kWriteFailedExitCode when its log could not be opened, or it
-// or the output could not be written whole (told on the error output with
-// the cause).
+// usable folder, kWriteFailedExitCode when its log or its output could not be
+// written whole (told on the error output with the cause). A log that cannot
+// be opened is told with its cause, and the steps run all the same.
 [[nodiscard]] int RunMaplund(const std::optional<std::string>& argument,
                              platform::driverstore::DriverStore& store, std::FILE* out, std::FILE* err);
