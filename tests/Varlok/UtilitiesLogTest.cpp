@@ -726,6 +726,31 @@ TEST_F(LogTest, ALaterStartThatCannotPutItsLogInPlaceKeepsBothRuns) {
     }
 }
 
+// Where the run before can go back to ".prev.txt" neither by a swap nor by a
+// rename, it stays under the name it has: the start takes no run away.
+TEST_F(LogTest, ARunBeforeThatCannotGoBackKeepsTheNameItHas) {
+    const std::string path = folder.file("log.txt");
+    writeTwoRuns(path);
+    ChildProcess start(helperProgram("log_writer"), {"start", path, "swap:1=ENOSPC", "rename=ENOSPC"},
+                       testing_support::ErrorOutput::WithOutput);
+    const auto told = start.readLine();
+    if (hasNoFilter(told))
+        GTEST_SKIP() << *told;
+    const std::string output = told.value_or("") + "\n" + start.remainingOutput();
+    EXPECT_EQ(start.wait(), 0);
+    const std::string cannot =
+        "the log " + path + " cannot be started anew, it goes on: There is not enough space on the disk.";
+    EXPECT_EQ(occurrences(output, cannot), 1u) << output;
+    const std::string log = readFile(path);
+    EXPECT_THAT(log, HasSubstr("[run 2]"));
+    EXPECT_EQ(occurrences(log, cannot), 1u);
+    std::size_t keeping = 0;
+    for (const std::string& name : namesIn(folder.path()))
+        if (name != "log.txt" && readFile(folder.file(name)).find("[run 1]") != std::string::npos)
+            ++keeping;
+    EXPECT_EQ(keeping, 1u);
+}
+
 // Where names cannot be swapped, a start goes on in the log: a writer that
 // writes while the start tries loses no entry, and ".prev.txt" is not made.
 TEST_F(LogTest, AWriterDuringAStartWhereNamesCannotBeSwappedLosesNoEntry) {
