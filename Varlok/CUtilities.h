@@ -35,7 +35,8 @@ public:
     // lock, an allocation or the C library's local time (the zone's offset is
     // that of the previous stamped entry). Async-signal-safe.
     bool WriteToLogFromSignal(std::string_view line);
-    // Starts a fresh log, keeping the old one as "<log>.prev.txt".
+    // Starts a fresh log, keeping the old one as "<log>.prev.txt". The log
+    // that this object made, finding none, holds no run yet and goes on.
     void Truncate(const char* reason);
     // Moves a log larger than the limit to a time-stamped archive name.
     bool RestrictFileSize(LONG limit, const char* prefix, const char* suffix, const char* archiveFolder,
@@ -140,9 +141,9 @@ private:
     std::time_t m_tPreviousStamp = 0;
     long m_lPreviousStampOffset = 0; // the zone's offset from UTC then
     bool m_bLogCreated = false;
-    // The log that could not be started anew, and the size past which it is tried again.
-    // The log that this program made, finding none, as it began.
+    // The log that this program made, finding none, until it is first truncated.
     LogFileIdentity m_madeLogFile;
+    // The log that could not be started anew, and the size past which it is tried again.
     LogFileIdentity m_startAnewAgainFile;
     long long m_llStartAnewAgainPast = 0;
     bool m_bWriteFailureTold = false;

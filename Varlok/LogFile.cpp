@@ -31,6 +31,12 @@ bool renameFlagNotOffered(int error) {
     return error == EINVAL || notOffered(error);
 }
 
+// Why two names were not swapped: where the file system swaps none, that it
+// does not.
+int whyNotSwapped(int error) {
+    return renameFlagNotOffered(error) ? ENOTSUP : error;
+}
+
 bool swapNames(const std::string& one, const std::string& other) {
     return renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) == 0;
 }
@@ -42,8 +48,9 @@ bool keepingRename(const std::string& from, const std::string& to) {
 
 // A new log's content in a file of this writer's own beside the log, not yet
 // under the log's name. Its name goes again with the object, and with it
-// whatever the name holds by then; one that a writer killed on its way
-// leaves is removed by the next that makes a log (LogPrivateFile.h).
+// whatever the name holds by then, unless it is kept; one that a writer
+// killed on its way leaves is removed by the next that makes a log
+// (LogPrivateFile.h).
 class FreshLogFile {
 public:
     explicit FreshLogFile(const std::string& log) : m_fd(MakePrivateLogFile(log, m_name)) {}
@@ -75,6 +82,15 @@ public:
         m_name.clear();
         return true;
     }
+    // Moves the file over the name, whatever the name holds.
+    [[nodiscard]] bool renameOver(const std::string& name) {
+        if (rename(m_name.c_str(), name.c_str()) != 0)
+            return false;
+        m_name.clear();
+        return true;
+    }
+    // Leaves the file under its own name.
+    void keep() { m_name.clear(); }
 
 private:
     std::string m_name; // empty where nothing is left to take away
@@ -121,28 +137,25 @@ NewLog placeAt(const std::string& path, std::string_view content, FreshLogFile& 
     return notOffered(errno) ? createInPlace(path, content) : NewLog::notPlaced;
 }
 
-// The log kept aside goes back to its place, unless another writer's log is
-// there by now.
-void putBack(const std::string& previous, const std::string& path) {
-    const int error = errno;
-    if (renameat2(AT_FDCWD, previous.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0 &&
-        renameFlagNotOffered(errno) && link(previous.c_str(), path.c_str()) == 0)
-        unlink(previous.c_str());
-    errno = error;
+// An empty file at the free name, so that the fresh log takes the place of
+// ".prev.txt" by a swap as it does where there is one; which file it is,
+// or nothing, with errno set, where none could be made.
+std::optional<LogFileIdentity> makeStandIn(const std::string& name) {
+    const platform::UniqueFd made(
+        open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kLogFileMode));
+    struct stat status {};
+    if (!made || fstat(made.get(), &status) != 0)
+        return std::nullopt;
+    return IdentityOf(status);
 }
 
-// Where the file system swaps no names: the log goes over ".prev.txt", which
-// it replaces in one step, and the fresh one is put at the path. For that
-// moment the path has no log; a writer that finds none makes one, and the
-// fresh log then gives way to it.
-NewLog replaceWithoutSwap(const std::string& path, const std::string& previous, std::string_view content,
-                          FreshLogFile& fresh) {
-    if (rename(path.c_str(), previous.c_str()) != 0)
-        return NewLog::notPlaced;
-    const NewLog placed = placeAt(path, content, fresh);
-    if (placed != NewLog::made && placed != NewLog::madeElsewhere)
-        putBack(previous, path);
-    return placed;
+// Takes the stand-in away again where it is still at the name.
+void removeStandIn(const std::string& name, const std::optional<LogFileIdentity>& standIn) {
+    const int error = errno;
+    struct stat status {};
+    if (standIn && lstat(name.c_str(), &status) == 0 && IdentityOf(status) == *standIn)
+        unlink(name.c_str());
+    errno = error;
 }
 
 } // namespace
@@ -205,25 +218,36 @@ NewLog ReplaceLog(const std::string& path, std::string_view content) {
     FreshLogFile fresh(path);
     if (const std::optional<NewLog> failed = fresh.fill(content))
         return *failed;
-    // The fresh log takes the place of ".prev.txt", whose run the fresh
-    // file's name holds from then on, and then swaps names with the log. A
-    // writer killed on its way leaves the log in its place, and beside it at
-    // most the run that the next start lets go, under a name of its own.
-    const bool swapped = swapNames(fresh.name(), previous);
-    const bool moved = !swapped && errno == ENOENT && keepingRename(fresh.name(), previous);
-    if (!swapped && !moved)
-        return renameFlagNotOffered(errno) ? replaceWithoutSwap(path, previous, content, fresh)
-                                           : NewLog::notPlaced;
+    std::optional<LogFileIdentity> standIn;
+    if (lstat(previous.c_str(), &status) != 0) {
+        standIn = makeStandIn(previous);
+        if (!standIn && errno != EEXIST)
+            return NewLog::notPlaced;
+    }
+    // Names are only swapped, so that each run keeps a name of its own until
+    // the new log stands. The fresh log takes the place of ".prev.txt", whose
+    // run the fresh file's name holds from then on, and then swaps names with
+    // the log. A writer killed on its way leaves the log in its place, and
+    // beside it at most the run that the next start lets go, under a name of
+    // its own.
+    if (!swapNames(fresh.name(), previous)) {
+        const int error = whyNotSwapped(errno);
+        removeStandIn(previous, standIn);
+        errno = error;
+        return NewLog::notPlaced;
+    }
     if (swapNames(previous, path))
         return NewLog::made;
-    // The fresh log leaves the place of ".prev.txt", and what was there goes back.
-    const int error = errno;
-    const bool back = swapped ? swapNames(fresh.name(), previous) : keepingRename(previous, fresh.name());
-    if (!back && !swapped)
-        unlink(previous.c_str());
+    // The run before goes back over the fresh log, which holds no run. Where
+    // it cannot, it stays under the fresh file's name, which the next start
+    // lets go as its own start anew would.
+    const int error = whyNotSwapped(errno);
+    if (fresh.renameOver(previous))
+        removeStandIn(previous, standIn);
+    else
+        fresh.keep();
     errno = error;
-    return back && renameFlagNotOffered(error) ? replaceWithoutSwap(path, previous, content, fresh)
-                                               : NewLog::notPlaced;
+    return NewLog::notPlaced;
 }
 
 bool AppendEntry(OpenLog& log, std::string_view entry, bool& torn) {

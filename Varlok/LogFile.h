@@ -53,10 +53,9 @@ enum class NewLog {
 // Puts a new log with the content in the log's place and keeps the log that
 // was there as ".prev.txt", whose run before gives way only once both stand:
 // names are swapped in one step each, so that the path never lacks a log for
-// other writers to open. Where the file system cannot swap names, the log
-// goes over ".prev.txt" first and the new one is put at the path as
-// MakeNewLog puts it. A log that cannot be started anew stays in its place,
-// and ".prev.txt" with it.
+// other writers to open and no run is without a name. A log that cannot be
+// started anew, as where the file system swaps no names (errno ENOTSUP),
+// stays in its place, and ".prev.txt" with it.
 [[nodiscard]] NewLog ReplaceLog(const std::string& path, std::string_view content);
 
 // Appends the entry in one write. Where this writer's last entry went in

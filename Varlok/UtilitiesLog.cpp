@@ -172,8 +172,8 @@ bool CUtilities::WriteToLog(std::string_view text, bool stamp) {
         throw CUtilitiesException("CUtilities::WriteToLog: no log\n\n");
 
     const std::string entry = ComposeEntry(text, stamp);
-    // A log that is not there, as while another program starts it anew where
-    // names cannot be swapped, is made as a start makes it.
+    // A log that is not there, as one taken away meanwhile, is made as a
+    // start makes it.
     NewLog made = NewLog::madeElsewhere;
     OpenLog log = OpenOrMakeLog(made);
     if (made == NewLog::made)
@@ -241,10 +241,12 @@ void CUtilities::Truncate(const char* reason) {
     OpenLog log = OpenLogForWriting(m_strLogFile);
     if (!reason)
         reason = "";
-    // A log that this program made, finding none, holds no run: it does not
-    // take the place of the run that ".prev.txt" keeps.
-    struct stat previous {};
-    if (log.fd && log.file == m_madeLogFile && lstat((m_strLogFile + ".prev.txt").c_str(), &previous) == 0) {
+    // A log that this program made, finding none, holds no run until its
+    // entries follow: it does not take the place of the run that
+    // ".prev.txt" keeps, nor becomes a ".prev.txt" of a header alone.
+    const bool madeByThisStart = log.fd && log.file == m_madeLogFile;
+    m_madeLogFile = {};
+    if (madeByThisStart) {
         (void)AppendEntry(log, ComposeEntry(truncateText(reason), true), m_bEntryTorn);
         return;
     }

@@ -79,8 +79,12 @@ void CLodrunApp::ReportDatabaseError(const platform::localdb::DbStatus& status) 
 }
 
 JourneyStart CLodrunApp::InitInstance() {
+    // Claimed before the log, so that a second start never starts the
+    // running one's log anew; it is told once the log and the texts are there.
+    std::string lockFailure;
+    m_instance = LodrunInstanceLock::Acquire(&lockFailure);
     try {
-        if (!MakeLog())
+        if (!MakeLog(m_instance.has_value()))
             return JourneyStart::Failed;
     } catch (const CUtilitiesException& error) {
         TellStartWithoutLog(kCaller, "journey program", journeyLogPath(), error.what());
@@ -110,8 +114,6 @@ JourneyStart CLodrunApp::InitInstance() {
     m_pSharedMemory = std::make_unique<CSharedMemory>(kSyncMemoryName, kSyncMemorySize);
     if (!m_pSharedMemory->IsOpen())
         LogUnusableSyncMemory(m_pSharedMemory->GetLastError());
-    std::string lockFailure;
-    m_instance = LodrunInstanceLock::Acquire(&lockFailure);
     if (!m_instance) {
         if (lockFailure.empty()) {
             LogFormat(TRACE_INFO, "%s: another journey program runs", kCaller);
@@ -131,9 +133,10 @@ JourneyStart CLodrunApp::InitInstance() {
     return CreateMainFrame() ? JourneyStart::Run : JourneyStart::Failed;
 }
 
-BOOL CLodrunApp::MakeLog() {
+BOOL CLodrunApp::MakeLog(bool startAnew) {
     m_pLog = std::make_unique<CUtilities>("Main log", journeyLogPath().c_str(), nullptr);
-    m_pLog->Truncate(kCaller);
+    if (startAnew)
+        m_pLog->Truncate(kCaller);
     return TRUE;
 }
 

@@ -64,7 +64,8 @@ public:
     void OnAppAbout();
 
 private:
-    BOOL MakeLog();
+    // The log, started anew only by the program that runs on.
+    BOOL MakeLog(bool startAnew);
     void ReadTraceLevel();
     BOOL LoadTranslations();
     void LoadResources();

@@ -171,14 +171,9 @@ TEST_F(StartUp, ASecondInstanceLeavesTheRunningOnesLogAsItIs) {
     publish(0);
     testing_support::ChildProcess first(QUORLAN_PROGRAM, {});
     ASSERT_TRUE(waitFor([] { return platform::NamedEvent::exists(kRunning); }));
-    // The running program makes its instance event before its log, which it
-    // then starts anew, keeping the one it made as ".prev.txt": from then on
-    // it only appends.
-    ASSERT_TRUE(waitFor([file = logFile()] {
-        std::error_code error;
-        return std::filesystem::exists(file + ".prev.txt") &&
-               !std::filesystem::equivalent(file, file + ".prev.txt", error) && !error;
-    }));
+    // The running program makes its instance event before its log, which,
+    // having made it, it does not start anew: once truncated, it only appends.
+    ASSERT_TRUE(waitFor([this] { return log().find(") Truncate: ") != std::string::npos; }));
     const std::string running = log();
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(log().starts_with(running)) << log();

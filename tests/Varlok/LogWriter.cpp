@@ -11,7 +11,8 @@
 //       the failure's text. Each call named ("link", "tmpfile", "swap",
 //       "noreplace", "rename", "answer", the last a seccomp listener's) is
 //       refused with the named error (EPERM, ENOSPC, ... as SeccompFilter.h's
-//       refusalNamed knows them) first.
+//       refusalNamed knows them) first; one kind, named "<call>:<n>=<error>",
+//       only once n calls of it went on.
 //   start-failing <path>
 //       the same, its first write to the log held ("held") until input
 //       closes and then failing for want of space
@@ -110,18 +111,36 @@ CallsOfAKind callsNamed(std::string_view name) {
     return kind == std::end(kinds) ? nullptr : kind->second;
 }
 
-// The refusals "<call>=<error>" of the arguments; nothing for one it does not know.
-std::optional<std::vector<FilteredCall>> refusalsOf(std::span<const std::string> arguments) {
+// The calls of one kind refused only once as many went on, and with which error.
+struct RefusedPast {
+    int goingOn = 0;
+    int error = 0;
+};
+
+// The refusals "<call>[:<n>]=<error>" of the arguments, those with a count
+// handed over, to be refused once past it; nothing for one it does not know,
+// or for a second count.
+std::optional<std::vector<FilteredCall>> refusalsOf(std::span<const std::string> arguments,
+                                                    std::optional<RefusedPast>* past = nullptr) {
     std::vector<FilteredCall> refused;
-    for (const std::string_view argument : arguments) {
+    for (const std::string& argument : arguments) {
         const std::size_t equals = argument.find('=');
-        if (equals == std::string_view::npos)
+        if (equals == std::string::npos)
             return std::nullopt;
-        const CallsOfAKind calls = callsNamed(argument.substr(0, equals));
+        const std::size_t colon = std::min(argument.find(':'), equals);
+        const CallsOfAKind calls = callsNamed(argument.substr(0, colon));
         const std::optional<std::uint32_t> refusal = refusalNamed(argument.substr(equals + 1));
         if (!calls || !refusal)
             return std::nullopt;
-        const std::vector<FilteredCall> these = calls(*refusal);
+        std::uint32_t action = *refusal;
+        if (colon < equals) {
+            if (!past || *past)
+                return std::nullopt;
+            *past = RefusedPast{std::stoi(argument.substr(colon + 1, equals - colon - 1)),
+                                static_cast<int>(*refusal & SECCOMP_RET_DATA)};
+            action = kHandedOver;
+        }
+        const std::vector<FilteredCall> these = calls(action);
         refused.insert(refused.end(), these.begin(), these.end());
     }
     return refused;
@@ -129,12 +148,14 @@ std::optional<std::vector<FilteredCall>> refusalsOf(std::span<const std::string>
 
 // Runs the command with the calls that the arguments after the path name refused.
 int refusing(const Arguments& args, int (*command)(const std::string& path)) {
-    const auto refused = refusalsOf(std::span(args).subspan(2));
+    std::optional<RefusedPast> past;
+    const auto refused = refusalsOf(std::span(args).subspan(2), &past);
     if (!refused) {
         report("usage");
         return 2;
     }
-    if (!refused->empty() && installFilter(*refused) < 0)
+    if (past ? !failCallsPast(*refused, past->goingOn, past->error)
+             : !refused->empty() && installFilter(*refused) < 0)
         return 1;
     return command(args[1]);
 }

@@ -118,14 +118,16 @@ TEST_F(LogTest, MissingFolderThrowsAndIsNotCreated) {
     EXPECT_NE(stat(missing.c_str(), &info), 0);
 }
 
+// The log that the object made holds no run yet: the first truncation goes
+// on in it, and leaves no ".prev.txt" of a header alone.
 TEST_F(LogTest, TruncateKeepsThePreviousRunAndCarriesTheStampTime) {
     CUtilities log("Main log", logPath.c_str(), nullptr);
     log.Truncate("first");
     const std::string startedByFirst = readFile(logPath);
     EXPECT_THAT(startedByFirst, StartsWith(kSeparator + kSeparator));
-    EXPECT_THAT(startedByFirst, HasSubstr("Truncate: first"));
-    EXPECT_THAT(readFile(logPath + ".prev.txt"),
-                HasSubstr("This file is " + logPath + "\r\n2026/12/15 07:00:00 (   0) Truncate: first"));
+    EXPECT_THAT(startedByFirst,
+                EndsWith("This file is " + logPath + "\r\n2026/12/15 07:00:00 (   0) Truncate: first"));
+    EXPECT_FALSE(std::filesystem::exists(logPath + ".prev.txt"));
 
     clock.advance(std::chrono::seconds(5));
     log.Truncate("second");
@@ -514,30 +516,33 @@ TEST_F(LogTest, OnlyARegularFileIsTakenForALog) {
 }
 
 // What a start ("log_writer start") leaves in the folder, with the log at the
-// path and the run before, where there was one, in ".prev.txt".
+// path and the run before, where there was one, in ".prev.txt"; where there
+// was none, there is no ".prev.txt".
 void expectStartedAnew(const std::string& folder, const std::string& path, bool later,
                        const std::string& label) {
     const std::string log = readFile(path);
     EXPECT_THAT(log, StartsWith(kSeparator + kSeparator)) << label;
     EXPECT_THAT(log, HasSubstr(") Truncate: start\r\n")) << label;
     EXPECT_THAT(log, Not(HasSubstr("[the run before]"))) << label;
+    if (!later) {
+        EXPECT_THAT(namesIn(folder), ElementsAre("log.txt")) << label;
+        return;
+    }
     const std::string previous = readFile(path + ".prev.txt");
     EXPECT_THAT(previous, HasSubstr("This file is " + path + "\r\n")) << label;
-    EXPECT_EQ(previous.find("[the run before]") != std::string::npos, later) << label;
+    EXPECT_THAT(previous, HasSubstr("[the run before]")) << label;
     EXPECT_THAT(namesIn(folder), ElementsAre("log.txt", "log.txt.prev.txt")) << label;
 }
 
-// Where the file system gives no hard link, no unnamed file, no swap of two
-// names or no rename that keeps a name it finds (FAT, some FUSE file systems,
-// a sandbox), a first start and a later one make the log, and ".prev.txt"
-// keeps the run before.
-TEST_F(LogTest, ALogIsMadeWhereLinksUnnamedFilesOrSwapsAreRefused) {
+// Where the file system gives no hard link, no unnamed file or no rename that
+// keeps a name it finds (FAT, some FUSE file systems, a sandbox), a first
+// start and a later one make the log, and ".prev.txt" keeps the run before.
+TEST_F(LogTest, ALogIsMadeWhereLinksUnnamedFilesOrKeepingRenamesAreRefused) {
     const std::vector<std::vector<std::string>> refusals = {{"link=EPERM"},
                                                             {"link=EOPNOTSUPP"},
                                                             {"tmpfile=EOPNOTSUPP"},
                                                             {"link=EPERM", "tmpfile=EOPNOTSUPP"},
-                                                            {"link=EPERM", "noreplace=EINVAL"},
-                                                            {"swap=EINVAL"}};
+                                                            {"link=EPERM", "noreplace=EINVAL"}};
     for (const auto& refused : refusals) {
         for (const bool later : {false, true}) {
             std::string label = later ? "a later start" : "a first start";
@@ -660,24 +665,33 @@ std::vector<std::string> commandOn(const char* command, const std::string& path,
     return arguments;
 }
 
-// A later start whose new log cannot be put in place, at whichever step,
-// keeps the last run in the log and the one before in ".prev.txt"; one whose
-// new log goes in keeps the last run there.
+// A later start whose new log cannot be put in place, at whichever step, or
+// where the file system swaps no names, keeps the last run in the log and the
+// one before in ".prev.txt", and says so once; one whose new log goes in
+// keeps the last run there.
 TEST_F(LogTest, ALaterStartThatCannotPutItsLogInPlaceKeepsBothRuns) {
     struct Case {
         const char* name;
         const char* command;
         std::vector<std::string> arguments;
-        bool startedAnew;
+        const char* cause; // none where the log is started anew
     };
+    constexpr const char* kNoSpace = "There is not enough space on the disk.";
+    constexpr const char* kNoSwaps = "The request is not supported.";
     const Case cases[] = {
-        {"a hard link refused", "start", {"link=ENOSPC"}, true},
-        {"the fresh log's move to .prev.txt refused", "start", {"swap=ENOSPC"}, false},
-        {"the swap with the log refused", "start-held-at", {"swap:1=ENOSPC"}, false},
-        {"without swaps, the log's move over .prev.txt refused",
+        {"a hard link refused", "start", {"link=ENOSPC"}, nullptr},
+        {"the fresh log's move to .prev.txt refused", "start", {"swap=ENOSPC"}, kNoSpace},
+        {"the swap with the log refused", "start-held-at", {"swap:1=ENOSPC"}, kNoSpace},
+        {"the swap with the log and every swap after it refused", "start", {"swap:1=ENOSPC"}, kNoSpace},
+        {"names that cannot be swapped", "start", {"swap=EINVAL"}, kNoSwaps},
+        {"names that cannot be swapped, nor moved to a free name, nor linked",
+         "start",
+         {"swap=EINVAL", "noreplace=EINVAL", "link=ENOSPC"},
+         kNoSwaps},
+        {"names that cannot be swapped, nor moved over another",
          "start",
          {"swap=EINVAL", "rename=ENOSPC"},
-         false},
+         kNoSwaps},
     };
     for (const Case& c : cases) {
         testing_support::TempFolder where;
@@ -697,30 +711,52 @@ TEST_F(LogTest, ALaterStartThatCannotPutItsLogInPlaceKeepsBothRuns) {
         const std::string log = readFile(path);
         const std::string previous = readFile(path + ".prev.txt");
         EXPECT_THAT(namesIn(where.path()), ElementsAre("log.txt", "log.txt.prev.txt")) << c.name;
-        if (c.startedAnew) {
+        if (!c.cause) {
             EXPECT_EQ(output, "started\n") << c.name;
             EXPECT_THAT(previous, HasSubstr("[run 2]")) << c.name;
             EXPECT_THAT(log, Not(HasSubstr("[run"))) << c.name;
         } else {
-            const std::string cannot =
-                "the log " + path +
-                " cannot be started anew, it goes on: There is not enough space on the disk.";
-            EXPECT_THAT(output, HasSubstr(cannot)) << c.name;
+            const std::string cannot = "the log " + path + " cannot be started anew, it goes on: " + c.cause;
+            EXPECT_EQ(occurrences(output, cannot), 1u) << c.name << output;
             EXPECT_THAT(log, HasSubstr("[run 2]")) << c.name;
-            EXPECT_THAT(log, HasSubstr(cannot)) << c.name;
+            EXPECT_EQ(occurrences(log, cannot), 1u) << c.name;
             EXPECT_THAT(previous, HasSubstr("[run 1]")) << c.name;
+            EXPECT_THAT(previous, Not(HasSubstr("[run 2]"))) << c.name;
         }
     }
 }
 
-// Where names cannot be swapped, the path has no log while a start moves the
-// log over ".prev.txt": another writer that writes then makes the log, and
-// the start goes on in it. Every entry of the writer is in one of the two.
-TEST_F(LogTest, AWriterDuringARotationWithoutSwapsLosesNoEntry) {
+// Where the run before can go back to ".prev.txt" neither by a swap nor by a
+// rename, it stays under the name it has: the start takes no run away.
+TEST_F(LogTest, ARunBeforeThatCannotGoBackKeepsTheNameItHas) {
+    const std::string path = folder.file("log.txt");
+    writeTwoRuns(path);
+    ChildProcess start(helperProgram("log_writer"), {"start", path, "swap:1=ENOSPC", "rename=ENOSPC"},
+                       testing_support::ErrorOutput::WithOutput);
+    const auto told = start.readLine();
+    if (hasNoFilter(told))
+        GTEST_SKIP() << *told;
+    const std::string output = told.value_or("") + "\n" + start.remainingOutput();
+    EXPECT_EQ(start.wait(), 0);
+    const std::string cannot =
+        "the log " + path + " cannot be started anew, it goes on: There is not enough space on the disk.";
+    EXPECT_EQ(occurrences(output, cannot), 1u) << output;
+    const std::string log = readFile(path);
+    EXPECT_THAT(log, HasSubstr("[run 2]"));
+    EXPECT_EQ(occurrences(log, cannot), 1u);
+    std::size_t keeping = 0;
+    for (const std::string& name : namesIn(folder.path()))
+        if (name != "log.txt" && readFile(folder.file(name)).find("[run 1]") != std::string::npos)
+            ++keeping;
+    EXPECT_EQ(keeping, 1u);
+}
+
+// Where names cannot be swapped, a start goes on in the log: a writer that
+// writes while the start tries loses no entry, and ".prev.txt" is not made.
+TEST_F(LogTest, AWriterDuringAStartWhereNamesCannotBeSwappedLosesNoEntry) {
     constexpr int kEntries = 20;
     CUtilities writer("Main log", logPath.c_str(), nullptr);
-    ChildProcess start(helperProgram("log_writer"),
-                       {"start-held-at", logPath, "noreplace", "link=EPERM", "swap=EINVAL"});
+    ChildProcess start(helperProgram("log_writer"), {"start-held-at", logPath, "swap=EINVAL", "link=EPERM"});
     const auto held = start.readLine();
     if (hasNoFilter(held))
         GTEST_SKIP() << *held;
@@ -734,12 +770,11 @@ TEST_F(LogTest, AWriterDuringARotationWithoutSwapsLosesNoEntry) {
         EXPECT_TRUE(writer.WriteToLog("[w0 " + std::to_string(n) + "]", true));
 
     const std::string log = readFile(logPath);
-    std::map<std::string, int> found = taggedEntries(readFile(logPath + ".prev.txt"));
-    for (const auto& [entry, count] : taggedEntries(log))
-        found[entry] += count;
-    expectEachEntryOnce(found, 1, 2 * kEntries);
-    EXPECT_THAT(log, HasSubstr("Truncate: start"));
-    EXPECT_THAT(namesIn(folder.path()), ElementsAre("test_log.txt", "test_log.txt.prev.txt"));
+    expectEachEntryOnce(taggedEntries(log), 1, 2 * kEntries);
+    EXPECT_EQ(
+        occurrences(log, "Truncate: start: the log " + logPath + " cannot be started anew, it goes on: "),
+        1u);
+    EXPECT_THAT(namesIn(folder.path()), ElementsAre("test_log.txt"));
 }
 
 // A start that finds no log, as where one was killed while its log stood
@@ -783,8 +818,6 @@ TEST_F(LogTest, AStartKilledAtAnyStepLeavesNothingBesideTheLogOnceAnotherStarts)
         {"without unnamed files, a first start's log moved to its name", false, "noreplace", noUnnamedFiles},
         {"without unnamed files, the fresh log swapped with the log", true, "swap:1", noUnnamedFiles},
         {"without swaps, a first start's log linked to its name", false, "link", noSwaps},
-        {"without swaps, the log moved over .prev.txt", true, "rename", noSwaps},
-        {"without swaps, the fresh log linked to its name", true, "link", noSwaps},
         {"without swaps, the fresh log's own name taken away", true, "unlink", noSwaps},
         {"without swaps nor links, a first start's own name taken away", false, "unlink", noSwapsNorLinks},
         {"without swaps nor links, the fresh log's own name taken away", true, "unlink", noSwapsNorLinks},
@@ -813,7 +846,11 @@ TEST_F(LogTest, AStartKilledAtAnyStepLeavesNothingBesideTheLogOnceAnotherStarts)
         ChildProcess next(helperProgram("log_writer"), commandOn("start", path, c.refused));
         EXPECT_EQ(next.readLine(), "started") << c.step;
         EXPECT_EQ(next.wait(), 0) << c.step;
-        EXPECT_THAT(namesIn(where.path()), ElementsAre("log.txt", "log.txt.prev.txt")) << c.step;
+        // A first start that was killed left no run to keep.
+        if (c.later)
+            EXPECT_THAT(namesIn(where.path()), ElementsAre("log.txt", "log.txt.prev.txt")) << c.step;
+        else
+            EXPECT_THAT(namesIn(where.path()), ElementsAre("log.txt")) << c.step;
     }
 }
 

@@ -125,6 +125,17 @@ void supervise(std::future<int> filter, Hold hold) {
     }
 }
 
+void answerPast(std::future<int> filter, int goingOn, int error) {
+    const int listener = filter.get();
+    if (listener <= 0)
+        return;
+    for (seccomp_notif request; receiveCall(listener, request);) {
+        // A call that a signal took out of its wait comes again: it counts once.
+        if (answerCall(listener, request.id, goingOn > 0 ? 0 : error) && goingOn > 0)
+            --goingOn;
+    }
+}
+
 } // namespace
 
 std::optional<std::uint32_t> refusalNamed(std::string_view error) {
@@ -206,6 +217,15 @@ bool holdFirstCall(std::span<const FilteredCall> calls, bool (*picks)(const secc
     // those of the thread's start (a sanitizer's among them) are held.
     std::promise<int> filter;
     std::thread(supervise, filter.get_future(), Hold{picks, errorOnceReleased}).detach();
+    const int listener = installFilter(calls);
+    filter.set_value(listener);
+    return listener >= 0;
+}
+
+bool failCallsPast(std::span<const FilteredCall> calls, int goingOn, int error) {
+    // Started before the filter, as holdFirstCall's supervisor is.
+    std::promise<int> filter;
+    std::thread(answerPast, filter.get_future(), goingOn, error).detach();
     const int listener = installFilter(calls);
     filter.set_value(listener);
     return listener >= 0;

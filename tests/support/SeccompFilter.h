@@ -86,4 +86,10 @@ bool answerCall(int listener, std::uint64_t id, int error);
 [[nodiscard]] bool holdFirstCall(std::span<const FilteredCall> calls, bool (*picks)(const seccomp_notif&),
                                  int errorOnceReleased);
 
+// Puts the filter on as installFilter does, and lets the first calls that it
+// hands over go on, as many as given, and fails every later one with the
+// error, as a file system that begins to refuse them would. False where the
+// system gives no filter.
+[[nodiscard]] bool failCallsPast(std::span<const FilteredCall> calls, int goingOn, int error);
+
 } // namespace testing_support

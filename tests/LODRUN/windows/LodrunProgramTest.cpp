@@ -17,6 +17,7 @@
 #include "tests/platform/ui/Screenshots.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PlantedLockLink.h"
+#include "tests/support/TextCount.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -170,6 +171,27 @@ TEST_F(LodrunProgramTest, AStoreThatCannotBeOpenedIsLoggedAndTheStartGoesOnWitho
         testing_support::readFile(platform::appDataFolder() + "/lodrun_applog.txt"),
         testing::HasSubstr(
             "CLodrunApp::InitInstance: SyncMemory cannot be opened, so no sync program is taken to run: "));
+}
+
+// A second start ends before it starts the log anew: the running program's
+// log goes on with the second's lines after it, and ".prev.txt" keeps the
+// run before.
+TEST_F(LodrunProgramTest, ASecondStartLeavesTheRunningProgramsLogInPlace) {
+    const std::string logFile = platform::appDataFolder() + "/lodrun_applog.txt";
+    testing_support::writeFile(logFile, "[the run before]");
+    addJourneys();
+    connectDevice(kSerialC00100001, 3);
+    ASSERT_NE(start(), nullptr);
+    CLodrunApp second;
+    EXPECT_EQ(second.InitInstance(), JourneyStart::Ended);
+
+    EXPECT_THAT(testing_support::readFile(logFile + ".prev.txt"), testing::StartsWith("[the run before]"));
+    const std::string log = testing_support::readFile(logFile);
+    EXPECT_EQ(testing_support::occurrences(log, "Truncate: CLodrunApp::InitInstance"), 1u);
+    EXPECT_EQ(testing_support::occurrences(log, "Open [Main log]"), 2u);
+    const std::size_t running = log.find("CLodrunApp::InitInstance: serial C00100001");
+    ASSERT_NE(running, std::string::npos);
+    EXPECT_NE(log.find("CLodrunApp::InitInstance: another journey program runs", running), std::string::npos);
 }
 
 TEST_F(LodrunProgramTest, ASecondInstanceEndsAndAKilledOneFreesTheLock) {
