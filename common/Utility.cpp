@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstdarg>
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -98,6 +99,12 @@ void LogFormat(int level, const char* format, ...) {
     va_start(args, format);
     const std::string text = platform::formatStringV(format, args);
     va_end(args);
+    LogMessage(text, level);
+}
+
+void LogAndTell(const std::string& text, int level) {
+    // First, as the log may be the very thing that cannot be written.
+    std::fprintf(stderr, "%s\n", text.c_str());
     LogMessage(text, level);
 }
 

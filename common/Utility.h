@@ -21,6 +21,9 @@ int LogMessage(const std::string& text, int level);
 int LogMessage(const std::string& text, int level, const void* ignoredLogger);
 // LogMessage of the printf-style text.
 void LogFormat(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// A failure the user must hear of where no box is seen: on standard error,
+// then in the log.
+void LogAndTell(const std::string& text, int level);
 
 // The log lock, re-entrant for the thread that holds it.
 BOOL LockLog();

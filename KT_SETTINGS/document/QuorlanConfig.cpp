@@ -2,8 +2,10 @@
 
 #include "Varlok/CRegKey.h"
 #include "Varlok/CTranslationsManager.h"
+#include "common/ProgramKeyFailure.h"
 #include "common/Utility.h"
 #include "platform/errors/Win32Errors.h"
+#include "platform/text/StringFormat.h"
 
 namespace {
 
@@ -20,22 +22,30 @@ void readText(CRegKey& key, const char* name, std::string& text) {
 
 CQuorlanConfig::CQuorlanConfig() : pSettings(std::make_unique<TorvaIISettings>()) {}
 
-BOOL CQuorlanConfig::Load() {
-    CRegKey key;
-    if (key.Open(HKEY_LOCAL_MACHINE, kQuorlanKey, KEY_READ | KEY_WRITE) != platform::ERROR_SUCCESS)
+BOOL CQuorlanConfig::Load(std::string* whyNot) {
+    const auto refuse = [whyNot](std::string reason) {
+        if (whyNot)
+            *whyNot = std::move(reason);
         return FALSE;
+    };
+    CRegKey key;
+    if (const LONG opened = key.Open(HKEY_LOCAL_MACHINE, kQuorlanKey, KEY_READ | KEY_WRITE);
+        opened != platform::ERROR_SUCCESS)
+        return refuse(ProgramKeyFailure(kQuorlanKey, opened));
     DWORD mode = 0;
     if (key.QueryValue(mode, "Mode") == platform::ERROR_SUCCESS) {
         if (mode > static_cast<DWORD>(kHighestMode))
-            return FALSE;
+            return refuse(
+                platform::formatString("\"Mode\" is %lu, not 0, 1 or 2.", static_cast<unsigned long>(mode)));
         Mode = static_cast<LONG>(mode);
     }
     readText(key, "DSN", DSN);
     readText(key, "Usr", Usr);
     readText(key, "Psw", Psw);
     readText(key, "Lang", Lang);
-    if (CTranslationsManager::Convert2ISO639_3(Lang) && key.SetValue(Lang, "Lang") != platform::ERROR_SUCCESS)
-        return FALSE;
+    if (CTranslationsManager::Convert2ISO639_3(Lang))
+        if (const LONG written = key.SetValue(Lang, "Lang"); written != platform::ERROR_SUCCESS)
+            return refuse("\"Lang\" cannot be written: " + platform::errorLine(static_cast<DWORD>(written)));
     DWORD stacked = 0;
     if (key.QueryValue(stacked, "Stacked") == platform::ERROR_SUCCESS)
         Stacked = stacked;

@@ -15,8 +15,9 @@ public:
     CQuorlanConfig();
 
     // FALSE without the key, for a "Mode" outside 0..2, or when the
-    // normalised language cannot be written back.
-    [[nodiscard]] BOOL Load();
+    // normalised language cannot be written back; whyNot then says which
+    // and the store's reason.
+    [[nodiscard]] BOOL Load(std::string* whyNot = nullptr);
     [[nodiscard]] int GetTraceLevel() const;
     // No request carries over to another unit.
     void ClearPendingActions();

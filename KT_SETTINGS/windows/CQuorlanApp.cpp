@@ -12,12 +12,14 @@
 #include "Varlok/CUtilitiesException.h"
 #include "common/SharedMemory.h"
 #include "common/StartWithoutLog.h"
+#include "common/UnusableObjects.h"
 #include "common/Utility.h"
 #include "common/ui/ResourceLibraryLoading.h"
 #include "database/DatabaseNotice.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/fs/Folders.h"
 #include "platform/odbc/DbError.h"
+#include "platform/sync/SyncFolder.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/MessageBoxes.h"
 #include "records/DeviceTypes.h"
@@ -25,6 +27,7 @@
 #include "resource_ids/SettingsIds.h"
 
 #include <array>
+#include <cstdio>
 #include <new>
 
 using namespace saplow::ids;
@@ -34,6 +37,8 @@ namespace {
 constexpr const char* kCaller = "CQuorlanApp::InitInstance";
 constexpr const char* kAlertList = "";
 constexpr const char* kDatabaseErrorConversions = "dss";
+constexpr const char* kNoSingleInstance =
+    "The settings program cannot make sure that it runs only once, so it does not start:";
 
 // What the start-up can say before any translation is loaded.
 struct BuiltInText {
@@ -124,10 +129,15 @@ int CQuorlanApp::InitInstance(std::span<const std::string> arguments) {
     (void)InstallSeTranslator(platform::executablePath().value_or(""));
     const bool databaseMode = IsDatabaseModeRequested(arguments);
     // A second user-mode start ends before it touches the running one's log.
-    if (!databaseMode)
-        if (const std::optional<bool> taken = TakeUserModeInstance(); !taken || !*taken)
-            return taken ? 0 : 1;
-    if (!MakeLog())
+    if (!databaseMode) {
+        std::string whyNot;
+        const std::optional<bool> taken = TakeUserModeInstance(whyNot);
+        if (!taken)
+            return RefuseWithoutInstance(whyNot);
+        if (!*taken)
+            return 0;
+    }
+    if (!MakeLog(true))
         return 1;
     SetFaultLog(m_pUtils.get());
     if (!LoadConfiguration()) {
@@ -142,15 +152,34 @@ int CQuorlanApp::InitInstance(std::span<const std::string> arguments) {
     return RunUserMode();
 }
 
-std::optional<bool> CQuorlanApp::TakeUserModeInstance() {
+std::optional<bool> CQuorlanApp::TakeUserModeInstance(std::string& whyNot) {
+    std::string folderRefusal;
+    if (!platform::syncObjectFolder(&folderRefusal)) {
+        whyNot = UnusableObjectsText(kNoSingleInstance, platform::syncObjectFolderPath(), folderRefusal);
+        return std::nullopt;
+    }
     // The one user-mode instance holds the event; a second one finds it held and ends.
     m_instanceEvent = platform::NamedEvent::open(kSettingsProgramEvent);
-    if (!m_instanceEvent)
+    if (!m_instanceEvent) {
+        whyNot = UnusableObjectsText(kNoSingleInstance, platform::NamedEvent::filePath(kSettingsProgramEvent),
+                                     platform::errorLine(platform::lastError()));
         return std::nullopt;
+    }
     return m_instanceEvent->created();
 }
 
-bool CQuorlanApp::MakeLog() {
+// Whether another instance runs is not known, so its log is added to, never started anew.
+int CQuorlanApp::RefuseWithoutInstance(const std::string& text) {
+    // First, as the log may be the very thing that cannot be made.
+    std::fprintf(stderr, "%s: %s\n", kCaller, text.c_str());
+    if (!MakeLog(false))
+        return 1;
+    LogFormat(TRACE_ERROR, "%s: %s", kCaller, text.c_str());
+    platform::ui::messageBox(text, MB_ICONSTOP);
+    return 1;
+}
+
+bool CQuorlanApp::MakeLog(bool rotate) {
     std::string whyNot;
     const bool folderReady = platform::suiteDataFolder(&whyNot).has_value();
     const std::string purpose = platform::formatString("%s log startup", GetProgramName().c_str());
@@ -167,14 +196,22 @@ bool CQuorlanApp::MakeLog() {
             MB_ICONSTOP);
         return false;
     }
-    m_pUtils->Truncate(kCaller);
+    if (rotate)
+        m_pUtils->Truncate(kCaller);
     return true;
 }
 
 bool CQuorlanApp::LoadConfiguration() {
     auto config = std::make_unique<CQuorlanConfig>();
-    if (!config->pSettings || !config->Load())
+    if (!config->pSettings)
         return false;
+    // The box keeps its text; the cause is told beside it.
+    if (std::string whyNot; !config->Load(&whyNot)) {
+        LogAndTell(
+            platform::formatString("%s: the configuration cannot be read: %s", kCaller, whyNot.c_str()),
+            TRACE_ERROR);
+        return false;
+    }
     m_pConfig = std::move(config);
     SetTraceLevel(m_pConfig->GetTraceLevel(), kCaller);
     return true;

@@ -68,9 +68,12 @@ public:
 
 private:
     // The event that marks the running user-mode instance: false when another
-    // holds it, nothing when it cannot be had at all.
-    [[nodiscard]] std::optional<bool> TakeUserModeInstance();
-    [[nodiscard]] bool MakeLog();
+    // holds it, nothing when it cannot be had at all, with what to tell in whyNot.
+    [[nodiscard]] std::optional<bool> TakeUserModeInstance(std::string& whyNot);
+    // Tells why the instance cannot be had, and ends the start with 1.
+    [[nodiscard]] int RefuseWithoutInstance(const std::string& text);
+    // A log that is not rotated is added to: the run before stays in it.
+    [[nodiscard]] bool MakeLog(bool rotate);
     [[nodiscard]] bool LoadConfiguration();
     void LoadResources();
     int RunUserMode();

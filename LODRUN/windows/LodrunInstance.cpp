@@ -19,9 +19,13 @@ std::optional<LodrunInstanceLock> LodrunInstanceLock::Acquire(std::string* failu
         }
         return std::nullopt;
     };
-    const std::optional<std::string> folder = platform::syncObjectFolder();
-    if (!folder)
-        return fail("the folder " + platform::syncObjectFolderPath() + " cannot be made");
+    std::string folderRefusal;
+    const std::optional<std::string> folder = platform::syncObjectFolder(&folderRefusal);
+    if (!folder) {
+        if (failure)
+            *failure = platform::syncObjectFolderPath() + ": " + folderRefusal;
+        return std::nullopt;
+    }
     platform::UniqueFd file = platform::openSyncObjectFile(*folder, kInstanceKind, kInstanceName);
     if (!file)
         return fail("the lock file in " + *folder + " cannot be opened");

@@ -2,6 +2,7 @@
 
 #include "Varlok/CRegKey.h"
 #include "Varlok/CUtilities.h"
+#include "common/ProgramKeyFailure.h"
 #include "common/Utility.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/fs/PathPolicy.h"
@@ -58,8 +59,14 @@ platform::localdb::DbStatus createWhenMissing(const std::string& root, const std
 
 UserMdbPath GetUserMDBPath(const char* keyPath) {
     CRegKey key;
-    if (key.Open(HKEY_LOCAL_MACHINE, keyPath, KEY_READ) != platform::ERROR_SUCCESS)
-        return refused(kFailedOpen);
+    if (const LONG opened = key.Open(HKEY_LOCAL_MACHINE, keyPath, KEY_READ);
+        opened != platform::ERROR_SUCCESS) {
+        // The box keeps its text; the cause is told beside it.
+        LogAndTell(platform::formatString("%s: %s: %s", kUserMdbPathTag, kFailedOpen,
+                                          ProgramKeyFailure(keyPath, opened).c_str()),
+                   TRACE_ERROR);
+        return {false, {}, kFailedOpen, {}, {}};
+    }
     std::string programPath;
     (void)key.QueryValue(programPath, nullptr); // a missing value is the bad path below
     const auto root = beforeLastSeparator(beforeLastSeparator(programPath));

@@ -13,6 +13,7 @@
 #include "Zorelo/shell/SyncSwitches.h"
 #include "common/SharedMemory.h"
 #include "common/StartWithoutLog.h"
+#include "common/UnusableObjects.h"
 #include "common/Utility.h"
 #include "platform/fs/Folders.h"
 #include "platform/messages/ThreadId.h"
@@ -113,7 +114,8 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
     // Only the program that goes on to run keeps the running one's log as the
     // ".prev" copy; a second program and a request append to the log.
     const bool normalStart = !switches.startService && !switches.stopRequest;
-    if (normalStart) {
+    // The objects' folder is looked at first, so that a refusal names its owner and mode.
+    if (normalStart && platform::syncObjectFolder(&m_objectFolderRefusal)) {
         // The store's opening, the turn and the count share one deadline.
         const platform::WaitLimit startWaits =
             platform::WaitLimit::until(platform::WaitClock::now() + kSyncInstanceStepsWait);
@@ -168,6 +170,11 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
     }
     if (switches.stopRequest)
         return RequestStop();
+    if (!m_objectFolderRefusal.empty()) {
+        ReportUnusableObjects(::UnusableObjectsText(Translation(IDS_UNUSABLE_OBJECT_FOLDER),
+                                                    platform::syncObjectFolderPath(), m_objectFolderRefusal));
+        return StartOutcome::Refused;
+    }
     if (!m_instance && m_instance.error != 0) {
         ReportUnusableObjects(IDS_UNUSABLE_OBJECT_FOLDER, m_instance.error, platform::syncObjectFolderPath());
         return StartOutcome::Refused;
@@ -254,13 +261,16 @@ std::string CTorvaSyncApp::Translation(UINT id) const {
 std::string CTorvaSyncApp::UnusableObjectsText(UINT id, DWORD error, const std::string& where) const {
     std::string reason;
     (void)CUtilities::GetSystemErrorDescription(kTorvaSyncAppTag, error, reason);
-    return Translation(id) + platform::formatString("\n\n%s\n\n%s", where.c_str(), reason.c_str());
+    return ::UnusableObjectsText(Translation(id), where, reason);
 }
 
 // Without its named objects no program of the suite can meet another: the
 // user is told where they are and why they cannot be used.
 void CTorvaSyncApp::ReportUnusableObjects(UINT id, DWORD error, const std::string& where) {
-    const std::string text = UnusableObjectsText(id, error, where);
+    ReportUnusableObjects(UnusableObjectsText(id, error, where));
+}
+
+void CTorvaSyncApp::ReportUnusableObjects(const std::string& text) {
     LogFormat(TRACE_ERROR, "%s: %s", kTorvaSyncAppTag, text.c_str());
     platform::ui::messageBox(text, MB_ICONSTOP);
 }

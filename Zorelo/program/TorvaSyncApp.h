@@ -87,6 +87,7 @@ private:
     [[nodiscard]] std::string Translation(UINT id) const;
     [[nodiscard]] std::string UnusableObjectsText(UINT id, DWORD error, const std::string& where) const;
     void ReportUnusableObjects(UINT id, DWORD error, const std::string& where);
+    void ReportUnusableObjects(const std::string& text);
     void LogPlatformVersion();
     StartOutcome RequestStop();
     StartOutcome RequestFailed(const std::string& text);
@@ -94,6 +95,8 @@ private:
     void FailStart();
 
     std::vector<std::pair<std::string, int>> m_linesBeforeTheLog;
+    // Why the folder of the named objects cannot be used; empty when it can.
+    std::string m_objectFolderRefusal;
     std::optional<CSharedMemory> m_startStore;
     // Nothing where the store could not be opened or read.
     std::optional<DWORD> m_stopRequestsBeforeStart;

@@ -4,12 +4,12 @@
 // (creating it when missing) and reads or writes one value in one call.
 
 #include "Varlok/CRegKey.h"
+#include "common/SyncSettingsKey.h"
 #include "platform/WinTypes.h"
 
 #include <span>
 #include <string>
 
-inline constexpr const char* kSyncSettingsKey = "Software\\Corvantis\\CorvantisSync Settings";
 inline constexpr const char* kRegistrationKey = "Software\\Corvantis\\CorvantisSync Settings\\Registration";
 
 // The stored bytes, at most the buffer's size, over the start of the buffer;

@@ -10,7 +10,6 @@
 
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -150,9 +149,8 @@ bool CConfigSyncReg::RunRegistryImport(const std::string& path) const {
         const std::string line =
             formatString("RunRegistryImport: %s not imported, error %ld (line %d) %s", path.c_str(),
                          static_cast<long>(result.status), result.line, result.message.c_str());
-        LogMessage(line, TRACE_WARNING);
         // The box that ends a start without its settings names only the log.
-        std::fprintf(stderr, "%s\n", line.c_str());
+        LogAndTell(line, TRACE_WARNING);
     }
     return result.ok();
 }

@@ -7,6 +7,7 @@
 #include "Varlok/CTranslationsManager.h"
 #include "Zorelo/registration/RegistrationDocument.h"
 #include "Zorelo/shell/SyncShell.h"
+#include "common/SyncSettingsKey.h"
 #include "platform/WinTypes.h"
 
 #include <string>
@@ -14,7 +15,6 @@
 
 class CUtilities;
 
-inline constexpr const char* kSyncSettingsKey = "Software\\Corvantis\\CorvantisSync Settings";
 inline constexpr const char* kSettingsImportFile = "Settings.reg";
 
 class CConfigSyncReg {

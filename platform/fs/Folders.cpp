@@ -35,14 +35,6 @@ std::string homeFolder() {
     return "/";
 }
 
-std::optional<std::string> ensurePrivateFolder(const std::string& path) {
-    if (mkdir(path.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST)
-        return std::nullopt;
-    if (!isPrivateFolder(path))
-        return std::nullopt;
-    return path;
-}
-
 std::string userName(uid_t uid) {
     passwd entry{};
     passwd* found = nullptr;
@@ -50,6 +42,24 @@ std::string userName(uid_t uid) {
     if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
         return formatString("user %s (%u)", found->pw_name, static_cast<unsigned>(uid));
     return formatString("user %u", static_cast<unsigned>(uid));
+}
+
+// A path where a folder should be, when it is something else.
+std::string notAFolderText(const struct stat& info) {
+    return S_ISLNK(info.st_mode) ? "the path is a link, not a folder" : "the path is not a folder";
+}
+
+std::string foreignFolderText(const struct stat& info) {
+    return formatString("the folder belongs to %s, not to you, and has mode %04o",
+                        userName(info.st_uid).c_str(), static_cast<unsigned>(info.st_mode & 07777));
+}
+
+std::optional<std::string> ensurePrivateFolder(const std::string& path) {
+    if (mkdir(path.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST)
+        return std::nullopt;
+    if (whyNotPrivateFolder(path))
+        return std::nullopt;
+    return path;
 }
 
 std::optional<std::string> refuse(std::string* whyNot, std::string reason) {
@@ -83,8 +93,7 @@ std::optional<std::string> ownPrivateFolder(const std::string& path, std::string
         const int err = errno;
         struct stat info {};
         if (err == ENOTDIR && lstat(path.c_str(), &info) == 0)
-            return refuse(whyNot, S_ISLNK(info.st_mode) ? "the path is a link, not a folder"
-                                                        : "the path is not a folder");
+            return refuse(whyNot, notAFolderText(info));
         return refuse(whyNot, "the folder cannot be opened: " + errnoLine(err));
     }
     struct stat info {};
@@ -92,8 +101,7 @@ std::optional<std::string> ownPrivateFolder(const std::string& path, std::string
         return refuse(whyNot, "the folder cannot be read: " + errnoLine(errno));
     const unsigned mode = info.st_mode & 07777;
     if (info.st_uid != getuid())
-        return refuse(whyNot, formatString("the folder belongs to %s, not to you, and has mode %04o",
-                                           userName(info.st_uid).c_str(), mode));
+        return refuse(whyNot, foreignFolderText(info));
     if (mode == kPrivateFolderMode)
         return path;
     if (!changeMode(folder.get(), kPrivateFolderMode))
@@ -174,10 +182,17 @@ bool makeFolders(const std::string& path, unsigned mode) {
     return mkdir(path.c_str(), mode) == 0 || errno == EEXIST;
 }
 
-bool isPrivateFolder(const std::string& path) {
+std::optional<std::string> whyNotPrivateFolder(const std::string& path) {
     struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
-           (info.st_mode & 077) == 0;
+    if (lstat(path.c_str(), &info) != 0)
+        return "the folder cannot be read: " + errnoLine(errno);
+    if (!S_ISDIR(info.st_mode))
+        return notAFolderText(info);
+    if (info.st_uid != getuid())
+        return foreignFolderText(info);
+    if ((info.st_mode & 077) != 0)
+        return formatString("the folder has mode %04o, which lets others in", info.st_mode & 07777);
+    return std::nullopt;
 }
 
 } // namespace platform

@@ -32,7 +32,9 @@ namespace platform {
 // Makes a folder and its missing parents with the given mode; false, with
 // errno set, when it cannot.
 [[nodiscard]] bool makeFolders(const std::string& path, unsigned mode);
-// A folder that exists, is no link, belongs to the user and grants nobody else anything.
-[[nodiscard]] bool isPrivateFolder(const std::string& path);
+// Why the path is not a folder that exists, is no link, belongs to the user
+// and grants nobody else anything, naming the owner and the mode where they
+// are the cause; nothing when it is such a folder.
+[[nodiscard]] std::optional<std::string> whyNotPrivateFolder(const std::string& path);
 
 } // namespace platform

@@ -35,14 +35,19 @@ std::string syncObjectFolderPath() {
     return "/tmp/corvantis-" + std::to_string(getuid());
 }
 
-std::optional<std::string> syncObjectFolder() {
+std::optional<std::string> syncObjectFolder(std::string* whyNot) {
     std::string path = syncObjectFolderPath();
     if (mkdir(path.c_str(), kFolderMode) != 0 && errno != EEXIST) {
+        const int err = errno;
         setLastErrorFromErrno();
+        if (whyNot)
+            *whyNot = "the folder cannot be made: " + errnoLine(err);
         return std::nullopt;
     }
-    if (!isPrivateFolder(path)) {
+    if (std::optional<std::string> refused = whyNotPrivateFolder(path)) {
         setLastError(ERROR_ACCESS_DENIED);
+        if (whyNot)
+            *whyNot = std::move(*refused);
         return std::nullopt;
     }
     return path;

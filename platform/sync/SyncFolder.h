@@ -14,8 +14,10 @@ namespace platform {
 
 // $XDG_RUNTIME_DIR/corvantis, else /tmp/corvantis-<uid>; made when missing and
 // refused unless it is a folder of the user's own that grants nobody else
-// anything. Nothing, with the last error set, when no such folder can be had.
-[[nodiscard]] std::optional<std::string> syncObjectFolder();
+// anything. Nothing, with the last error set and the reason in whyNot
+// (naming the owner and the mode where they are the cause), when no such
+// folder can be had.
+[[nodiscard]] std::optional<std::string> syncObjectFolder(std::string* whyNot = nullptr);
 // Where that folder is or would be, to name it when it cannot be had.
 [[nodiscard]] std::string syncObjectFolderPath();
 

@@ -3,6 +3,8 @@
 // the system's reason. A data folder that is the user's own but open to
 // others is made private, and the program goes on.
 
+#include "Varlok/CRegKey.h"
+#include "platform/registry/Registry.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/OwnMount.h"
 #include "tests/support/Patience.h"
@@ -119,22 +121,40 @@ TEST_F(ProgramLog, AFullDiskIsToldByEachProgramWithTheLogAndTheCause) {
     }
 }
 
-// The first write past the limit is the registry store's: it fails, and
-// each program ends saying what it could not do, never killed by the
-// limit's signal; the sync program's import names the cause.
-TEST_F(ProgramLog, EachProgramUnderAFileSizeLimitTellsWhatFailedAndEnds) {
-    const std::pair<const char*, const char*> told[] = {
-        {ZORELO_PROGRAM,
-         "cannot open the registry: The file size exceeds the limit allowed and cannot be saved."},
-        {QUORLAN_PROGRAM, "The program's configuration could not be read. Please reinstall the program."},
-        {LODRUN_PROGRAM, "failed open LODRUN registry"},
+// Under a file-size limit of 0 the first write past it is the settings
+// program's instance event, else the log's; under 8 it is the registry
+// store's. Each program ends saying what it could not do and why, never
+// killed by the limit's signal.
+TEST_F(ProgramLog, EachProgramUnderAFileSizeLimitTellsWhatFailedAndWhyAndEnds) {
+    const std::string tooLarge = "The file size exceeds the limit allowed and cannot be saved.";
+    const struct {
+        int limit;
+        const char* program;
+        std::vector<std::string> told;
+    } cases[] = {
+        {0, ZORELO_PROGRAM, {"cannot start without its log", tooLarge}},
+        {0, QUORLAN_PROGRAM, {root.file("run/corvantis/event.TorvaIISettingsProgram") + "\n\n" + tooLarge}},
+        {0, LODRUN_PROGRAM, {"cannot start without its log", tooLarge}},
+        {8, ZORELO_PROGRAM, {"cannot open the registry: " + tooLarge}},
+        {8,
+         QUORLAN_PROGRAM,
+         {"The program's configuration could not be read. Please reinstall the program.",
+          "the configuration cannot be read: HKEY_LOCAL_MACHINE\\Software\\Corvantis\\Quorlan: " + tooLarge}},
+        {8,
+         LODRUN_PROGRAM,
+         {"failed open LODRUN registry\n",
+          "failed open LODRUN registry: HKEY_LOCAL_MACHINE\\Software\\Corvantis\\Lodrun: " + tooLarge}},
     };
-    for (const auto& [program, text] : told) {
-        ChildProcess started("/bin/sh", {"-c", "ulimit -f 8 && exec \"$0\"", program},
+    for (const auto& [limit, program, told] : cases) {
+        // An object's file made before would not be written again.
+        std::filesystem::remove_all(root.file("run/corvantis"));
+        ChildProcess started("/bin/sh",
+                             {"-c", "ulimit -f " + std::to_string(limit) + " && exec \"$0\"", program},
                              ErrorOutput::WithOutput);
         const auto [ended, said] = run(started);
-        EXPECT_EQ(ended, 1) << program << said;
-        EXPECT_THAT(said, HasSubstr(text)) << program;
+        EXPECT_EQ(ended, 1) << limit << " " << program << said;
+        for (const std::string& text : told)
+            EXPECT_THAT(said, HasSubstr(text)) << limit << " " << program;
     }
 }
 
@@ -314,5 +334,139 @@ TEST_P(UnusableDataFolder, ADataFolderOfAnotherUserOrThatCannotBeChangedIsRefuse
 
 INSTANTIATE_TEST_SUITE_P(ProgramLog, UnusableDataFolder, testing::ValuesIn(kUnusableFolders),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The programs whose own key names their configuration, and what each says
+// of it: its box, unchanged, and before the key's cause in the log and on
+// the error output, the start of that line.
+struct KeyedProgram {
+    const char* path;
+    const char* key;
+    const char* box;
+    const char* causeFollows;
+    const char* log; // under the data folder
+};
+
+const KeyedProgram kKeyedPrograms[] = {
+    {QUORLAN_PROGRAM, "Quorlan",
+     "The program's configuration could not be read. Please reinstall the program.\n",
+     "CQuorlanApp::InitInstance: the configuration cannot be read: ", "Corvantis/quorlan_applog.txt"},
+    {LODRUN_PROGRAM, "Lodrun", "failed open LODRUN registry\n",
+     "GetUserMDBPath: failed open LODRUN registry: ", "lodrun_applog.txt"},
+};
+
+std::string storeFile(const std::string& configFolder) {
+    return configFolder + "/Corvantis/HKEY_LOCAL_MACHINE.db";
+}
+
+TEST_F(ProgramLog, AProgramKeyThatCannotBeOpenedIsToldWithTheStoresCause) {
+    const struct {
+        const char* name;
+        void (*prepare)(const std::string& configFolder);
+        const char* cause; // after the key's name
+    } stores[] = {
+        {"a store that is no database",
+         [](const std::string& config) {
+             std::filesystem::create_directories(config + "/Corvantis");
+             testing_support::writeFile(storeFile(config), std::string(4096, 'x'));
+         },
+         ": The configuration registry database is corrupt.\n"},
+        {"before the sync program's first start", [](const std::string&) {},
+         " does not exist: the sync program has not run yet on this account."},
+        // The sync program has run, so something else took the key away.
+        {"after the sync program's first start",
+         [](const std::string&) {
+             EXPECT_EQ(CRegKey::SetValue(HKEY_LOCAL_MACHINE, "Software\\Corvantis\\CorvantisSync Settings",
+                                         "eng", "Lang"),
+                       0);
+             platform::registry::closeAllConnections();
+         },
+         " does not exist.\n"},
+    };
+    for (const auto& store : stores) {
+        for (const KeyedProgram& program : kKeyedPrograms) {
+            std::filesystem::remove_all(root.file("config/Corvantis"));
+            store.prepare(root.file("config"));
+            ChildProcess started(program.path, {}, ErrorOutput::WithOutput);
+            const auto [ended, told] = run(started);
+            const std::string cause = std::string(program.causeFollows) +
+                                      "HKEY_LOCAL_MACHINE\\Software\\Corvantis\\" + program.key + store.cause;
+            EXPECT_EQ(ended, 1) << store.name << " " << program.path << told;
+            EXPECT_THAT(told, HasSubstr(program.box)) << store.name << " " << program.path;
+            EXPECT_THAT(told, HasSubstr(cause)) << store.name << " " << program.path;
+            const std::string logged = cause.substr(0, cause.find_last_not_of('\n') + 1);
+            EXPECT_THAT(testing_support::readFile(root.file("data/") + program.log), HasSubstr(logged))
+                << store.name << " " << program.path;
+        }
+    }
+}
+
+// The folder where the suite's programs meet, when it is another user's or
+// open to others: every program refuses it with its owner and mode, and
+// leaves it as it is.
+TEST_F(ProgramLog, ARuntimeFolderThatIsNotPrivateIsRefusedWithItsOwnerAndMode) {
+    const std::string folder = root.file("run/corvantis");
+    // The journey program gets as far as its instance with an installation.
+    ASSERT_EQ(CRegKey::SetValue(HKEY_LOCAL_MACHINE, "Software\\Corvantis\\Lodrun",
+                                root.file("install/Lodrun/Lodrun").c_str(), nullptr),
+              0);
+    platform::registry::closeAllConnections();
+    std::filesystem::create_directories(root.file("install/Lodrun"));
+    const struct {
+        const char* name;
+        uid_t owner;
+        unsigned mode;
+        const char* reason;
+    } folders[] = {
+        {"another user's", kStranger, 0777,
+         "the folder belongs to user 54321, not to you, and has mode 0777"},
+        {"open to others", getuid(), 0755, "the folder has mode 0755, which lets others in"},
+    };
+    const std::pair<const char*, const char*> programs[] = {
+        {ZORELO_PROGRAM, "\n\n"},
+        {QUORLAN_PROGRAM, "\n\n"},
+        {LODRUN_PROGRAM, ": "},
+    };
+    for (const auto& made : folders) {
+        std::filesystem::create_directories(folder);
+        ASSERT_EQ(chmod(folder.c_str(), made.mode), 0);
+        if (made.owner != getuid()) {
+            if (getpwuid(made.owner) != nullptr)
+                GTEST_SKIP() << "the user id " << made.owner << " names a user here";
+            if (chown(folder.c_str(), made.owner, made.owner) != 0)
+                GTEST_SKIP() << "a folder of another user needs the right to give one away: "
+                             << std::strerror(errno);
+        }
+        for (const auto& [program, between] : programs) {
+            ChildProcess started(program, {}, ErrorOutput::WithOutput);
+            const auto [ended, told] = run(started);
+            EXPECT_EQ(ended, 1) << made.name << " " << program << told;
+            EXPECT_THAT(told, HasSubstr(folder + between + made.reason + "\n"))
+                << made.name << " " << program;
+            EXPECT_EQ(modeOf(folder), made.mode) << made.name << " " << program;
+        }
+        std::filesystem::remove_all(folder);
+    }
+}
+
+// Root may make its files in any folder, which would hide the refusal, so
+// the program runs as an ordinary user.
+TEST_F(ProgramLog, TheSettingsProgramToldNoInstanceEventNamesItsFileAndTheCause) {
+    const std::string folder = root.file("run/corvantis");
+    std::filesystem::create_directories(folder);
+    std::string whyNot;
+    const std::optional<std::vector<std::string>> user = asOrdinaryUser(root.path(), whyNot);
+    if (!user)
+        GTEST_SKIP() << whyNot;
+    ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
+    std::vector<std::string> command = *user;
+    command.push_back(QUORLAN_PROGRAM);
+    ChildProcess started(command.front(), {command.begin() + 1, command.end()}, ErrorOutput::WithOutput);
+    const auto [ended, told] = run(started);
+    EXPECT_EQ(ended, 1) << told;
+    const std::string event = folder + "/event.TorvaIISettingsProgram";
+    EXPECT_THAT(told, HasSubstr("only once, so it does not start:\n\n" + event + "\n\nAccess is denied.\n"));
+    EXPECT_THAT(testing_support::readFile(suiteFolder() + "/quorlan_applog.txt"),
+                HasSubstr("only once, so it does not start:\r\n\r\n" + event + "\r\n\r\nAccess is denied."));
+}
 
 } // namespace

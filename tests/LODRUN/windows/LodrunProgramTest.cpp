@@ -456,9 +456,9 @@ TEST_F(LodrunProgramTest, ALockFolderThatCannotBeMadeIsToldAndEndsTheStart) {
     EXPECT_EQ(app, nullptr);
     EXPECT_THAT(
         m_boxTexts,
-        ElementsAre("The journey program cannot make sure that it runs only once, so it does not start: "
-                    "the folder " +
-                    notAFolder + "/corvantis cannot be made: The system cannot find the path specified."));
+        ElementsAre("The journey program cannot make sure that it runs only once, so it does not start: " +
+                    notAFolder +
+                    "/corvantis: the folder cannot be made: The system cannot find the path specified."));
 }
 
 TEST_F(LodrunProgramTest, TheSerialDialogTellsADatabaseErrorAndEndsTheStart) {

@@ -74,8 +74,10 @@ TEST(SyncObjectFolder, IsRefusedWhenOthersMayEnterIt) {
     ASSERT_TRUE(platform::syncObjectFolder());
     chmod(runtime.objectFolder().c_str(), 0755);
 
-    EXPECT_FALSE(platform::syncObjectFolder());
+    std::string whyNot;
+    EXPECT_FALSE(platform::syncObjectFolder(&whyNot));
     EXPECT_EQ(platform::lastError(), platform::ERROR_ACCESS_DENIED);
+    EXPECT_EQ(whyNot, "the folder has mode 0755, which lets others in");
     EXPECT_FALSE(platform::NamedBlock::open("Private", 16));
     EXPECT_EQ(platform::lastError(), platform::ERROR_ACCESS_DENIED);
 }
@@ -86,8 +88,10 @@ TEST(SyncObjectFolder, IsRefusedWhenItIsALink) {
     ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
     std::filesystem::create_directory_symlink(elsewhere, runtime.objectFolder());
 
-    EXPECT_FALSE(platform::syncObjectFolder());
+    std::string whyNot;
+    EXPECT_FALSE(platform::syncObjectFolder(&whyNot));
     EXPECT_EQ(platform::lastError(), platform::ERROR_ACCESS_DENIED);
+    EXPECT_EQ(whyNot, "the path is a link, not a folder");
 }
 
 TEST(SyncObjectFolder, NeverOpensAnObjectThroughALink) {
