@@ -232,6 +232,40 @@ TEST_F(JourneyDialogsOnDesktop, FilterDatesTakeTheMonthAsDigitsWhereTheLocaleNam
     EXPECT_EQ(settings.TF, QDateTime(QDate(2026, 8, 15), QTime(8, 0)).toSecsSinceEpoch());
 }
 
+// A day typed that the month lacks is the month's last day; a day it has
+// stays as typed, also one digit alone.
+TEST_F(JourneyDialogsOnDesktop, FilterDateTakesADayTheMonthLacksAsItsLastDay) {
+    const desktop_testing::DayMonthYearPickers dates;
+    CMainFrame* frame = startWithTwoJourneys();
+    ASSERT_TRUE(frame);
+    JourneySettings& settings = m_app->Settings();
+    const struct {
+        QDate shown;
+        const char* typed;
+        QDate stored;
+    } cases[] = {
+        {QDate(2026, 2, 10), "31", QDate(2026, 2, 28)}, {QDate(2026, 2, 10), "29", QDate(2026, 2, 28)},
+        {QDate(2024, 2, 10), "31", QDate(2024, 2, 29)}, {QDate(2026, 4, 10), "31", QDate(2026, 4, 30)},
+        {QDate(2026, 2, 10), "3", QDate(2026, 2, 3)},   {QDate(2026, 2, 10), "27", QDate(2026, 2, 27)},
+    };
+    for (const auto& [shown, typed, stored] : cases) {
+        SCOPED_TRACE(testing::Message() << typed << " into " << shown.toString(Qt::ISODate).toStdString());
+        settings.F = 0;
+        settings.TF = QDateTime(shown, QTime(8, 0)).toSecsSinceEpoch();
+        inDialogOf(*frame, ID_FILTER, [&](QWidget& dialog) {
+            auto& date = control<QDateEdit>(dialog, IDC_FROM_DATE);
+            clickOnScreen(dialog, control<QCheckBox>(dialog, IDC_FILTER_FROM));
+            pressKey("Tab");
+            ASSERT_TRUE(desktop_testing::focusReaches(date));
+            desktop_testing::typeFields(dialog, {typed});
+            EXPECT_EQ(date.date(), stored);
+            EXPECT_EQ(date.currentSection(), QDateTimeEdit::DaySection);
+            press(dialog, Qt::Key_Return);
+        });
+        EXPECT_EQ(settings.TF, QDateTime(stored, QTime(8, 0)).toSecsSinceEpoch());
+    }
+}
+
 TEST_F(JourneyDialogsOnDesktop, EditEnterWritesTheTypedAddressAndEscapeWritesNothing) {
     CMainFrame* frame = startWithTwoJourneys();
     ASSERT_TRUE(frame);
