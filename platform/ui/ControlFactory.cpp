@@ -1,5 +1,6 @@
 #include "platform/ui/ControlFactory.h"
 
+#include "platform/ui/CalendarKeys.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/DropDownList.h"
 #include "platform/ui/GroupBox.h"
@@ -149,6 +150,7 @@ QWidget* makeDatePicker(const ControlTemplate&, QWidget* parent, const QImage&) 
     auto* date = new OneStopPicker<QDateEdit>(parent);
     date->setDisplayFormat(numericShortDateFormat(date->locale()));
     date->setCalendarPopup(true);
+    new CalendarKeys(*date);
     return date;
 }
 

@@ -266,6 +266,50 @@ TEST_F(JourneyDialogsOnDesktop, FilterDateTakesADayTheMonthLacksAsItsLastDay) {
     }
 }
 
+// Alt+Down and F4 open a date picker's calendar, where the arrows move the
+// day: Escape closes it with the date it opened with, Enter takes the day,
+// and neither reaches the dialog's buttons.
+TEST_F(JourneyDialogsOnDesktop, FilterDateCalendarOpensFromTheKeyboardAndEnterTakesTheDay) {
+    const desktop_testing::DayMonthYearPickers dates;
+    CMainFrame* frame = startWithTwoJourneys();
+    ASSERT_TRUE(frame);
+    JourneySettings& settings = m_app->Settings();
+    const QDate opened(2026, 2, 10);
+    settings.TF = QDateTime(opened, QTime(8, 0)).toSecsSinceEpoch();
+    inDialogOf(*frame, ID_FILTER, [&](QWidget& dialog) {
+        auto& date = control<QDateEdit>(dialog, IDC_FROM_DATE);
+        clickOnScreen(dialog, control<QCheckBox>(dialog, IDC_FILTER_FROM));
+        pressKey("Tab");
+        ASSERT_TRUE(desktop_testing::focusReaches(date));
+        const auto calendarShown = [] { return QApplication::activePopupWidget() != nullptr; };
+        const auto calendarClosed = [&] { return !calendarShown() && QApplication::focusWidget() == &date; };
+        const std::pair<const char*, const char*> openers[] = {{"F4", nullptr}, {"Down", "Alt_L"}};
+        for (const auto& [key, held] : openers) {
+            SCOPED_TRACE(held ? std::string(held) + "+" + key : std::string(key));
+            pressKey(key, held);
+            ASSERT_TRUE(desktop_testing::waitUntil(calendarShown)) << "no calendar";
+            EXPECT_EQ(date.date(), opened);
+            pressKey("Right");
+            pressKey("Down");
+            EXPECT_TRUE(desktop_testing::waitUntil([&] { return date.date() == opened.addDays(8); }));
+            pressKey("Escape");
+            ASSERT_TRUE(desktop_testing::waitUntil(calendarClosed)) << "the calendar stayed open";
+            EXPECT_EQ(date.date(), opened);
+            EXPECT_TRUE(dialog.isVisible());
+        }
+        pressKey("Down", "Alt_L");
+        ASSERT_TRUE(desktop_testing::waitUntil(calendarShown)) << "no calendar";
+        pressKey("Left");
+        pressKey("Return");
+        ASSERT_TRUE(desktop_testing::waitUntil(calendarClosed)) << "the calendar stayed open";
+        EXPECT_EQ(date.date(), opened.addDays(-1));
+        EXPECT_TRUE(dialog.isVisible());
+        press(dialog, Qt::Key_Return);
+    });
+    EXPECT_EQ(settings.F, 1u);
+    EXPECT_EQ(settings.TF, QDateTime(opened.addDays(-1), QTime(8, 0)).toSecsSinceEpoch());
+}
+
 TEST_F(JourneyDialogsOnDesktop, EditEnterWritesTheTypedAddressAndEscapeWritesNothing) {
     CMainFrame* frame = startWithTwoJourneys();
     ASSERT_TRUE(frame);
