@@ -1,10 +1,12 @@
 #include "platform/ui/ControlFactory.h"
 
+#include "platform/ui/CalendarKeys.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/DropDownList.h"
 #include "platform/ui/GroupBox.h"
 #include "platform/ui/MultiLineEdit.h"
 #include "platform/ui/OneStopPicker.h"
+#include "platform/ui/PickerFormats.h"
 #include "platform/ui/SliderFill.h"
 #include "platform/ui/StringViewText.h"
 
@@ -146,12 +148,16 @@ QWidget* makeProgressBar(const ControlTemplate&, QWidget* parent, const QImage&)
 
 QWidget* makeDatePicker(const ControlTemplate&, QWidget* parent, const QImage&) {
     auto* date = new OneStopPicker<QDateEdit>(parent);
+    date->setDisplayFormat(numericShortDateFormat(date->locale()));
     date->setCalendarPopup(true);
+    new CalendarKeys(*date);
     return date;
 }
 
 QWidget* makeTimePicker(const ControlTemplate&, QWidget* parent, const QImage&) {
-    return new OneStopPicker<QTimeEdit>(parent);
+    auto* time = new OneStopPicker<QTimeEdit>(parent);
+    time->setDisplayFormat(timeFormatWithSeconds(time->locale()));
+    return time;
 }
 
 // Another maker's control that has no counterpart here: an empty frame in its place.

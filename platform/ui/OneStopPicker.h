@@ -3,10 +3,15 @@
 // leave it, Left and Right move between its fields, Up and Down change the
 // field, and typed digits fill it. Typing never moves on to the next field:
 // where the toolkit would, the field just filled stays selected, so the next
-// digit starts it again. Enter and Escape go on to the dialog's buttons.
+// digit starts it again; a day is typed as in any month (DayTyping). Enter
+// and Escape go on to the dialog's buttons.
+
+#include "platform/ui/DayTyping.h"
 
 #include <QDateTimeEdit>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace platform::ui {
 
@@ -17,7 +22,21 @@ public:
 protected:
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 
+    void focusInEvent(QFocusEvent* event) override {
+        m_day.restart();
+        Picker::focusInEvent(event);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        m_day.restart();
+        Picker::mousePressEvent(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
+        if (m_day.take(*this, *event)) {
+            event->accept();
+            return;
+        }
         if (const int step = fieldStep(*event)) {
             const int target = this->currentSectionIndex() + step;
             // The picker's own move selects the field; past either end it would leave.
@@ -46,6 +65,8 @@ private:
             return 0;
         }
     }
+
+    DayTyping m_day;
 };
 
 } // namespace platform::ui

@@ -132,7 +132,7 @@ TEST_F(JourneyDialogsOnDesktop, FilterPickersAreOneTabStopEachAndStoreTheBoundTy
     CMainFrame* frame = startWithTwoJourneys();
     ASSERT_TRUE(frame);
     JourneySettings& settings = m_app->Settings();
-    // On the minute: the time picker shows no seconds.
+    // On the minute: the seconds typed into none of the fields are 0.
     const std::time_t before = QDateTime(QDate(2024, 1, 1), QTime(0, 0)).toSecsSinceEpoch();
     settings.TF = before;
     inDialogOf(*frame, ID_FILTER, [&](QWidget& dialog) {
@@ -183,6 +183,131 @@ TEST_F(JourneyDialogsOnDesktop, FilterPickersAreOneTabStopEachAndStoreTheBoundTy
     });
     EXPECT_EQ(settings.F, 1u);
     EXPECT_EQ(settings.TF, QDateTime(QDate(2023, 9, 15), QTime(9, 30)).toSecsSinceEpoch());
+}
+
+// Where the locale's short time format has no seconds, the time pickers
+// still show the seconds they hold, and each field typed is the bound stored.
+TEST_F(JourneyDialogsOnDesktop, FilterTimesShowTheSecondsOfTheBoundTheyStore) {
+    const desktop_testing::PickerLocale german(QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_FALSE(QLocale().timeFormat(QLocale::ShortFormat).contains(QLatin1Char('s')));
+    CMainFrame* frame = startWithTwoJourneys();
+    ASSERT_TRUE(frame);
+    JourneySettings& settings = m_app->Settings();
+    const QDate day(2026, 12, 17);
+    settings.TT = QDateTime(day, QTime(10, 15, 43)).toSecsSinceEpoch();
+    inDialogOf(*frame, ID_FILTER, [&](QWidget& dialog) {
+        auto& time = control<QTimeEdit>(dialog, IDC_TO_TIME);
+        EXPECT_EQ(time.text().toStdString(), "10:15:43");
+        clickOnScreen(dialog, control<QCheckBox>(dialog, IDC_FILTER_TO));
+        pressKey("Tab");
+        pressKey("Tab");
+        ASSERT_TRUE(desktop_testing::focusReaches(time));
+        desktop_testing::typeFields(dialog, {"21", "00", "05"});
+        EXPECT_EQ(time.text().toStdString(), "21:00:05");
+        press(dialog, Qt::Key_Return);
+    });
+    EXPECT_EQ(settings.T, 1u);
+    EXPECT_EQ(settings.TT, QDateTime(day, QTime(21, 0, 5)).toSecsSinceEpoch());
+}
+
+// Where the locale's short date format names the month, the date pickers show
+// it as a number in the locale's order, and the date typed is the bound stored.
+TEST_F(JourneyDialogsOnDesktop, FilterDatesTakeTheMonthAsDigitsWhereTheLocaleNamesIt) {
+    const desktop_testing::PickerLocale c(QLocale::c());
+    ASSERT_TRUE(QLocale().dateFormat(QLocale::ShortFormat).contains(QStringLiteral("MMM")));
+    CMainFrame* frame = startWithTwoJourneys();
+    ASSERT_TRUE(frame);
+    JourneySettings& settings = m_app->Settings();
+    settings.TF = QDateTime(QDate(2026, 12, 17), QTime(8, 0)).toSecsSinceEpoch();
+    inDialogOf(*frame, ID_FILTER, [&](QWidget& dialog) {
+        auto& date = control<QDateEdit>(dialog, IDC_FROM_DATE);
+        EXPECT_EQ(date.text().toStdString(), "17 12 2026");
+        clickOnScreen(dialog, control<QCheckBox>(dialog, IDC_FILTER_FROM));
+        pressKey("Tab");
+        ASSERT_TRUE(desktop_testing::focusReaches(date));
+        desktop_testing::typeFields(dialog, {"15", "08", "2026"});
+        EXPECT_EQ(date.date(), QDate(2026, 8, 15));
+        press(dialog, Qt::Key_Return);
+    });
+    EXPECT_EQ(settings.TF, QDateTime(QDate(2026, 8, 15), QTime(8, 0)).toSecsSinceEpoch());
+}
+
+// A day typed that the month lacks is the month's last day; a day it has
+// stays as typed, also one digit alone.
+TEST_F(JourneyDialogsOnDesktop, FilterDateTakesADayTheMonthLacksAsItsLastDay) {
+    const desktop_testing::DayMonthYearPickers dates;
+    CMainFrame* frame = startWithTwoJourneys();
+    ASSERT_TRUE(frame);
+    JourneySettings& settings = m_app->Settings();
+    const struct {
+        QDate shown;
+        const char* typed;
+        QDate stored;
+    } cases[] = {
+        {QDate(2026, 2, 10), "31", QDate(2026, 2, 28)}, {QDate(2026, 2, 10), "29", QDate(2026, 2, 28)},
+        {QDate(2024, 2, 10), "31", QDate(2024, 2, 29)}, {QDate(2026, 4, 10), "31", QDate(2026, 4, 30)},
+        {QDate(2026, 2, 10), "3", QDate(2026, 2, 3)},   {QDate(2026, 2, 10), "27", QDate(2026, 2, 27)},
+    };
+    for (const auto& [shown, typed, stored] : cases) {
+        SCOPED_TRACE(testing::Message() << typed << " into " << shown.toString(Qt::ISODate).toStdString());
+        settings.F = 0;
+        settings.TF = QDateTime(shown, QTime(8, 0)).toSecsSinceEpoch();
+        inDialogOf(*frame, ID_FILTER, [&](QWidget& dialog) {
+            auto& date = control<QDateEdit>(dialog, IDC_FROM_DATE);
+            clickOnScreen(dialog, control<QCheckBox>(dialog, IDC_FILTER_FROM));
+            pressKey("Tab");
+            ASSERT_TRUE(desktop_testing::focusReaches(date));
+            desktop_testing::typeFields(dialog, {typed});
+            EXPECT_EQ(date.date(), stored);
+            EXPECT_EQ(date.currentSection(), QDateTimeEdit::DaySection);
+            press(dialog, Qt::Key_Return);
+        });
+        EXPECT_EQ(settings.TF, QDateTime(stored, QTime(8, 0)).toSecsSinceEpoch());
+    }
+}
+
+// Alt+Down and F4 open a date picker's calendar, where the arrows move the
+// day: Escape closes it with the date it opened with, Enter takes the day,
+// and neither reaches the dialog's buttons.
+TEST_F(JourneyDialogsOnDesktop, FilterDateCalendarOpensFromTheKeyboardAndEnterTakesTheDay) {
+    const desktop_testing::DayMonthYearPickers dates;
+    CMainFrame* frame = startWithTwoJourneys();
+    ASSERT_TRUE(frame);
+    JourneySettings& settings = m_app->Settings();
+    const QDate opened(2026, 2, 10);
+    settings.TF = QDateTime(opened, QTime(8, 0)).toSecsSinceEpoch();
+    inDialogOf(*frame, ID_FILTER, [&](QWidget& dialog) {
+        auto& date = control<QDateEdit>(dialog, IDC_FROM_DATE);
+        clickOnScreen(dialog, control<QCheckBox>(dialog, IDC_FILTER_FROM));
+        pressKey("Tab");
+        ASSERT_TRUE(desktop_testing::focusReaches(date));
+        const auto calendarShown = [] { return QApplication::activePopupWidget() != nullptr; };
+        const auto calendarClosed = [&] { return !calendarShown() && QApplication::focusWidget() == &date; };
+        const std::pair<const char*, const char*> openers[] = {{"F4", nullptr}, {"Down", "Alt_L"}};
+        for (const auto& [key, held] : openers) {
+            SCOPED_TRACE(held ? std::string(held) + "+" + key : std::string(key));
+            pressKey(key, held);
+            ASSERT_TRUE(desktop_testing::waitUntil(calendarShown)) << "no calendar";
+            EXPECT_EQ(date.date(), opened);
+            pressKey("Right");
+            pressKey("Down");
+            EXPECT_TRUE(desktop_testing::waitUntil([&] { return date.date() == opened.addDays(8); }));
+            pressKey("Escape");
+            ASSERT_TRUE(desktop_testing::waitUntil(calendarClosed)) << "the calendar stayed open";
+            EXPECT_EQ(date.date(), opened);
+            EXPECT_TRUE(dialog.isVisible());
+        }
+        pressKey("Down", "Alt_L");
+        ASSERT_TRUE(desktop_testing::waitUntil(calendarShown)) << "no calendar";
+        pressKey("Left");
+        pressKey("Return");
+        ASSERT_TRUE(desktop_testing::waitUntil(calendarClosed)) << "the calendar stayed open";
+        EXPECT_EQ(date.date(), opened.addDays(-1));
+        EXPECT_TRUE(dialog.isVisible());
+        press(dialog, Qt::Key_Return);
+    });
+    EXPECT_EQ(settings.F, 1u);
+    EXPECT_EQ(settings.TF, QDateTime(opened.addDays(-1), QTime(8, 0)).toSecsSinceEpoch());
 }
 
 TEST_F(JourneyDialogsOnDesktop, EditEnterWritesTheTypedAddressAndEscapeWritesNothing) {

@@ -6,13 +6,16 @@
 
 namespace desktop_testing {
 
-DayMonthYearPickers::DayMonthYearPickers() {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+PickerLocale::PickerLocale(const QLocale& locale) {
+    QLocale::setDefault(locale);
 }
 
-DayMonthYearPickers::~DayMonthYearPickers() {
+PickerLocale::~PickerLocale() {
     QLocale::setDefault(m_before);
 }
+
+DayMonthYearPickers::DayMonthYearPickers()
+    : PickerLocale(QLocale(QLocale::English, QLocale::UnitedKingdom)) {}
 
 void typeFields(QWidget& window, std::initializer_list<const char*> fields) {
     bool first = true;

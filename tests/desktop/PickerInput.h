@@ -12,17 +12,23 @@
 
 namespace desktop_testing {
 
-// While it lives, the pickers made show the day, the month and the year in
-// that order and in digits, and the time as hours and minutes.
-class DayMonthYearPickers {
+// While it lives, the pickers made follow the locale.
+class PickerLocale {
 public:
-    DayMonthYearPickers();
-    ~DayMonthYearPickers();
-    DayMonthYearPickers(const DayMonthYearPickers&) = delete;
-    DayMonthYearPickers& operator=(const DayMonthYearPickers&) = delete;
+    explicit PickerLocale(const QLocale& locale);
+    ~PickerLocale();
+    PickerLocale(const PickerLocale&) = delete;
+    PickerLocale& operator=(const PickerLocale&) = delete;
 
 private:
     QLocale m_before;
+};
+
+// While it lives, the pickers made show the day, the month and the year in
+// that order and in digits.
+class DayMonthYearPickers : public PickerLocale {
+public:
+    DayMonthYearPickers();
 };
 
 // Each field's digits typed into the picker that holds the window's focus,
