@@ -89,8 +89,10 @@ private:
     void ReportUnusableObjects(UINT id, DWORD error, const std::string& where);
     void LogPlatformVersion();
     StartOutcome RequestStop();
+    // Any request raised since the start counted them ends the program, as the watcher finds later on.
+    [[nodiscard]] bool StopRequestedSinceTheCount();
     StartOutcome RequestFailed(const std::string& text);
-    BOOL StartMainDialog();
+    StartOutcome StartMainDialog();
     void FailStart();
 
     std::vector<std::pair<std::string, int>> m_linesBeforeTheLog;

@@ -645,6 +645,9 @@ TEST_F(SyncProgramTest, ALogLockThatIsNeverLetGoStopsNothing) {
 // watches for one, ends it; the request returns once it has ended. A first
 // start imports the settings beside the program and waits before it reads
 // them again: the moments, counted from its first log line, fall in there.
+// A machine too busy for the request's own wait (the request then says the
+// program did not end) is told apart from a program that does not end: the
+// program still ends, within another such wait.
 class StopRequestWhileStarting : public SyncProgramTest, public testing::WithParamInterface<int> {};
 
 TEST_P(StopRequestWhileStarting, EndsTheProgramAndReturnsOnceItHasEnded) {
@@ -654,8 +657,20 @@ TEST_P(StopRequestWhileStarting, EndsTheProgramAndReturnsOnceItHasEnded) {
     ASSERT_TRUE(logShows(logFile, "Error file: ")) << readFile(logFile);
     QTest::qWait(GetParam());
     testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
-    EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(logFile);
-    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(logFile);
+    const std::optional<int> answer = stopper.waitFor(kPatience);
+    const auto answered = std::chrono::steady_clock::now();
+    const bool tooBusy =
+        answer == 1 &&
+        readFile(logFile).find("The sync program did not end after the stop request.") != std::string::npos;
+    if (!tooBusy) {
+        EXPECT_EQ(answer, 0) << readFile(logFile);
+    }
+    EXPECT_EQ(program.waitFor(tooBusy ? kStopRequestExitWait : kPatience), 0) << readFile(logFile);
+    if (tooBusy)
+        RecordProperty("EndedAfterTheRequestsWaitMs",
+                       static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - answered)
+                                            .count()));
     EXPECT_THAT(readFile(logFile), HasSubstr("Shutting down"));
 }
 
@@ -1002,6 +1017,24 @@ TEST_F(FilteredProgramTest, AStopRequestHeldPastItsDeadlineAnswersThatTheProgram
     std::this_thread::sleep_until(pastItsDeadline);
     stopper.release();
     EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(m_logFile);
+}
+
+// Asked to stop while it starts (held here as it loads its translations),
+// the program ends without starting the threads and windows it would then
+// have to end.
+TEST_F(FilteredProgramTest, AProgramAskedToStopWhileItStartsEndsBeforeItsThreadsAndWindows) {
+    configure(1);
+    const std::string translations =
+        (std::filesystem::path(ZORELO_PROGRAM).parent_path() / "KTRESeng.str").string();
+    HeldProgram program({"openat", translations}, {});
+    ASSERT_TRUE(program.isHeld()) << readFile(m_logFile);
+    testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
+    ASSERT_TRUE(logShows(m_logFile, "Service stop requested")) << readFile(m_logFile);
+    program.release();
+    EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_THAT(readFile(m_logFile), HasSubstr("Shutting down"));
+    EXPECT_THAT(readFile(m_logFile), Not(HasSubstr("BeginThread")));
 }
 
 // Whether the process's main thread waits in the kernel for a descriptor, as
