@@ -184,7 +184,12 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
                               WhereObjectsFailed(m_startStore->GetFailedFile()));
         return StartOutcome::Refused;
     }
-    return StartMainDialog() ? StartOutcome::Run : StartOutcome::Failed;
+    return StartMainDialog();
+}
+
+bool CTorvaSyncApp::StopRequestedSinceTheCount() {
+    const std::optional<DWORD> count = StopRequestCount(*m_startStore);
+    return count && *count != StopRequestsBeforeStart();
 }
 
 // What is told before the log exists waits for it.
@@ -347,7 +352,7 @@ StartOutcome CTorvaSyncApp::RequestFailed(const std::string& text) {
     return StartOutcome::NotDone;
 }
 
-BOOL CTorvaSyncApp::StartMainDialog() {
+StartOutcome CTorvaSyncApp::StartMainDialog() {
     // The process keeps its priority: an idle class would starve the device threads here.
     LogFormat(TRACE_DEBUG3, "%s: priority class left as it is", kTorvaSyncAppTag);
     if (CRegKey suite; suite.Open(HKEY_LOCAL_MACHINE, kSuiteKey, KEY_ALL_ACCESS) == platform::ERROR_SUCCESS)
@@ -361,11 +366,18 @@ BOOL CTorvaSyncApp::StartMainDialog() {
     m_pump = std::make_unique<platform::ui::WindowMessagePump>();
     if (std::string resourceFile; GetResourceFileInfo(resourceFile))
         LogMessage(resourceFile, TRACE_DEBUG1);
+    // Asked to stop while it started (a first start pauses seconds for its
+    // settings): it ends before it starts the threads and windows it would then have to end.
+    if (StopRequestedSinceTheCount()) {
+        LogFormat(TRACE_INFO, "%s: stop requested while the program started", kTorvaSyncAppTag);
+        LogMessage("Shutting down", TRACE_DEBUG3);
+        return StartOutcome::Done;
+    }
     m_pMainDialog = std::make_unique<CTorvaSyncDlg>(*this, *m_ports, *m_pump);
     if (!m_pMainDialog->Create())
-        return FALSE;
+        return StartOutcome::Failed;
     m_pMainDialog->hide();
-    return TRUE;
+    return StartOutcome::Run;
 }
 
 void CTorvaSyncApp::FailStart() {

@@ -90,8 +90,10 @@ private:
     void ReportUnusableObjects(const std::string& text);
     void LogPlatformVersion();
     StartOutcome RequestStop();
+    // Any request raised since the start counted them ends the program, as the watcher finds later on.
+    [[nodiscard]] bool StopRequestedSinceTheCount();
     StartOutcome RequestFailed(const std::string& text);
-    BOOL StartMainDialog();
+    StartOutcome StartMainDialog();
     void FailStart();
 
     std::vector<std::pair<std::string, int>> m_linesBeforeTheLog;

@@ -12,7 +12,8 @@ namespace {
 using Outcome = StopRequestEnd::Outcome;
 using Clock = platform::WaitClock;
 
-// Between two asks while the program asked, or a start that may still claim, is awaited.
+// Between two asks while a claimant that could not be named, or a start
+// that may still claim without the turn, is awaited.
 constexpr std::chrono::milliseconds kAskAgainPause{20};
 
 // Refused without effect when an earlier request added "S".
@@ -38,8 +39,8 @@ std::optional<StopRequestNotSent> StopRequest::Send() {
     // so the program either is seen here or counts after this request.
     m_askedInTurn = m_turn.held();
     m_program = askSyncInstance();
-    CSharedMemory memory(kSyncMemoryName, kSyncMemorySize, nullptr, CSharedMemory::kSuiteLog, m_sendLimit);
-    std::optional<StopRequestNotSent> notSent = RaiseStopRequest(memory, m_raisedCount);
+    m_memory.emplace(kSyncMemoryName, kSyncMemorySize, nullptr, CSharedMemory::kSuiteLog, m_sendLimit);
+    std::optional<StopRequestNotSent> notSent = RaiseStopRequest(*m_memory, m_raisedCount);
     m_turn.release();
     return notSent;
 }
@@ -49,44 +50,65 @@ bool StopRequest::CountedBeforeTheRaise(const SyncInstanceClaimant& claimant) co
     return static_cast<std::int32_t>(m_raisedCount - claimant.stopRequestsCounted) > 0;
 }
 
-void StopRequest::Follow(const platform::process::ProcessIdentity& process) {
+void StopRequest::Follow(const SyncInstanceClaimant& claimant) {
     if (std::none_of(m_asked.begin(), m_asked.end(), [&](const platform::process::ProcessWatch& asked) {
-            return asked.identity() == process;
+            return asked.identity() == claimant.process;
         }))
-        m_asked.emplace_back(process);
+        m_asked.emplace_back(claimant.process);
 }
 
 StopRequestEnd StopRequest::AwaitEnd(std::chrono::milliseconds wait) {
     const auto deadline = Clock::now() + wait;
     for (;;) {
-        switch (m_program.state) {
-        case SyncInstanceState::Unknown:
-            return {Outcome::InstanceUnusable, m_program.error, ProcessErrno()};
-        case SyncInstanceState::Runs:
-            m_claimSeen = true;
-            // A start that counted this request runs on: the program asked has gone.
-            if (!CountedBeforeTheRaise(m_program.claimant))
-                return ProcessesEnd(deadline);
-            Follow(m_program.claimant.process);
-            break;
-        case SyncInstanceState::Claiming:
-            m_claimSeen = true;
-            break;
-        case SyncInstanceState::NoneRuns:
-            if (m_claimSeen)
-                return ProcessesEnd(deadline);
-            if (m_askedInTurn)
-                return {Outcome::NoneRuns};
-            break;
-        }
+        if (const std::optional<StopRequestEnd> end = Judge(deadline))
+            return *end;
         if (Clock::now() >= deadline)
-            return TimedOut();
+            return TimedOut(deadline);
         std::this_thread::sleep_for(kAskAgainPause);
-        // In the turn no start is between its count and its claim.
-        m_askedInTurn = m_turn.take(0);
-        m_program = askSyncInstance();
-        m_turn.release();
+        AskAgain();
     }
+}
+
+void StopRequest::AskAgain() {
+    // In the turn no start is between its count and its claim.
+    m_askedInTurn = m_turn.take(0);
+    m_program = askSyncInstance();
+    m_turn.release();
+}
+
+std::optional<StopRequestEnd> StopRequest::Judge(Clock::time_point deadline) {
+    switch (m_program.state) {
+    case SyncInstanceState::Unknown:
+        return StopRequestEnd{Outcome::InstanceUnusable, m_program.error, ProcessErrno()};
+    case SyncInstanceState::Runs:
+        m_claimSeen = true;
+        // A start that counted this request runs on: the program asked has gone.
+        if (!CountedBeforeTheRaise(m_program.claimant))
+            return ProcessesEnd(deadline);
+        Follow(m_program.claimant);
+        // In the turn it is the one program asked: no start that counted
+        // before the raise is still to claim.
+        if (m_askedInTurn)
+            return ProcessesEnd(deadline);
+        return std::nullopt;
+    case SyncInstanceState::Claiming:
+        m_claimSeen = true;
+        m_unnamedSeen = true;
+        return std::nullopt;
+    case SyncInstanceState::NoneRuns:
+        // A claimant that was never named may have written its record
+        // since, and its process may still be ending.
+        if (m_unnamedSeen)
+            if (const std::optional<SyncInstanceClaimant> last = lastSyncInstanceClaimant();
+                last && CountedBeforeTheRaise(*last))
+                Follow(*last);
+        if (m_claimSeen)
+            return ProcessesEnd(deadline);
+        if (m_askedInTurn)
+            return StopRequestEnd{Outcome::NoneRuns};
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 StopRequestEnd StopRequest::ProcessesEnd(Clock::time_point deadline) const {
@@ -100,7 +122,11 @@ StopRequestEnd StopRequest::ProcessesEnd(Clock::time_point deadline) const {
     return {Outcome::Ended, 0, ProcessErrno()};
 }
 
-StopRequestEnd StopRequest::TimedOut() const {
+StopRequestEnd StopRequest::TimedOut(Clock::time_point deadline) {
+    // What was seen last may have ended meanwhile, as a request held past its deadline finds.
+    AskAgain();
+    if (const std::optional<StopRequestEnd> end = Judge(deadline))
+        return *end;
     const bool askedRuns = std::any_of(m_asked.begin(), m_asked.end(), [](const auto& asked) {
         return !asked.endedWithin(std::chrono::milliseconds::zero());
     });

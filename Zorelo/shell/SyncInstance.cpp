@@ -58,6 +58,14 @@ std::optional<SyncInstanceClaimant> parseRecord(std::string_view text) {
     return claimant;
 }
 
+// Only a claimant's own record names a process that lives with the start time it gives.
+std::optional<SyncInstanceClaimant> livingClaimant(std::string_view record) {
+    const std::optional<SyncInstanceClaimant> claimant = parseRecord(record);
+    if (!claimant || platform::process::identityOf(claimant->process.pid) != claimant->process)
+        return std::nullopt;
+    return claimant;
+}
+
 // The record's text; nothing, with the last error set, when it cannot be read.
 std::optional<std::string> readRecord(int fd) {
     char text[kLongestRecord];
@@ -142,16 +150,26 @@ SyncInstanceAnswer askSyncInstance() {
     const std::optional<std::string> record = readRecord(file.get());
     if (!record)
         return unknown();
-    const std::optional<SyncInstanceClaimant> claimant = parseRecord(*record);
-    // Only the claimant's own record names a process that lives with the start time it gives.
-    const bool named = claimant && platform::process::identityOf(claimant->process.pid) == claimant->process;
+    const std::optional<SyncInstanceClaimant> claimant = livingClaimant(*record);
     // Still claimed once the record is read: it was not left by a claimant that let go meanwhile.
     const std::optional<bool> stillClaimed = platform::wholeFileLockedElsewhere(file.get());
     if (!stillClaimed)
         return unknown();
     if (!*stillClaimed)
         return {};
-    if (!named)
+    if (!claimant)
         return {.state = SyncInstanceState::Claiming};
     return {.state = SyncInstanceState::Runs, .claimant = *claimant};
+}
+
+std::optional<SyncInstanceClaimant> lastSyncInstanceClaimant() {
+    const std::optional<std::string> folder = platform::syncObjectFolder();
+    if (!folder)
+        return std::nullopt;
+    const platform::UniqueFd file =
+        platform::openExistingSyncObjectFile(*folder, kInstanceKind, kInstanceName);
+    if (!file)
+        return std::nullopt;
+    const std::optional<std::string> record = readRecord(file.get());
+    return record ? livingClaimant(*record) : std::nullopt;
 }

@@ -101,5 +101,10 @@ struct SyncInstanceAnswer {
 // Whether a sync program holds its instance; asked without taking anything.
 [[nodiscard]] SyncInstanceAnswer askSyncInstance();
 
+// The claimant that the record names, claimed or not, where its process
+// still lives with the start time given: a claimant that let go of its claim
+// stays in its record until the next one writes.
+[[nodiscard]] std::optional<SyncInstanceClaimant> lastSyncInstanceClaimant();
+
 // Where the instance file is or would be, to name it when it cannot be used.
 [[nodiscard]] std::string syncInstanceFilePath();

@@ -7,6 +7,8 @@
 //                                      file for "-") at their entry, "held" at the first; lets
 //                                      them and every later one go once input closes; ends as
 //                                      the program does
+//   hold-later <count> <call> <file> <program> [arguments...]
+//                                      the same, but lets the first <count> such calls go
 //   refuse <call> <errno> <program> [arguments...]
 //                                      runs the program with every such call refused with that
 //                                      error, as an older kernel or a seccomp profile would
@@ -18,6 +20,7 @@
 #include "tests/support/SeccompFilter.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstddef>
 #include <cstring>
@@ -87,16 +90,20 @@ void releaseOnceInputCloses(int listener, HeldCalls& held) {
         answerCall(listener, id, 0);
 }
 
-// Holds the calls on the file until input closes, then lets them go with every
-// other. A held call that a signal restarts comes again, and is held again.
-void supervise(int listener, const std::string& file) {
+// Holds the calls on the file, once as many as are let go have gone, until
+// input closes, then lets them go with every other. A held call that a
+// signal restarts comes again, and is held again.
+void supervise(int listener, const std::string& file, unsigned letGo) {
     static HeldCalls held;
     std::thread(releaseOnceInputCloses, listener, std::ref(held)).detach();
     for (seccomp_notif request; receiveCall(listener, request);) {
         {
             const std::lock_guard hold(held.mutex);
-            if (!held.released && (file == "-" || fileOf(request) == file) &&
-                ioctl(listener, SECCOMP_IOCTL_NOTIF_ID_VALID, &request.id) == 0) {
+            const bool matches = !held.released && (file == "-" || fileOf(request) == file) &&
+                                 ioctl(listener, SECCOMP_IOCTL_NOTIF_ID_VALID, &request.id) == 0;
+            if (matches && letGo > 0) {
+                --letGo;
+            } else if (matches) {
                 if (held.ids.empty())
                     report("held");
                 held.ids.push_back(request.id);
@@ -160,8 +167,9 @@ int probe(const Arguments&) {
     return 0;
 }
 
-int hold(const Arguments& args) {
-    const std::optional<unsigned> call = callNamed(args[1]);
+// args[first] the call, then the file, then the program.
+int holdCalls(const Arguments& args, std::size_t first, unsigned letGo) {
+    const std::optional<unsigned> call = callNamed(args[first]);
     int sockets[2];
     if (!call || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
         return 2;
@@ -175,17 +183,29 @@ int hold(const Arguments& args) {
         const int listener = installFilter(held);
         if (listener < 0 || !sendListener(sockets[1], listener))
             _exit(126);
-        runProgram(args, 3);
+        runProgram(args, first + 2);
     }
     close(sockets[1]);
     const platform::UniqueFd listener = receiveListener(sockets[0]);
     if (listener)
-        std::thread(supervise, listener.get(), args[2]).detach();
+        std::thread(supervise, listener.get(), args[first + 1], letGo).detach();
     int status = 0;
     while (waitpid(child, &status, 0) != child)
         if (errno != EINTR)
             return 2;
     return exitCodeOf(status);
+}
+
+int hold(const Arguments& args) {
+    return holdCalls(args, 1, 0);
+}
+
+int holdLater(const Arguments& args) {
+    unsigned letGo = 0;
+    const auto [end, failure] = std::from_chars(args[1].data(), args[1].data() + args[1].size(), letGo);
+    if (failure != std::errc() || end != args[1].data() + args[1].size())
+        return 2;
+    return holdCalls(args, 2, letGo);
 }
 
 int refuse(const Arguments& args) {
@@ -202,6 +222,7 @@ int refuse(const Arguments& args) {
 constexpr ChildCommand kCommands[] = {
     {"probe", 0, probe},
     {"hold", 3, hold},
+    {"hold-later", 4, holdLater},
     {"refuse", 3, refuse},
 };
 
