@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -64,7 +65,11 @@ protected:
             script(*modal);
             if (!desktop_testing::waitUntil([modal] { return !modal->isVisible(); })) {
                 ADD_FAILURE() << "the dialog stayed open";
-                modal->close();
+                // A Yes/No box refuses a close.
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
             }
         });
         frame.OnCommand(command);

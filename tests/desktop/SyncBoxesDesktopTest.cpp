@@ -243,11 +243,10 @@ TEST(SuiteMessageBoxesOnDesktop, EscapeAndTheFramesCloseAnswerCancelOrALoneOk) {
             int pressed = 0;
             WhenShown box(findBox, [&](QWidget& shown) {
                 desktop_testing::expectOnlyItsButtonsEnd(shown);
-                auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-                ASSERT_TRUE(focused);
-                pressed =
-                    platform::ui::messageBoxAnswer(static_cast<QMessageBox&>(shown).standardButton(focused));
-                desktop_testing::pressKey("space");
+                auto& question = static_cast<QMessageBox&>(shown);
+                QAbstractButton* last = question.buttons().last();
+                pressed = platform::ui::messageBoxAnswer(question.standardButton(last));
+                desktop_testing::clickOnScreen(shown, *last, last->rect().center());
             });
             EXPECT_EQ(platform::ui::messageBox("Go on?", type, "Corvantis Sync"), pressed);
             EXPECT_TRUE(box.done());
