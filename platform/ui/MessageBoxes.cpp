@@ -5,7 +5,9 @@
 #include "platform/ui/MainWindow.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
@@ -68,6 +70,15 @@ QMessageBox::StandardButtons buttonsOf(UINT type) {
     return QMessageBox::Ok;
 }
 
+// The dialog manager's rule: Escape and the frame's Close answer Cancel where
+// the box has it and OK where it is the box's one button; any other box, such
+// as Yes/No, waits for one of its own buttons.
+QMessageBox::StandardButton escapeOf(QMessageBox::StandardButtons buttons) {
+    if (buttons.testFlag(QMessageBox::Cancel))
+        return QMessageBox::Cancel;
+    return buttons == QMessageBox::Ok ? QMessageBox::Ok : QMessageBox::NoButton;
+}
+
 int answerOf(int button) {
     for (const Answer& answer : kAnswers)
         if (answer.button == button)
@@ -75,14 +86,31 @@ int answerOf(int button) {
     return IDCANCEL;
 }
 
-// A box sizes itself to its text; a short text leaves the window manager too
-// little room for the title. The frame draws the title in a bold face beside
-// the window's icon and its buttons, each about two lines of text wide.
-class TitledMessageBox : public QMessageBox {
+// The toolkit's box escapes by its No or Abort where it has no Cancel; this
+// one escapes only as escapeOf says. And a box sizes itself to its text; a
+// short text leaves the window manager too little room for the title. The
+// frame draws the title in a bold face beside the window's icon and its
+// buttons, each about two lines of text wide.
+class SuiteMessageBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    SuiteMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
+                    QWidget* parent)
+        : QMessageBox(icon, title, text, buttons, parent) {
+        setEscapeButton(escapeOf(buttons));
+        setFrameButtons(*this, {.close = escapes()});
+    }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (escapes() || !event->matches(QKeySequence::Cancel))
+            QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (escapes())
+            QMessageBox::closeEvent(event);
+        else
+            event->ignore();
+    }
     // The box takes its size from its layout's minimum width, on showing and
     // again on each new layout: the layout asks for the title's room, so the
     // box never shows narrower, not even for a moment.
@@ -97,6 +125,8 @@ protected:
     }
 
 private:
+    [[nodiscard]] bool escapes() const { return escapeButton() != nullptr; }
+
     static constexpr int kFrameButtons = 4; // the icon, minimise, maximise and close
 
     void holdWholeTitle() {
@@ -162,9 +192,8 @@ std::unique_ptr<QMessageBox> makeMessageBox(const std::string& text, UINT type, 
                                             QWidget* parent) {
     const QString title =
         caption.empty() ? QCoreApplication::applicationName() : QString::fromStdString(caption);
-    auto box = std::make_unique<TitledMessageBox>(iconOf(type), title, QString::fromStdString(text),
-                                                  buttonsOf(type), parent);
-    setFrameButtons(*box, {});
+    auto box = std::make_unique<SuiteMessageBox>(iconOf(type), title, QString::fromStdString(text),
+                                                 buttonsOf(type), parent);
     // Texts come from devices, servers and users: never markup.
     box->setTextFormat(Qt::PlainText);
     return box;

@@ -32,9 +32,12 @@ inline constexpr int IDNO = 7;
 
 namespace platform::ui {
 
-// Shows the box and returns the button chosen. Asked from another thread, the
-// box is handed to the GUI thread and IDOK is returned at once, so that a
-// worker never waits on the user. The caption defaults to the program's name.
+// Shows the box and returns the button chosen. Escape and the frame's Close
+// answer Cancel, or OK in a box of OK alone; a box with neither, such as
+// Yes/No, offers no Close and waits for one of its buttons. Asked from
+// another thread, the box is handed to the GUI thread and IDOK is returned
+// at once, so that a worker never waits on the user. The caption defaults to
+// the program's name.
 int messageBox(const std::string& text, UINT type = MB_OK, const std::string& caption = {});
 
 // The box messageBox shows, for callers that run it themselves (a box that

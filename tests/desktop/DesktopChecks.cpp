@@ -26,6 +26,19 @@ QRect onScreen(const QWidget& widget) {
     return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
 }
 
+// Notes that a request to close reached the window, before the window deals with it.
+class CloseRequests final : public QObject {
+public:
+    explicit CloseRequests(QWidget& window) { window.installEventFilter(this); }
+    bool arrived = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        arrived = arrived || event->type() == QEvent::Close;
+        return false;
+    }
+};
+
 QString shownText(QString text) {
     return text.remove(QLatin1Char('&'));
 }
@@ -163,6 +176,23 @@ void dragOnScreen(QWidget& window, const QWidget& control, QPoint from, QPoint t
 void typeOnScreen(QWidget& window, const QString& text) {
     for (const QChar c : text)
         QTest::keyClick(window.windowHandle(), c.toLatin1());
+}
+
+void expectOnlyItsButtonsEnd(QWidget& box) {
+    const std::optional<TitleBarButtons> hinted = hintedTitleBarButtons(box);
+    EXPECT_TRUE(hinted && !hinted->close) << "the hints offer Close";
+    // Keys arrive in order: once the Tab after it has moved the focus, the
+    // Escape has been dealt with.
+    const QWidget* focused = QApplication::focusWidget();
+    pressKey("Escape");
+    pressKey("Tab");
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() != focused; }));
+    EXPECT_TRUE(box.isVisible()) << "ended by Escape";
+    // The window manager offers Close whatever the hints say.
+    const CloseRequests requests(box);
+    closeFromFrame(box);
+    EXPECT_TRUE(waitUntil([&] { return requests.arrived; })) << "the frame's Close never reached the box";
+    EXPECT_TRUE(box.isVisible()) << "ended by the frame's Close";
 }
 
 bool focusReaches(const QWidget& control) {

@@ -47,6 +47,11 @@ void dragOnScreen(QWidget& window, const QWidget& control, QPoint from, QPoint t
 // Keys typed while the window has the focus, delivered as the window system delivers them.
 void typeOnScreen(QWidget& window, const QString& text);
 
+// Fails the test unless neither Escape from the keyboard nor the frame's
+// Close ends the box, shown and holding the focus: its hints offer no Close,
+// and the box still shows once each has reached it.
+void expectOnlyItsButtonsEnd(QWidget& box);
+
 // Once the keys sent have moved it: whether the control holds the keyboard focus.
 [[nodiscard]] bool focusReaches(const QWidget& control);
 

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -64,7 +65,11 @@ protected:
             script(*modal);
             if (!desktop_testing::waitUntil([modal] { return !modal->isVisible(); })) {
                 ADD_FAILURE() << "the dialog stayed open";
-                modal->close();
+                // A Yes/No box refuses a close.
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
             }
         });
         frame.OnCommand(command);
@@ -433,23 +438,25 @@ TEST_F(JourneyDialogsOnDesktop, FindAddressesWithoutAnAddressFileCanOnlyBeCancel
     });
 }
 
-TEST_F(JourneyDialogsOnDesktop, DeleteAsksAndEscapeKeepsTheJourneyWhileYesDeletesIt) {
+// The question is a Yes/No box: Escape and the frame's Close leave it asking.
+TEST_F(JourneyDialogsOnDesktop, DeleteAsksAndNoKeepsTheJourneyWhileYesDeletesIt) {
     CMainFrame* frame = startWithTwoJourneys();
     ASSERT_TRUE(frame);
     m_app->GetDocument()->m_contextItem = firstJourney();
     const std::size_t before = pointRows().size();
-    inDialogOf(*frame, ID_DELETE_JOURNEY, [&](QWidget& box) {
-        EXPECT_TRUE(qobject_cast<QMessageBox*>(&box));
-        press(box, Qt::Key_Escape);
-    });
+    const auto answer = [&](QMessageBox::StandardButton chosen) {
+        inDialogOf(*frame, ID_DELETE_JOURNEY, [&](QWidget& box) {
+            auto* question = qobject_cast<QMessageBox*>(&box);
+            ASSERT_TRUE(question);
+            desktop_testing::expectOnlyItsButtonsEnd(box);
+            QAbstractButton* button = question->button(chosen);
+            ASSERT_TRUE(button);
+            clickOnScreen(box, *button, QPoint(button->width() / 2, button->height() / 2));
+        });
+    };
+    answer(QMessageBox::No);
     EXPECT_EQ(pointRows().size(), before);
-    inDialogOf(*frame, ID_DELETE_JOURNEY, [&](QWidget& box) {
-        auto* question = qobject_cast<QMessageBox*>(&box);
-        ASSERT_TRUE(question);
-        QAbstractButton* yes = question->button(QMessageBox::Yes);
-        ASSERT_TRUE(yes);
-        clickOnScreen(box, *yes, QPoint(yes->width() / 2, yes->height() / 2));
-    });
+    answer(QMessageBox::Yes);
     EXPECT_EQ(pointRows().size(), before - 2);
 }
 

@@ -18,6 +18,7 @@
 #include "tests/desktop/ScreenInput.h"
 #include "tests/desktop/SheetOnDesktop.h"
 #include "tests/desktop/WaitUntil.h"
+#include "tests/desktop/WhenShown.h"
 #include "tests/support/RuntimeFolder.h"
 #include "tests/support/TestApplication.h"
 
@@ -29,6 +30,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -288,7 +290,7 @@ TEST_F(RegistrationWizardOnDesktop, ThePurchaseDateIsOneTabStopAndTheRecordKeeps
 
 // What each window's title bar offers, as the window manager reads it from
 // the window: the wizard nothing, as closing it by the frame does nothing; a
-// dialog and a message box Close alone.
+// dialog and a box that Escape answers Close alone; a Yes/No box nothing.
 TEST_F(RegistrationWizardOnDesktop, EachWindowsTitleBarOffersTheButtonsOfItsTemplatesStyles) {
     using desktop_testing::TitleBarButtons;
     const auto named = [](const std::optional<TitleBarButtons>& buttons) {
@@ -319,6 +321,7 @@ TEST_F(RegistrationWizardOnDesktop, EachWindowsTitleBarOffersTheButtonsOfItsTemp
     ASSERT_TRUE(filter.Create());
     const auto question =
         platform::ui::makeMessageBox("Delete the journey?", MB_YESNO | MB_ICONQUESTION, "Journeys", nullptr);
+    const auto notice = platform::ui::makeMessageBox("Journeys saved.", MB_OK, "Journeys", nullptr);
 
     const struct {
         const char* window;
@@ -327,10 +330,33 @@ TEST_F(RegistrationWizardOnDesktop, EachWindowsTitleBarOffersTheButtonsOfItsTemp
     } windows[] = {
         {"the wizard", wizard, {}},
         {"a dialog", whileShown(filter), {.close = true}},
-        {"a message box", whileShown(*question), {.close = true}},
+        {"a Yes/No box", whileShown(*question), {}},
+        {"an OK box", whileShown(*notice), {.close = true}},
     };
     for (const auto& [window, shown, given] : windows)
         EXPECT_EQ(named(shown), named(given)) << window;
+}
+
+// The licence question, asked when nothing is chosen, is a Yes/No box:
+// Escape and the frame's Close leave it asking and the wizard on the licence
+// page; Yes then accepts the licence and the wizard goes on.
+TEST_F(RegistrationWizardOnDesktop, TheLicenceQuestionWaitsThroughEscapeAndTheFramesCloseForYesOrNo) {
+    platform::ui::MessageBoxHandler shownBoxes{nullptr};
+    (void)runWizard([&](CRegSheet2& sheet) {
+        desktop_testing::WhenShown question(
+            [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+            [&](QWidget& box) {
+                desktop_testing::expectOnlyItsButtonsEnd(box);
+                EXPECT_EQ(activePage(sheet), CWizEula::IDD);
+                clickOnScreen(box, *static_cast<QMessageBox&>(box).button(QMessageBox::Yes));
+            });
+        press(sheet, ID_WIZNEXT);
+        ASSERT_TRUE(pageShows(sheet, CWizWelcome::IDD));
+        EXPECT_TRUE(question.done());
+        EXPECT_TRUE(
+            qobject_cast<QAbstractButton*>(sheet.GetPage(0)->GetDlgItem(IDC_EULA_ACCEPT))->isChecked());
+    });
+    EXPECT_THAT(boxes, testing::IsEmpty());
 }
 
 // Each Tab stop of the licence page shows that it holds the focus, and only

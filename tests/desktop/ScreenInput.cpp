@@ -245,6 +245,21 @@ std::optional<TitleBarButtons> hintedTitleBarButtons(const QWidget& window) {
     return TitleBarButtons{offered(kClose), offered(kMinimise), offered(kMaximise)};
 }
 
+void closeFromFrame(const QWidget& window) {
+    const DisplayHandle display = openDisplay();
+    ASSERT_TRUE(display) << "no X display";
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = static_cast<Window>(window.winId());
+    request.xclient.message_type = XInternAtom(display.get(), "_NET_CLOSE_WINDOW", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = CurrentTime;
+    request.xclient.data.l[1] = 2; // asked by the user, not by the program
+    const Window root = DefaultRootWindow(display.get());
+    XSendEvent(display.get(), root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    deliver(display.get());
+}
+
 std::optional<QSize> sizeOnServer(const QWidget& window) {
     const DisplayHandle display = openDisplay();
     if (!display)

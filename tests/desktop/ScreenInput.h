@@ -65,6 +65,10 @@ struct TitleBarButtons {
 };
 [[nodiscard]] std::optional<TitleBarButtons> hintedTitleBarButtons(const QWidget& window);
 
+// Asks the window manager to close the window, as its frame's Close does:
+// the manager then asks the window, whatever the window's hints offer.
+void closeFromFrame(const QWidget& window);
+
 // Fails the test unless the frame's title bar holds the window's whole title
 // in the manager's bold title face, beside the window's icon and three buttons.
 void expectWholeFrameTitle(const QWidget& window);

@@ -27,6 +27,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace {
@@ -217,6 +218,54 @@ TEST(SuiteMessageBoxesOnDesktop, AShortTextStillLeavesTheFrameItsWholeTitle) {
         EXPECT_EQ(platform::ui::messageBox("Done.", MB_ICONINFORMATION, caption), IDOK) << caption;
         EXPECT_TRUE(box.done()) << caption;
         EXPECT_THAT(resized.widths, testing::IsEmpty()) << caption << ": resized on the screen";
+    }
+}
+
+// Escape and the frame's Close answer Cancel, or OK where it is the box's
+// one button; a box with neither offers no Close and only its buttons answer it.
+TEST(SuiteMessageBoxesOnDesktop, EscapeAndTheFramesCloseAnswerCancelOrALoneOk) {
+    platform::ui::MessageBoxHandler shownBoxes{nullptr};
+    const struct {
+        UINT type;
+        std::optional<int> escaped;
+    } boxes[] = {
+        {MB_OK, IDOK},
+        {MB_OKCANCEL, IDCANCEL},
+        {MB_YESNOCANCEL, IDCANCEL},
+        {MB_RETRYCANCEL, IDCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, std::nullopt},
+        {MB_ABORTRETRYIGNORE, std::nullopt},
+    };
+    const auto findBox = [] { return boxBeside<QMessageBox>(nullptr); };
+    for (const auto& [type, escaped] : boxes) {
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        if (!escaped) {
+            int pressed = 0;
+            WhenShown box(findBox, [&](QWidget& shown) {
+                desktop_testing::expectOnlyItsButtonsEnd(shown);
+                auto& question = static_cast<QMessageBox&>(shown);
+                QAbstractButton* last = question.buttons().last();
+                pressed = platform::ui::messageBoxAnswer(question.standardButton(last));
+                desktop_testing::clickOnScreen(shown, *last, last->rect().center());
+            });
+            EXPECT_EQ(platform::ui::messageBox("Go on?", type, "Corvantis Sync"), pressed);
+            EXPECT_TRUE(box.done());
+            continue;
+        }
+        for (const bool byFrame : {false, true}) {
+            WhenShown box(findBox, [&](QWidget& shown) {
+                const std::optional<desktop_testing::TitleBarButtons> hinted =
+                    desktop_testing::hintedTitleBarButtons(shown);
+                EXPECT_TRUE(hinted && hinted->close) << "the hints offer no Close";
+                if (byFrame)
+                    desktop_testing::closeFromFrame(shown);
+                else
+                    desktop_testing::pressKey("Escape");
+            });
+            EXPECT_EQ(platform::ui::messageBox("Go on?", type, "Corvantis Sync"), *escaped)
+                << (byFrame ? "the frame's Close" : "Escape");
+            EXPECT_TRUE(box.done());
+        }
     }
 }
 
