@@ -16,6 +16,11 @@ using Clock = platform::WaitClock;
 // that may still claim without the turn, is awaited.
 constexpr std::chrono::milliseconds kAskAgainPause{20};
 
+// What the turn leaves of the deadline to the store: a running program takes
+// the store's lock often and briefly, and a request whose turn used up its
+// time could not wait out such a hold.
+constexpr std::chrono::milliseconds kStoreShareOfTheDeadline{1000};
+
 // Refused without effect when an earlier request added "S".
 std::optional<StopRequestNotSent> RaiseStopRequest(CSharedMemory& memory, DWORD& raisedCount) {
     if (memory.IsOpen()) {
@@ -32,7 +37,8 @@ std::optional<StopRequestNotSent> RaiseStopRequest(CSharedMemory& memory, DWORD&
 } // namespace
 
 StopRequest::StopRequest(Clock::time_point sendDeadline)
-    : m_sendLimit(platform::WaitLimit::until(sendDeadline)), m_turn(m_sendLimit) {}
+    : m_sendLimit(platform::WaitLimit::until(sendDeadline)),
+      m_turn(platform::WaitLimit::until(sendDeadline - kStoreShareOfTheDeadline)) {}
 
 std::optional<StopRequestNotSent> StopRequest::Send() {
     // A start counts its requests and claims its instance in its own turn,

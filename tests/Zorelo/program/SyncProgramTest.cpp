@@ -13,6 +13,7 @@
 #include "Zorelo/shell/StopRequest.h"
 #include "Zorelo/shell/SyncInstance.h"
 #include "common/SharedMemory.h"
+#include "common/SharedMemorySignals.h"
 #include "common/Utility.h"
 #include "common/WindowMessages.h"
 #include "platform/fs/Folders.h"
@@ -20,6 +21,7 @@
 #include "platform/messages/SystemMessages.h"
 #include "platform/messages/WindowHandles.h"
 #include "platform/registry/Registry.h"
+#include "platform/sync/NamedLock.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
 #include "resource_ids/SyncIds.h"
@@ -895,6 +897,32 @@ TEST_F(FilteredProgramTest, AStopRequestStoppedInItsTurnLeavesTheNextOneItsWaitF
     testing_support::ChildProcess second(ZORELO_PROGRAM, {"/t"});
     EXPECT_EQ(second.waitFor(kPatience), 0) << readFile(m_logFile);
     EXPECT_TRUE(isGone(program.pid())) << "the program was still there";
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
+    first.release();
+    EXPECT_EQ(first.waitFor(kPatience), 0) << readFile(m_logFile);
+}
+
+// A request whose wait for the turn ran out still has time to wait for the
+// store's lock, which the running program takes often and briefly.
+TEST_F(FilteredProgramTest, AStopRequestWhoseTurnRanOutStillWaitsForTheStoresLock) {
+    configure(1);
+    testing_support::ChildProcess program(ZORELO_PROGRAM, {});
+    ASSERT_TRUE(becomesTheInstance(program)) << readFile(m_logFile);
+    const std::unique_ptr<platform::NamedLock> storeLock =
+        platform::NamedLock::open(SharedMemoryLockName("SyncMemory"));
+    ASSERT_TRUE(storeLock);
+    HeldProgram first({"openat", instanceFile()}, {"/t"});
+    ASSERT_TRUE(first.isHeld()) << readFile(m_logFile);
+    // Held as it opens the store's lock, once its turn's wait has run out.
+    HeldProgram second({"close", m_root.file("run/corvantis/lock-guard.SyncMemory_Sync")}, {"/t"});
+    ASSERT_TRUE(second.isHeld()) << readFile(m_logFile);
+    {
+        const platform::NamedLockHold hold(*storeLock, platform::INFINITE);
+        ASSERT_TRUE(hold.held());
+        second.release();
+        ASSERT_TRUE(waitsOnALock(second.pid())) << readFile(m_logFile);
+    }
+    EXPECT_EQ(second.waitFor(kPatience), 0) << readFile(m_logFile);
     EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
     first.release();
     EXPECT_EQ(first.waitFor(kPatience), 0) << readFile(m_logFile);
