@@ -58,13 +58,17 @@ TEST_F(DeviceFixture, PacedInputIsNoFasterThanTheLine) {
     startDevice();
     ASSERT_EQ(connect(), hex("BB FF"));
     sim::Bytes keepAlives;
+    sim::Bytes acknowledgements;
     for (int i = 0; i < 20; ++i) {
-        const sim::Bytes frame = hex(kKeepAlive);
-        keepAlives.insert(keepAlives.end(), frame.begin(), frame.end());
+        keepAlives = concat({keepAlives, hex(kKeepAlive)});
+        acknowledgements = concat({acknowledgements, hex("BB FF")});
     }
     const auto start = std::chrono::steady_clock::now();
     host->send(keepAlives);
-    EXPECT_EQ(host->read(40, 5s).size(), 40u);
+    // The bytes themselves and what the device heard, so that a short answer
+    // shows on which side of the line it fell short.
+    EXPECT_EQ(host->read(acknowledgements.size(), 5s), acknowledgements)
+        << testing::PrintToString(device->receivedFrames());
     EXPECT_GE(std::chrono::steady_clock::now() - start, 140 * 10 * 1000ms / 9600);
 }
 
