@@ -13,6 +13,7 @@
 #include "tests/support/TextCount.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <thread>
 
 namespace device_testing {
@@ -54,6 +55,8 @@ DeviceThreadsFixture::DeviceThreadsFixture() : m_previousLevel(CurrentTraceLevel
 
 DeviceThreadsFixture::~DeviceThreadsFixture() {
     // A device thread still busy with a device gives up at once on a line that went.
+    for (const auto& device : devices)
+        keepNumberOf(*device);
     devices.clear();
     stopWatcher();
     stopDeviceThread();
@@ -125,8 +128,17 @@ sim::PtyDevice* DeviceThreadsFixture::startDevice(sim::DeviceOptions options) {
 
 void DeviceThreadsFixture::unplug(sim::PtyDevice* device) {
     dialog.ports().source().remove(device->slavePath());
+    keepNumberOf(*device);
     std::erase_if(devices, [&](const auto& held) { return held.get() == device; });
     dialog.deviceChange(platform::udev::DBT_DEVICEREMOVECOMPLETE);
+}
+
+// A pseudo-terminal's number is free again once both its ends are closed,
+// and the next line made anywhere on the machine takes it: a device thread
+// that opens the name again would then read another test's line.
+void DeviceThreadsFixture::keepNumberOf(const sim::PtyDevice& device) {
+    m_numbersOfLinesThatWent.emplace_back(
+        ::open(device.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
 }
 
 DWORD DeviceThreadsFixture::listPort(const std::string& path) {

@@ -6,6 +6,7 @@
 // port source lists as the converter's ports.
 
 #include "Zorelo/device/ChangesWatcher.h"
+#include "platform/fs/UniqueFd.h"
 #include "platform/threads/WorkerThread.h"
 #include "sim/device/PtyDevice.h"
 #include "tests/Zorelo/device/AcceleratedClock.h"
@@ -91,7 +92,11 @@ protected:
     std::unique_ptr<platform::WorkerThread> watcherThread;
 
 private:
+    void keepNumberOf(const sim::PtyDevice& device);
+
     int m_previousLevel;
+    // Held until the device thread has ended.
+    std::vector<platform::UniqueFd> m_numbersOfLinesThatWent;
 };
 
 } // namespace device_testing
