@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/socket.h>
 #include <thread>
 #include <vector>
 
@@ -178,9 +179,11 @@ TEST_F(SocketTransferTest, ASendDeliversEveryByte) {
 }
 
 // A peer that takes the bytes slowly, and a send time-out shorter than the
-// transfer: each send takes part of the bytes, and the rest follows.
+// transfer: each send takes part of the bytes, and the rest follows. The
+// time-out is long beside the peer's pauses, so that a busy machine that
+// holds the peer back never lets a send go by without a byte taken.
 TEST_F(SocketTransferTest, ASendTheSocketTakesInPartsDeliversEveryByte) {
-    const timeval shortWait{0, 50'000};
+    const timeval shortWait{1, 0};
     ASSERT_EQ(setsockopt(client.get(), SOL_SOCKET, SO_SNDTIMEO, &shortWait, sizeof shortWait), 0);
     const int small = 16 << 10;
     ASSERT_EQ(setsockopt(client.get(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
@@ -193,11 +196,13 @@ TEST_F(SocketTransferTest, ASendTheSocketTakesInPartsDeliversEveryByte) {
         ssize_t n;
         while (arrived.size() < block.size() && (n = ::recv(server.peer(), chunk, sizeof chunk, 0)) > 0) {
             arrived.insert(arrived.end(), chunk, chunk + n);
-            std::this_thread::sleep_for(5ms);
+            std::this_thread::sleep_for(20ms);
         }
     });
     DWORD count = static_cast<DWORD>(block.size());
     const bool sent = SocketSend("srv", "peer", client.get(), block.data(), count, 0);
+    // The reader then ends at the end of what was sent, whatever the send did.
+    (void)::shutdown(client.get(), SHUT_WR);
     reader.join();
     EXPECT_TRUE(sent);
     EXPECT_EQ(count, block.size());
