@@ -113,8 +113,9 @@ TEST_F(SimulatedCommandsTest, BaudRateChangesSwitchBothEnds) {
     ASSERT_TRUE(ChangeBaudRate(0, 57600, context));
     ASSERT_TRUE(ChangeBaudRate(0, 300, context)) << "an unknown rate becomes 1200";
     EXPECT_EQ(portRate(), 1200u);
-    EXPECT_EQ(device->line().rate, 1200u);
     EXPECT_TRUE(KeepAlive(0, context)) << "both ends at 1200";
+    // The device switches once its answer is out, so only its next answer shows the switch.
+    EXPECT_EQ(device->line().rate, 1200u);
     ASSERT_TRUE(ChangeBaudRate(0, 57600, context));
     EXPECT_EQ(portRate(), 57600u);
     EXPECT_THAT(framesSinceConnect(),
