@@ -1,3 +1,4 @@
+#include "platform/console/ArgumentRefusal.h"
 #include "platform/console/HelpRequest.h"
 #include "platform/console/UnwrittenOutput.h"
 #include "platform/errors/Win32Errors.h"
@@ -19,10 +20,8 @@ int main(int argc, char** argv) {
     if (platform::console::answerHelpRequest(argc, argv, HalvernUsage().c_str()))
         return 0;
     // A typo or an option of another tool must not end the user's sync program.
-    if (argc > 1) {
-        std::fputs(HalvernUsage().c_str(), stderr);
-        return 2;
-    }
+    if (argc > 1)
+        return platform::console::refuseArgument(kName, argv[1], HalvernUsage().c_str());
     platform::failWritesPastFileSizeLimit();
     std::puts("Halvern.exe");
     if (const DWORD error = StopSyncProgram(stdout, kSyncProgramExitWait); error != 0)
