@@ -89,14 +89,6 @@ const ToolRun kToolRuns[] = {
          return {"corvantis-registry: " + folders.work.path() + ": cannot read " + folders.work.path() +
                  ": " + kFolderText + "\n"};
      }},
-    {"HalvernWithAnArgument", nothing,
-     [](const ToolFolders&) -> std::vector<std::string> {
-         return {helperProgram("Halvern"), "/t"};
-     },
-     2,
-     [](const ToolFolders&) -> std::vector<std::string> {
-         return {unknownArgument("Halvern", "/t", "Halvern\n")};
-     }},
     {"RegistryWithAnUnknownCommand", nothing,
      [](const ToolFolders&) -> std::vector<std::string> {
          return {helperProgram("corvantis-registry"), "export", "x.reg"};

@@ -20,8 +20,11 @@ int main(int argc, char** argv) {
     if (platform::console::answerHelpRequest(argc, argv, HalvernUsage().c_str()))
         return 0;
     // A typo or an option of another tool must not end the user's sync program.
-    if (argc > 1)
-        return platform::console::refuseArgument(kName, argv[1], HalvernUsage().c_str());
+    if (argc > 1) {
+        // "--help" is known, only not with more.
+        const char* unknown = platform::console::isHelpOption(argv[1]) ? argv[2] : argv[1];
+        return platform::console::refuseArgument(kName, unknown, HalvernUsage().c_str());
+    }
     platform::failWritesPastFileSizeLimit();
     std::puts("Halvern.exe");
     if (const DWORD error = StopSyncProgram(stdout, kSyncProgramExitWait); error != 0)

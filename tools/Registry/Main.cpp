@@ -60,11 +60,13 @@ int show(const std::string& name) {
     return platform::console::tellUnwrittenStandardOutput(kName) ? 1 : 0;
 }
 
-// The first argument that is no command or one too many; none when a
-// command or its operand is missing.
+// The first argument that is no command, or one past what the command or
+// "--help" takes; none when a command or its operand is missing.
 const char* unknownArgument(int argc, char** argv) {
     if (argc < 2)
         return nullptr;
+    if (platform::console::isHelpOption(argv[1]))
+        return argv[2];
     if (std::strcmp(argv[1], "import") != 0 && std::strcmp(argv[1], "show") != 0)
         return argv[1];
     return argc > 3 ? argv[3] : nullptr;

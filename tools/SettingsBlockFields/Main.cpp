@@ -55,12 +55,12 @@ std::optional<std::vector<BYTE>> readBlockFile(const char* path) {
     return bytes;
 }
 
-// An option, which the tool has none of, or an argument after the file;
-// none when no file is named.
+// An option other than "--help", which the tool has none of, or an argument
+// after the file or "--help"; none when no file is named.
 const char* unknownArgument(int argc, char** argv) {
     if (argc < 2)
         return nullptr;
-    if (argv[1][0] == '-')
+    if (argv[1][0] == '-' && !platform::console::isHelpOption(argv[1]))
         return argv[1];
     return argc > 2 ? argv[2] : nullptr;
 }
