@@ -6,6 +6,7 @@
 
 namespace platform::console {
 
+// "--help" or "-h".
 inline bool isHelpOption(const char* argument) {
     return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
 }
