@@ -140,8 +140,9 @@ int CQuorlanApp::InitInstance(std::span<const std::string> arguments) {
     if (!MakeLog(true))
         return 1;
     SetFaultLog(m_pUtils.get());
-    if (!LoadConfiguration()) {
-        ShowText(IDS_CONFIG_FAILED, MB_ICONSTOP);
+    if (std::string whyNot; !LoadConfiguration(whyNot)) {
+        // The cause says what mends it, which the text alone does not.
+        platform::ui::messageBox(TextOrBuiltIn(IDS_CONFIG_FAILED) + "\n" + whyNot, MB_ICONSTOP);
         return 1;
     }
     if (!LoadTranslations(m_pConfig->Lang))
@@ -201,12 +202,11 @@ bool CQuorlanApp::MakeLog(bool rotate) {
     return true;
 }
 
-bool CQuorlanApp::LoadConfiguration() {
+bool CQuorlanApp::LoadConfiguration(std::string& whyNot) {
     auto config = std::make_unique<CQuorlanConfig>();
     if (!config->pSettings)
         return false;
-    // The box keeps its text; the cause is told beside it.
-    if (std::string whyNot; !config->Load(&whyNot)) {
+    if (!config->Load(&whyNot)) {
         LogAndTell(
             platform::formatString("%s: the configuration cannot be read: %s", kCaller, whyNot.c_str()),
             TRACE_ERROR);

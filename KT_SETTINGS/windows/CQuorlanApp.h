@@ -74,7 +74,8 @@ private:
     [[nodiscard]] int RefuseWithoutInstance(const std::string& text);
     // A log that is not rotated is added to: the run before stays in it.
     [[nodiscard]] bool MakeLog(bool rotate);
-    [[nodiscard]] bool LoadConfiguration();
+    // False with the cause in whyNot, for the box's second line.
+    [[nodiscard]] bool LoadConfiguration(std::string& whyNot);
     void LoadResources();
     int RunUserMode();
     int RunDatabaseMode();

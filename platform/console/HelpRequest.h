@@ -6,9 +6,14 @@
 
 namespace platform::console {
 
+// "--help" or "-h".
+inline bool isHelpOption(const char* argument) {
+    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
+}
+
 // True, the usage printed, when the tool's one argument asks for help.
 inline bool answerHelpRequest(int argc, char** argv, const char* usage) {
-    if (argc != 2 || (std::strcmp(argv[1], "--help") != 0 && std::strcmp(argv[1], "-h") != 0))
+    if (argc != 2 || !isHelpOption(argv[1]))
         return false;
     std::fputs(usage, stdout);
     return true;

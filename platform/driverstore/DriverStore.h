@@ -20,7 +20,6 @@ inline constexpr DWORD SRCLIST_SYSTEM = 0x10;
 inline constexpr DWORD SPOST_PATH = 1;
 
 // Result codes of the calls beyond the plain Win32 ones.
-inline constexpr DWORD ERROR_BAD_ENVIRONMENT = 10;
 inline constexpr DWORD ERROR_INSTALL_FAILURE = 1603;
 inline constexpr DWORD ERROR_UNSUPPORTED_TYPE = 1630;
 inline constexpr DWORD ERROR_CANT_ACCESS_FILE = 1920;

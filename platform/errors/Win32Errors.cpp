@@ -1,8 +1,11 @@
 #include "platform/errors/Win32Errors.h"
 
+#include "platform/errors/NotARegularFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace platform {
 namespace {
@@ -69,6 +72,7 @@ constexpr ErrorMessage kErrorMessages[] = {
     {ERROR_ACCESS_DENIED, "Access is denied."},
     {ERROR_INVALID_HANDLE, "The handle is invalid."},
     {ERROR_NOT_ENOUGH_MEMORY, "Not enough storage is available to process this command."},
+    {ERROR_BAD_ENVIRONMENT, "The environment is incorrect."},
     {ERROR_INVALID_DATA, "The data is invalid."},
     {ERROR_OUTOFMEMORY, "Not enough storage is available to complete this operation."},
     {ERROR_NO_MORE_FILES, "There are no more files."},
@@ -173,6 +177,8 @@ std::string errorLine(DWORD code) {
 }
 
 std::string errnoLine(int err) {
+    if (err == EISDIR)
+        return notARegularFileText(S_IFDIR);
     return errorLine(errorFromErrno(err));
 }
 

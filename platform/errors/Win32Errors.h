@@ -20,6 +20,7 @@ enum : DWORD {
     ERROR_ACCESS_DENIED = 5,
     ERROR_INVALID_HANDLE = 6,
     ERROR_NOT_ENOUGH_MEMORY = 8,
+    ERROR_BAD_ENVIRONMENT = 10,
     ERROR_INVALID_DATA = 13,
     ERROR_OUTOFMEMORY = 14,
     ERROR_NO_MORE_FILES = 18,
@@ -96,7 +97,8 @@ DWORD setLastErrorFromErrno();
 // a code the table does not know, the text given, or else "error <code>".
 [[nodiscard]] std::string errorLine(DWORD code);
 [[nodiscard]] std::string errorLine(DWORD code, std::string_view unknown);
-// errorLine for the Win32 number of an errno value.
+// errorLine for the Win32 number of an errno value; a folder where a file is
+// wanted (EISDIR) is told as such, where its number says only access denied.
 [[nodiscard]] std::string errnoLine(int err);
 
 } // namespace platform

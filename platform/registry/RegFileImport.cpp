@@ -92,17 +92,18 @@ RegImportResult apply(const std::vector<RegFileEdit>& edits) {
     return {};
 }
 
-LONG readWholeFile(const std::string& path, std::string& bytes) {
+// 0, or the errno of the open or read that failed.
+int readWholeFile(const std::string& path, std::string& bytes) {
     const UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd)
-        return static_cast<LONG>(errorFromErrno(errno));
+        return errno;
     char chunk[65536];
     while (true) {
         const ssize_t got = read(fd.get(), chunk, sizeof chunk);
         if (got == 0)
-            return ERROR_SUCCESS;
+            return 0;
         if (got < 0 && errno != EINTR)
-            return static_cast<LONG>(errorFromErrno(errno));
+            return errno;
         if (got > 0)
             bytes.append(chunk, static_cast<size_t>(got));
     }
@@ -121,8 +122,8 @@ RegImportResult importRegData(std::string_view bytes) {
 
 RegImportResult importRegFile(const std::string& path) {
     std::string bytes;
-    if (LONG rc = readWholeFile(path, bytes); rc != ERROR_SUCCESS)
-        return {rc, 0, "cannot read " + path + ": " + errorLine(static_cast<DWORD>(rc))};
+    if (const int error = readWholeFile(path, bytes); error != 0)
+        return {static_cast<LONG>(errorFromErrno(error)), 0, "cannot read " + path + ": " + errnoLine(error)};
     return importRegData(bytes);
 }
 

@@ -86,10 +86,13 @@ protected:
     std::unique_ptr<CSharedMemory> memory;
 };
 
-TEST_F(StartUp, AModeOutsideTheRangeIsToldInEnglishBeforeAnyTranslation) {
+// The box's second line is the cause, which reinstalling would not mend.
+TEST_F(StartUp, AModeOutsideTheRangeIsToldInEnglishBeforeAnyTranslationWithItsCause) {
     configure(3);
     run();
-    EXPECT_THAT(log(), HasSubstr("Message box: The program's configuration could not be read."));
+    EXPECT_THAT(log(),
+                HasSubstr("Message box: The program's configuration could not be read. Please reinstall "
+                          "the program.\r\n\"Mode\" is 3, not 0, 1 or 2.\r\n"));
 }
 
 // A start that cannot reach its settings has failed: the exit code says so.

@@ -138,7 +138,9 @@ TEST_F(ProgramLog, EachProgramUnderAFileSizeLimitTellsWhatFailedAndWhyAndEnds) {
         {8, ZORELO_PROGRAM, {"cannot open the registry: " + tooLarge}},
         {8,
          QUORLAN_PROGRAM,
-         {"The program's configuration could not be read. Please reinstall the program.",
+         {"The program's configuration could not be read. Please reinstall the program.\n"
+          "HKEY_LOCAL_MACHINE\\Software\\Corvantis\\Quorlan: " +
+              tooLarge,
           "the configuration cannot be read: HKEY_LOCAL_MACHINE\\Software\\Corvantis\\Quorlan: " + tooLarge}},
         {8,
          LODRUN_PROGRAM,
@@ -342,15 +344,16 @@ struct KeyedProgram {
     const char* path;
     const char* key;
     const char* box;
+    bool boxTellsTheCause; // on its second line
     const char* causeFollows;
     const char* log; // under the data folder
 };
 
 const KeyedProgram kKeyedPrograms[] = {
     {QUORLAN_PROGRAM, "Quorlan",
-     "The program's configuration could not be read. Please reinstall the program.\n",
+     "The program's configuration could not be read. Please reinstall the program.\n", true,
      "CQuorlanApp::InitInstance: the configuration cannot be read: ", "Corvantis/quorlan_applog.txt"},
-    {LODRUN_PROGRAM, "Lodrun", "failed open LODRUN registry\n",
+    {LODRUN_PROGRAM, "Lodrun", "failed open LODRUN registry\n", false,
      "GetUserMDBPath: failed open LODRUN registry: ", "lodrun_applog.txt"},
 };
 
@@ -388,10 +391,12 @@ TEST_F(ProgramLog, AProgramKeyThatCannotBeOpenedIsToldWithTheStoresCause) {
             store.prepare(root.file("config"));
             ChildProcess started(program.path, {}, ErrorOutput::WithOutput);
             const auto [ended, told] = run(started);
-            const std::string cause = std::string(program.causeFollows) +
-                                      "HKEY_LOCAL_MACHINE\\Software\\Corvantis\\" + program.key + store.cause;
+            const std::string keyCause =
+                std::string("HKEY_LOCAL_MACHINE\\Software\\Corvantis\\") + program.key + store.cause;
+            const std::string cause = program.causeFollows + keyCause;
             EXPECT_EQ(ended, 1) << store.name << " " << program.path << told;
-            EXPECT_THAT(told, HasSubstr(program.box)) << store.name << " " << program.path;
+            EXPECT_THAT(told, HasSubstr(program.box + (program.boxTellsTheCause ? keyCause : "")))
+                << store.name << " " << program.path;
             EXPECT_THAT(told, HasSubstr(cause)) << store.name << " " << program.path;
             const std::string logged = cause.substr(0, cause.find_last_not_of('\n') + 1);
             EXPECT_THAT(testing_support::readFile(root.file("data/") + program.log), HasSubstr(logged))

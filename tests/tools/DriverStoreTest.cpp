@@ -65,7 +65,7 @@ TEST_F(DriverStore, InstallRefusesWhatDifxRefuses) {
 
     ds::EmulatedDriverStore nowhere("relative/Windows");
     bool needReboot = false;
-    EXPECT_EQ(nowhere.InstallPackage(port, kInstallFlags, needReboot), ds::ERROR_BAD_ENVIRONMENT);
+    EXPECT_EQ(nowhere.InstallPackage(port, kInstallFlags, needReboot), platform::ERROR_BAD_ENVIRONMENT);
     EXPECT_EQ(store.InstallPackage(port, 0x100, needReboot), platform::ERROR_INVALID_PARAMETER);
 }
 

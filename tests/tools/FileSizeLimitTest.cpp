@@ -6,7 +6,6 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Patience.h"
-#include "tests/support/RuntimeFolder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/tools/ToolTestSupport.h"
 
@@ -21,39 +20,16 @@ namespace {
 using testing::HasSubstr;
 using testing_support::ChildProcess;
 using testing_support::helperProgram;
+using testing_support::ToolFolders;
 
 constexpr const char* kPastTheLimit = "The file size exceeds the limit allowed and cannot be saved.";
 constexpr const char* kDiskFull = "There is not enough space on the disk.";
 constexpr const char* kStoreKey = "HKEY_LOCAL_MACHINE\\Software\\Corvantis\\Test";
 
-// What every tool of a row finds: a Windows folder, an installation folder,
-// its own runtime and configuration folders, and a file for its output.
-class ToolFolders {
-public:
-    ToolFolders() {
-        setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-        std::filesystem::permissions(config.path(), std::filesystem::perms::owner_all);
-    }
-    ~ToolFolders() { unsetenv("XDG_CONFIG_HOME"); }
-    ToolFolders(const ToolFolders&) = delete;
-    ToolFolders& operator=(const ToolFolders&) = delete;
-
-    [[nodiscard]] std::string log() const { return install.folder() + "installLog.txt"; }
-    [[nodiscard]] std::string regFile() const { return work.file("test.reg"); }
-    [[nodiscard]] std::string output() const { return work.file("output.txt"); }
-    [[nodiscard]] std::string settingsBlock() const { return work.file("settings.bin"); }
-
-    void writeRegFile(const std::string& value) const {
-        testing_support::writeFile(regFile(), std::string("REGEDIT4\r\n\r\n[") + kStoreKey +
-                                                  "]\r\n\"Value\"=\"" + value + "\"\r\n");
-    }
-
-    testing_support::WindowsTree tree;
-    testing_support::InstallFolder install;
-    testing_support::RuntimeFolder runtime;
-    testing_support::TempFolder config;
-    testing_support::TempFolder work;
-};
+void writeRegFile(const ToolFolders& folders, const std::string& value) {
+    testing_support::writeFile(folders.regFile(), std::string("REGEDIT4\r\n\r\n[") + kStoreKey +
+                                                      "]\r\n\"Value\"=\"" + value + "\"\r\n");
+}
 
 // As much as the limit of 8 KiB lets a file hold.
 std::string full8KiB() {
@@ -106,7 +82,7 @@ std::string outputUnwritten(const char* tool, const char* cause) {
 
 // A value in the store, put there before the limit.
 void storedValue(const ToolFolders& folders) {
-    folders.writeRegFile("before the limit");
+    writeRegFile(folders, "before the limit");
     ChildProcess imported(helperProgram("corvantis-registry"), {"import", folders.regFile()});
     ASSERT_EQ(imported.wait(), 0);
 }
@@ -157,12 +133,12 @@ const LimitedRun kLimitedRuns[] = {
     {"HalvernOnAFullDisk", "unlimited", Output::FullDisk, nothing, halvern, 0,
      [](const ToolFolders&) -> std::vector<std::string> { return {outputUnwritten("Halvern", kDiskFull)}; }},
     {"RegistryImportWithoutRoom", "0", Output::File,
-     [](const ToolFolders& folders) { folders.writeRegFile("value"); }, registryImport, 1,
+     [](const ToolFolders& folders) { writeRegFile(folders, "value"); }, registryImport, 1,
      [](const ToolFolders&) -> std::vector<std::string> {
          return {std::string("cannot open the registry: ") + kPastTheLimit + "\n"};
      }},
     {"RegistryImportPastTheLimit", "8", Output::File,
-     [](const ToolFolders& folders) { folders.writeRegFile(full8KiB()); }, registryImport, 1,
+     [](const ToolFolders& folders) { writeRegFile(folders, full8KiB()); }, registryImport, 1,
      [](const ToolFolders&) -> std::vector<std::string> { return {std::string(kPastTheLimit) + "\n"}; }},
     {"RegistryShowWithoutRoom", "0", Output::File, storedValue, registryShow, 1,
      [](const ToolFolders&) -> std::vector<std::string> {

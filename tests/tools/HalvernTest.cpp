@@ -147,17 +147,19 @@ TEST_F(Halvern, AnIdWhoseProcessEndedFindsNothing) {
     EXPECT_EQ(FindSyncProgram(0, stdout), std::nullopt);
 }
 
-// A typo or another tool's option is refused with the usage, and the running
-// sync program is neither asked to stop nor ended.
+// A typo or another tool's option is refused, named, with the usage, and the
+// running sync program is neither asked to stop nor ended.
 TEST_F(Halvern, AnArgumentItDoesNotTakeIsRefusedAndStopsNothing) {
     StandIn zorelo(fakeSyncProgram(), {});
     ASSERT_NE(zorelo.pid, 0);
     CSharedMemory memory(kSyncMemoryName, kSyncMemorySize, nullptr, nullptr);
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--version"}, {"/t"}, {"--hlep"}, {"--help", "now"}}) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--version"}, "--version"}, {{"/t"}, "/t"}, {{"--hlep"}, "--hlep"}, {{"--help", "now"}, "now"}};
+    for (const auto& [arguments, unknown] : cases) {
         SCOPED_TRACE(arguments.front());
         ChildProcess halvern(helperProgram("Halvern"), arguments, testing_support::ErrorOutput::WithOutput);
-        EXPECT_EQ(halvern.remainingOutput(), HalvernUsage());
+        EXPECT_EQ(halvern.remainingOutput(),
+                  "Halvern: unknown argument \"" + std::string(unknown) + "\"\n" + HalvernUsage());
         EXPECT_EQ(halvern.wait(), 2);
     }
     EXPECT_EQ(memory.GetDwordValue(kStopRequestValue, 99), 99u);

@@ -164,7 +164,7 @@ TEST_F(Maplund, RunsEveryStepWhenItsLogCannotBeOpened) {
     ASSERT_EQ(run("#" + install.folder() + "missing/#", store), 0);
     EXPECT_NE(out.text().find("*** log open failed\n"), std::string::npos);
     EXPECT_EQ(err.text(), "Maplund: the log " + install.folder() +
-                              "missing/installLog.txt cannot be written: The system cannot find the file "
+                              "missing/installLog.txt cannot be opened: The system cannot find the file "
                               "specified.\n");
     EXPECT_EQ(store.calls.size(), 7u);
 }

@@ -67,6 +67,15 @@ std::string InstallFolder::infText(const std::string& name) {
            ".cat\r\n\r\n[Devices]\r\n%USB\\VID_0403&PID_6001%\r\n";
 }
 
+ToolFolders::ToolFolders() {
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    std::filesystem::permissions(config.path(), std::filesystem::perms::owner_all);
+}
+
+ToolFolders::~ToolFolders() {
+    unsetenv("XDG_CONFIG_HOME");
+}
+
 MemoryOutput::MemoryOutput() : m_file(open_memstream(&m_buffer, &m_size)) {}
 
 MemoryOutput::~MemoryOutput() {

@@ -1,8 +1,9 @@
 #pragma once
 // What the tests of the console tools share: a Windows folder tree named by
-// "windir", an installation folder with its two driver packages, and output
-// captured in memory.
+// "windir", an installation folder with its two driver packages, the
+// folders of a tool run as a process, and output captured in memory.
 
+#include "tests/support/RuntimeFolder.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdio>
@@ -61,6 +62,28 @@ public:
 
 private:
     TempFolder m_folder;
+};
+
+// What a tool run as a process finds: a Windows folder, an installation
+// folder, its own runtime and configuration folders, and a folder for the
+// files a test gives it.
+class ToolFolders {
+public:
+    ToolFolders();
+    ~ToolFolders();
+    ToolFolders(const ToolFolders&) = delete;
+    ToolFolders& operator=(const ToolFolders&) = delete;
+
+    [[nodiscard]] std::string log() const { return install.folder() + "installLog.txt"; }
+    [[nodiscard]] std::string regFile() const { return work.file("test.reg"); }
+    [[nodiscard]] std::string output() const { return work.file("output.txt"); }
+    [[nodiscard]] std::string settingsBlock() const { return work.file("settings.bin"); }
+
+    WindowsTree tree;
+    InstallFolder install;
+    RuntimeFolder runtime;
+    TempFolder config;
+    TempFolder work;
 };
 
 // A stream whose text can be read back.

@@ -1,3 +1,4 @@
+#include "platform/console/ArgumentRefusal.h"
 #include "platform/console/HelpRequest.h"
 #include "platform/console/UnwrittenOutput.h"
 #include "platform/errors/Win32Errors.h"
@@ -20,8 +21,9 @@ int main(int argc, char** argv) {
         return 0;
     // A typo or an option of another tool must not end the user's sync program.
     if (argc > 1) {
-        std::fputs(HalvernUsage().c_str(), stderr);
-        return 2;
+        // "--help" is known, only not with more.
+        const char* unknown = platform::console::isHelpOption(argv[1]) ? argv[2] : argv[1];
+        return platform::console::refuseArgument(kName, unknown, HalvernUsage().c_str());
     }
     platform::failWritesPastFileSizeLimit();
     std::puts("Halvern.exe");

@@ -1,6 +1,6 @@
 #include "tools/Maplund/MaplundRun.h"
 
-#include "platform/console/UnwrittenOutput.h"
+#include "platform/errors/Win32Errors.h"
 #include "platform/text/StringFormat.h"
 #include "tools/DriverTools/DriverFileScan.h"
 #include "tools/DriverTools/InstallFolderArgument.h"
@@ -43,10 +43,14 @@ int RunSteps(const std::optional<std::string>& argument, platform::driverstore::
     const std::string driversFolder = folder + "Drivers";
 
     const std::string logPath = folder + "installLog.txt";
-    ReportSink log(OpenInstallLog(logPath), "the log " + logPath, ReportSink::Ownership::Owned);
+    std::FILE* logFile = OpenInstallLog(logPath);
     // The steps run all the same, as the tool is asked to; the cause is told.
-    if (!log.IsOpen())
-        platform::console::tellUnwritten(kName, log.What(), errno, err);
+    if (!logFile) {
+        const int error = errno;
+        std::fprintf(err, "%s: the log %s cannot be opened: %s\n", kName, logPath.c_str(),
+                     platform::errnoLine(error).c_str());
+    }
+    ReportSink log(logFile, "the log " + logPath, ReportSink::Ownership::Owned);
     console.Write(log.IsOpen() ? "log opened ok - please wait...\n" : "*** log open failed\n");
     console.Flush();
 

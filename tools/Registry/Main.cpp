@@ -3,6 +3,7 @@
 // journey program's AddressFile); a key shown prints its values and
 // subkeys in the same form.
 
+#include "platform/console/ArgumentRefusal.h"
 #include "platform/console/HelpRequest.h"
 #include "platform/console/UnwrittenOutput.h"
 #include "platform/errors/Win32Errors.h"
@@ -18,6 +19,7 @@
 
 namespace {
 
+constexpr const char* kName = "corvantis-registry";
 constexpr const char* kUsage =
     "usage: corvantis-registry import FILE.reg\n"
     "       corvantis-registry show KEY\n"
@@ -32,7 +34,7 @@ int import(const char* path) {
     if (result.ok())
         return 0;
     // The importer's message names the line at fault.
-    std::fprintf(stderr, "corvantis-registry: %s: %s\n", path,
+    std::fprintf(stderr, "%s: %s: %s\n", kName, path,
                  result.message.empty() ? platform::errorLine(static_cast<DWORD>(result.status)).c_str()
                                         : result.message.c_str());
     return 1;
@@ -43,19 +45,31 @@ int show(const std::string& name) {
     const std::string rootName = name.substr(0, split);
     const platform::registry::HKEY root = platform::registry::rootKeyNamed(rootName);
     if (!root) {
-        std::fprintf(stderr, "corvantis-registry: unknown root key \"%s\"\n", rootName.c_str());
+        std::fprintf(stderr, "%s: unknown root key \"%s\"\n", kName, rootName.c_str());
         return 1;
     }
     std::vector<std::string> lines;
     if (const LONG status = ListKey(root, rootName, name.substr(std::min(split + 1, name.size())), lines);
         status != platform::ERROR_SUCCESS) {
-        std::fprintf(stderr, "corvantis-registry: %s: %s\n", name.c_str(),
+        std::fprintf(stderr, "%s: %s: %s\n", kName, name.c_str(),
                      platform::errorLine(static_cast<DWORD>(status)).c_str());
         return 1;
     }
     for (const std::string& line : lines)
         std::printf("%s\n", line.c_str());
-    return platform::console::tellUnwrittenStandardOutput("corvantis-registry") ? 1 : 0;
+    return platform::console::tellUnwrittenStandardOutput(kName) ? 1 : 0;
+}
+
+// The first argument that is no command, or one past what the command or
+// "--help" takes; none when a command or its operand is missing.
+const char* unknownArgument(int argc, char** argv) {
+    if (argc < 2)
+        return nullptr;
+    if (platform::console::isHelpOption(argv[1]))
+        return argv[2];
+    if (std::strcmp(argv[1], "import") != 0 && std::strcmp(argv[1], "show") != 0)
+        return argv[1];
+    return argc > 3 ? argv[3] : nullptr;
 }
 
 } // namespace
@@ -68,6 +82,5 @@ int main(int argc, char** argv) {
         return import(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "show") == 0)
         return show(argv[2]);
-    std::fputs(kUsage, stderr);
-    return 2;
+    return platform::console::refuseArgument(kName, unknownArgument(argc, argv), kUsage);
 }

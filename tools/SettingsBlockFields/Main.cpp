@@ -1,47 +1,92 @@
 // settings-block-fields FILE: the decoded fields of a 1024-byte settings
 // block, as the simulated device keeps it in its settings file.
 
+#include "platform/console/ArgumentRefusal.h"
 #include "platform/console/HelpRequest.h"
 #include "platform/console/UnwrittenOutput.h"
+#include "platform/errors/Win32Errors.h"
 #include "platform/fs/FileSizeLimit.h"
+#include "platform/fs/UniqueFd.h"
 #include "records/SettingsBlock.h"
 #include "records/SettingsCodec.h"
 #include "tools/SettingsBlockFields/SettingsBlockFields.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
+constexpr const char* kName = "settings-block-fields";
 constexpr const char* kUsage = "usage: settings-block-fields FILE\n"
                                "  prints the decoded fields of a 1024-byte settings block, one per line\n";
+
+// The file's first bytes, one more than a block holds, so that a longer
+// file (or a device that never ends) is known by its size unread; nothing
+// after the failure was told.
+std::optional<std::vector<BYTE>> readBlockFile(const char* path) {
+    const platform::UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC));
+    if (!fd) {
+        const int error = errno;
+        std::fprintf(stderr, "%s: %s cannot be opened: %s\n", kName, path,
+                     platform::errnoLine(error).c_str());
+        return std::nullopt;
+    }
+    std::vector<BYTE> bytes(kSettingsMessageSize + 1);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t read = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+        if (read == 0)
+            break;
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0) {
+            const int error = errno;
+            std::fprintf(stderr, "%s: %s cannot be read: %s\n", kName, path,
+                         platform::errnoLine(error).c_str());
+            return std::nullopt;
+        }
+        got += static_cast<std::size_t>(read);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+// An option other than "--help", which the tool has none of, or an argument
+// after the file or "--help"; none when no file is named.
+const char* unknownArgument(int argc, char** argv) {
+    if (argc < 2)
+        return nullptr;
+    if (argv[1][0] == '-' && !platform::console::isHelpOption(argv[1]))
+        return argv[1];
+    return argc > 2 ? argv[2] : nullptr;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (platform::console::answerHelpRequest(argc, argv, kUsage))
         return 0;
-    if (argc != 2) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    if (const char* unknown = unknownArgument(argc, argv); unknown || argc != 2)
+        return platform::console::refuseArgument(kName, unknown, kUsage);
     platform::failWritesPastFileSizeLimit();
-    std::ifstream file(argv[1], std::ios::binary);
-    const std::vector<BYTE> block((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (block.size() != kSettingsMessageSize) {
-        std::fprintf(stderr, "settings-block-fields: %s is no %zu-byte settings block\n", argv[1],
-                     kSettingsMessageSize);
+    const std::optional<std::vector<BYTE>> block = readBlockFile(argv[1]);
+    if (!block)
+        return 1;
+    if (block->size() != kSettingsMessageSize) {
+        std::fprintf(stderr, "%s: %s is no %zu-byte settings block\n", kName, argv[1], kSettingsMessageSize);
         return 1;
     }
     TorvaIISettings settings;
-    if (!ConvertMessageToSettings(MakeSettingsAnswer(std::span<const BYTE, kSettingsMessageSize>(block)),
+    if (!ConvertMessageToSettings(MakeSettingsAnswer(std::span<const BYTE, kSettingsMessageSize>(*block)),
                                   settings)) {
-        std::fprintf(stderr, "settings-block-fields: %s cannot be decoded\n", argv[1]);
+        std::fprintf(stderr, "%s: %s cannot be decoded\n", kName, argv[1]);
         return 1;
     }
     for (const std::string& line : SettingsFieldLines(settings))
         std::printf("%s\n", line.c_str());
-    return platform::console::tellUnwrittenStandardOutput("settings-block-fields") ? 1 : 0;
+    return platform::console::tellUnwrittenStandardOutput(kName) ? 1 : 0;
 }

@@ -103,7 +103,7 @@ TEST_F(ConfigSyncRegTest, ASettingsFileThatCannotBeReadIsNamedWithItsCauseOnTheE
     EXPECT_EQ(sleeps, (std::vector{5000ms, 5000ms, 5000ms}));
     const std::string entry = "RunRegistryImport: " + settingsFile +
                               " not imported, error 5 (line 0) cannot read " + settingsFile +
-                              ": Access is denied.";
+                              ": The path is a folder, not a regular file.";
     EXPECT_EQ(told, entry + "\n" + entry + "\n" + entry + "\n");
     EXPECT_THAT(takeLog(), HasSubstr(entry));
 }
