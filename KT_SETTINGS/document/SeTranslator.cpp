@@ -4,6 +4,7 @@
 #include "Varlok/CUtilities.h"
 #include "common/TerminationSignals.h"
 #include "platform/fs/WriteAll.h"
+#include "platform/process/StartSignals.h"
 #include "platform/threads/MainThreadStack.h"
 #include "platform/threads/ThreadFaultStack.h"
 
@@ -101,9 +102,7 @@ void runReporter(std::uint32_t code, std::uintptr_t address) {
     const pid_t program = ::getpid();
     const pid_t child = ::_Fork();
     if (child == 0) {
-        sigset_t none;
-        sigemptyset(&none);
-        (void)::sigprocmask(SIG_SETMASK, &none, nullptr);
+        platform::process::takeStartSignals();
         giveReporterAProgramsStack();
         if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != program)
             ::_exit(127);

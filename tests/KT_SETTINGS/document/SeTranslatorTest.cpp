@@ -5,6 +5,7 @@
 #include "KT_SETTINGS/document/CSeException.h"
 #include "Varlok/CUtilities.h"
 #include "platform/clock/Clock.h"
+#include "platform/fs/FileSizeLimit.h"
 #include "platform/threads/MainThreadStack.h"
 #include "platform/threads/StartThread.h"
 #include "platform/threads/WorkerThread.h"
@@ -360,6 +361,20 @@ TEST(SeTranslator, AMainThreadOverflowUnderAnUnlimitedStackLimitEndsAtTheDefault
     EXPECT_THAT(readFile(errors), testing::StartsWith("Exception STACK_OVERFLOW (0xc00000fd) at address 0x"));
     const std::uintptr_t address = std::stoull(report.substr(report.rfind(' ') + 1), nullptr, 16);
     EXPECT_LT(deepest - address, platform::kDefaultStackLimit) << report;
+}
+
+// The program ignores the file-size limit's signal; the reporter, a program
+// of its own, gets it at its default.
+TEST(SeTranslator, TheReporterStartsWithTheFileSizeLimitsSignalAtItsDefault) {
+    testing_support::TempFolder folder;
+    const std::string ignored = folder.file("ignored");
+    const int status =
+        childStatus(stubReporter(folder, "mask=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status)\n"
+                                         "echo $(( (0x$mask >> " +
+                                             std::to_string(SIGXFSZ - 1) + ") & 1 )) >'" + ignored + "'\n"),
+                    accessViolation, platform::failWritesPastFileSizeLimit);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(readFile(ignored), "0\n");
 }
 
 TEST(SeTranslator, TwoThreadsFaultingTogetherStartOneReporter) {
