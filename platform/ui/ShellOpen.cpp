@@ -1,8 +1,9 @@
 #include "platform/ui/ShellOpen.h"
 
+#include "platform/errors/Win32Errors.h"
+#include "platform/process/ProcessSpawn.h"
 #include "platform/ui/StringViewText.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 #include <algorithm>
@@ -35,8 +36,9 @@ bool isOpenableLink(const std::string& text) {
     return allowed->needsHost ? !url.host().isEmpty() : !url.path().isEmpty();
 }
 
-bool openLink(const std::string& text) {
-    return isOpenableLink(text) && QDesktopServices::openUrl(parsed(text));
+bool openLink(const std::string& text, const std::string& opener) {
+    return isOpenableLink(text) &&
+           process::startProgram(opener, {opener, parsed(text).toEncoded().toStdString()}) == ERROR_SUCCESS;
 }
 
 } // namespace platform::ui

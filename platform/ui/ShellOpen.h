@@ -7,9 +7,14 @@
 
 namespace platform::ui {
 
+// The desktop's opener of links, started with the link as its argument.
+inline constexpr const char* kLinkOpener = "/usr/bin/xdg-open";
+
 // True for an http, https or mailto link that the desktop may open.
 [[nodiscard]] bool isOpenableLink(const std::string& text);
-// False, without asking the desktop, for anything else.
-[[nodiscard]] bool openLink(const std::string& text);
+// Starts the opener for such a link, as the suite starts its programs
+// (ProcessSpawn.h); true once it runs. False, with nothing started, for
+// anything else.
+[[nodiscard]] bool openLink(const std::string& text, const std::string& opener = kLinkOpener);
 
 } // namespace platform::ui
