@@ -1,13 +1,14 @@
 // A test build of the settings program that faults on purpose, at an
-// address no page maps, once its orderly end, the fault handlers and its log
-// are in place as in the program. As the reporter of that fault it writes
-// the box's type and text on its standard output in place of a screen.
+// address no page maps, once it has started as the program starts and its
+// orderly end, the fault handlers and its log are in place as in the program. As the reporter of that fault
+// it writes the box's type and text on its standard output in place of a screen.
 //   quorlan_fault_probe LOG [REPORTER]    (the reporter is the probe itself unless named)
 
 #include "KT_SETTINGS/document/SeTranslator.h"
 #include "KT_SETTINGS/windows/FaultReporter.h"
 #include "Varlok/CUtilities.h"
 #include "common/ui/EndOnTermination.h"
+#include "common/ui/ProgramApplication.h"
 #include "platform/fs/Folders.h"
 #include "platform/ui/MessageBoxes.h"
 
@@ -15,11 +16,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    const std::unique_ptr<QApplication> application = MakeProgramApplication(argc, argv);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (IsFaultReportRequest(arguments)) {
         const platform::ui::MessageBoxHandler toOutput([](const std::string& text, UINT type) {

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -220,6 +221,26 @@ TEST_F(StartUp, ATerminationSignalEndsAFaultingProgramAndItsStoppedReporter) {
         return reporterPid > 0 && testing_support::processState(reporterPid) == 'T';
     }));
     EXPECT_TRUE(testing_support::endsWithItsChild(probe, reporterPid, SIGTERM, 20s));
+}
+
+// Under ulimit -s unlimited the program's main thread is given the default
+// limit as it starts, so that its overflow is told; what it starts, the
+// fault's reporter among them, has that limit too.
+TEST_F(StartUp, UnderAnUnlimitedStackLimitTheProgramRunsWithTheDefaultLimit) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &limit), 0);
+    if (limit.rlim_max != RLIM_INFINITY)
+        GTEST_SKIP() << "the stack limit cannot be lifted here: its hard limit is " << limit.rlim_max;
+    const std::string reporterLimit = root.file("reporter limit");
+    const std::string reporter = root.file("reporter");
+    testing_support::writeFile(reporter, "#!/bin/sh\nulimit -s >'" + reporterLimit + "'\n");
+    std::filesystem::permissions(reporter, std::filesystem::perms::owner_all);
+    testing_support::ChildProcess probe("/bin/sh",
+                                        {"-c", "ulimit -s unlimited && exec \"$0\" \"$@\"",
+                                         QUORLAN_FAULT_PROBE, root.file("fault_log.txt"), reporter});
+    EXPECT_EQ(probe.wait(), -1);
+    EXPECT_EQ(probe.endSignal(), SIGSEGV);
+    EXPECT_EQ(testing_support::readFile(reporterLimit), "8192\n");
 }
 
 TEST_F(StartUp, AReporterStartedWithoutAFaultSaysWhatItExpects) {
