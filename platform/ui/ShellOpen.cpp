@@ -2,15 +2,19 @@
 
 #include "platform/errors/Win32Errors.h"
 #include "platform/process/ProcessSpawn.h"
+#include "platform/ui/ApplicationObject.h"
 #include "platform/ui/StringViewText.h"
 
 #include <QUrl>
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace platform::ui {
 namespace {
+
+constexpr const char* kLinkHandlerName = "platform.ui.linkHandler";
 
 struct Scheme {
     const char* name;
@@ -37,8 +41,27 @@ bool isOpenableLink(const std::string& text) {
 }
 
 bool openLink(const std::string& text, const std::string& opener) {
-    return isOpenableLink(text) &&
-           process::startProgram(opener, {opener, parsed(text).toEncoded().toStdString()}) == ERROR_SUCCESS;
+    if (!isOpenableLink(text))
+        return false;
+    const std::string link = parsed(text).toEncoded().toStdString();
+    if (auto* handler = applicationHolder<LinkHandler::Handler>(kLinkHandlerName);
+        handler && handler->value) {
+        handler->value(link);
+        return true;
+    }
+    return process::startProgram(opener, {opener, link}) == ERROR_SUCCESS;
+}
+
+LinkHandler::LinkHandler(Handler handler) {
+    if (auto* holder = applicationHolder<Handler>(kLinkHandlerName)) {
+        m_previous = std::move(holder->value);
+        holder->value = std::move(handler);
+    }
+}
+
+LinkHandler::~LinkHandler() {
+    if (auto* holder = applicationHolder<Handler>(kLinkHandlerName))
+        holder->value = std::move(m_previous);
 }
 
 } // namespace platform::ui
