@@ -4,6 +4,8 @@
 #include "Varlok/CUtilities.h"
 #include "common/TerminationSignals.h"
 #include "platform/fs/WriteAll.h"
+#include "platform/process/StartSignals.h"
+#include "platform/threads/MainThreadStack.h"
 #include "platform/threads/ThreadFaultStack.h"
 
 #include <algorithm>
@@ -26,8 +28,6 @@ namespace {
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP};
 constexpr std::uint32_t kAccessViolation = 0xC0000005;
 constexpr std::uint32_t kStackOverflow = 0xC00000FD;
-// The stack limit a program is given by default.
-constexpr rlim_t kReporterStackLimit = rlim_t{8} << 20;
 
 std::atomic<CUtilities*> faultLog{nullptr};
 // Set by the first fault: one is told per process.
@@ -81,9 +81,9 @@ void endAtOnceOnTermination() {
 // the box. Only async-signal-safe calls.
 void giveReporterAProgramsStack() {
     rlimit limit{};
-    if (::getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur >= kReporterStackLimit)
+    if (::getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur >= platform::kDefaultStackLimit)
         return;
-    limit.rlim_cur = std::min(limit.rlim_max, kReporterStackLimit);
+    limit.rlim_cur = std::min(limit.rlim_max, platform::kDefaultStackLimit);
     (void)::setrlimit(RLIMIT_STACK, &limit);
 }
 
@@ -102,9 +102,7 @@ void runReporter(std::uint32_t code, std::uintptr_t address) {
     const pid_t program = ::getpid();
     const pid_t child = ::_Fork();
     if (child == 0) {
-        sigset_t none;
-        sigemptyset(&none);
-        (void)::sigprocmask(SIG_SETMASK, &none, nullptr);
+        platform::process::takeStartSignals();
         giveReporterAProgramsStack();
         if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != program)
             ::_exit(127);

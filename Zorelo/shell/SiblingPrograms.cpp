@@ -5,10 +5,8 @@
 #include "platform/errors/Win32Errors.h"
 #include "platform/process/ProcessSpawn.h"
 #include "platform/text/StringFormat.h"
-#include "platform/threads/StartThread.h"
 
 #include <string_view>
-#include <sys/wait.h>
 
 using platform::ERROR_SUCCESS;
 using platform::formatString;
@@ -63,13 +61,8 @@ std::optional<SiblingProgram> FindSiblingProgram(const char* keyPath) {
 }
 
 ProgramStart StartSiblingProgram(const std::string& path) {
-    pid_t pid = 0;
-    const DWORD error = platform::process::spawnProgram(path, {path}, pid);
-    if (error != ERROR_SUCCESS)
-        return {false, error};
-    // The program runs on its own; reaping it when it ends keeps no zombie behind.
-    platform::startThread([pid] { (void)waitpid(pid, nullptr, 0); }).detach();
-    return {true, ERROR_SUCCESS};
+    const DWORD error = platform::process::startProgram(path, {path});
+    return {error == ERROR_SUCCESS, error};
 }
 
 std::string TorvaIISettPath(std::string ownPath) {

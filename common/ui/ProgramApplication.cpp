@@ -2,6 +2,7 @@
 
 #include "platform/fs/FileSizeLimit.h"
 #include "platform/fs/PathPolicy.h"
+#include "platform/threads/MainThreadStack.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,7 @@ bool DisplayNamed() {
 }
 
 std::unique_ptr<QApplication> MakeProgramApplication(int& argc, char** argv) {
+    platform::boundMainThreadStack();
     platform::failWritesPastFileSizeLimit();
     g_start.program = argc > 0 ? platform::fileName(argv[0]) : std::string("program");
     const QtMessageHandler previous = qInstallMessageHandler(holdStartMessages);

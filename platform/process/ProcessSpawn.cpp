@@ -2,7 +2,9 @@
 
 #include "platform/errors/Win32Errors.h"
 #include "platform/fs/PathPolicy.h"
+#include "platform/process/ProcessEnd.h"
 #include "platform/process/StartSignals.h"
+#include "platform/threads/StartThread.h"
 
 #include <cerrno>
 #include <spawn.h>
@@ -53,6 +55,15 @@ DWORD spawnProgram(const std::string& path, const std::vector<std::string>& argu
         return errorFromErrno(result);
     pid = child;
     return ERROR_SUCCESS;
+}
+
+DWORD startProgram(const std::string& path, const std::vector<std::string>& arguments) {
+    pid_t pid = 0;
+    const DWORD error = spawnProgram(path, arguments, pid);
+    // Reaping it when it ends keeps no zombie behind.
+    if (error == ERROR_SUCCESS)
+        startThread([pid] { (void)waitForChild(pid); }).detach();
+    return error;
 }
 
 } // namespace platform::process

@@ -16,4 +16,8 @@ namespace platform::process {
 [[nodiscard]] DWORD spawnProgram(const std::string& path, const std::vector<std::string>& arguments,
                                  pid_t& pid);
 
+// The same for a program that runs on by itself: it is reaped, on a thread
+// of its own, when it ends.
+[[nodiscard]] DWORD startProgram(const std::string& path, const std::vector<std::string>& arguments);
+
 } // namespace platform::process

@@ -13,4 +13,8 @@ namespace platform::process {
 // 0, or the error of the step that failed.
 [[nodiscard]] int setStartSignals(posix_spawnattr_t& attributes, short furtherFlags);
 
+// Sets both on the calling process: for a child of fork that is about to
+// exec a program. Async-signal-safe.
+void takeStartSignals();
+
 } // namespace platform::process

@@ -104,9 +104,11 @@ bool isStackOverflow(std::uintptr_t faultAddress, std::uintptr_t stackPointer, b
     if (stackPointer >= stack.high)
         return false;
     // A frame larger than what was left moves the pointer past the guard,
-    // and what it touches first may lie anywhere below.
+    // and what it touches first may lie anywhere below. No frame is larger
+    // than the stack it left: a pointer further down is a wild one (zeroed,
+    // or moved into the heap).
     if (stackPointer < stack.low)
-        return true;
+        return stack.low - stackPointer <= stack.high - stack.low;
     // A push or call that faults has not moved the stack pointer yet, and a
     // function may store below it within the red zone without moving it.
     if (faultAddress < stackPointer)

@@ -15,12 +15,13 @@ namespace platform {
 [[nodiscard]] bool giveThreadAFaultStack();
 
 // Whether a fault is the overflow of the calling thread's own stack: its
-// stack pointer has left that stack, whatever the address; or the address
-// lies just below the pointer, or between it and the top where nothing is
-// mapped (a main thread's stack that could not grow), as a frame that ran
-// out of stack touches it. A stray access below the stack with the pointer
-// far above is no overflow. Known for a thread that was given a fault stack;
-// safe in a signal handler.
+// stack pointer has left that stack by no more than the stack's size,
+// whatever the address; or the address lies just below the pointer, or
+// between it and the top where nothing is mapped (a main thread's stack that
+// could not grow), as a frame that ran out of stack touches it. A stray
+// access below the stack with the pointer far above is no overflow, nor is
+// any fault with the pointer far below. Known for a thread that was given a
+// fault stack; safe in a signal handler.
 [[nodiscard]] bool isStackOverflow(std::uintptr_t faultAddress, std::uintptr_t stackPointer,
                                    bool addressUnmapped);
 

@@ -1,15 +1,20 @@
 #include "platform/ui/ShellOpen.h"
 
+#include "platform/errors/Win32Errors.h"
+#include "platform/process/ProcessSpawn.h"
+#include "platform/ui/ApplicationObject.h"
 #include "platform/ui/StringViewText.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace platform::ui {
 namespace {
+
+constexpr const char* kLinkHandlerName = "platform.ui.linkHandler";
 
 struct Scheme {
     const char* name;
@@ -35,8 +40,28 @@ bool isOpenableLink(const std::string& text) {
     return allowed->needsHost ? !url.host().isEmpty() : !url.path().isEmpty();
 }
 
-bool openLink(const std::string& text) {
-    return isOpenableLink(text) && QDesktopServices::openUrl(parsed(text));
+bool openLink(const std::string& text, const std::string& opener) {
+    if (!isOpenableLink(text))
+        return false;
+    const std::string link = parsed(text).toEncoded().toStdString();
+    if (auto* handler = applicationHolder<LinkHandler::Handler>(kLinkHandlerName);
+        handler && handler->value) {
+        handler->value(link);
+        return true;
+    }
+    return process::startProgram(opener, {opener, link}) == ERROR_SUCCESS;
+}
+
+LinkHandler::LinkHandler(Handler handler) {
+    if (auto* holder = applicationHolder<Handler>(kLinkHandlerName)) {
+        m_previous = std::move(holder->value);
+        holder->value = std::move(handler);
+    }
+}
+
+LinkHandler::~LinkHandler() {
+    if (auto* holder = applicationHolder<Handler>(kLinkHandlerName))
+        holder->value = std::move(m_previous);
 }
 
 } // namespace platform::ui

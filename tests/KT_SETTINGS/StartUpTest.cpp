@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -223,6 +224,30 @@ TEST_F(StartUp, ATerminationSignalEndsAFaultingProgramAndItsStoppedReporter) {
         return reporterPid > 0 && testing_support::processState(reporterPid) == 'T';
     }));
     EXPECT_TRUE(testing_support::endsWithItsChild(probe, reporterPid, SIGTERM, 20s));
+}
+
+// Under ulimit -s unlimited the program's main thread is given the default
+// limit as it starts: a runaway recursion is told as an overflow, long before
+// it would use up the memory there is (the probe ends itself 64 MiB deep).
+// What the program starts, the fault's reporter among them, has that limit.
+TEST_F(StartUp, UnderAnUnlimitedStackLimitARunawayRecursionIsToldAsAnOverflow) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &limit), 0);
+    if (limit.rlim_max != RLIM_INFINITY)
+        GTEST_SKIP() << "the stack limit cannot be lifted here: its hard limit is " << limit.rlim_max;
+    const std::string log = root.file("fault_log.txt");
+    const std::string report = root.file("report");
+    const std::string reporter = root.file("reporter");
+    testing_support::writeFile(reporter, "#!/bin/sh\necho \"$@ under $(ulimit -s)\" >'" + report + "'\n");
+    std::filesystem::permissions(reporter, std::filesystem::perms::owner_all);
+    testing_support::ChildProcess probe("/bin/sh", {"-c", "ulimit -s unlimited && exec \"$0\" \"$@\"",
+                                                    QUORLAN_FAULT_PROBE, log, reporter, "overflow"});
+    EXPECT_EQ(probe.wait(), -1);
+    EXPECT_EQ(probe.endSignal(), SIGSEGV);
+    EXPECT_THAT(testing_support::readFile(report),
+                MatchesRegex("--report-fault 0xc00000fd 0x[0-9a-f]+ under 8192\n"));
+    EXPECT_THAT(testing_support::readFile(log),
+                HasSubstr(") Exception STACK_OVERFLOW (0xc00000fd) at address 0x"));
 }
 
 TEST_F(StartUp, AReporterStartedWithoutAFaultSaysWhatItExpects) {

@@ -1,11 +1,10 @@
 #include "Saplow/SaplowResources.h"
 #include "common/ui/CLabelCtrl.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/ShellOpen.h"
 #include "resource_ids/SyncIds.h"
 
-#include <QDesktopServices>
 #include <QTest>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -13,33 +12,24 @@ namespace {
 
 using namespace saplow::ids;
 
-// Stands in for the desktop's handlers of web and mail links.
-class LinkRecorder : public QObject {
-    Q_OBJECT
-public:
+// Stands in for the desktop's opener of web and mail links.
+struct LinkRecorder {
     QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened << url.toString(); }
+    platform::ui::LinkHandler handler{
+        [this](const std::string& link) { opened << QString::fromStdString(link); }};
 };
 
 class LabelCtrl : public testing::Test {
 protected:
     LabelCtrl() {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_links, "open");
         EXPECT_TRUE(m_dialog.Create());
         EXPECT_TRUE(m_label.SubclassDlgItem(IDC_SERIAL, &m_dialog));
         m_dialog.show();
-    }
-    ~LabelCtrl() override {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
 
     void click() { QTest::mouseClick(m_label.Label(), Qt::LeftButton); }
     QColor backgroundShown() { return m_label.Label()->grab().toImage().pixelColor(1, 1); }
 
-    static constexpr const char* kSchemes[] = {"http", "https", "mailto", "file"};
     std::optional<platform::ui::ResourceAttachment> m_saplow = AttachSaplow();
     LinkRecorder m_links;
     CDialog m_dialog{IDD_TORVASYNC};
@@ -100,5 +90,3 @@ TEST_F(LabelCtrl, BlinkingTextHidesAndShowsItAndStoppingRestoresTheSavedText) {
 }
 
 } // namespace
-
-#include "LabelCtrlTest.moc"

@@ -5,6 +5,8 @@
 #include "KT_SETTINGS/document/CSeException.h"
 #include "Varlok/CUtilities.h"
 #include "platform/clock/Clock.h"
+#include "platform/fs/FileSizeLimit.h"
+#include "platform/threads/MainThreadStack.h"
 #include "platform/threads/StartThread.h"
 #include "platform/threads/WorkerThread.h"
 #include "tests/support/TempFolder.h"
@@ -38,6 +40,18 @@ asm(".pushsection .text\n"
     "breakpointInstruction:\n"
     "    int3\n"
     "    ret\n"
+    ".popsection\n");
+
+// Moves the stack pointer to the address given, pushes there, then writes at
+// 0x10: a stack pointer gone wild, where a push faults, or where it does not.
+extern "C" [[noreturn]] void faultWithTheStackPointerAt(std::uintptr_t stackPointer);
+asm(".pushsection .text\n"
+    ".type faultWithTheStackPointerAt, @function\n"
+    "faultWithTheStackPointerAt:\n"
+    "    mov %rdi, %rsp\n"
+    "    push %rax\n"
+    "    movl $1, 0x10\n"
+    "    ud2\n"
     ".popsection\n");
 
 namespace {
@@ -243,6 +257,21 @@ TEST(SeTranslator, AStackOverflowOrABadAccessIsToldByItsNameAndAddress) {
         {"a started thread's overflow under a stack limit of 16 KiB",
          [] { platform::startThread([] { (void)overflowStack(0); }).join(); }, overflowReport, overflowText,
          limitTheStackTo16KiB},
+        {"a push with the stack pointer at 8", [] { faultWithTheStackPointerAt(8); },
+         "--report-fault 0xc0000005 0x0\n",
+         "Exception ACCESS_VIOLATION (0xc0000005) at address 0x00000000.\n"},
+        {"an access at 0x10 with the stack pointer in the heap",
+         [] { faultWithTheStackPointerAt(reinterpret_cast<std::uintptr_t>(new std::uintptr_t[512] + 256)); },
+         "--report-fault 0xc0000005 0x10\n",
+         "Exception ACCESS_VIOLATION (0xc0000005) at address 0x00000010.\n"},
+        {"a started thread's access at 0x10 with the stack pointer in the heap",
+         [] {
+             platform::startThread([] {
+                 faultWithTheStackPointerAt(reinterpret_cast<std::uintptr_t>(new std::uintptr_t[512] + 256));
+             }).join();
+         },
+         "--report-fault 0xc0000005 0x10\n",
+         "Exception ACCESS_VIOLATION (0xc0000005) at address 0x00000010.\n"},
     };
     for (const Case& c : cases) {
         testing_support::TempFolder folder;
@@ -293,6 +322,59 @@ TEST(SeTranslator, AMainThreadOverflowWithoutAStackLimitIsAStackOverflow) {
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);
     EXPECT_THAT(readFile(folder.file("reports")), testing::StartsWith("--report-fault 0xc00000fd 0x"));
     EXPECT_THAT(readFile(errors), testing::StartsWith("Exception STACK_OVERFLOW (0xc00000fd) at address 0x"));
+}
+
+// Under ulimit -s unlimited a program's start gives its main thread the
+// default limit: a runaway recursion ends there, told as an overflow, long
+// before it has used up the address space it may have (here 64 MiB more,
+// lest a failure starve the machine).
+TEST(SeTranslator, AMainThreadOverflowUnderAnUnlimitedStackLimitEndsAtTheDefaultLimit) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &limit), 0);
+    if (limit.rlim_max != RLIM_INFINITY && geteuid() != 0)
+        GTEST_SKIP() << "the stack limit cannot be lifted here: its hard limit is " << limit.rlim_max;
+    testing_support::TempFolder folder;
+    const std::string errors = folder.file("errors");
+    const auto deepest = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    const int status = childStatus(
+        stubReporter(folder),
+        [&] {
+            if (!freopen(errors.c_str(), "w", stderr))
+                _exit(5);
+            (void)overflowStack(0);
+        },
+        [] {
+            std::size_t pages = 0;
+            if (!(std::ifstream("/proc/self/statm") >> pages))
+                _exit(6);
+            const rlim_t size = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (64u << 20);
+            const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+            const rlimit space{size, size};
+            if (setrlimit(RLIMIT_STACK, &unlimited) != 0 || setrlimit(RLIMIT_AS, &space) != 0)
+                _exit(6);
+            platform::boundMainThreadStack();
+        });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    const std::string report = readFile(folder.file("reports"));
+    EXPECT_THAT(report, testing::StartsWith("--report-fault 0xc00000fd 0x"));
+    EXPECT_THAT(readFile(errors), testing::StartsWith("Exception STACK_OVERFLOW (0xc00000fd) at address 0x"));
+    const std::uintptr_t address = std::stoull(report.substr(report.rfind(' ') + 1), nullptr, 16);
+    EXPECT_LT(deepest - address, platform::kDefaultStackLimit) << report;
+}
+
+// The program ignores the file-size limit's signal; the reporter, a program
+// of its own, gets it at its default.
+TEST(SeTranslator, TheReporterStartsWithTheFileSizeLimitsSignalAtItsDefault) {
+    testing_support::TempFolder folder;
+    const std::string ignored = folder.file("ignored");
+    const int status =
+        childStatus(stubReporter(folder, "mask=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status)\n"
+                                         "echo $(( (0x$mask >> " +
+                                             std::to_string(SIGXFSZ - 1) + ") & 1 )) >'" + ignored + "'\n"),
+                    accessViolation, platform::failWritesPastFileSizeLimit);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(readFile(ignored), "0\n");
 }
 
 TEST(SeTranslator, TwoThreadsFaultingTogetherStartOneReporter) {

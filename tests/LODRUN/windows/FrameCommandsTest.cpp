@@ -6,15 +6,14 @@
 #include "LODRUN/windows/CMainFrame.h"
 #include "Varlok/CRegKey.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/ShellOpen.h"
 #include "resource_ids/JourneyIds.h"
 #include "tests/LODRUN/windows/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 #include "tests/support/LondonTime.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QTest>
-#include <QUrl>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,17 +28,10 @@ using namespace saplow::ids;
 
 namespace {
 
-// Takes the desktop's https links in place of a browser.
-class LinkRecorder : public QObject {
-    Q_OBJECT
-public:
-    LinkRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
-    ~LinkRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-
+// Takes the links in place of the desktop's opener.
+struct LinkRecorder {
     std::vector<std::string> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.push_back(url.toString().toStdString()); }
+    platform::ui::LinkHandler handler{[this](const std::string& link) { opened.push_back(link); }};
 };
 
 class FrameCommandsTest : public ProgramFixture {
@@ -251,5 +243,3 @@ TEST_F(WebMapTest, NothingOpensWithoutAMarkedPointRow) {
 }
 
 } // namespace
-
-#include "FrameCommandsTest.moc"

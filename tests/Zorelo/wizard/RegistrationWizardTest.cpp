@@ -10,6 +10,7 @@
 #include "common/SerialNumberText.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/MessageBoxes.h"
+#include "platform/ui/ShellOpen.h"
 #include "resource_ids/RegistrationIds.h"
 #include "resource_ids/SharedIds.h"
 #include "tests/Zorelo/registration/RegistryFolder.h"
@@ -18,13 +19,11 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
-#include <QUrl>
 
 #include <gmock/gmock.h>
 
@@ -48,13 +47,11 @@ constexpr const char* kNotSaved = "The details were not saved.";
 constexpr const char* kNoTitle = "Please choose a title.";
 constexpr const char* kBadFirstName = "Please check your first name.";
 
-// Stands in for the desktop's handlers of links.
-class LinkRecorder : public QObject {
-    Q_OBJECT
-public:
+// Stands in for the desktop's opener of links.
+struct LinkRecorder {
     QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened << url.toString(); }
+    platform::ui::LinkHandler handler{
+        [this](const std::string& link) { opened << QString::fromStdString(link); }};
 };
 
 class RegistrationWizard : public session_testing::SessionFixture {
@@ -70,12 +67,6 @@ protected:
                                                               eLangEnglish);
         program.setTranslationsManager(translations.get());
         testing_support::writeFile(licences.file("eula_eng.txt"), "Our licence.");
-        for (const char* scheme : kSchemes)
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &links, "open");
-    }
-    ~RegistrationWizard() override {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
 
     // Runs the wizard as the registration check does, with the script playing the owner.
@@ -163,7 +154,6 @@ protected:
     testing_support::TempFolder licences;
     std::optional<platform::ui::ResourceAttachment> saplow = AttachSaplow();
     LinkRecorder links;
-    static constexpr const char* kSchemes[] = {"http", "https", "mailto", "file"};
 };
 
 TEST_F(RegistrationWizard, FinishStoresTheRecordThatTheSessionUploadsByteForByte) {
@@ -407,5 +397,3 @@ TEST_F(RegistrationWizard, EveryRunStartsFromAnEmptyRecord) {
 }
 
 } // namespace
-
-#include "RegistrationWizardTest.moc"

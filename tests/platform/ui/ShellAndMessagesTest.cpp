@@ -1,71 +1,113 @@
+#include "platform/fs/FileSizeLimit.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/NotificationIcon.h"
 #include "platform/ui/ShellOpen.h"
 #include "tests/platform/ui/TestResources.h"
+#include "tests/support/Patience.h"
+#include "tests/support/TempFolder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace platform::ui;
 
 namespace {
 
-// Stands in for the desktop's handlers of the schemes a test registers.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened << url.toString(); }
-};
-
 struct LinkCase {
     const char* text;
-    bool openable;
+    const char* opened; // what the opener is given; none where nothing is opened
 };
 
 constexpr LinkCase kLinks[] = {
-    {"http://www.corvantis.example/", true},
-    {"https://www.corvantis.example/updates?x=1", true},
-    {"HTTPS://WWW.CORVANTIS.EXAMPLE", true},
-    {"mailto:support@corvantis.example", true},
-    {"  https://www.corvantis.example  ", true},
-    {"www.corvantis.example", false},
-    {"support@corvantis.example", false},
-    {"file:///etc/passwd", false},
-    {"/usr/bin/xterm", false},
-    {"C:\\Windows\\system32\\calc.exe", false},
-    {"javascript:alert(1)", false},
-    {"ftp://ftp.corvantis.example/", false},
-    {"http://", false},
-    {"mailto:", false},
-    {"", false},
+    {"http://www.corvantis.example/", "http://www.corvantis.example/"},
+    {"https://www.corvantis.example/updates?x=1", "https://www.corvantis.example/updates?x=1"},
+    {"HTTPS://WWW.CORVANTIS.EXAMPLE", "https://www.corvantis.example"},
+    {"mailto:support@corvantis.example", "mailto:support@corvantis.example"},
+    {"  https://www.corvantis.example  ", "https://www.corvantis.example"},
+    {"www.corvantis.example", nullptr},
+    {"support@corvantis.example", nullptr},
+    {"file:///etc/passwd", nullptr},
+    {"/usr/bin/xterm", nullptr},
+    {"C:\\Windows\\system32\\calc.exe", nullptr},
+    {"javascript:alert(1)", nullptr},
+    {"ftp://ftp.corvantis.example/", nullptr},
+    {"http://", nullptr},
+    {"mailto:", nullptr},
+    {"", nullptr},
 };
 
-TEST(ShellOpen, OnlyWebAndMailLinksAreOpened) {
-    UrlRecorder recorder;
-    for (const char* scheme : {"http", "https", "mailto", "file", "ftp", "javascript"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
-    int expectedOpens = 0;
-    for (const LinkCase& link : kLinks) {
-        EXPECT_EQ(isOpenableLink(link.text), link.openable) << link.text;
-        EXPECT_EQ(openLink(link.text), link.openable) << link.text;
-        expectedOpens += link.openable ? 1 : 0;
+// The programs ignore the file-size limit's signal; the opener, and the
+// browser it starts, get it at its default.
+class LinkOpening : public testing::Test {
+protected:
+    LinkOpening() {
+        (void)::sigaction(SIGXFSZ, nullptr, &m_before);
+        platform::failWritesPastFileSizeLimit();
     }
-    EXPECT_EQ(recorder.opened.size(), expectedOpens);
-    for (const char* scheme : {"http", "https", "mailto", "file", "ftp", "javascript"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    ~LinkOpening() override { (void)::sigaction(SIGXFSZ, &m_before, nullptr); }
+
+    // An opener that adds a line to the file "opened": its argument, and
+    // whether it was started with the signal ignored.
+    std::string opener() const {
+        const std::string path = folder.file("opener");
+        testing_support::writeFile(path,
+                                   "#!/bin/sh\nmask=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status)\n"
+                                   "echo \"$1 ignored=$(( (0x$mask >> " +
+                                       std::to_string(SIGXFSZ - 1) + ") & 1 ))\" >>'" + opened() + "'\n");
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path;
+    }
+    std::string opened() const { return folder.file("opened"); }
+
+    testing_support::TempFolder folder;
+
+private:
+    struct sigaction m_before {};
+};
+
+std::vector<std::string> linesOf(const std::string& path) {
+    std::vector<std::string> lines;
+    std::istringstream text(std::filesystem::exists(path) ? testing_support::readFile(path) : "");
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_F(LinkOpening, OnlyWebAndMailLinksAreOpenedByTheDesktopsOpener) {
+    const std::string program = opener();
+    std::vector<std::string> expected;
+    for (const LinkCase& link : kLinks) {
+        EXPECT_EQ(isOpenableLink(link.text), link.opened != nullptr) << link.text;
+        EXPECT_EQ(openLink(link.text, program), link.opened != nullptr) << link.text;
+        if (link.opened)
+            expected.push_back(std::string(link.opened) + " ignored=0");
+    }
+    // The openers run on by themselves, side by side.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return linesOf(opened()).size() >= expected.size(); },
+                                static_cast<int>(testing_support::kPatience.count())));
+    std::vector<std::string> seen = linesOf(opened());
+    std::ranges::sort(seen);
+    std::ranges::sort(expected);
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(LinkOpening, AnOpenerThatCannotStartOpensNothing) {
+    EXPECT_FALSE(openLink("https://www.corvantis.example/", folder.file("no opener")));
 }
 
 TEST(MessageBoxes, AreAnsweredOnTheGuiThreadAndPostedFromWorkers) {
@@ -172,5 +214,3 @@ TEST(MenuBuilder, BuildsPopupsItemsStatesAndCommandIds) {
 }
 
 } // namespace
-
-#include "ShellAndMessagesTest.moc"
