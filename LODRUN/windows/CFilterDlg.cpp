@@ -2,6 +2,7 @@
 
 #include "platform/mfc/ControlExchange.h"
 #include "platform/ui/DateTimeExchange.h"
+#include "platform/ui/PickerRange.h"
 #include "resource_ids/JourneyIds.h"
 
 namespace {
@@ -13,6 +14,10 @@ using namespace saplow::ids;
 CFilterDlg::CFilterDlg(QWidget* parent) : CDialog(IDD, parent) {}
 
 BOOL CFilterDlg::OnInitDialog() {
+    // The bounds are kept as DWORDs of seconds.
+    for (const int picker : {IDC_FROM_DATE, IDC_TO_DATE})
+        if (auto* date = GetDlgItemAs<QDateTimeEdit>(picker))
+            platform::ui::holdDwordSecondsDays(*date);
     CDialog::OnInitDialog();
     EnablePickers();
     return TRUE;

@@ -7,6 +7,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/CPropertySheet.h"
+#include "platform/ui/PickerRange.h"
 #include "platform/ui/ShellOpen.h"
 #include "resource_ids/RegistrationIds.h"
 #include "resource_ids/SharedIds.h"
@@ -60,8 +61,11 @@ BOOL CWizWelcome::OnInitDialog() {
     CheckRadio(*this, {IDC_REGISTERED_BEFORE, IDC_FIRST_REGISTRATION}, 0);
     m_registeredBefore = 0;
     m_purchaseDate = platform::clock().now();
-    if (auto* date = GetDlgItemAs<QDateEdit>(IDC_PURCHASE_DATE))
+    if (auto* date = GetDlgItemAs<QDateEdit>(IDC_PURCHASE_DATE)) {
+        // The record keeps the date as a DWORD of seconds.
+        platform::ui::holdDwordSecondsDays(*date);
         connect(date, &QDateEdit::dateChanged, this, [this] { OnDateChange(); });
+    }
     UpdateData(FALSE);
     return TRUE;
 }

@@ -288,6 +288,44 @@ TEST_F(RegistrationWizardOnDesktop, ThePurchaseDateIsOneTabStopAndTheRecordKeeps
     EXPECT_THAT(boxes, testing::IsEmpty());
 }
 
+// In each locale the purchase date shows and takes the year's four digits,
+// also where the locale's own short date has two, and the record keeps the
+// day typed.
+TEST_F(RegistrationWizardOnDesktop, ThePurchaseDateTakesTheFourDigitYearInEachLocale) {
+    const struct {
+        const char* locale;
+        std::initializer_list<const char*> typed;
+        const char* shown;
+    } cases[] = {
+        {"C.UTF-8", {"15", "08", "2025"}, "15 08 2025"},
+        {"en_US.UTF-8", {"08", "15", "2025"}, "8/15/2025"},
+        {"de_DE.UTF-8", {"15", "08", "2025"}, "15.08.2025"},
+    };
+    for (const auto& [locale, typed, shown] : cases) {
+        SCOPED_TRACE(locale);
+        const desktop_testing::ProcessLocale running(locale);
+        ASSERT_TRUE(running.installed()) << "scripts/setup makes the locale";
+        (void)runWizard([&](CRegSheet2& sheet) {
+            clickRadio(sheet, IDC_EULA_ACCEPT);
+            press(sheet, ID_WIZNEXT);
+            ASSERT_EQ(activePage(sheet), CWizWelcome::IDD);
+            auto* date = qobject_cast<QDateEdit*>(control(sheet, IDC_PURCHASE_DATE));
+            ASSERT_TRUE(date);
+            ASSERT_TRUE(desktop_testing::focusReaches(*date));
+            desktop_testing::typeFields(sheet, typed);
+            EXPECT_EQ(date->text().toStdString(), shown);
+            clickRadio(sheet, IDC_FIRST_REGISTRATION);
+            clickRadio(sheet, IDC_INFORMED);
+            press(sheet, ID_WIZNEXT);
+            ASSERT_EQ(activePage(sheet), CWizPersonal::IDD);
+        });
+        const DWORD purchased =
+            FieldNumber(program.GetRegistrationBuffers().record, record_fields::PurchaseDate);
+        EXPECT_EQ(QDateTime::fromSecsSinceEpoch(purchased).date(), QDate(2025, 8, 15));
+    }
+    EXPECT_THAT(boxes, testing::IsEmpty());
+}
+
 // What each window's title bar offers, as the window manager reads it from
 // the window: the wizard nothing, as closing it by the frame does nothing; a
 // dialog and a box that Escape answers Close alone; a Yes/No box nothing.
