@@ -15,9 +15,15 @@ CFilterDlg::CFilterDlg(QWidget* parent) : CDialog(IDD, parent) {}
 
 BOOL CFilterDlg::OnInitDialog() {
     // The bounds are kept as DWORDs of seconds.
-    for (const int picker : {IDC_FROM_DATE, IDC_TO_DATE})
-        if (auto* date = GetDlgItemAs<QDateTimeEdit>(picker))
+    for (const auto& [datePicker, timePicker] :
+         {std::pair{IDC_FROM_DATE, IDC_FROM_TIME}, std::pair{IDC_TO_DATE, IDC_TO_TIME}}) {
+        auto* date = GetDlgItemAs<QDateTimeEdit>(datePicker);
+        auto* time = GetDlgItemAs<QDateTimeEdit>(timePicker);
+        if (date && time) {
             platform::ui::holdDwordSecondsDays(*date);
+            platform::ui::holdDwordSecondsTimes(*time, *date);
+        }
+    }
     CDialog::OnInitDialog();
     EnablePickers();
     return TRUE;

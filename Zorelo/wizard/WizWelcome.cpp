@@ -15,6 +15,8 @@
 #include <QDateEdit>
 #include <QDateTime>
 
+#include <algorithm>
+
 using namespace saplow::ids;
 
 namespace {
@@ -108,7 +110,8 @@ BOOL CWizWelcome::OnCommand(UINT id) {
 
 void CWizWelcome::OnDateChange() {
     UpdateData(TRUE);
-    m_purchaseDate = std::min(m_purchaseDate, platform::clock().now());
+    // The day's time of day may fall before the first second the record keeps.
+    m_purchaseDate = std::clamp<std::time_t>(m_purchaseDate, 0, platform::clock().now());
     UpdateData(FALSE);
 }
 

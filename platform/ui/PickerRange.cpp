@@ -6,10 +6,37 @@
 #include <limits>
 
 namespace platform::ui {
+namespace {
 
-void holdDwordSecondsDays(QDateTimeEdit& picker) {
-    picker.setDateRange(QDateTime::fromSecsSinceEpoch(0).date(),
-                        QDateTime::fromSecsSinceEpoch(std::numeric_limits<std::uint32_t>::max()).date());
+QDateTime firstSecond() {
+    return QDateTime::fromSecsSinceEpoch(0);
+}
+
+QDateTime lastSecond() {
+    return QDateTime::fromSecsSinceEpoch(std::numeric_limits<std::uint32_t>::max());
+}
+
+} // namespace
+
+void holdDwordSecondsDays(QDateTimeEdit& date) {
+    date.setDateRange(firstSecond().date(), lastSecond().date());
+}
+
+void holdDwordSecondsTimes(QDateTimeEdit& time, const QDateTimeEdit& date) {
+    const auto follow = [&time, &date] {
+        const QDateTime first = firstSecond();
+        const QDateTime last = lastSecond();
+        if (date.date() == first.date())
+            time.setMinimumTime(first.time());
+        else
+            time.clearMinimumTime();
+        if (date.date() == last.date())
+            time.setMaximumTime(last.time());
+        else
+            time.clearMaximumTime();
+    };
+    QObject::connect(&date, &QDateTimeEdit::dateChanged, &time, follow);
+    follow();
 }
 
 } // namespace platform::ui
