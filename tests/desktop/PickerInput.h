@@ -34,14 +34,12 @@ public:
 };
 
 // While it lives, the process runs in the installed locale of that name
-// ("de_DE.UTF-8") as a program started in it does: its pickers and its C
-// library's texts, the numbers' apart.
+// ("de_DE.UTF-8") as a program started in it does: the pickers made and the
+// C library follow it, but for the numbers, which stay "C".
 class ProcessLocale : public PickerLocale {
 public:
     explicit ProcessLocale(const char* name);
     ~ProcessLocale();
-    ProcessLocale(const ProcessLocale&) = delete;
-    ProcessLocale& operator=(const ProcessLocale&) = delete;
     // False where the locale is not installed; scripts/setup makes it.
     [[nodiscard]] bool installed() const { return m_installed; }
 
