@@ -2,6 +2,7 @@
 
 #include "platform/mfc/ControlExchange.h"
 #include "platform/ui/DateTimeExchange.h"
+#include "platform/ui/PickerRange.h"
 #include "resource_ids/JourneyIds.h"
 
 namespace {
@@ -13,6 +14,16 @@ using namespace saplow::ids;
 CFilterDlg::CFilterDlg(QWidget* parent) : CDialog(IDD, parent) {}
 
 BOOL CFilterDlg::OnInitDialog() {
+    // The bounds are kept as DWORDs of seconds.
+    for (const auto& [datePicker, timePicker] :
+         {std::pair{IDC_FROM_DATE, IDC_FROM_TIME}, std::pair{IDC_TO_DATE, IDC_TO_TIME}}) {
+        auto* date = GetDlgItemAs<QDateTimeEdit>(datePicker);
+        auto* time = GetDlgItemAs<QDateTimeEdit>(timePicker);
+        if (date && time) {
+            platform::ui::holdDwordSecondsDays(*date);
+            platform::ui::holdDwordSecondsTimes(*time, *date);
+        }
+    }
     CDialog::OnInitDialog();
     EnablePickers();
     return TRUE;

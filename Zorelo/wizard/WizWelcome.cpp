@@ -7,12 +7,15 @@
 #include "platform/clock/Clock.h"
 #include "platform/text/StringFormat.h"
 #include "platform/ui/CPropertySheet.h"
+#include "platform/ui/PickerRange.h"
 #include "platform/ui/ShellOpen.h"
 #include "resource_ids/RegistrationIds.h"
 #include "resource_ids/SharedIds.h"
 
 #include <QDateEdit>
 #include <QDateTime>
+
+#include <algorithm>
 
 using namespace saplow::ids;
 
@@ -60,8 +63,11 @@ BOOL CWizWelcome::OnInitDialog() {
     CheckRadio(*this, {IDC_REGISTERED_BEFORE, IDC_FIRST_REGISTRATION}, 0);
     m_registeredBefore = 0;
     m_purchaseDate = platform::clock().now();
-    if (auto* date = GetDlgItemAs<QDateEdit>(IDC_PURCHASE_DATE))
+    if (auto* date = GetDlgItemAs<QDateEdit>(IDC_PURCHASE_DATE)) {
+        // The record keeps the date as a DWORD of seconds.
+        platform::ui::holdDwordSecondsDays(*date);
         connect(date, &QDateEdit::dateChanged, this, [this] { OnDateChange(); });
+    }
     UpdateData(FALSE);
     return TRUE;
 }
@@ -104,7 +110,8 @@ BOOL CWizWelcome::OnCommand(UINT id) {
 
 void CWizWelcome::OnDateChange() {
     UpdateData(TRUE);
-    m_purchaseDate = std::min(m_purchaseDate, platform::clock().now());
+    // The day's time of day may fall before the first second the record keeps.
+    m_purchaseDate = std::clamp<std::time_t>(m_purchaseDate, 0, platform::clock().now());
     UpdateData(FALSE);
 }
 

@@ -3,8 +3,9 @@
 // leave it, Left and Right move between its fields, Up and Down change the
 // field, and typed digits fill it. Typing never moves on to the next field:
 // where the toolkit would, the field just filled stays selected, so the next
-// digit starts it again; a day is typed as in any month (DayTyping). Enter
-// and Escape go on to the dialog's buttons.
+// digit starts it again; a day is typed as in any month (DayTyping). A click
+// selects the field it lands on, so that what is typed next replaces it.
+// Enter and Escape go on to the dialog's buttons.
 
 #include "platform/ui/DayTyping.h"
 
@@ -17,10 +18,20 @@ namespace platform::ui {
 
 template <class Picker> class OneStopPicker final : public Picker {
 public:
-    using Picker::Picker;
+    explicit OneStopPicker(QWidget* parent) : Picker(parent) { this->lineEdit()->installEventFilter(this); }
 
 protected:
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+    // The text's clicks reach its edit, which has put the cursor where the
+    // click landed by the time the button is let go.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == this->lineEdit() && event->type() == QEvent::MouseButtonRelease) {
+            m_day.restart();
+            this->setSelectedSection(this->currentSection());
+        }
+        return Picker::eventFilter(watched, event);
+    }
 
     void focusInEvent(QFocusEvent* event) override {
         m_day.restart();

@@ -34,15 +34,23 @@ bool setsZoneApart(QChar c) {
     return QStringView(u" ,()[]").contains(c);
 }
 
+// Each field of that letter whose length does not fit becomes the one given.
+void replaceFields(QString& format, QChar letter, bool (*fits)(qsizetype), const QString& by) {
+    const QList<Field> fields = fieldsOf(format, letter);
+    // From the end, so that the earlier fields keep their places.
+    for (auto field = fields.crbegin(); field != fields.crend(); ++field)
+        if (!fits(field->length))
+            format.replace(field->start, field->length, by);
+}
+
 } // namespace
 
 QString numericShortDateFormat(const QLocale& locale) {
     QString format = locale.dateFormat(QLocale::ShortFormat);
-    const QList<Field> months = fieldsOf(format, u'M');
-    // From the end, so that the earlier fields keep their places.
-    for (auto month = months.crbegin(); month != months.crend(); ++month)
-        if (month->length > 2)
-            format.replace(month->start, month->length, QStringLiteral("MM"));
+    replaceFields(
+        format, u'M', [](qsizetype length) { return length <= 2; }, QStringLiteral("MM"));
+    replaceFields(
+        format, u'y', [](qsizetype length) { return length == 4; }, QStringLiteral("yyyy"));
     return format;
 }
 

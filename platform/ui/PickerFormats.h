@@ -7,7 +7,8 @@
 
 namespace platform::ui {
 
-// The locale's short date format, a month it names shown as its number.
+// The locale's short date format, a month it names shown as its number and
+// the year with its four digits.
 QString numericShortDateFormat(const QLocale& locale);
 // The locale's time format with its seconds and without the time zone.
 QString timeFormatWithSeconds(const QLocale& locale);

@@ -12,6 +12,7 @@
 #include "tests/desktop/PickerInput.h"
 #include "tests/desktop/ScreenInput.h"
 #include "tests/desktop/WaitUntil.h"
+#include "tests/support/LondonTime.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,9 +29,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -215,26 +219,140 @@ TEST_F(JourneyDialogsOnDesktop, FilterTimesShowTheSecondsOfTheBoundTheyStore) {
     EXPECT_EQ(settings.TT, QDateTime(day, QTime(21, 0, 5)).toSecsSinceEpoch());
 }
 
-// Where the locale's short date format names the month, the date pickers show
-// it as a number in the locale's order, and the date typed is the bound stored.
-TEST_F(JourneyDialogsOnDesktop, FilterDatesTakeTheMonthAsDigitsWhereTheLocaleNamesIt) {
-    const desktop_testing::PickerLocale c(QLocale::c());
-    ASSERT_TRUE(QLocale().dateFormat(QLocale::ShortFormat).contains(QStringLiteral("MMM")));
+// The locales the pickers are tried in, as a program started in each.
+constexpr const char* kPickerLocales[] = {"C.UTF-8", "en_US.UTF-8", "de_DE.UTF-8"};
+
+// In each locale the date pickers show every field in digits in the locale's
+// order, the year with its four digits also where the locale's own short
+// date has two, and the date typed is the bound stored.
+TEST_F(JourneyDialogsOnDesktop, FilterDatesShowAndStoreTheFourDigitYearInEachLocale) {
+    const struct {
+        const char* locale;
+        const char* shown;
+        std::initializer_list<const char*> typed;
+    } cases[] = {
+        {kPickerLocales[0], "17 12 2026", {"15", "08", "2026"}},
+        {kPickerLocales[1], "12/17/2026", {"08", "15", "2026"}},
+        {kPickerLocales[2], "17.12.2026", {"15", "08", "2026"}},
+    };
     CMainFrame* frame = startWithTwoJourneys();
     ASSERT_TRUE(frame);
     JourneySettings& settings = m_app->Settings();
-    settings.TF = QDateTime(QDate(2026, 12, 17), QTime(8, 0)).toSecsSinceEpoch();
+    for (const auto& [locale, shown, typed] : cases) {
+        SCOPED_TRACE(locale);
+        const desktop_testing::ProcessLocale running(locale);
+        ASSERT_TRUE(running.installed()) << "scripts/setup makes the locale";
+        settings.F = 0;
+        settings.TF = QDateTime(QDate(2026, 12, 17), QTime(8, 0)).toSecsSinceEpoch();
+        inDialogOf(*frame, ID_FILTER, [&](QWidget& dialog) {
+            auto& date = control<QDateEdit>(dialog, IDC_FROM_DATE);
+            EXPECT_EQ(date.text().toStdString(), shown);
+            clickOnScreen(dialog, control<QCheckBox>(dialog, IDC_FILTER_FROM));
+            pressKey("Tab");
+            ASSERT_TRUE(desktop_testing::focusReaches(date));
+            desktop_testing::typeFields(dialog, typed);
+            EXPECT_EQ(date.date(), QDate(2026, 8, 15));
+            press(dialog, Qt::Key_Return);
+        });
+        EXPECT_EQ(settings.TF, QDateTime(QDate(2026, 8, 15), QTime(8, 0)).toSecsSinceEpoch());
+    }
+}
+
+// The bounds are kept as DWORDs of seconds: neither the arrows nor digits
+// typed take a picker past the first or the last second they reach, here in
+// London, an hour ahead of UTC in 1970.
+TEST_F(JourneyDialogsOnDesktop, FilterPickersHoldTheSecondsTheirStoredBoundsReach) {
+    const device_testing::LondonTime london;
+    const desktop_testing::DayMonthYearPickers dates;
+    CMainFrame* frame = startWithTwoJourneys();
+    ASSERT_TRUE(frame);
+    JourneySettings& settings = m_app->Settings();
+    constexpr std::time_t kFirst = 0;
+    constexpr std::time_t kLast = std::numeric_limits<std::uint32_t>::max();
+    settings.TF = kFirst;
+    settings.TT = kLast;
+    const struct {
+        int picker;
+        Qt::Key outward;
+        const char* shown;
+        int typedField;
+        const char* typed;
+    } ends[] = {
+        {IDC_FROM_DATE, Qt::Key_Down, "01/01/1970", 2, "1920"},
+        {IDC_FROM_TIME, Qt::Key_Down, "01:00:00", 0, "00"},
+        {IDC_TO_DATE, Qt::Key_Up, "07/02/2106", 2, "2107"},
+        {IDC_TO_TIME, Qt::Key_Up, "06:28:15", 0, "09"},
+    };
     inDialogOf(*frame, ID_FILTER, [&](QWidget& dialog) {
-        auto& date = control<QDateEdit>(dialog, IDC_FROM_DATE);
-        EXPECT_EQ(date.text().toStdString(), "17 12 2026");
         clickOnScreen(dialog, control<QCheckBox>(dialog, IDC_FILTER_FROM));
-        pressKey("Tab");
-        ASSERT_TRUE(desktop_testing::focusReaches(date));
-        desktop_testing::typeFields(dialog, {"15", "08", "2026"});
-        EXPECT_EQ(date.date(), QDate(2026, 8, 15));
+        clickOnScreen(dialog, control<QCheckBox>(dialog, IDC_FILTER_TO));
+        for (const auto& [id, outward, shown, typedField, typed] : ends) {
+            SCOPED_TRACE(shown);
+            auto& picker = control<QDateTimeEdit>(dialog, id);
+            picker.setFocus();
+            ASSERT_TRUE(desktop_testing::focusReaches(picker));
+            EXPECT_EQ(picker.text().toStdString(), shown);
+            for (int field = 0; field < picker.sectionCount(); ++field) {
+                picker.setCurrentSectionIndex(field);
+                press(dialog, outward);
+                EXPECT_EQ(picker.text().toStdString(), shown) << "in field " << field;
+            }
+            picker.setCurrentSectionIndex(typedField);
+            picker.setSelectedSection(picker.currentSection());
+            typeOnScreen(dialog, QString::fromLatin1(typed));
+        }
         press(dialog, Qt::Key_Return);
     });
-    EXPECT_EQ(settings.TF, QDateTime(QDate(2026, 8, 15), QTime(8, 0)).toSecsSinceEpoch());
+    EXPECT_GE(settings.TF, kFirst);
+    EXPECT_LE(settings.TT, kLast);
+}
+
+// A click on a field of a picker selects it, so that the digits typed then
+// replace it, in each locale and in each field.
+TEST_F(JourneyDialogsOnDesktop, FilterPickerFieldClickedTakesTheDigitsTypedOverIt) {
+    struct Click {
+        int at;
+        const char* typed;
+        const char* shown;
+    };
+    const struct {
+        const char* locale;
+        std::vector<Click> date;
+        std::vector<Click> time;
+    } cases[] = {
+        {kPickerLocales[0],
+         {{1, "25", "25 12 2026"}, {4, "10", "25 10 2026"}, {7, "2024", "25 10 2024"}},
+         {{1, "03", "03:00:00"}, {4, "45", "03:45:00"}, {7, "12", "03:45:12"}}},
+        {kPickerLocales[1],
+         {{1, "10", "10/17/2026"}, {4, "25", "10/25/2026"}, {7, "2024", "10/25/2024"}},
+         {{1, "3", "3:00:00 AM"}, {3, "45", "3:45:00 AM"}, {6, "12", "3:45:12 AM"}}},
+        {kPickerLocales[2],
+         {{1, "25", "25.12.2026"}, {4, "10", "25.10.2026"}, {7, "2024", "25.10.2024"}},
+         {{1, "03", "03:00:00"}, {4, "45", "03:45:00"}, {7, "12", "03:45:12"}}},
+    };
+    CMainFrame* frame = startWithTwoJourneys();
+    ASSERT_TRUE(frame);
+    JourneySettings& settings = m_app->Settings();
+    for (const auto& [locale, dateClicks, timeClicks] : cases) {
+        SCOPED_TRACE(locale);
+        const desktop_testing::ProcessLocale running(locale);
+        ASSERT_TRUE(running.installed()) << "scripts/setup makes the locale";
+        settings.F = 0;
+        settings.TF = QDateTime(QDate(2026, 12, 17), QTime(8, 0)).toSecsSinceEpoch();
+        inDialogOf(*frame, ID_FILTER, [&](QWidget& dialog) {
+            clickOnScreen(dialog, control<QCheckBox>(dialog, IDC_FILTER_FROM));
+            for (const auto& [id, clicks] :
+                 {std::pair{IDC_FROM_DATE, &dateClicks}, std::pair{IDC_FROM_TIME, &timeClicks}})
+                for (const auto& [at, typed, shown] : *clicks) {
+                    auto& picker = control<QDateTimeEdit>(dialog, id);
+                    desktop_testing::clickIntoText(dialog, picker, at);
+                    typeOnScreen(dialog, QString::fromLatin1(typed));
+                    EXPECT_EQ(picker.text().toStdString(), shown) << typed << " after a click at " << at;
+                }
+            press(dialog, Qt::Key_Return);
+        });
+        EXPECT_EQ(settings.TF, QDateTime(QDate(2024, 10, 25), QTime(3, 45, 12)).toSecsSinceEpoch());
+    }
 }
 
 // A day typed that the month lacks is the month's last day; a day it has

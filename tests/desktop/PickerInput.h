@@ -3,12 +3,14 @@
 // field, the Right key moving on between the fields.
 
 #include <QDate>
+#include <QDateTimeEdit>
 #include <QLocale>
 #include <QTime>
 #include <QWidget>
 
 #include <initializer_list>
 #include <ostream>
+#include <string>
 
 namespace desktop_testing {
 
@@ -31,9 +33,26 @@ public:
     DayMonthYearPickers();
 };
 
+// While it lives, the process runs in the installed locale of that name
+// ("de_DE.UTF-8") as a program started in it does: the pickers made and the
+// C library follow it, but for the numbers, which stay "C".
+class ProcessLocale : public PickerLocale {
+public:
+    explicit ProcessLocale(const char* name);
+    ~ProcessLocale();
+    // False where the locale is not installed; scripts/setup makes it.
+    [[nodiscard]] bool installed() const { return m_installed; }
+
+private:
+    std::string m_before;
+    bool m_installed;
+};
+
 // Each field's digits typed into the picker that holds the window's focus,
 // with Right pressed after each field but the last.
 void typeFields(QWidget& window, std::initializer_list<const char*> fields);
+// A click on the picker's text that puts the cursor before the character at.
+void clickIntoText(QWidget& window, QDateTimeEdit& picker, int at);
 
 } // namespace desktop_testing
 

@@ -6,6 +6,7 @@
 #include "Zorelo/registration/RecordFields.h"
 #include "Zorelo/registration/RegistryRecordValues.h"
 #include "Zorelo/wizard/RegSheet2.h"
+#include "platform/clock/Clock.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/MessageBoxes.h"
@@ -19,6 +20,7 @@
 #include "tests/desktop/SheetOnDesktop.h"
 #include "tests/desktop/WaitUntil.h"
 #include "tests/desktop/WhenShown.h"
+#include "tests/support/LondonTime.h"
 #include "tests/support/RuntimeFolder.h"
 #include "tests/support/TestApplication.h"
 
@@ -285,6 +287,70 @@ TEST_F(RegistrationWizardOnDesktop, ThePurchaseDateIsOneTabStopAndTheRecordKeeps
     });
     const DWORD purchased = FieldNumber(program.GetRegistrationBuffers().record, record_fields::PurchaseDate);
     EXPECT_EQ(QDateTime::fromSecsSinceEpoch(purchased).date(), QDate(2023, 8, 15));
+    EXPECT_THAT(boxes, testing::IsEmpty());
+}
+
+// In each locale the purchase date shows and takes the year's four digits,
+// also where the locale's own short date has two, and the record keeps the
+// day typed.
+TEST_F(RegistrationWizardOnDesktop, ThePurchaseDateTakesTheFourDigitYearInEachLocale) {
+    const struct {
+        const char* locale;
+        std::initializer_list<const char*> typed;
+        const char* shown;
+    } cases[] = {
+        {"C.UTF-8", {"15", "08", "2025"}, "15 08 2025"},
+        {"en_US.UTF-8", {"08", "15", "2025"}, "8/15/2025"},
+        {"de_DE.UTF-8", {"15", "08", "2025"}, "15.08.2025"},
+    };
+    for (const auto& [locale, typed, shown] : cases) {
+        SCOPED_TRACE(locale);
+        const desktop_testing::ProcessLocale running(locale);
+        ASSERT_TRUE(running.installed()) << "scripts/setup makes the locale";
+        (void)runWizard([&](CRegSheet2& sheet) {
+            clickRadio(sheet, IDC_EULA_ACCEPT);
+            press(sheet, ID_WIZNEXT);
+            ASSERT_EQ(activePage(sheet), CWizWelcome::IDD);
+            auto* date = qobject_cast<QDateEdit*>(control(sheet, IDC_PURCHASE_DATE));
+            ASSERT_TRUE(date);
+            ASSERT_TRUE(desktop_testing::focusReaches(*date));
+            desktop_testing::typeFields(sheet, typed);
+            EXPECT_EQ(date->text().toStdString(), shown);
+            clickRadio(sheet, IDC_FIRST_REGISTRATION);
+            clickRadio(sheet, IDC_INFORMED);
+            press(sheet, ID_WIZNEXT);
+            ASSERT_EQ(activePage(sheet), CWizPersonal::IDD);
+        });
+        const DWORD purchased =
+            FieldNumber(program.GetRegistrationBuffers().record, record_fields::PurchaseDate);
+        EXPECT_EQ(QDateTime::fromSecsSinceEpoch(purchased).date(), QDate(2025, 8, 15));
+    }
+    EXPECT_THAT(boxes, testing::IsEmpty());
+}
+
+// The record keeps the purchase date as a DWORD of seconds: its first day
+// typed at a time of day before the first second (London was an hour ahead
+// of UTC in 1970) is kept as that second, never as a time after it wrapped.
+TEST_F(RegistrationWizardOnDesktop, ThePurchaseDateOnItsFirstDayIsKeptWithinTheRecordsSeconds) {
+    const device_testing::LondonTime london;
+    const desktop_testing::DayMonthYearPickers dates;
+    platform::ManualClock clock(QDateTime(QDate(2025, 1, 15), QTime(0, 30)).toSecsSinceEpoch());
+    const platform::ScopedClock useClock(clock);
+    (void)runWizard([&](CRegSheet2& sheet) {
+        clickRadio(sheet, IDC_EULA_ACCEPT);
+        press(sheet, ID_WIZNEXT);
+        ASSERT_EQ(activePage(sheet), CWizWelcome::IDD);
+        auto* date = qobject_cast<QDateEdit*>(control(sheet, IDC_PURCHASE_DATE));
+        ASSERT_TRUE(date);
+        ASSERT_TRUE(desktop_testing::focusReaches(*date));
+        desktop_testing::typeFields(sheet, {"01", "01", "1970"});
+        EXPECT_EQ(date->date(), QDate(1970, 1, 1));
+        clickRadio(sheet, IDC_FIRST_REGISTRATION);
+        clickRadio(sheet, IDC_INFORMED);
+        press(sheet, ID_WIZNEXT);
+        ASSERT_EQ(activePage(sheet), CWizPersonal::IDD);
+    });
+    EXPECT_EQ(FieldNumber(program.GetRegistrationBuffers().record, record_fields::PurchaseDate), 0u);
     EXPECT_THAT(boxes, testing::IsEmpty());
 }
 

@@ -14,16 +14,16 @@ struct LocaleFormats {
 };
 
 // The toolkit's own formats of these locales, as shown beside each case:
-// quoted text stays, a named month becomes its number, the zone and what
-// sets it apart go.
+// quoted text stays, a named month becomes its number, a year of two digits
+// gets its four, the zone and what sets it apart go.
 constexpr LocaleFormats kLocaleFormats[] = {
     {"C", "d MM yyyy", "HH:mm:ss"},                    // d MMM yyyy; HH:mm:ss t
-    {"de_DE", "dd.MM.yy", "HH:mm:ss"},                 // HH:mm:ss t, short HH:mm
-    {"en_US", "M/d/yy", "h:mm:ss AP"},                 // h:mm:ss AP t
-    {"bg_BG", "d.MM.yy 'г'.", "H:mm:ss 'ч'."},         // H:mm:ss 'ч'. t
-    {"ca_ES", "d/M/yy", "H:mm:ss"},                    // H:mm:ss (t)
-    {"be_BY", "d.MM.yy", "HH:mm:ss"},                  // HH:mm:ss, t
-    {"my_MM", "dd-MM-yy", "HH:mm:ss"},                 // t HH:mm:ss
+    {"de_DE", "dd.MM.yyyy", "HH:mm:ss"},               // dd.MM.yy; HH:mm:ss t, short HH:mm
+    {"en_US", "M/d/yyyy", "h:mm:ss AP"},               // M/d/yy; h:mm:ss AP t
+    {"bg_BG", "d.MM.yyyy 'г'.", "H:mm:ss 'ч'."},       // d.MM.yy 'г'.; H:mm:ss 'ч'. t
+    {"ca_ES", "d/M/yyyy", "H:mm:ss"},                  // d/M/yy; H:mm:ss (t)
+    {"be_BY", "d.MM.yyyy", "HH:mm:ss"},                // d.MM.yy; HH:mm:ss, t
+    {"my_MM", "dd-MM-yyyy", "HH:mm:ss"},               // dd-MM-yy; t HH:mm:ss
     {"fr_CA", "yyyy-MM-dd", "HH 'h' mm 'min' ss 's'"}, // HH 'h' mm 'min' ss 's' t
     {"zh_TW", "yyyy/M/d", "Bh:mm:ss"},                 // Bh:mm:ss [t]
 };
