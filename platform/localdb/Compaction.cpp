@@ -1,6 +1,7 @@
 #include "platform/localdb/Compaction.h"
 
 #include "platform/fs/PathPolicy.h"
+#include "platform/fs/RealFolder.h"
 #include "platform/localdb/LocalDatabase.h"
 #include "platform/localdb/PrivateFiles.h"
 
@@ -33,11 +34,15 @@ DbStatus writeCompactedCopy(const std::string& path, const std::string& copy,
     LocalDatabase db;
     if (DbStatus opened = LocalDatabase::open(path, Access::ReadOnly, busyWait, db); !opened.ok())
         return opened;
+    // The engine opens the copy as it opens the database: by its folder's real path.
+    const auto realCopy = withRealFolder(copy);
+    if (!realCopy)
+        return systemFailure(errno, "compacting into", copy);
     PreparedStatement vacuum;
     if (DbStatus prepared = db.prepare("VACUUM INTO ?1", "compacting", vacuum); !prepared.ok())
         return prepared;
     StatementRun run(vacuum.get());
-    return db.status(run.bind(1, std::string_view(copy)).step(), "compacting into " + copy);
+    return db.status(run.bind(1, std::string_view(*realCopy)).step(), "compacting into " + copy);
 }
 
 } // namespace
@@ -65,8 +70,10 @@ DbStatus compactDatabase(const std::string& path, std::chrono::milliseconds busy
     CopyCleanup cleanup(copy);
     if (DbStatus written = writeCompactedCopy(path, copy, busyWait); !written.ok())
         return written;
-    if (DbStatus synced = syncToDisk(copy); !synced.ok())
-        return synced;
+    // The copy is private even where the engine made it anew: one that
+    // another compaction removed meanwhile comes back with the umask's mode.
+    if (DbStatus sealed = sealPrivateFile(copy); !sealed.ok())
+        return sealed;
     if (std::rename(copy.c_str(), path.c_str()) != 0)
         return systemFailure(errno, "renaming the compacted copy over", path);
     cleanup.keep();

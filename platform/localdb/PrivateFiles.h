@@ -8,8 +8,12 @@
 
 namespace platform::localdb {
 
-// A new empty file, 0600; fails when the name is taken.
+// A new empty file, 0600 whatever the umask; fails when the name is taken.
 [[nodiscard]] DbStatus createPrivateFile(const std::string& path);
+// A file of the user's own made 0600, whoever made it (the database engine
+// makes a file it finds missing with the umask's mode), and flushed to the
+// disk; a link or another user's file fails.
+[[nodiscard]] DbStatus sealPrivateFile(const std::string& path);
 // A new folder, 0700; one that exists is kept as it is. Anything else of
 // that name fails, as the name is taken.
 [[nodiscard]] DbStatus makePrivateFolder(const std::string& path);

@@ -3,6 +3,7 @@
 #include "platform/errors/Win32Errors.h"
 #include "platform/fs/Folders.h"
 #include "platform/fs/PathPolicy.h"
+#include "platform/fs/RealFolder.h"
 #include "platform/fs/UniqueFd.h"
 
 #include <cerrno>
@@ -35,7 +36,12 @@ LONG registryFolder(std::string& folder) {
     const std::string base = configFolder();
     if (!makeFolders(base, kFolderMode))
         return ERROR_PATH_NOT_FOUND;
-    folder = joinPath(base, kSuiteFolderName);
+    // The base by its real path, as the engine refuses a link anywhere on
+    // the way; the suite's folder itself stays refused as a link below.
+    const auto real = withRealFolder(joinPath(base, kSuiteFolderName));
+    if (!real)
+        return static_cast<LONG>(errorFromErrno(errno));
+    folder = *real;
     if (mkdir(folder.c_str(), kFolderMode) != 0 && errno != EEXIST)
         return static_cast<LONG>(errorFromErrno(errno));
     const UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));

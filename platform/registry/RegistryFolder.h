@@ -8,8 +8,10 @@
 
 namespace platform::registry {
 
-// $XDG_CONFIG_HOME/Corvantis, else ~/.config/Corvantis; made when missing
-// and kept at 0700. Gives a Win32 error when no private folder can be had.
+// $XDG_CONFIG_HOME/Corvantis, else ~/.config/Corvantis, named through the
+// real path of the folder above it; made when missing and kept at 0700, and
+// refused when it is a link or another user's. Gives a Win32 error when no
+// private folder can be had.
 [[nodiscard]] LONG registryFolder(std::string& folder);
 
 // Makes the file when missing and keeps it at 0600; refuses links and files
