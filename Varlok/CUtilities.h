@@ -141,7 +141,8 @@ private:
     std::time_t m_tPreviousStamp = 0;
     long m_lPreviousStampOffset = 0; // the zone's offset from UTC then
     bool m_bLogCreated = false;
-    // The log that this program made, finding none, until it is first truncated.
+    // The log that holds no run before this program's, as one it made finding
+    // none or found empty, until it is first truncated.
     LogFileIdentity m_madeLogFile;
     // The log that could not be started anew, and the size past which it is tried again.
     LogFileIdentity m_startAnewAgainFile;
