@@ -97,6 +97,7 @@ public:
             return NewLog::notWritten;
         return std::nullopt;
     }
+    [[nodiscard]] bool opened() const { return static_cast<bool>(m_fd); }
     [[nodiscard]] const std::string& name() const { return m_name; }
     // Gives the file a name that tells which file it is, by a rename that
     // takes no name another writer gave; false, with errno set, where it cannot.
@@ -195,10 +196,10 @@ void removeStandIn(const std::string& name, const std::optional<LogFileIdentity>
 std::optional<NewLog> swapIntoPlace(const std::string& path, const std::string& previous,
                                     std::string_view content) {
     FreshLogFile fresh(path);
+    if (fresh.opened() && !fresh.nameForItself())
+        return renameFlagNotOffered(errno) ? std::nullopt : std::optional(NewLog::notPlaced);
     if (const std::optional<NewLog> failed = fresh.fill(content))
         return *failed;
-    if (!fresh.nameForItself())
-        return renameFlagNotOffered(errno) ? std::nullopt : std::optional(NewLog::notPlaced);
     std::optional<LogFileIdentity> standIn;
     struct stat status {};
     if (lstat(previous.c_str(), &status) != 0) {
@@ -242,6 +243,10 @@ NewLog copyAsideAndCut(OpenLog& held, const std::string& path, const std::string
         return *failed;
     if (!copy.renameOver(previous))
         return NewLog::notPlaced;
+    // What writers that waited past their patience added meanwhile follows
+    // the copy before the log is cut.
+    if (copy.fillFrom(source.get()))
+        return NewLog::notWritten;
     if (ftruncate(held.fd.get(), 0) != 0)
         return NewLog::notWritten;
     const std::size_t written = platform::writeCounted(held.fd.get(), content.data(), content.size());
