@@ -801,6 +801,10 @@ struct NoSwaps {
     bool onFuse;                      // the log lies on bindfs's mount
 };
 
+void PrintTo(const NoSwaps& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
 const NoSwaps kNoSwaps[] = {
     {"EveryFlaggedRenameRefused", {"renameat2=EINVAL"}, false},
     {"OnlyKeepingRenames", {"swap=EINVAL"}, false},
