@@ -36,7 +36,8 @@ public:
     // that of the previous stamped entry). Async-signal-safe.
     bool WriteToLogFromSignal(std::string_view line);
     // Starts a fresh log, keeping the old one as "<log>.prev.txt". The log
-    // that this object made, finding none, holds no run yet and goes on.
+    // that this object made, finding none, or found empty, holds no run yet
+    // and goes on.
     void Truncate(const char* reason);
     // Moves a log larger than the limit to a time-stamped archive name.
     bool RestrictFileSize(LONG limit, const char* prefix, const char* suffix, const char* archiveFolder,

@@ -3,7 +3,8 @@
 // is taken for a log, a new log shows under its name with its first entries
 // already in (or, where the file system gives neither a rename that keeps a
 // name it finds nor a hard link, in its maker's first turn), and an entry
-// goes in at its writer's turn (LogFileLock.h) and is never taken out again.
+// goes in at its writer's turn (LogFileLock.h) and is never taken out again
+// but by a start anew, once it stands in ".prev.txt".
 
 #include "Varlok/LogFileLock.h"
 #include "platform/fs/UniqueFd.h"
