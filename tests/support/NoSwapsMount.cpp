@@ -7,6 +7,14 @@
 #include <unistd.h>
 
 namespace testing_support {
+namespace {
+
+// The tool that takes a FUSE mount away, of whichever FUSE version bindfs uses.
+const char* fusermount() {
+    return access("/usr/bin/fusermount3", X_OK) == 0 ? "/usr/bin/fusermount3" : "/usr/bin/fusermount";
+}
+
+} // namespace
 
 NoSwapsMount::NoSwapsMount(const std::string& folder, const std::string& at) : m_at(at) {
     if (access("/dev/fuse", R_OK | W_OK) != 0) {
@@ -29,7 +37,7 @@ NoSwapsMount::NoSwapsMount(const std::string& folder, const std::string& at) : m
 NoSwapsMount::~NoSwapsMount() {
     if (m_whyNot)
         return;
-    ChildProcess unmount(kFusermount, {"-u", "-z", m_at}, ErrorOutput::WithOutput);
+    ChildProcess unmount(fusermount(), {"-u", "-z", m_at}, ErrorOutput::WithOutput);
     (void)unmount.remainingOutput();
     (void)unmount.wait();
 }

@@ -9,7 +9,6 @@
 namespace testing_support {
 
 inline constexpr const char* kBindfs = "/usr/bin/bindfs";
-inline constexpr const char* kFusermount = "/usr/bin/fusermount";
 
 class NoSwapsMount {
 public:
