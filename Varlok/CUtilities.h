@@ -36,7 +36,8 @@ public:
     // that of the previous stamped entry). Async-signal-safe.
     bool WriteToLogFromSignal(std::string_view line);
     // Starts a fresh log, keeping the old one as "<log>.prev.txt". The log
-    // that this object made, finding none, holds no run yet and goes on.
+    // that this object made, finding none, or found empty, holds no run yet
+    // and goes on.
     void Truncate(const char* reason);
     // Moves a log larger than the limit to a time-stamped archive name.
     bool RestrictFileSize(LONG limit, const char* prefix, const char* suffix, const char* archiveFolder,
@@ -141,7 +142,8 @@ private:
     std::time_t m_tPreviousStamp = 0;
     long m_lPreviousStampOffset = 0; // the zone's offset from UTC then
     bool m_bLogCreated = false;
-    // The log that this program made, finding none, until it is first truncated.
+    // The log that holds no run before this program's, as one it made finding
+    // none or found empty, until it is first truncated.
     LogFileIdentity m_madeLogFile;
     // The log that could not be started anew, and the size past which it is tried again.
     LogFileIdentity m_startAnewAgainFile;

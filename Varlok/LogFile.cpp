@@ -9,6 +9,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -46,11 +47,26 @@ bool keepingRename(const std::string& from, const std::string& to) {
     return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }
 
-// A new log's content in a file of this writer's own beside the log, not yet
-// under the log's name. Its name goes again with the object, and with it
-// whatever the name holds by then, unless it is kept; one that a writer
-// killed on its way leaves is removed by the next that makes a log
-// (LogPrivateFile.h).
+// Copies what the file open as from holds, from where it is read, into the
+// file open as to; false, with errno set, where it cannot.
+bool copyContent(int from, int to) {
+    std::vector<char> buffer(std::size_t{1} << 16);
+    for (;;) {
+        const ssize_t length = read(from, buffer.data(), buffer.size());
+        if (length == 0)
+            return true;
+        if (length < 0 && errno != EINTR)
+            return false;
+        if (length > 0 && !platform::writeAll(to, buffer.data(), static_cast<std::size_t>(length)))
+            return false;
+    }
+}
+
+// A new log's content, or a copy of a log, in a file of this writer's own
+// beside the log, not yet under a log's name. Its name goes again with the
+// object, and with it whatever the name holds by then, unless it is kept;
+// one that a writer killed on its way leaves is removed, or put back, by the
+// next that makes a log (LogPrivateFile.h).
 class FreshLogFile {
 public:
     explicit FreshLogFile(const std::string& log) : m_fd(MakePrivateLogFile(log, m_name)) {}
@@ -73,7 +89,19 @@ public:
             return NewLog::notWritten;
         return std::nullopt;
     }
+    // The same with what the file open as source holds.
+    [[nodiscard]] std::optional<NewLog> fillFrom(int source) const {
+        if (!m_fd)
+            return NewLog::notOpened;
+        if (!copyContent(source, m_fd.get()))
+            return NewLog::notWritten;
+        return std::nullopt;
+    }
+    [[nodiscard]] bool opened() const { return static_cast<bool>(m_fd); }
     [[nodiscard]] const std::string& name() const { return m_name; }
+    // Gives the file a name that tells which file it is, by a rename that
+    // takes no name another writer gave; false, with errno set, where it cannot.
+    [[nodiscard]] bool nameForItself() { return NamePrivateLogFileForItself(m_fd.get(), m_name); }
     // Moves the file to the name, which must be free, for good; false, with
     // errno set, when it cannot.
     [[nodiscard]] bool renameAs(const std::string& name) {
@@ -158,6 +186,74 @@ void removeStandIn(const std::string& name, const std::optional<LogFileIdentity>
     errno = error;
 }
 
+// Where names are swapped: the fresh log takes the place of ".prev.txt",
+// whose run the fresh file's name holds from then on, and then swaps names
+// with the log, so that each run keeps a name of its own until the new log
+// stands. The fresh file names itself first: a writer killed between the
+// swaps leaves the log in its place, and the run before under a name that
+// the next start puts back as ".prev.txt". Nothing, with nothing changed,
+// where the file system swaps no names.
+std::optional<NewLog> swapIntoPlace(const std::string& path, const std::string& previous,
+                                    std::string_view content) {
+    FreshLogFile fresh(path);
+    if (fresh.opened() && !fresh.nameForItself())
+        return renameFlagNotOffered(errno) ? std::nullopt : std::optional(NewLog::notPlaced);
+    if (const std::optional<NewLog> failed = fresh.fill(content))
+        return *failed;
+    std::optional<LogFileIdentity> standIn;
+    struct stat status {};
+    if (lstat(previous.c_str(), &status) != 0) {
+        standIn = makeStandIn(previous);
+        if (!standIn && errno != EEXIST)
+            return NewLog::notPlaced;
+    }
+    if (!swapNames(fresh.name(), previous)) {
+        const bool noSwaps = renameFlagNotOffered(errno);
+        removeStandIn(previous, standIn);
+        return noSwaps ? std::nullopt : std::optional(NewLog::notPlaced);
+    }
+    if (swapNames(previous, path))
+        return NewLog::made;
+    // The run before goes back over the fresh log, which holds no run. Where
+    // it cannot, it stays under the fresh file's name, which the next start
+    // puts back.
+    const int error = whyNotSwapped(errno);
+    if (fresh.renameOver(previous))
+        removeStandIn(previous, standIn);
+    else
+        fresh.keep();
+    errno = error;
+    return NewLog::notPlaced;
+}
+
+// Where names are not swapped: the held log, in its turn, copied into a file
+// of this writer's own that then takes the place of ".prev.txt", and then cut
+// to nothing in place and begun with the content. Another writer's entries
+// after that go into the new log, as they would after a swap.
+NewLog copyAsideAndCut(OpenLog& held, const std::string& path, const std::string& previous,
+                       std::string_view content) {
+    const platform::UniqueFd source(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat status {};
+    if (!source || fstat(source.get(), &status) != 0)
+        return NewLog::notPlaced;
+    if (IdentityOf(status) != held.file)
+        return NewLog::madeElsewhere;
+    FreshLogFile copy(path);
+    if (const std::optional<NewLog> failed = copy.fillFrom(source.get()))
+        return *failed;
+    if (!copy.renameOver(previous))
+        return NewLog::notPlaced;
+    // What writers that waited past their patience added meanwhile follows
+    // the copy before the log is cut.
+    if (copy.fillFrom(source.get()))
+        return NewLog::notWritten;
+    if (ftruncate(held.fd.get(), 0) != 0)
+        return NewLog::notWritten;
+    const std::size_t written = platform::writeCounted(held.fd.get(), content.data(), content.size());
+    held.size = static_cast<off_t>(written);
+    return written == content.size() ? NewLog::made : NewLog::notWritten;
+}
+
 } // namespace
 
 OpenLog OpenRegularLog(const std::string& path) {
@@ -206,48 +302,18 @@ NewLog MakeNewLog(const std::string& path, std::string_view content) {
     return placeAt(path, content, fresh);
 }
 
-NewLog ReplaceLog(const std::string& path, std::string_view content) {
+NewLog ReplaceLog(OpenLog& held, const std::string& path, std::string_view content) {
     RemovePrivateFilesOfEndedPrograms(path);
-    const std::string previous = path + ".prev.txt";
+    const std::string previous = PreviousLogPath(path);
     // A folder would be swapped as a file is, and then stay under a private name.
     struct stat status {};
     if (lstat(previous.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         errno = EISDIR;
         return NewLog::notPlaced;
     }
-    FreshLogFile fresh(path);
-    if (const std::optional<NewLog> failed = fresh.fill(content))
-        return *failed;
-    std::optional<LogFileIdentity> standIn;
-    if (lstat(previous.c_str(), &status) != 0) {
-        standIn = makeStandIn(previous);
-        if (!standIn && errno != EEXIST)
-            return NewLog::notPlaced;
-    }
-    // Names are only swapped, so that each run keeps a name of its own until
-    // the new log stands. The fresh log takes the place of ".prev.txt", whose
-    // run the fresh file's name holds from then on, and then swaps names with
-    // the log. A writer killed on its way leaves the log in its place, and
-    // beside it at most the run that the next start lets go, under a name of
-    // its own.
-    if (!swapNames(fresh.name(), previous)) {
-        const int error = whyNotSwapped(errno);
-        removeStandIn(previous, standIn);
-        errno = error;
-        return NewLog::notPlaced;
-    }
-    if (swapNames(previous, path))
-        return NewLog::made;
-    // The run before goes back over the fresh log, which holds no run. Where
-    // it cannot, it stays under the fresh file's name, which the next start
-    // lets go as its own start anew would.
-    const int error = whyNotSwapped(errno);
-    if (fresh.renameOver(previous))
-        removeStandIn(previous, standIn);
-    else
-        fresh.keep();
-    errno = error;
-    return NewLog::notPlaced;
+    if (const std::optional<NewLog> swapped = swapIntoPlace(path, previous, content))
+        return *swapped;
+    return copyAsideAndCut(held, path, previous, content);
 }
 
 bool AppendEntry(OpenLog& log, std::string_view entry, bool& torn) {

@@ -3,7 +3,8 @@
 // is taken for a log, a new log shows under its name with its first entries
 // already in (or, where the file system gives neither a rename that keeps a
 // name it finds nor a hard link, in its maker's first turn), and an entry
-// goes in at its writer's turn (LogFileLock.h) and is never taken out again.
+// goes in at its writer's turn (LogFileLock.h) and is never taken out again
+// but by a start anew, once it stands in ".prev.txt".
 
 #include "Varlok/LogFileLock.h"
 #include "platform/fs/UniqueFd.h"
@@ -14,6 +15,11 @@
 
 // A log's mode: private to the user.
 inline constexpr mode_t kLogFileMode = 0600;
+
+// Where a log keeps the run before its last start.
+[[nodiscard]] inline std::string PreviousLogPath(const std::string& log) {
+    return log + ".prev.txt";
+}
 
 struct OpenLog {
     platform::UniqueFd fd;
@@ -50,13 +56,15 @@ enum class NewLog {
 // turn. Files left beside the log by writers that have ended are removed.
 [[nodiscard]] NewLog MakeNewLog(const std::string& path, std::string_view content);
 
-// Puts a new log with the content in the log's place and keeps the log that
-// was there as ".prev.txt", whose run before gives way only once both stand:
-// names are swapped in one step each, so that the path never lacks a log for
-// other writers to open and no run is without a name. A log that cannot be
-// started anew, as where the file system swaps no names (errno ENOTSUP),
-// stays in its place, and ".prev.txt" with it.
-[[nodiscard]] NewLog ReplaceLog(const std::string& path, std::string_view content);
+// Puts a new log with the content in the place of the log held open in its
+// turn, and keeps the log that was there as ".prev.txt", whose run before
+// gives way only once both stand. Names are swapped in one step each, so
+// that the path never lacks a log for other writers to open and no run is
+// without a name. Where the file system swaps no names, the log is copied
+// over ".prev.txt" and then cut to nothing in place and begun with the
+// content: the log's name never goes, and a kill leaves the last run in the
+// log, in ".prev.txt" or in both. The held log is then the new one.
+[[nodiscard]] NewLog ReplaceLog(OpenLog& held, const std::string& path, std::string_view content);
 
 // Appends the entry in one write. Where this writer's last entry went in
 // only in part, this one begins on a line of its own: the torn one stays one

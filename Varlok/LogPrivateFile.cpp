@@ -1,13 +1,17 @@
 #include "Varlok/LogPrivateFile.h"
 
+#include "Varlok/LogFile.h"
+
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +22,12 @@ constexpr std::string_view kUniqueTail = "XXXXXX";
 struct Maker {
     pid_t pid = 0;
     unsigned long long startTime = 0; // in clock ticks since boot; 0 where it could not be read
+};
+
+// What a file's name beside the log tells of it.
+struct PrivateFileName {
+    Maker maker;
+    std::optional<ino_t> itself; // where it named itself, the file it was then
 };
 
 std::string folderOf(const std::string& path) {
@@ -79,22 +89,31 @@ Maker thisProgram() {
     return {getpid(), running ? running->startTime : 0};
 }
 
-// The maker that a file's name beside the log tells: "<log>.<pid>-<start>.XXXXXX".
-std::optional<Maker> makerNamed(std::string_view name, std::string_view log) {
+// What a file's name beside the log tells:
+// "<log>.<pid>-<start>.XXXXXX", then ".<inode>" where it named itself.
+std::optional<PrivateFileName> privateFileNamed(std::string_view name, std::string_view log) {
     if (!name.starts_with(log) || name.size() <= log.size() || name[log.size()] != '.')
         return std::nullopt;
     name.remove_prefix(log.size() + 1);
-    Maker maker;
+    PrivateFileName named;
     const std::optional<pid_t> pid = numberAt<pid_t>(name);
     if (!pid || *pid <= 0 || !name.starts_with('-'))
         return std::nullopt;
     name.remove_prefix(1);
     const std::optional<unsigned long long> startTime = numberAt<unsigned long long>(name);
-    if (!startTime || !name.starts_with('.') || name.size() != kUniqueTail.size() + 1)
+    if (!startTime || !name.starts_with('.') || name.size() < kUniqueTail.size() + 1)
         return std::nullopt;
-    maker.pid = *pid;
-    maker.startTime = *startTime;
-    return maker;
+    name.remove_prefix(kUniqueTail.size() + 1);
+    if (!name.empty()) {
+        if (!name.starts_with('.'))
+            return std::nullopt;
+        name.remove_prefix(1);
+        named.itself = numberAt<ino_t>(name);
+        if (!named.itself || !name.empty())
+            return std::nullopt;
+    }
+    named.maker = {*pid, *startTime};
+    return named;
 }
 
 // Whether the maker has surely ended: no process has its id, or the one that
@@ -120,6 +139,17 @@ platform::UniqueFd MakePrivateLogFile(const std::string& log, std::string& name)
     return fd;
 }
 
+bool NamePrivateLogFileForItself(int fd, std::string& name) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0)
+        return false;
+    std::string named = name + "." + std::to_string(status.st_ino);
+    if (renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, named.c_str(), RENAME_NOREPLACE) != 0)
+        return false;
+    name = std::move(named);
+    return true;
+}
+
 void RemovePrivateFilesOfEndedPrograms(const std::string& log) {
     const int error = errno;
     DIR* folder = opendir(folderOf(log).c_str());
@@ -128,9 +158,19 @@ void RemovePrivateFilesOfEndedPrograms(const std::string& log) {
         return;
     }
     const std::string name = nameOf(log);
+    const std::string previous = PreviousLogPath(name);
     while (const dirent* entry = readdir(folder)) {
-        const std::optional<Maker> maker = makerNamed(entry->d_name, name);
-        if (maker && hasEnded(*maker))
+        const std::optional<PrivateFileName> named = privateFileNamed(entry->d_name, name);
+        if (!named || !hasEnded(named->maker))
+            continue;
+        struct stat status {};
+        const bool tookThePlaceOfPrevious =
+            named->itself && fstatat(dirfd(folder), previous.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            status.st_ino == *named->itself;
+        // Where it cannot go back, it stays under the name it has.
+        if (tookThePlaceOfPrevious)
+            (void)renameat(dirfd(folder), entry->d_name, dirfd(folder), previous.c_str());
+        else
             (void)unlinkat(dirfd(folder), entry->d_name, 0);
     }
     closedir(folder);

@@ -128,6 +128,10 @@ bool CUtilities::CreateLog() {
         if (log.fd) {
             // A log left by an earlier run keeps no wider mode than a new one.
             (void)fchmod(log.fd.get(), kLogFileMode);
+            // An empty one, as a start killed while it began the log anew in
+            // place leaves it, holds no run.
+            if (log.size == 0)
+                m_madeLogFile = log.file;
             m_bLogCreated = true;
             if (AppendEntry(log, HeaderEntries(), m_bEntryTorn))
                 return true;
@@ -241,9 +245,9 @@ void CUtilities::Truncate(const char* reason) {
     OpenLog log = OpenLogForWriting(m_strLogFile);
     if (!reason)
         reason = "";
-    // A log that this program made, finding none, holds no run until its
-    // entries follow: it does not take the place of the run that
-    // ".prev.txt" keeps, nor becomes a ".prev.txt" of a header alone.
+    // A log that this program made, finding none, or found empty, holds no
+    // run until its entries follow: it does not take the place of the run
+    // that ".prev.txt" keeps, nor becomes a ".prev.txt" of a header alone.
     const bool madeByThisStart = log.fd && log.file == m_madeLogFile;
     m_madeLogFile = {};
     if (madeByThisStart) {
@@ -272,7 +276,7 @@ bool CUtilities::StartAnew(OpenLog& held, const char* reason) {
     const std::string content = HeaderEntries() + ComposeEntry(text, true);
     // Where no log was found, there is none to keep aside, and ".prev.txt"
     // keeps the run before.
-    const NewLog made = held.fd ? ReplaceLog(m_strLogFile, content) : MakeNewLog(m_strLogFile, content);
+    const NewLog made = held.fd ? ReplaceLog(held, m_strLogFile, content) : MakeNewLog(m_strLogFile, content);
     if (made != NewLog::made && made != NewLog::madeElsewhere)
         return false;
     // This writer's entries go on in a log that ends with a whole entry.

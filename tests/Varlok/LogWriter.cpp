@@ -4,23 +4,25 @@
 //       opens the log, "ready", waits until input closes, then writes the
 //       entries "[<tag> <n>]" padded with x to the bytes, stamped, and ends
 //       with "written <count> of <entries>", the count of true WriteToLog calls
-//   fill <path> <tag> <entries> <bytes>
-//       the same at once, without "ready" and the wait
+//   fill <path> <tag> <entries> <bytes> [<call>=<error>...]
+//       the same at once, without "ready" and the wait, with the calls
+//       refused as "start" refuses them
 //   start <path> [<call>=<error>...]
 //       opens the log and starts it anew, as a program starts: "started", or
 //       the failure's text. Each call named ("link", "tmpfile", "swap",
-//       "noreplace", "rename", "answer", the last a seccomp listener's) is
-//       refused with the named error (EPERM, ENOSPC, ... as SeccompFilter.h's
-//       refusalNamed knows them) first; one kind, named "<call>:<n>=<error>",
-//       only once n calls of it went on.
+//       "noreplace", "renameat2" (with any flags), "rename", "answer", the
+//       last a seccomp listener's) is refused with the named error (EPERM,
+//       ENOSPC, ... as SeccompFilter.h's refusalNamed knows them) first; one
+//       kind, named "<call>:<n>=<error>", only once n calls of it went on.
 //   start-failing <path>
 //       the same, its first write to the log held ("held") until input
 //       closes and then failing for want of space
 //   start-held-at <path> <call>[:<n>][=<error>] [<call>=<error>...]
 //       the same, with the calls after the first refused, and the first
-//       call of its kind ("link", "swap", "noreplace", "rename", "unlink")
-//       after n that go on held ("held") until input closes; then it fails
-//       with the error, or goes on
+//       call of its kind ("link", "swap", "noreplace", "rename", "unlink",
+//       "truncate") after n that go on held ("held") until input closes, or
+//       for "write" the first write into the log once it is cut to nothing;
+//       then it fails with the error, or goes on
 //   open-held-at-turn <path> [<call>=<error>...]
 //       opens the log as a program starts, with the calls refused as "start"
 //       refuses them, its first turn held ("held") until input closes;
@@ -48,6 +50,7 @@
 #include <csignal>
 #include <cstdint>
 #include <fcntl.h>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -55,6 +58,7 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -104,7 +108,8 @@ using CallsOfAKind = std::vector<FilteredCall> (*)(std::uint32_t action);
 CallsOfAKind callsNamed(std::string_view name) {
     const std::pair<std::string_view, CallsOfAKind> kinds[] = {
         {"link", linkCalls},           {"tmpfile", unnamedFileOpens}, {"swap", nameSwaps},
-        {"noreplace", keepingRenames}, {"rename", plainRenames},      {"unlink", unlinkCalls},
+        {"noreplace", keepingRenames}, {"renameat2", flaggedRenames}, {"rename", plainRenames},
+        {"unlink", unlinkCalls},       {"truncate", truncateCalls},   {"write", fileWrites},
         {"answer", listenerAnswers}};
     const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
                                    [&](const auto& known) { return known.first == name; });
@@ -146,10 +151,10 @@ std::optional<std::vector<FilteredCall>> refusalsOf(std::span<const std::string>
     return refused;
 }
 
-// Runs the command with the calls that the arguments after the path name refused.
-int refusing(const Arguments& args, int (*command)(const std::string& path)) {
+// Runs the command with the calls that the arguments from the first refusal on name refused.
+int refusing(const Arguments& args, std::size_t firstRefusal, const std::function<int()>& command) {
     std::optional<RefusedPast> past;
-    const auto refused = refusalsOf(std::span(args).subspan(2), &past);
+    const auto refused = refusalsOf(std::span(args).subspan(firstRefusal), &past);
     if (!refused) {
         report("usage");
         return 2;
@@ -157,7 +162,7 @@ int refusing(const Arguments& args, int (*command)(const std::string& path)) {
     if (past ? !failCallsPast(*refused, past->goingOn, past->error)
              : !refused->empty() && installFilter(*refused) < 0)
         return 1;
-    return command(args[1]);
+    return command();
 }
 
 bool anyCall(const seccomp_notif&) {
@@ -169,6 +174,18 @@ int g_callsBeforeTheHeld = 0;
 
 bool pastTheCallsBefore(const seccomp_notif&) {
     return g_callsBeforeTheHeld-- <= 0;
+}
+
+// The log whose write the kind "write" holds.
+std::string g_heldLog;
+
+// Whether the write goes into the log while it is empty: the first entry of
+// a log cut to nothing in place.
+bool writesIntoTheEmptyLog(const seccomp_notif& request) {
+    struct stat target {};
+    struct stat log {};
+    return stat(descriptorOf(request).c_str(), &target) == 0 && stat(g_heldLog.c_str(), &log) == 0 &&
+           target.st_dev == log.st_dev && target.st_ino == log.st_ino && target.st_size == 0;
 }
 
 // "start", its calls refused, with the call "<call>[:<n>][=<error>]" held.
@@ -189,7 +206,9 @@ int startHeldAt(const Arguments& args) {
     if (!refused->empty() && installFilter(*refused) < 0)
         return 1;
     const int error = static_cast<int>(*failure & SECCOMP_RET_DATA);
-    return holdFirstCall(calls(kHandedOver), pastTheCallsBefore, error) ? start(args[1]) : 1;
+    g_heldLog = args[1];
+    const auto picks = held.starts_with("write") ? writesIntoTheEmptyLog : pastTheCallsBefore;
+    return holdFirstCall(calls(kHandedOver), picks, error) ? start(args[1]) : 1;
 }
 
 int openHeldAtTurn(const std::string& path) {
@@ -237,11 +256,15 @@ int tear(const std::string& path, const std::string& tag, std::size_t bytes, boo
 
 const ChildCommand kCommands[] = {
     {"write", 4, [](const Arguments& a) { return write(a[1], a[2], std::stoi(a[3]), std::stoul(a[4])); }},
-    {"fill", 4, [](const Arguments& a) { return fill(a[1], a[2], std::stoi(a[3]), std::stoul(a[4])); }},
-    {"start", 1, [](const Arguments& a) { return refusing(a, start); }},
+    {"fill", 4,
+     [](const Arguments& a) {
+         return refusing(a, 5, [&] { return fill(a[1], a[2], std::stoi(a[3]), std::stoul(a[4])); });
+     }},
+    {"start", 1, [](const Arguments& a) { return refusing(a, 2, [&] { return start(a[1]); }); }},
     {"start-failing", 1, [](const Arguments& a) { return holdNextFileWrite() ? start(a[1]) : 1; }},
     {"start-held-at", 2, startHeldAt},
-    {"open-held-at-turn", 1, [](const Arguments& a) { return refusing(a, openHeldAtTurn); }},
+    {"open-held-at-turn", 1,
+     [](const Arguments& a) { return refusing(a, 2, [&] { return openHeldAtTurn(a[1]); }); }},
     {"write-failing", 1, [](const Arguments& a) { return writeFailing(a[1]); }},
     {"tear", 3,
      [](const Arguments& a) {

@@ -5,6 +5,7 @@
 #include "platform/fs/PathPolicy.h"
 #include "platform/fs/UniqueFd.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/NoSwapsMount.h"
 #include "tests/support/OwnMount.h"
 #include "tests/support/Patience.h"
 #include "tests/support/SeccompFilter.h"
@@ -665,10 +666,9 @@ std::vector<std::string> commandOn(const char* command, const std::string& path,
     return arguments;
 }
 
-// A later start whose new log cannot be put in place, at whichever step, or
-// where the file system swaps no names, keeps the last run in the log and the
-// one before in ".prev.txt", and says so once; one whose new log goes in
-// keeps the last run there.
+// A later start whose new log cannot be put in place, at whichever step,
+// keeps the last run in the log and the one before in ".prev.txt", and says
+// so once; one whose new log goes in keeps the last run there.
 TEST_F(LogTest, ALaterStartThatCannotPutItsLogInPlaceKeepsBothRuns) {
     struct Case {
         const char* name;
@@ -677,21 +677,19 @@ TEST_F(LogTest, ALaterStartThatCannotPutItsLogInPlaceKeepsBothRuns) {
         const char* cause; // none where the log is started anew
     };
     constexpr const char* kNoSpace = "There is not enough space on the disk.";
-    constexpr const char* kNoSwaps = "The request is not supported.";
     const Case cases[] = {
         {"a hard link refused", "start", {"link=ENOSPC"}, nullptr},
         {"the fresh log's move to .prev.txt refused", "start", {"swap=ENOSPC"}, kNoSpace},
         {"the swap with the log refused", "start-held-at", {"swap:1=ENOSPC"}, kNoSpace},
         {"the swap with the log and every swap after it refused", "start", {"swap:1=ENOSPC"}, kNoSpace},
-        {"names that cannot be swapped", "start", {"swap=EINVAL"}, kNoSwaps},
-        {"names that cannot be swapped, nor moved to a free name, nor linked",
-         "start",
-         {"swap=EINVAL", "noreplace=EINVAL", "link=ENOSPC"},
-         kNoSwaps},
         {"names that cannot be swapped, nor moved over another",
          "start",
          {"swap=EINVAL", "rename=ENOSPC"},
-         kNoSwaps},
+         kNoSpace},
+        {"no flagged renames, nor renames over another",
+         "start",
+         {"renameat2=EINVAL", "rename=ENOSPC"},
+         kNoSpace},
     };
     for (const Case& c : cases) {
         testing_support::TempFolder where;
@@ -751,30 +749,212 @@ TEST_F(LogTest, ARunBeforeThatCannotGoBackKeepsTheNameItHas) {
     EXPECT_EQ(keeping, 1u);
 }
 
-// Where names cannot be swapped, a start goes on in the log: a writer that
-// writes while the start tries loses no entry, and ".prev.txt" is not made.
+// Where names cannot be swapped, a writer that writes while a start holds
+// the log's turn, before the log is copied aside or after, loses no entry:
+// each is in ".prev.txt" or in the new log.
 TEST_F(LogTest, AWriterDuringAStartWhereNamesCannotBeSwappedLosesNoEntry) {
+    struct Case {
+        const char* step;
+        std::vector<std::string> held; // start-held-at's arguments after the path
+    };
+    const Case cases[] = {
+        {"before the copy", {"swap=EINVAL"}},
+        {"after the copy", {"rename", "renameat2=EINVAL"}},
+    };
     constexpr int kEntries = 20;
-    CUtilities writer("Main log", logPath.c_str(), nullptr);
-    ChildProcess start(helperProgram("log_writer"), {"start-held-at", logPath, "swap=EINVAL", "link=EPERM"});
-    const auto held = start.readLine();
+    for (const Case& c : cases) {
+        testing_support::TempFolder where;
+        const std::string path = where.file("log.txt");
+        CUtilities writer("Main log", path.c_str(), nullptr);
+        ChildProcess start(helperProgram("log_writer"), commandOn("start-held-at", path, c.held));
+        const auto held = start.readLine();
+        if (hasNoFilter(held))
+            GTEST_SKIP() << *held;
+        ASSERT_EQ(held, "held") << c.step;
+        // The first waits its second for the turn, the others go in without it.
+        for (int n = 0; n < kEntries; ++n)
+            EXPECT_TRUE(writer.WriteToLog("[w0 " + std::to_string(n) + "]", true)) << c.step;
+        start.closeInput();
+        EXPECT_EQ(start.readLine(), "started") << c.step;
+        EXPECT_EQ(start.wait(), 0) << c.step;
+        for (int n = kEntries; n < 2 * kEntries; ++n)
+            EXPECT_TRUE(writer.WriteToLog("[w0 " + std::to_string(n) + "]", true)) << c.step;
+
+        const std::string log = readFile(path);
+        const std::string previous = readFile(path + ".prev.txt");
+        EXPECT_THAT(log, StartsWith(kSeparator + kSeparator)) << c.step;
+        EXPECT_THAT(previous, HasSubstr("[w0 " + std::to_string(kEntries - 1) + "]")) << c.step;
+        std::map<std::string, int> found = taggedEntries(previous);
+        for (const auto& [entry, count] : taggedEntries(log))
+            found[entry] += count;
+        expectEachEntryOnce(found, 1, 2 * kEntries);
+        EXPECT_THAT(namesIn(where.path()), ElementsAre("log.txt", "log.txt.prev.txt")) << c.step;
+    }
+}
+
+// The ways of file systems that swap no names: NFS and eCryptfs refuse every
+// flag of a rename, CIFS every one but that which keeps a name it finds, and
+// many FUSE file systems, bindfs among them, do as NFS does.
+struct NoSwaps {
+    const char* name;
+    std::vector<std::string> refused; // log_writer's refusals
+    bool onFuse;                      // the log lies on bindfs's mount
+};
+
+void PrintTo(const NoSwaps& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
+const NoSwaps kNoSwaps[] = {
+    {"EveryFlaggedRenameRefused", {"renameat2=EINVAL"}, false},
+    {"OnlyKeepingRenames", {"swap=EINVAL"}, false},
+    {"FuseFileSystem", {}, true},
+};
+
+// A folder of the test's own for a log, where the file system swaps no names
+// as the parameter says.
+class NoSwapsLogTest : public LogTest, public testing::WithParamInterface<NoSwaps> {
+protected:
+    void SetUp() override {
+        if (!GetParam().onFuse)
+            return;
+        std::filesystem::create_directory(folder.file("real"));
+        std::filesystem::create_directory(folder.file("mounted"));
+        mount.emplace(folder.file("real"), folder.file("mounted"));
+        if (mount->whyNot())
+            GTEST_SKIP() << *mount->whyNot();
+    }
+
+    [[nodiscard]] std::string where() const {
+        return GetParam().onFuse ? folder.file("mounted") : folder.path();
+    }
+
+    std::optional<testing_support::NoSwapsMount> mount;
+};
+
+// A first start makes the log, and a later one keeps the run before in
+// ".prev.txt" and the new run alone in the log.
+TEST_P(NoSwapsLogTest, EveryStartStartsTheLogAnew) {
+    const std::string path = where() + "/log.txt";
+    ChildProcess first(helperProgram("log_writer"), commandOn("start", path, GetParam().refused));
+    const auto told = first.readLine();
+    if (hasNoFilter(told))
+        GTEST_SKIP() << *told;
+    EXPECT_EQ(told, "started");
+    EXPECT_EQ(first.wait(), 0);
+    expectStartedAnew(where(), path, false, "a first start");
+
+    writeTwoRuns(path);
+    ChildProcess later(helperProgram("log_writer"), commandOn("start", path, GetParam().refused),
+                       testing_support::ErrorOutput::WithOutput);
+    EXPECT_EQ(later.remainingOutput(), "started\n");
+    EXPECT_EQ(later.wait(), 0);
+    const std::string previous = readFile(path + ".prev.txt");
+    EXPECT_THAT(previous, HasSubstr("[run 2]"));
+    EXPECT_THAT(previous, Not(HasSubstr("[run 1]")));
+    EXPECT_THAT(readFile(path), Not(HasSubstr("[run")));
+    EXPECT_THAT(namesIn(where()), ElementsAre("log.txt", "log.txt.prev.txt"));
+}
+
+// A writer that takes the log past its size limit starts it anew within one
+// entry of the limit, and loses no entry.
+TEST_P(NoSwapsLogTest, AWriterPastTheSizeLimitStartsTheLogAnew) {
+    constexpr off_t kLimit = off_t{16} << 20;
+    constexpr int kEntries = 20;
+    constexpr std::size_t kEntryBytes = 1 << 20;
+    const std::string path = where() + "/log.txt";
+    std::vector<std::string> arguments{"fill", path, "w0", std::to_string(kEntries),
+                                       std::to_string(kEntryBytes)};
+    arguments.insert(arguments.end(), GetParam().refused.begin(), GetParam().refused.end());
+    ChildProcess writer(helperProgram("log_writer"), arguments, testing_support::ErrorOutput::WithOutput);
+    const std::string output = writer.remainingOutput();
+    if (output.starts_with(testing_support::kNoFilter))
+        GTEST_SKIP() << output;
+    EXPECT_EQ(output, "written 20 of 20\n");
+    EXPECT_EQ(writer.wait(), 0);
+
+    const std::string log = readFile(path);
+    const std::string previous = readFile(path + ".prev.txt");
+    EXPECT_LE(static_cast<off_t>(log.size()), kLimit);
+    EXPECT_GT(static_cast<off_t>(previous.size()), kLimit);
+    EXPECT_LE(static_cast<off_t>(previous.size()), kLimit + static_cast<off_t>(2 * kEntryBytes));
+    EXPECT_THAT(previous, EndsWith(") Truncate: size limit reached"));
+    EXPECT_THAT(log, StartsWith(kSeparator + kSeparator));
+    std::map<std::string, int> found = taggedEntries(previous);
+    for (const auto& [entry, count] : taggedEntries(log))
+        found[entry] += count;
+    expectEachEntryOnce(found, 1, kEntries);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, NoSwapsLogTest, testing::ValuesIn(kNoSwaps),
+                         [](const testing::TestParamInfo<NoSwaps>& info) { return info.param.name; });
+
+// Where names cannot be swapped, a start killed at any step of its start
+// anew leaves every run under a name, the last one in the log or in
+// ".prev.txt", and the next start keeps the last one in ".prev.txt".
+TEST_F(LogTest, AStartWithoutSwapsKilledAtAnyStepLeavesEveryRunUnderAName) {
+    struct Case {
+        const char* step;
+        const char* held;
+    };
+    const Case cases[] = {
+        {"the fresh file taken away, names found not to swap", "unlink"},
+        {"the copy moved over .prev.txt", "rename"},
+        {"the log cut", "truncate"},
+        {"the new log's first entries written", "write"},
+    };
+    const std::vector<std::string> noSwaps{"renameat2=EINVAL"};
+    for (const Case& c : cases) {
+        testing_support::TempFolder where;
+        const std::string path = where.file("log.txt");
+        writeTwoRuns(path);
+        std::vector<std::string> arguments{c.held};
+        arguments.insert(arguments.end(), noSwaps.begin(), noSwaps.end());
+        ChildProcess killed(helperProgram("log_writer"), commandOn("start-held-at", path, arguments));
+        const auto held = killed.readLine();
+        if (hasNoFilter(held))
+            GTEST_SKIP() << *held;
+        if (held != "held") {
+            ADD_FAILURE() << c.step << ": not held, " << held.value_or("no answer");
+            continue;
+        }
+        killed.kill();
+        const std::string log = readFile(path);
+        const std::string previous = readFile(path + ".prev.txt");
+        const bool lastRunAside = previous.find("[run 2]") != std::string::npos;
+        EXPECT_TRUE(lastRunAside || log.find("[run 2]") != std::string::npos) << c.step;
+        EXPECT_TRUE(lastRunAside || previous.find("[run 1]") != std::string::npos) << c.step;
+
+        ChildProcess next(helperProgram("log_writer"), commandOn("start", path, noSwaps));
+        EXPECT_EQ(next.readLine(), "started") << c.step;
+        EXPECT_EQ(next.wait(), 0) << c.step;
+        EXPECT_THAT(readFile(path + ".prev.txt"), HasSubstr("[run 2]")) << c.step;
+        EXPECT_THAT(readFile(path), Not(HasSubstr("[run"))) << c.step;
+        EXPECT_THAT(namesIn(where.path()), ElementsAre("log.txt", "log.txt.prev.txt")) << c.step;
+    }
+}
+
+// A start killed between its two swaps leaves the run before under a name
+// of its own: the next start puts it back as ".prev.txt" before anything
+// else, even where it cannot start the log anew itself.
+TEST_F(LogTest, ARunBeforeLeftBetweenTwoSwapsGoesBackAsPrev) {
+    const std::string path = folder.file("log.txt");
+    writeTwoRuns(path);
+    ChildProcess killed(helperProgram("log_writer"), {"start-held-at", path, "swap:1"});
+    const auto held = killed.readLine();
     if (hasNoFilter(held))
         GTEST_SKIP() << *held;
     ASSERT_EQ(held, "held");
-    for (int n = 0; n < kEntries; ++n)
-        EXPECT_TRUE(writer.WriteToLog("[w0 " + std::to_string(n) + "]", true));
-    start.closeInput();
-    EXPECT_EQ(start.readLine(), "started");
-    EXPECT_EQ(start.wait(), 0);
-    for (int n = kEntries; n < 2 * kEntries; ++n)
-        EXPECT_TRUE(writer.WriteToLog("[w0 " + std::to_string(n) + "]", true));
+    killed.kill();
+    ASSERT_THAT(readFile(path + ".prev.txt"), Not(HasSubstr("[run 1]")));
 
-    const std::string log = readFile(logPath);
-    expectEachEntryOnce(taggedEntries(log), 1, 2 * kEntries);
-    EXPECT_EQ(
-        occurrences(log, "Truncate: start: the log " + logPath + " cannot be started anew, it goes on: "),
-        1u);
-    EXPECT_THAT(namesIn(folder.path()), ElementsAre("test_log.txt"));
+    ChildProcess next(helperProgram("log_writer"), {"start", path, "swap=ENOSPC"},
+                      testing_support::ErrorOutput::WithOutput);
+    EXPECT_THAT(next.remainingOutput(), HasSubstr("cannot be started anew, it goes on: "));
+    EXPECT_EQ(next.wait(), 0);
+    EXPECT_THAT(readFile(path + ".prev.txt"), HasSubstr("[run 1]"));
+    EXPECT_THAT(readFile(path), HasSubstr("[run 2]"));
+    EXPECT_THAT(namesIn(folder.path()), ElementsAre("log.txt", "log.txt.prev.txt"));
 }
 
 // A start that finds no log, as where one was killed while its log stood
@@ -846,11 +1026,10 @@ TEST_F(LogTest, AStartKilledAtAnyStepLeavesNothingBesideTheLogOnceAnotherStarts)
         ChildProcess next(helperProgram("log_writer"), commandOn("start", path, c.refused));
         EXPECT_EQ(next.readLine(), "started") << c.step;
         EXPECT_EQ(next.wait(), 0) << c.step;
-        // A first start that was killed left no run to keep.
-        if (c.later)
-            EXPECT_THAT(namesIn(where.path()), ElementsAre("log.txt", "log.txt.prev.txt")) << c.step;
-        else
-            EXPECT_THAT(namesIn(where.path()), ElementsAre("log.txt")) << c.step;
+        EXPECT_FALSE(hasNameBeside(where.path())) << c.step;
+        if (c.later) {
+            EXPECT_TRUE(std::filesystem::exists(path + ".prev.txt")) << c.step;
+        }
     }
 }
 

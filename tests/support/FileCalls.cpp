@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -33,6 +34,10 @@ std::vector<FilteredCall> keepingRenames(std::uint32_t action) {
     return {{.number = __NR_renameat2, .action = action, .argument = 4, .value = RENAME_NOREPLACE}};
 }
 
+std::vector<FilteredCall> flaggedRenames(std::uint32_t action) {
+    return {{__NR_renameat2, action}};
+}
+
 std::vector<FilteredCall> plainRenames(std::uint32_t action) {
     std::vector<FilteredCall> calls;
 #ifdef __NR_rename
@@ -50,6 +55,18 @@ std::vector<FilteredCall> unlinkCalls(std::uint32_t action) {
     calls.push_back({__NR_unlink, action});
 #endif
     return calls;
+}
+
+std::vector<FilteredCall> truncateCalls(std::uint32_t action) {
+    return {{__NR_ftruncate, action}};
+}
+
+std::vector<FilteredCall> fileWrites(std::uint32_t action) {
+    return {{.number = __NR_write,
+             .action = action,
+             .argument = 0,
+             .test = FilteredCall::Test::AtLeast,
+             .value = STDERR_FILENO + 1}};
 }
 
 std::vector<FilteredCall> lockCalls(std::uint32_t action) {
