@@ -317,9 +317,12 @@ TEST_F(DatabaseModePages, AHeightInFeetGoesBackOnlyAsTyped) {
         click(page, IDC_STICKY_SELECTION);
         ASSERT_TRUE(page.UpdateData(TRUE));
         EXPECT_EQ(record->VehicleHeight, 2.0f) << "an unedited height is not rounded to the inch";
+        type(page, IDC_VEHICLE_HEIGHT, "6' 8\"");
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_FLOAT_EQ(record->VehicleHeight, 6 * 0.3048f + 8 * 0.0254f);
         type(page, IDC_VEHICLE_HEIGHT, "6' 7\"");
         ASSERT_TRUE(page.UpdateData(TRUE));
-        EXPECT_FLOAT_EQ(record->VehicleHeight, 6 * 0.3048f + 7 * 0.0254f);
+        EXPECT_EQ(record->VehicleHeight, 2.0f) << "the height typed back as shown is the unit's";
     });
 }
 
