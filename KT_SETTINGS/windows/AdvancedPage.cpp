@@ -152,20 +152,23 @@ void CAdvancedPage::StoreToSettings() {
             box->setChecked(false);
     }
     for (std::size_t bit = 0; bit < kFlagBoxes.size(); ++bit) {
-        StoreEditedBit(kDebugFlagBoxes[bit], s.ShowDebugInfo, static_cast<int>(bit), m_debugFlags[bit] != 0);
-        StoreEditedBit(kFlagBoxes[bit], s.Flags, static_cast<int>(bit), m_flags[bit] != 0);
+        StoreEditedBit(kDebugFlagBoxes[bit], &TorvaIISettings::ShowDebugInfo, static_cast<int>(bit),
+                       m_debugFlags[bit] != 0);
+        StoreEditedBit(kFlagBoxes[bit], &TorvaIISettings::Flags, static_cast<int>(bit), m_flags[bit] != 0);
     }
-    StoreEdited(IDC_BACKLIGHT_COLOUR, s.BacklightColour, m_nBacklightColour);
-    StoreEdited(IDC_IGNORE_DEVICE_SETTINGS, s.IgnoreDeviceSettingsUpdate, m_nIgnoreDeviceSettings);
-    StoreEdited(IDC_INITIALIZED, s.InitFlag, m_nInitialized);
-    StoreEdited(IDC_REWRITE_DATABASE, s.ForceToDeleteDatabase, m_nRewriteDatabase);
+    StoreEdited(IDC_BACKLIGHT_COLOUR, &TorvaIISettings::BacklightColour, m_nBacklightColour);
+    StoreEdited(IDC_IGNORE_DEVICE_SETTINGS, &TorvaIISettings::IgnoreDeviceSettingsUpdate,
+                m_nIgnoreDeviceSettings);
+    StoreEdited(IDC_INITIALIZED, &TorvaIISettings::InitFlag, m_nInitialized);
+    StoreEdited(IDC_REWRITE_DATABASE, &TorvaIISettings::ForceToDeleteDatabase, m_nRewriteDatabase);
     // A mode the list cannot show keeps its value.
     if (m_nMode >= 0)
-        StoreEdited(IDC_DEVICE_MODE, s.Mode, m_nMode);
-    StoreEdited(IDC_VALID_DAYS, s.ForceToDownloadDataInterval, m_nValidDays / kDaysPerIntervalUnit);
-    StoreEdited(IDC_PREFERRED_FIRMWARE, s.PreferredFirmware, m_fPreferredFirmware);
-    StoreEdited(IDC_PROTOCOL_TIMEOUT, s.ProtocolTimeout, m_nProtocolTimeout);
-    StoreEdited(IDC_ALARM_BACKLIGHT_COLOUR, s.AlarmBacklightColour, m_nAlarmBacklightColour);
+        StoreEdited(IDC_DEVICE_MODE, &TorvaIISettings::Mode, m_nMode);
+    StoreEdited(IDC_VALID_DAYS, &TorvaIISettings::ForceToDownloadDataInterval,
+                m_nValidDays / kDaysPerIntervalUnit);
+    StoreEdited(IDC_PREFERRED_FIRMWARE, &TorvaIISettings::PreferredFirmware, m_fPreferredFirmware);
+    StoreEdited(IDC_PROTOCOL_TIMEOUT, &TorvaIISettings::ProtocolTimeout, m_nProtocolTimeout);
+    StoreEdited(IDC_ALARM_BACKLIGHT_COLOUR, &TorvaIISettings::AlarmBacklightColour, m_nAlarmBacklightColour);
 }
 
 void CAdvancedPage::OnAdvancedSettingChanged(bool isIgnoreBox) {

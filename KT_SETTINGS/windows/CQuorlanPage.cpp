@@ -123,6 +123,9 @@ LRESULT CQuorlanPage::OnSettingsReload() {
 
 void CQuorlanPage::Load() {
     m_edited.clear();
+    m_stored.clear();
+    if (m_pDeviceSettings)
+        m_loadedSettings = *m_pDeviceSettings;
     LoadFromSettings();
     m_loadedStates.clear();
     for (QWidget* control : platform::ui::childWindows(this))

@@ -9,7 +9,9 @@
 // value only when the user changed that control since the last load (and
 // left it other than the load showed it), so a value that a control cannot
 // show, or shows rounded or in other units, goes back as the unit has it;
-// and the checks of an exchange look at those controls alone.
+// and the checks of an exchange look at those controls alone. Each store
+// derives the field afresh from what its control shows and what the field
+// held at the load, so a control put back hands back the loaded value.
 
 #include "KT_SETTINGS/windows/CPropertyPageEx2.h"
 #include "records/SettingsRecord.h"
@@ -87,17 +89,29 @@ protected:
     [[nodiscard]] bool Validates(const CDataExchange* pDX, int id) const {
         return pDX->m_bSaveAndValidate && WasEdited(id);
     }
-    template <class Field, class Value> void StoreEdited(int id, Field& field, Value value) {
-        if (WasEdited(id))
-            field = static_cast<Field>(value);
+    // What control `id` shows goes to `field`: `shown` while the user has it
+    // other than the load showed it, `loaded` once a value it stored is put
+    // back. A field that the control never stored is left as it is.
+    template <class Field, class Value>
+    void StoreShown(int id, Field& field, const Field& loaded, const Value& shown) {
+        if (WasEdited(id)) {
+            field = static_cast<Field>(shown);
+            m_stored.insert(id);
+        } else if (m_stored.erase(id) != 0) {
+            field = loaded;
+        }
+    }
+    template <class Field, class Value>
+    void StoreEdited(int id, Field TorvaIISettings::*field, const Value& value) {
+        StoreShown(id, m_pDeviceSettings->*field, m_loadedSettings.*field, value);
     }
     // One bit of the field, the others kept.
-    template <class Field> void StoreEditedBit(int id, Field& field, int bit, bool on) {
-        if (!WasEdited(id))
-            return;
+    template <class Field> void StoreEditedBit(int id, Field TorvaIISettings::*field, int bit, bool on) {
         const auto mask = 1u << bit;
-        const auto bits = static_cast<unsigned>(field);
-        field = static_cast<Field>(on ? bits | mask : bits & ~mask);
+        const auto others = static_cast<unsigned>(m_pDeviceSettings->*field) & ~mask;
+        const auto loadedBit = static_cast<unsigned>(m_loadedSettings.*field) & mask;
+        StoreShown(id, m_pDeviceSettings->*field, static_cast<Field>(others | loadedBit),
+                   static_cast<Field>(on ? others | mask : others));
     }
 
     [[nodiscard]] std::string Text(UINT id) const;
@@ -117,6 +131,9 @@ private:
 
     bool m_bLoading = false;
     std::set<int> m_edited;
+    TorvaIISettings m_loadedSettings;
+    // The controls whose value is in the record since the last load.
+    std::set<int> m_stored;
     // What each control showed after the last load.
     std::map<int, QString> m_loadedStates;
 };

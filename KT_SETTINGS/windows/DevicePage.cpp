@@ -142,29 +142,29 @@ void CDevicePage::ExchangeControls(CDataExchange* pDX) {
 void CDevicePage::StoreToSettings() {
     if (!m_pDeviceSettings)
         return;
-    TorvaIISettings& s = *m_pDeviceSettings;
-    StoreEdited(IDC_VOLUME, s.Volume, 100 - m_positions[0]);
-    StoreEdited(IDC_CONTRAST, s.ContrastAdjust, 100 - m_positions[1]);
-    StoreEdited(IDC_BACKLIGHT, s.BacklightBrightness, 100 - m_positions[2]);
+    StoreEdited(IDC_VOLUME, &TorvaIISettings::Volume, 100 - m_positions[0]);
+    StoreEdited(IDC_CONTRAST, &TorvaIISettings::ContrastAdjust, 100 - m_positions[1]);
+    StoreEdited(IDC_BACKLIGHT, &TorvaIISettings::BacklightBrightness, 100 - m_positions[2]);
     // A list without a selection keeps its field.
     if (m_nSoundType >= 0)
-        StoreEdited(IDC_SOUND_TYPE, s.SoundType, m_nSoundType);
-    StoreEdited(IDC_DAYLIGHT_SAVING, s.DayLightSaving, m_nDaylightSaving);
+        StoreEdited(IDC_SOUND_TYPE, &TorvaIISettings::SoundType, m_nSoundType);
+    StoreEdited(IDC_DAYLIGHT_SAVING, &TorvaIISettings::DayLightSaving, m_nDaylightSaving);
     if (const auto offset = quorlan::TimeZoneOffset(m_nTimeZone))
-        StoreEdited(IDC_TIME_ZONE, s.TimeOffsetFromGMT, *offset);
+        StoreEdited(IDC_TIME_ZONE, &TorvaIISettings::TimeOffsetFromGMT, *offset);
     if (m_nUnits >= 0)
-        StoreEdited(IDC_UNITS, s.Units, m_nUnits);
+        StoreEdited(IDC_UNITS, &TorvaIISettings::Units, m_nUnits);
     if (m_nSpeedoType >= 0)
-        StoreEdited(IDC_SPEEDO_TYPE, s.SpeedType, m_nSpeedoType);
+        StoreEdited(IDC_SPEEDO_TYPE, &TorvaIISettings::SpeedType, m_nSpeedoType);
     if (WasEdited(IDC_LANGUAGE)) {
         if (const auto code = quorlan::LanguageIndexToCode(m_nLanguage))
             m_nLanguageCode = *code;
         else
             platform::ui::messageBox(Text(IDS_BAD_LANGUAGE), MB_OK);
-        s.Language = m_nLanguageCode;
     }
-    StoreEditedBit(IDC_BACKLIGHT_NIGHT_ONLY, s.BacklightOnatNightOnly, 0, m_nNightOnly != 0);
-    StoreEditedBit(IDC_BACKLIGHT_FLASH_WHEN_ALARMING, s.BacklightOnatNightOnly, 1, m_nFlashWhenAlarming != 0);
+    StoreEdited(IDC_LANGUAGE, &TorvaIISettings::Language, m_nLanguageCode);
+    StoreEditedBit(IDC_BACKLIGHT_NIGHT_ONLY, &TorvaIISettings::BacklightOnatNightOnly, 0, m_nNightOnly != 0);
+    StoreEditedBit(IDC_BACKLIGHT_FLASH_WHEN_ALARMING, &TorvaIISettings::BacklightOnatNightOnly, 1,
+                   m_nFlashWhenAlarming != 0);
 }
 
 void CDevicePage::OnScrolled(int id) {

@@ -50,13 +50,12 @@ void CDownloadsPage::ExchangeControls(CDataExchange* pDX) {
 void CDownloadsPage::StoreToSettings() {
     if (!m_pDeviceSettings)
         return;
-    TorvaIISettings& s = *m_pDeviceSettings;
-    StoreEdited(IDC_USE_INTERNATIONAL_DIAL, s.UseInternationalDial, m_nUseInternationalDial);
-    StoreEdited(IDC_DIALUP_PREFIX, s.DialUpPrefix, m_strPrefix.empty() ? 0 : m_strPrefix.front());
-    if (WasEdited(IDC_INTERNATIONAL_DIAL_CODE))
-        s.InternationalDialCode = m_strInternationalDialCode;
-    if (WasEdited(IDC_HOME_DIAL_CODE))
-        s.HomeCountryDialCode = m_strHomeCountryDialCode;
+    StoreEdited(IDC_USE_INTERNATIONAL_DIAL, &TorvaIISettings::UseInternationalDial, m_nUseInternationalDial);
+    StoreEdited(IDC_DIALUP_PREFIX, &TorvaIISettings::DialUpPrefix,
+                m_strPrefix.empty() ? 0 : m_strPrefix.front());
+    StoreEdited(IDC_INTERNATIONAL_DIAL_CODE, &TorvaIISettings::InternationalDialCode,
+                m_strInternationalDialCode);
+    StoreEdited(IDC_HOME_DIAL_CODE, &TorvaIISettings::HomeCountryDialCode, m_strHomeCountryDialCode);
 }
 
 void CDownloadsPage::OnPrefixChanged() {

@@ -40,9 +40,10 @@ void CFactoryPage::LoadFromSettings() {
     m_strLastUpdate =
         quorlan::FormatSettingsDate(s.LastUpdate, s.CountryCode, [this](UINT id) { return Text(id); });
     CQuorlanApp* application = GetQuorlanApp();
-    m_strNotes = application && application->GetDatabase().isOpen()
-                     ? ReadUnitNote(application->GetDatabase(), s.SerialNumber)
-                     : std::string();
+    m_strLoadedNotes = application && application->GetDatabase().isOpen()
+                           ? ReadUnitNote(application->GetDatabase(), s.SerialNumber)
+                           : std::string();
+    m_strNotes = m_strLoadedNotes;
     ShowValues();
 }
 
@@ -70,12 +71,11 @@ void CFactoryPage::StoreToSettings() {
         m_nResetTtff = 0;
     }
     config.ResetToDefaults = m_nResetToDefaults;
-    StoreEdited(IDC_RESET_ODOMETER, s.ResetOdoTo0, m_nResetOdometer);
-    StoreEdited(IDC_STOLEN, s.Stolen, m_nStolen);
-    if (WasEdited(IDC_DIALUP_NUMBER))
-        s.DialupNumber = m_strDialupNumber.substr(0, kDialupNumberField);
-    if (WasEdited(IDC_NOTES))
-        config.Note = m_strNotes;
+    StoreEdited(IDC_RESET_ODOMETER, &TorvaIISettings::ResetOdoTo0, m_nResetOdometer);
+    StoreEdited(IDC_STOLEN, &TorvaIISettings::Stolen, m_nStolen);
+    StoreEdited(IDC_DIALUP_NUMBER, &TorvaIISettings::DialupNumber,
+                m_strDialupNumber.substr(0, kDialupNumberField));
+    StoreShown(IDC_NOTES, config.Note, m_strLoadedNotes, m_strNotes);
 }
 
 void CFactoryPage::OnClicked(int id) {

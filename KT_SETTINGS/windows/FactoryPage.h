@@ -29,6 +29,8 @@ private:
     int m_nResetTtff = 0;
     std::string m_strDialupNumber;
     std::string m_strNotes;
+    // The unit's note as the last load read it.
+    std::string m_strLoadedNotes;
     std::string m_strFirmware;
     std::string m_strLastUpdate;
     std::string m_strTtff;

@@ -128,24 +128,24 @@ void CGeneralPage::ExchangeControls(CDataExchange* pDX) {
 void CGeneralPage::StoreToSettings() {
     if (!m_pDeviceSettings || Mode() < 0 || Mode() > 2)
         return;
-    TorvaIISettings& s = *m_pDeviceSettings;
     if (Mode() != 0) {
-        StoreEdited(IDC_TOP_SPEED_LOG, s.TopSpeedLogEnable, m_nTopSpeedLog);
+        StoreEdited(IDC_TOP_SPEED_LOG, &TorvaIISettings::TopSpeedLogEnable, m_nTopSpeedLog);
         if (m_nVehicleProfile >= 0)
-            StoreEdited(IDC_VEHICLE_PROFILE, s.VehicleProfile, m_nVehicleProfile);
-        StoreEdited(IDC_VEHICLE_HEIGHT, s.VehicleHeight, m_fHeight);
+            StoreEdited(IDC_VEHICLE_PROFILE, &TorvaIISettings::VehicleProfile, m_nVehicleProfile);
+        StoreEdited(IDC_VEHICLE_HEIGHT, &TorvaIISettings::VehicleHeight, m_fHeight);
         if (const auto code = DisplayIndexToCode(m_nOfflineDisplay))
-            StoreEdited(IDC_OFFLINE_DISPLAY, s.DefaultOfflineDisplay, *code);
+            StoreEdited(IDC_OFFLINE_DISPLAY, &TorvaIISettings::DefaultOfflineDisplay, *code);
         if (const auto code = DisplayIndexToCode(m_nOnlineDisplay))
-            StoreEdited(IDC_ONLINE_DISPLAY, s.DefaultOnlineDisplay, *code);
-        StoreEdited(IDC_STICKY_SELECTION, s.StickySelections, m_nSticky);
+            StoreEdited(IDC_ONLINE_DISPLAY, &TorvaIISettings::DefaultOnlineDisplay, *code);
+        StoreEdited(IDC_STICKY_SELECTION, &TorvaIISettings::StickySelections, m_nSticky);
         if (m_nHomeCountry >= 0)
-            StoreEdited(IDC_HOME_COUNTRY, s.CountryCode, m_nHomeCountry);
+            StoreEdited(IDC_HOME_COUNTRY, &TorvaIISettings::CountryCode, m_nHomeCountry);
     }
     // A shown odometer is rounded: it goes back only when the user typed one.
-    StoreEdited(IDC_ODOMETER, s.Odometer, ShownInMiles() ? m_fOdometer * kMilesToKm : m_fOdometer);
+    StoreEdited(IDC_ODOMETER, &TorvaIISettings::Odometer,
+                ShownInMiles() ? m_fOdometer * kMilesToKm : m_fOdometer);
     if (m_nCurrentCountry >= 0)
-        StoreEdited(IDC_CURRENT_COUNTRY, s.UserSelectedCountry, m_nCurrentCountry);
+        StoreEdited(IDC_CURRENT_COUNTRY, &TorvaIISettings::UserSelectedCountry, m_nCurrentCountry);
 }
 
 void CGeneralPage::OnClicked(int id) {

@@ -55,11 +55,11 @@ void CMileagePage::ExchangeControls(CDataExchange* pDX) {
 void CMileagePage::StoreToSettings() {
     if (!m_pDeviceSettings)
         return;
-    TorvaIISettings& s = *m_pDeviceSettings;
-    float* totals[] = {&s.BussinessTotal, &s.CommuntingTotal, &s.PrivateTotal};
+    constexpr float TorvaIISettings::*totals[] = {
+        &TorvaIISettings::BussinessTotal, &TorvaIISettings::CommuntingTotal, &TorvaIISettings::PrivateTotal};
     for (std::size_t i = 0; i < kTotalEdits.size(); ++i)
-        StoreEdited(kTotalEdits[i], *totals[i], InMiles() ? m_totals[i] * quorlan::kMilesToKm : m_totals[i]);
-    StoreEditedBit(IDC_MILEAGE_LOGGING, s.TravelManagerFlags, 0, m_nLogging != 0);
+        StoreEdited(kTotalEdits[i], totals[i], InMiles() ? m_totals[i] * quorlan::kMilesToKm : m_totals[i]);
+    StoreEditedBit(IDC_MILEAGE_LOGGING, &TorvaIISettings::TravelManagerFlags, 0, m_nLogging != 0);
 }
 
 void CMileagePage::OnClicked(int id) {

@@ -174,35 +174,38 @@ void CRadarPage::StoreToSettings() {
     if (!m_pDeviceSettings)
         return;
     TorvaIISettings& s = *m_pDeviceSettings;
-    LONG* fields[] = {&s.StealthSpeed, &s.RadarMuteSpeed, &s.LaserStealthSpeed, &s.LaserMuteSpeed};
+    constexpr LONG TorvaIISettings::*fields[] = {
+        &TorvaIISettings::StealthSpeed, &TorvaIISettings::RadarMuteSpeed, &TorvaIISettings::LaserStealthSpeed,
+        &TorvaIISettings::LaserMuteSpeed};
     // A speed goes through the units only when the user chose it.
     for (std::size_t i = 0; i < kSpeedLists.size(); ++i)
-        StoreEdited(kSpeedLists[i], *fields[i],
+        StoreEdited(kSpeedLists[i], fields[i],
                     InMiles() ? static_cast<LONG>(quorlan::SnapToTable(
                                     static_cast<unsigned>(m_speeds[i] * quorlan::kMilesToKm),
                                     stepsOf(kSpeedLists[i], false)))
                               : m_speeds[i]);
     const int selected = CComboBox(GetDlgItem(IDC_LASER_WARNING_TIME)).GetCurSel();
-    if (selected >= 0 && WasEdited(IDC_LASER_WARNING_TIME)) {
-        m_nLaserWarningTime =
-            std::atoi(CComboBox(GetDlgItem(IDC_LASER_WARNING_TIME)).GetLBText(selected).c_str());
-        s.LaserWarningTime = m_nLaserWarningTime;
+    if (selected >= 0) {
+        if (WasEdited(IDC_LASER_WARNING_TIME))
+            m_nLaserWarningTime =
+                std::atoi(CComboBox(GetDlgItem(IDC_LASER_WARNING_TIME)).GetLBText(selected).c_str());
+        StoreEdited(IDC_LASER_WARNING_TIME, &TorvaIISettings::LaserWarningTime, m_nLaserWarningTime);
     }
     // The enable boxes change only on a loaded unit of the database.
     if (Mode() != 0)
-        StoreEdited(IDC_RADAR_ENABLE, s.RadarEnable, m_nRadarEnable);
+        StoreEdited(IDC_RADAR_ENABLE, &TorvaIISettings::RadarEnable, m_nRadarEnable);
     if (Mode() != 0)
-        StoreEditedBit(IDC_LASER_ENABLE, s.LaserFlags, 0, m_nLaserEnable != 0);
+        StoreEditedBit(IDC_LASER_ENABLE, &TorvaIISettings::LaserFlags, 0, m_nLaserEnable != 0);
     // With the laser off its flags stay as they are, whatever the boxes show.
     if ((s.LaserFlags & 1) != 0)
         for (std::size_t bit = 0; bit < m_laserFlags.size(); ++bit)
-            StoreEditedBit(kLaserFlagBoxes[bit], s.LaserFlags, static_cast<int>(bit) + 1,
+            StoreEditedBit(kLaserFlagBoxes[bit], &TorvaIISettings::LaserFlags, static_cast<int>(bit) + 1,
                            m_laserFlags[bit] != 0);
-    StoreEditedBit(IDC_WARN_WITHOUT_GPS, s.RadarGeneralFlags, 2, m_nNoGpsWarning != 0);
+    StoreEditedBit(IDC_WARN_WITHOUT_GPS, &TorvaIISettings::RadarGeneralFlags, 2, m_nNoGpsWarning != 0);
     // The X band has no slider of its own: the unit's value stays.
-    StoreEdited(IDC_KA_BAND, s.Ka_Sensitivity, 100 - m_positions[0]);
-    StoreEdited(IDC_K_BAND, s.K_Sensitivity, 100 - m_positions[1]);
-    StoreEdited(IDC_X_BAND, s.Ku_Sensitivity, 100 - m_positions[2]);
+    StoreEdited(IDC_KA_BAND, &TorvaIISettings::Ka_Sensitivity, 100 - m_positions[0]);
+    StoreEdited(IDC_K_BAND, &TorvaIISettings::K_Sensitivity, 100 - m_positions[1]);
+    StoreEdited(IDC_X_BAND, &TorvaIISettings::Ku_Sensitivity, 100 - m_positions[2]);
 }
 
 void CRadarPage::OnClicked(int id) {

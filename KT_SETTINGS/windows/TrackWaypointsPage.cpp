@@ -53,6 +53,7 @@ void CTrackWaypointsPage::LoadFromSettings() {
     if (s.SpareByte != 0)
         m_strWaypoints = Text(IDS_WAYPOINTS_STORED);
     m_nUseTrack = s.TrackInterval != 0 ? 1 : 0;
+    m_nTrackInterval = s.TrackInterval;
     EnableTrackControls();
     ShowValues();
 }
@@ -70,21 +71,20 @@ void CTrackWaypointsPage::ExchangeControls(CDataExchange* pDX) {
 void CTrackWaypointsPage::StoreToSettings() {
     if (!m_pDeviceSettings)
         return;
-    TorvaIISettings& s = *m_pDeviceSettings;
-    if (!WasEdited(IDC_USE_TRACK))
-        return;
     if (!m_nUseTrack)
-        s.TrackInterval = 0;
-    else if (s.TrackInterval == 0)
-        // Switched on without moving the slider: the interval it shows.
-        s.TrackInterval = quorlan::TrackIntervalAt(m_nIntervalPosition);
+        m_pDeviceSettings->TrackInterval = 0;
+    else
+        // Switched on from none without moving the slider: the interval it shows.
+        m_pDeviceSettings->TrackInterval =
+            m_nTrackInterval != 0 ? m_nTrackInterval : quorlan::TrackIntervalAt(m_nIntervalPosition);
 }
 
 void CTrackWaypointsPage::OnScrolled(int id) {
     if ((id != IDC_TRACK_INTERVAL && id != IDC_TRACK_SCALE) || !m_pDeviceSettings)
         return;
     UpdateData(TRUE);
-    m_pDeviceSettings->TrackInterval = quorlan::TrackIntervalAt(m_nIntervalPosition);
+    m_nTrackInterval = quorlan::TrackIntervalAt(m_nIntervalPosition);
+    m_pDeviceSettings->TrackInterval = m_nTrackInterval;
     m_pDeviceSettings->TrackDisplayScale = quorlan::TrackScaleAt(m_nScalePosition);
     ShowTexts();
     ShowValues();

@@ -28,6 +28,8 @@ private:
     void EnableTrackControls();
 
     int m_nUseTrack = 0;
+    // The interval the unit gets while track is on: the loaded one until a slider moves.
+    LONG m_nTrackInterval = 0;
     int m_nIntervalPosition = 0;
     int m_nScalePosition = 0;
     std::string m_strInterval;

@@ -50,8 +50,7 @@ void CUserPage::StoreToSettings() {
     if (!m_pDeviceSettings)
         return;
     for (std::size_t i = 0; i < kOwnerFields.size(); ++i)
-        if (WasEdited(kOwnerFields[i].edit))
-            m_pDeviceSettings->*kOwnerFields[i].field = m_texts[i];
+        StoreEdited(kOwnerFields[i].edit, kOwnerFields[i].field, m_texts[i]);
 }
 
 void CUserPage::OnEditChanged(int id) {

@@ -140,24 +140,24 @@ void CWarningsPage::ExchangeControls(CDataExchange* pDX) {
 void CWarningsPage::StoreToSettings() {
     if (!m_pDeviceSettings)
         return;
-    TorvaIISettings& s = *m_pDeviceSettings;
     // A speed goes through the units only when the user chose it.
-    StoreEdited(IDC_LIMIT_WARNING_SPEED, s.VariableSpeedLimitWarningSpeed,
+    StoreEdited(IDC_LIMIT_WARNING_SPEED, &TorvaIISettings::VariableSpeedLimitWarningSpeed,
                 InMiles() ? quorlan::SnapToTable(static_cast<unsigned>(m_nLimitSpeed * quorlan::kMilesToKm),
                                                  quorlan::kWarningSpeedsKmh)
                           : static_cast<unsigned>(m_nLimitSpeed));
-    StoreEdited(IDC_AUTO_RANGE, s.AutoRange, m_nAutoRange);
-    StoreEdited(IDC_SPEED_SENSITIVE_WARNINGS, s.SpeedSensitive, m_nSpeedSensitive);
-    StoreEditedBit(IDC_SHOW_LOCATION_TYPE, s.Flags, 0, m_nShowLocationType != 0);
-    StoreEditedBit(IDC_EARLY_WARNING, s.FirstBeep, 0, m_nEarlyWarning != 0);
+    StoreEdited(IDC_AUTO_RANGE, &TorvaIISettings::AutoRange, m_nAutoRange);
+    StoreEdited(IDC_SPEED_SENSITIVE_WARNINGS, &TorvaIISettings::SpeedSensitive, m_nSpeedSensitive);
+    StoreEditedBit(IDC_SHOW_LOCATION_TYPE, &TorvaIISettings::Flags, 0, m_nShowLocationType != 0);
+    StoreEditedBit(IDC_EARLY_WARNING, &TorvaIISettings::FirstBeep, 0, m_nEarlyWarning != 0);
     // Type 3 asks the other way round: checked means the bit is clear.
     if (DeviceType() == 0)
-        StoreEditedBit(IDC_WARN_OFF_HEADING, s.HeadingSensitive, 0, m_nWarnOffHeading != 0);
+        StoreEditedBit(IDC_WARN_OFF_HEADING, &TorvaIISettings::HeadingSensitive, 0, m_nWarnOffHeading != 0);
     else if (DeviceType() == 3)
-        StoreEditedBit(IDC_WARN_OFF_HEADING, s.HeadingSensitive, 0, m_nWarnOffHeading == 0);
-    StoreEditedBit(IDC_EARLY_WARNING_SPEED_SENSITIVE, s.FirstBeep, 1, m_nEarlySpeedSensitive != 0);
-    StoreEditedBit(IDC_SHOW_OFF_HEADING, s.HeadingSensitive, 1, m_nShowOffHeading != 0);
-    StoreEditedBit(IDC_MUTE_RADAR_CAMERAS, s.Flags, 2, m_nMuteRadarCameras != 0);
+        StoreEditedBit(IDC_WARN_OFF_HEADING, &TorvaIISettings::HeadingSensitive, 0, m_nWarnOffHeading == 0);
+    StoreEditedBit(IDC_EARLY_WARNING_SPEED_SENSITIVE, &TorvaIISettings::FirstBeep, 1,
+                   m_nEarlySpeedSensitive != 0);
+    StoreEditedBit(IDC_SHOW_OFF_HEADING, &TorvaIISettings::HeadingSensitive, 1, m_nShowOffHeading != 0);
+    StoreEditedBit(IDC_MUTE_RADAR_CAMERAS, &TorvaIISettings::Flags, 2, m_nMuteRadarCameras != 0);
 }
 
 void CWarningsPage::OnScrolled(int id) {

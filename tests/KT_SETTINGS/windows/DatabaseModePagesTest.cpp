@@ -317,9 +317,12 @@ TEST_F(DatabaseModePages, AHeightInFeetGoesBackOnlyAsTyped) {
         click(page, IDC_STICKY_SELECTION);
         ASSERT_TRUE(page.UpdateData(TRUE));
         EXPECT_EQ(record->VehicleHeight, 2.0f) << "an unedited height is not rounded to the inch";
+        type(page, IDC_VEHICLE_HEIGHT, "6' 8\"");
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_FLOAT_EQ(record->VehicleHeight, 6 * 0.3048f + 8 * 0.0254f);
         type(page, IDC_VEHICLE_HEIGHT, "6' 7\"");
         ASSERT_TRUE(page.UpdateData(TRUE));
-        EXPECT_FLOAT_EQ(record->VehicleHeight, 6 * 0.3048f + 7 * 0.0254f);
+        EXPECT_EQ(record->VehicleHeight, 2.0f) << "the height typed back as shown is the unit's";
     });
 }
 
@@ -338,6 +341,43 @@ TEST_F(DatabaseModePages, ALanguageWithoutAnEntryIsNotTakenFromTheUnitBefore) {
         click(page, IDC_DAYLIGHT_SAVING);
         ASSERT_TRUE(page.UpdateData(TRUE));
         EXPECT_EQ(record->Language, 2);
+    });
+}
+
+// Each keystroke and click stores; a control put back hands back the unit's
+// value, and a bit another page changed stays as that page left it.
+TEST_F(DatabaseModePages, AdvancedControlsPutBackHandBackTheUnitsValues) {
+    start(2);
+    record->Flags = 0x10;
+    record->ForceToDownloadDataInterval = 3;
+    CAdvancedPage page;
+    show(page, [&] {
+        for (int click = 0; click < 4; ++click)
+            DatabaseModePages::click(page, IDC_FLAG_0);
+        record->Flags |= 0x04; // the warnings page's box, stored there
+        type(page, IDC_VALID_DAYS, "40");
+        type(page, IDC_VALID_DAYS, "30");
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(record->Flags, 0x14);
+        EXPECT_EQ(record->ForceToDownloadDataInterval, 3);
+        EXPECT_EQ(record->IgnoreDeviceSettingsUpdate, 1) << "the box the page checked itself";
+    });
+}
+
+TEST_F(DatabaseModePages, FactoryEditsPutBackHandBackTheUnitsTexts) {
+    start(2);
+    record->DialupNumber = "0845";
+    CFactoryPage page;
+    show(page, [&] {
+        type(page, IDC_DIALUP_NUMBER, "0900");
+        type(page, IDC_DIALUP_NUMBER, "0845");
+        auto* notes = control<QPlainTextEdit>(page, IDC_NOTES);
+        notes->setFocus();
+        QTest::keyClicks(notes, "x");
+        QTest::keyClick(notes, Qt::Key_Backspace);
+        ASSERT_TRUE(page.UpdateData(TRUE));
+        EXPECT_EQ(record->DialupNumber, "0845");
+        EXPECT_EQ(application.GetConfig()->Note, "");
     });
 }
 

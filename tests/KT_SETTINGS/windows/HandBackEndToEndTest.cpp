@@ -265,4 +265,99 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The unit's boxes all loaded on or all loaded off, its sliders on their steps.
+struct PutBackRun {
+    const char* name;
+    bool boxesOn;
+    int times;
+};
+
+void PrintTo(const PutBackRun& run, std::ostream* out) {
+    *out << run.name;
+}
+
+void loadBoxes(sim::Bytes& block, bool on) {
+    using namespace sim::settings_message;
+    block[kDayLightSaving] = on ? 1 : 0;
+    block[kAutoRange] = on ? 1 : 0;
+    block[kRadarGeneralFlags] = on ? 0x05 : 0x01; // warn without GPS is bit 2
+    block[409] = on ? 1 : 0;                      // mileage logging
+    block[kTrackInterval] = on ? 10 : 0;          // use track
+    block[kVolume] = 40;
+    block[kBandSensitivities + 3] = 50; // Ka band
+}
+
+// Changes the control and puts it back as the load showed it.
+void changeAndPutBack(QWidget* control) {
+    control->setFocus();
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        QTest::keyClick(box, Qt::Key_Space);
+        QTest::keyClick(box, Qt::Key_Space);
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Up);
+    } else if (auto* slider = qobject_cast<QSlider*>(control)) {
+        const int loaded = slider->value();
+        slider->setValue(loaded > 50 ? loaded - 20 : loaded + 20);
+        slider->setValue(loaded);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        const QString loaded = edit->text();
+        edit->selectAll();
+        QTest::keyClicks(edit, "1");
+        edit->selectAll();
+        QTest::keyClicks(edit, loaded);
+    }
+}
+
+class PutBackControls : public HandBackEndToEnd, public testing::WithParamInterface<PutBackRun> {};
+
+// Every kind of control on several pages, changed and put back again and
+// again: the unit gets its block back as it had it.
+TEST_P(PutBackControls, EachControlShowingItsLoadedValueHandsBackTheLoadedBytes) {
+    startDeviceAndSyncProgram(0, [](sim::Bytes& block) { loadBoxes(block, GetParam().boxesOn); });
+    const sim::Bytes before = device->settingsBlock();
+    ASSERT_EQ(before.size(), 1024u);
+    takePublishedSettings();
+
+    CMainWindow sheet("Device settings");
+    std::vector<int> missing;
+    QTimer::singleShot(0, &sheet, [&] {
+        QTabBar* tabs = sheet.GetTabControl()->tabBar();
+        for (int page = 0; page < sheet.GetPageCount(); ++page)
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+        // In page order; several controls of a page follow each other.
+        for (const int id : {IDC_CURRENT_COUNTRY, IDC_ODOMETER, IDC_DAYLIGHT_SAVING, IDC_VOLUME,
+                             IDC_TIME_ZONE, IDC_AUTO_RANGE, IDC_WARN_WITHOUT_GPS, IDC_KA_BAND,
+                             IDC_MILEAGE_LOGGING, IDC_BUSINESS_DISTANCE, IDC_USE_TRACK}) {
+            int page = 0;
+            while (page < sheet.GetPageCount() && !sheet.GetPage(page)->GetDlgItem(id))
+                ++page;
+            if (page == sheet.GetPageCount()) {
+                missing.push_back(id);
+                continue;
+            }
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+            for (int time = 0; time < GetParam().times; ++time)
+                changeAndPutBack(sheet.GetPage(page)->GetDlgItem(id));
+        }
+        QTest::mouseClick(sheet.GetSheetButton(IDOK), Qt::LeftButton);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(missing, std::vector<int>{});
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+
+    sim::Bytes expected = before;
+    expected[27] = 1; // edited by the user
+    expected[8] = 20; // protocol time-out
+    expectUnitBlock(expected, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoadedOnAndOff, PutBackControls,
+    testing::Values(PutBackRun{"on_once", true, 1}, PutBackRun{"on_twice", true, 2},
+                    PutBackRun{"on_three_times", true, 3}, PutBackRun{"on_four_times", true, 4},
+                    PutBackRun{"off_once", false, 1}, PutBackRun{"off_twice", false, 2},
+                    PutBackRun{"off_three_times", false, 3}, PutBackRun{"off_four_times", false, 4}),
+    [](const testing::TestParamInfo<PutBackRun>& info) { return std::string(info.param.name); });
+
 } // namespace
