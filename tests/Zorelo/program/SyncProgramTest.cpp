@@ -690,11 +690,12 @@ testing_support::ChildProcess filteredProgram(std::vector<std::string> filter,
 }
 
 // A call of one kind on one file, or on any ("-"), held once as many as
-// are let go have gone.
+// are let go have gone, counted from the open of another file where one is named.
 struct HeldCall {
     std::string call;
     std::string file;
     unsigned letGo = 0;
+    std::string openedFirst{};
 };
 
 void PrintTo(const HeldCall& held, std::ostream* out) {
@@ -702,6 +703,8 @@ void PrintTo(const HeldCall& held, std::ostream* out) {
 }
 
 std::vector<std::string> holding(const HeldCall& held) {
+    if (!held.openedFirst.empty())
+        return {"hold-after", held.openedFirst, std::to_string(held.letGo), held.call, held.file};
     if (held.letGo == 0)
         return {"hold", held.call, held.file};
     return {"hold-later", std::to_string(held.letGo), held.call, held.file};
@@ -1045,6 +1048,36 @@ TEST_F(FilteredProgramTest, AStopRequestHeldPastItsDeadlineAnswersThatTheProgram
     std::this_thread::sleep_until(pastItsDeadline);
     stopper.release();
     EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(m_logFile);
+}
+
+// The first request adds "S" before it counts it up, and the add wakes the
+// program too. Held in between (as it logs its count, the add's event
+// opened and its line logged), the request has woken the program, which runs
+// on and answers the next change; it ends once the request counts.
+TEST_F(FilteredProgramTest, AProgramWokenByTheAddOfTheFirstStopRequestEndsOnlyOnceItIsCounted) {
+    configure(1);
+    testing_support::ChildProcess program(ZORELO_PROGRAM, {});
+    ASSERT_TRUE(becomesTheInstance(program)) << readFile(m_logFile);
+    ASSERT_TRUE(logShows(m_logFile, "ChangesWatcher: watching")) << readFile(m_logFile);
+    HeldProgram stopper({"openat", m_logFile, 1, m_root.file("run/corvantis/event.S_Event")}, {"/t"});
+    ASSERT_TRUE(stopper.isHeld()) << readFile(m_logFile);
+    ASSERT_TRUE(logShows(m_logFile, "ChangesWatcher: waitMult<S>")) << readFile(m_logFile);
+    // The watcher takes one change after the other: once this one is handled, so is the add.
+    {
+        CSharedMemory block("SyncMemory", kSyncMemorySize);
+        const std::vector<BYTE> noCommand(1024, 0);
+        ASSERT_TRUE(block.SetValue("CommandData", noCommand.data(), 1024) ||
+                    block.AddValue("CommandData", 1024, noCommand.data()));
+    }
+    const std::string nextChange = "ChangesWatcher: waitMult<CommandData>";
+    (void)QTest::qWaitFor(
+        [&] { return program.waitFor(0ms) || readFile(m_logFile).find(nextChange) != std::string::npos; },
+        static_cast<int>(kPatience.count()));
+    EXPECT_FALSE(program.waitFor(0ms)) << "the program ended for the add";
+    EXPECT_THAT(readFile(m_logFile), HasSubstr(nextChange));
+    stopper.release();
+    EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
 }
 
 // Asked to stop while it starts (held here as it loads its translations),
