@@ -1133,6 +1133,33 @@ TEST_F(FilteredProgramTest, AStopRequestThatSawAClaimOnlyUnnamedAnswersOnceItsPr
     EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
 }
 
+// An earlier request was counted while another program (the journey program)
+// kept the store. The program that counted it then ends from its menu while
+// a request is held just after its ask, and its process stays (held as it
+// exits) once the store's other holder has gone: the request raises in the
+// store the program counted in, and answers only once that process is gone.
+TEST_F(FilteredProgramTest, AProgramThatEndsAfterTheAskIsWaitedForWhenItCountedAnEarlierRequest) {
+    configure(1);
+    std::optional<CSharedMemory> otherHolder;
+    otherHolder.emplace("SyncMemory", kSyncMemorySize);
+    (void)otherHolder->AddDwordValue("S", 0);
+    ASSERT_TRUE(otherHolder->InterlockedIncrement("S"));
+    HeldProgram program({"exit_group", "-"}, {});
+    ASSERT_TRUE(logShows(m_logFile, "further timer reporting disabled")) << readFile(m_logFile);
+    HeldProgram stopper({"close", instanceFile()}, {"/t"});
+    ASSERT_TRUE(stopper.isHeld()) << readFile(m_logFile);
+    testing_support::ChildProcess menuExit(testing_support::helperProgram("post-window-command"),
+                                           {"TorvaSyncHWND", std::to_string(ID_EXIT)});
+    EXPECT_EQ(menuExit.waitFor(kPatience), 0);
+    ASSERT_TRUE(program.isHeld()) << readFile(m_logFile);
+    otherHolder.reset();
+    stopper.release();
+    EXPECT_TRUE(waitsOnADescriptor(stopper.pid())) << "answered while the program's process was there";
+    program.release();
+    EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
+}
+
 // A stranger's id written into the claimed instance file, as only the user
 // can: the request goes by the claim, answers once the program has ended,
 // and leaves the stranger alone.
