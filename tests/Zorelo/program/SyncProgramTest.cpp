@@ -648,8 +648,8 @@ TEST_F(SyncProgramTest, ALogLockThatIsNeverLetGoStopsNothing) {
 // start imports the settings beside the program and waits before it reads
 // them again: the moments, counted from its first log line, fall in there.
 // A machine too busy for the request's own wait (the request then says the
-// program did not end) is told apart from a program that does not end: the
-// program still ends, within another such wait.
+// program did not end, once that wait is over) is told apart from a program
+// that does not end: the program still ends, within another such wait.
 class StopRequestWhileStarting : public SyncProgramTest, public testing::WithParamInterface<int> {};
 
 TEST_P(StopRequestWhileStarting, EndsTheProgramAndReturnsOnceItHasEnded) {
@@ -658,11 +658,12 @@ TEST_P(StopRequestWhileStarting, EndsTheProgramAndReturnsOnceItHasEnded) {
     testing_support::ChildProcess program(ZORELO_PROGRAM, {});
     ASSERT_TRUE(logShows(logFile, "Error file: ")) << readFile(logFile);
     QTest::qWait(GetParam());
+    const auto asked = std::chrono::steady_clock::now();
     testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
     const std::optional<int> answer = stopper.waitFor(kPatience);
     const auto answered = std::chrono::steady_clock::now();
     const bool tooBusy =
-        answer == 1 &&
+        answer == 1 && answered - asked >= kStopRequestExitWait &&
         readFile(logFile).find("The sync program did not end after the stop request.") != std::string::npos;
     if (!tooBusy) {
         EXPECT_EQ(answer, 0) << readFile(logFile);
