@@ -203,16 +203,23 @@ private:
         (void)m_memory.SetValue(kCommandDataValue, reply.data(), kCommandDataSize);
     }
 
-    // A request raised since the count was last looked at.
     void LookForStopRequest(const char* when) {
-        const std::optional<DWORD> count = ReadStopRequestCount();
-        if (count && *count != m_stopRequestsSeen)
+        if (const std::optional<DWORD> count = RaisedStopRequestCount())
             Stop(*count, platform::formatString("%s: stop requested %s", kChangesWatcherTag, when));
     }
 
+    // The first request adds "S" before it counts it up, and the add wakes the watcher too.
     void OnStop(const std::string& line) {
-        if (const std::optional<DWORD> count = ReadStopRequestCount())
+        if (const std::optional<DWORD> count = RaisedStopRequestCount())
             Stop(*count, line);
+    }
+
+    // The count where a request was raised since it was last looked at.
+    [[nodiscard]] std::optional<DWORD> RaisedStopRequestCount() {
+        const std::optional<DWORD> count = ReadStopRequestCount();
+        if (count && *count != m_stopRequestsSeen)
+            return count;
+        return std::nullopt;
     }
 
     // A count that cannot be read decides nothing: it is read again after the next wait.

@@ -171,8 +171,7 @@ StartOutcome CTorvaSyncApp::RunStartUp(std::span<const std::string> arguments) {
     if (switches.stopRequest)
         return RequestStop();
     if (!m_objectFolderRefusal.empty()) {
-        ReportUnusableObjects(::UnusableObjectsText(Translation(IDS_UNUSABLE_OBJECT_FOLDER),
-                                                    platform::syncObjectFolderPath(), m_objectFolderRefusal));
+        ReportUnusableObjects(ObjectFolderRefusalText(IDS_UNUSABLE_OBJECT_FOLDER));
         return StartOutcome::Refused;
     }
     if (!m_instance && m_instance.error != 0) {
@@ -269,6 +268,11 @@ std::string CTorvaSyncApp::UnusableObjectsText(UINT id, DWORD error, const std::
     return ::UnusableObjectsText(Translation(id), where, reason);
 }
 
+// The text, the objects' folder and why it was refused.
+std::string CTorvaSyncApp::ObjectFolderRefusalText(UINT id) const {
+    return ::UnusableObjectsText(Translation(id), platform::syncObjectFolderPath(), m_objectFolderRefusal);
+}
+
 // Without its named objects no program of the suite can meet another: the
 // user is told where they are and why they cannot be used.
 void CTorvaSyncApp::ReportUnusableObjects(UINT id, DWORD error, const std::string& where) {
@@ -315,6 +319,9 @@ void CTorvaSyncApp::LoadResources() {
 // A request from a terminal or a script: what went wrong goes to the log and
 // to the error output, as no screen shows a box.
 StartOutcome CTorvaSyncApp::RequestStop() {
+    // The objects' folder is looked at first, so that a refusal names its owner and mode.
+    if (!platform::syncObjectFolder(&m_objectFolderRefusal))
+        return RequestFailed(ObjectFolderRefusalText(IDS_STOP_REQUEST_NOT_SENT));
     StopRequest request(platform::WaitClock::now() + kSyncInstanceStepsWait);
     if (const std::optional<StopRequestNotSent> notSent = request.Send())
         return RequestFailed(UnusableObjectsText(IDS_STOP_REQUEST_NOT_SENT, notSent->error,

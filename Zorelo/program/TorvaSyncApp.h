@@ -86,6 +86,7 @@ private:
     [[nodiscard]] std::optional<std::string> ResourceModuleFile() const;
     [[nodiscard]] std::string Translation(UINT id) const;
     [[nodiscard]] std::string UnusableObjectsText(UINT id, DWORD error, const std::string& where) const;
+    [[nodiscard]] std::string ObjectFolderRefusalText(UINT id) const;
     void ReportUnusableObjects(UINT id, DWORD error, const std::string& where);
     void ReportUnusableObjects(const std::string& text);
     void LogPlatformVersion();

@@ -42,10 +42,12 @@ StopRequest::StopRequest(Clock::time_point sendDeadline)
 
 std::optional<StopRequestNotSent> StopRequest::Send() {
     // A start counts its requests and claims its instance in its own turn,
-    // so the program either is seen here or counts after this request.
+    // so the program either is seen here or counts after this request. The
+    // store is held before the ask: the count that the program seen took
+    // stays in it, whether that program ends before the raise or not.
     m_askedInTurn = m_turn.held();
-    m_program = askSyncInstance();
     m_memory.emplace(kSyncMemoryName, kSyncMemorySize, nullptr, CSharedMemory::kSuiteLog, m_sendLimit);
+    m_program = askSyncInstance();
     std::optional<StopRequestNotSent> notSent = RaiseStopRequest(*m_memory, m_raisedCount);
     m_turn.release();
     return notSent;

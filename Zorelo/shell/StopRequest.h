@@ -50,8 +50,8 @@ public:
     // Every wait of sending the request, for the turn as for the store, ends by the deadline.
     explicit StopRequest(platform::WaitClock::time_point sendDeadline);
 
-    // Asks whether a sync program runs, then adds "S" when it is missing and
-    // raises it, in the turn where it was had.
+    // Opens the store, asks whether a sync program runs, then adds "S" when
+    // it is missing and raises it, in the turn where it was had.
     [[nodiscard]] std::optional<StopRequestNotSent> Send();
     // Once sent: waits up to the time-out for the program asked to end, the
     // one that claimed before it counted this request, and for its process.

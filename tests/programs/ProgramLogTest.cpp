@@ -406,8 +406,8 @@ TEST_F(ProgramLog, AProgramKeyThatCannotBeOpenedIsToldWithTheStoresCause) {
 }
 
 // The folder where the suite's programs meet, when it is another user's or
-// open to others: every program refuses it with its owner and mode, and
-// leaves it as it is.
+// open to others: every program, the stop request and the stop tool refuse
+// it with its owner and mode, and leave it as it is.
 TEST_F(ProgramLog, ARuntimeFolderThatIsNotPrivateIsRefusedWithItsOwnerAndMode) {
     const std::string folder = root.file("run/corvantis");
     // The journey program gets as far as its instance with an installation.
@@ -426,10 +426,19 @@ TEST_F(ProgramLog, ARuntimeFolderThatIsNotPrivateIsRefusedWithItsOwnerAndMode) {
          "the folder belongs to user 54321, not to you, and has mode 0777"},
         {"open to others", getuid(), 0755, "the folder has mode 0755, which lets others in"},
     };
-    const std::pair<const char*, const char*> programs[] = {
-        {ZORELO_PROGRAM, "\n\n"},
-        {QUORLAN_PROGRAM, "\n\n"},
-        {LODRUN_PROGRAM, ": "},
+    const struct {
+        const char* path;
+        std::vector<std::string> arguments;
+        // Between the folder and the reason.
+        const char* between;
+        int exitCode;
+    } programs[] = {
+        {ZORELO_PROGRAM, {}, "\n\n", 1},
+        {ZORELO_PROGRAM, {"/t"}, "\n\n", 1},
+        {QUORLAN_PROGRAM, {}, "\n\n", 1},
+        {LODRUN_PROGRAM, {}, ": ", 1},
+        // The stop tool always ends with 0.
+        {HALVERN_PROGRAM, {}, ": ", 0},
     };
     for (const auto& made : folders) {
         std::filesystem::create_directories(folder);
@@ -441,13 +450,14 @@ TEST_F(ProgramLog, ARuntimeFolderThatIsNotPrivateIsRefusedWithItsOwnerAndMode) {
                 GTEST_SKIP() << "a folder of another user needs the right to give one away: "
                              << std::strerror(errno);
         }
-        for (const auto& [program, between] : programs) {
-            ChildProcess started(program, {}, ErrorOutput::WithOutput);
+        for (const auto& program : programs) {
+            ChildProcess started(program.path, program.arguments, ErrorOutput::WithOutput);
             const auto [ended, told] = run(started);
-            EXPECT_EQ(ended, 1) << made.name << " " << program << told;
-            EXPECT_THAT(told, HasSubstr(folder + between + made.reason + "\n"))
-                << made.name << " " << program;
-            EXPECT_EQ(modeOf(folder), made.mode) << made.name << " " << program;
+            const std::string name = std::string(made.name) + " " + program.path +
+                                     (program.arguments.empty() ? "" : " " + program.arguments[0]);
+            EXPECT_EQ(ended, program.exitCode) << name << told;
+            EXPECT_THAT(told, HasSubstr(folder + program.between + made.reason + "\n")) << name;
+            EXPECT_EQ(modeOf(folder), made.mode) << name;
         }
         std::filesystem::remove_all(folder);
     }

@@ -74,7 +74,7 @@ TEST_F(Halvern, ASyncProgramThatOutlivesTheWaitIsEnded) {
     ASSERT_NE(zorelo.pid, 0);
     testing_support::TempFolder folder;
     std::FILE* out = std::fopen(folder.file("out").c_str(), "w");
-    EXPECT_EQ(StopSyncProgram(out, std::chrono::milliseconds(300)), 0u);
+    EXPECT_EQ(StopSyncProgram(out, std::chrono::milliseconds(300)), "");
     std::fclose(out);
     EXPECT_EQ(testing_support::readFile(folder.file("out")), "*** found Zorelo\n");
     EXPECT_EQ(zorelo.process->wait(), -1);

@@ -1,7 +1,6 @@
 #include "platform/console/ArgumentRefusal.h"
 #include "platform/console/HelpRequest.h"
 #include "platform/console/UnwrittenOutput.h"
-#include "platform/errors/Win32Errors.h"
 #include "platform/fs/FileSizeLimit.h"
 #include "tools/Halvern/StopSyncProgram.h"
 #include "tools/Halvern/SyncProgramIdentity.h"
@@ -27,9 +26,8 @@ int main(int argc, char** argv) {
     }
     platform::failWritesPastFileSizeLimit();
     std::puts("Halvern.exe");
-    if (const DWORD error = StopSyncProgram(stdout, kSyncProgramExitWait); error != 0)
-        std::fprintf(stderr, "%s: the stop request cannot be raised: %s\n", kName,
-                     platform::errorLine(error).c_str());
+    if (const std::string whyNot = StopSyncProgram(stdout, kSyncProgramExitWait); !whyNot.empty())
+        std::fprintf(stderr, "%s: the stop request cannot be raised: %s\n", kName, whyNot.c_str());
     (void)platform::console::tellUnwrittenStandardOutput(kName);
     return 0;
 }

@@ -2,9 +2,11 @@
 
 #include "common/ProcessEnumerator.h"
 #include "common/SharedMemory.h"
+#include "platform/errors/Win32Errors.h"
 #include "platform/process/ProcessEnd.h"
 #include "platform/process/ProcessList.h"
 #include "platform/process/ProcessTermination.h"
+#include "platform/sync/SyncFolder.h"
 #include "tools/Halvern/SyncProgramIdentity.h"
 
 #include <csignal>
@@ -21,16 +23,19 @@ bool RunsAsThisUser(pid_t pid) {
 } // namespace
 
 RaisedStopRequest RaiseStopRequest() {
+    // Looked at first, so that a refusal names its owner and mode.
+    if (std::string refusal; !platform::syncObjectFolder(&refusal))
+        return {0, platform::syncObjectFolderPath() + ": " + refusal};
     // The stop tool's store writes no log lines: the tool has no log.
     CSharedMemory memory(kSyncMemoryName, kSyncMemorySize, nullptr, nullptr);
     if (!memory.IsOpen())
-        return {0, memory.GetLastError()};
+        return {0, platform::errorLine(memory.GetLastError())};
     const DWORD publishedPid = memory.GetDwordValue(kSyncProcessIdValue, 0);
     // Fails without effect when an earlier request added it.
     memory.AddDwordValue(kStopRequestValue, 0);
     if (!memory.InterlockedIncrement(kStopRequestValue))
-        return {publishedPid, memory.GetLastError()};
-    return {publishedPid, 0};
+        return {publishedPid, platform::errorLine(memory.GetLastError())};
+    return {publishedPid, {}};
 }
 
 std::optional<pid_t> FindSyncProgram(DWORD publishedPid, std::FILE* out) {
@@ -58,11 +63,11 @@ void EndSyncProgram(pid_t pid, std::chrono::milliseconds exitWait) {
     (void)platform::process::terminateProcess(pid, kSyncProgramName, SIGKILL);
 }
 
-DWORD StopSyncProgram(std::FILE* out, std::chrono::milliseconds exitWait) {
+std::string StopSyncProgram(std::FILE* out, std::chrono::milliseconds exitWait) {
     const RaisedStopRequest raised = RaiseStopRequest();
     if (const auto pid = FindSyncProgram(raised.publishedPid, out)) {
         std::fflush(out);
         EndSyncProgram(*pid, exitWait);
     }
-    return raised.error;
+    return raised.whyNot;
 }

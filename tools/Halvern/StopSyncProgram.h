@@ -8,13 +8,15 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <sys/types.h>
 
 struct RaisedStopRequest {
     // The process id the sync program published, 0 when none is.
     DWORD publishedPid = 0;
-    // The Win32 error that kept the request from being raised; 0 when it was.
-    DWORD error = 0;
+    // What kept the request from being raised: the objects' folder and why it
+    // was refused, or the system's error; empty when it was raised.
+    std::string whyNot;
 };
 
 // Raises "S" (adding it first when it is missing).
@@ -27,5 +29,5 @@ struct RaisedStopRequest {
 // Waits for the process to end, and forces it when it outlives the wait.
 void EndSyncProgram(pid_t pid, std::chrono::milliseconds exitWait);
 
-// The Win32 error that kept the stop request from being raised; 0 when it was.
-[[nodiscard]] DWORD StopSyncProgram(std::FILE* out, std::chrono::milliseconds exitWait);
+// What kept the stop request from being raised; empty when it was.
+[[nodiscard]] std::string StopSyncProgram(std::FILE* out, std::chrono::milliseconds exitWait);

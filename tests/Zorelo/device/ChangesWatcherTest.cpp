@@ -162,6 +162,22 @@ TEST_F(ChangesWatcherTest, AStopRequestRunsTheExitAndSetsTheServiceStopEvent) {
     EXPECT_TRUE(dialog.serviceStopSet());
 }
 
+// The first request adds "S" before it counts it up, and the add wakes the
+// watcher too: the program ends only for the count that follows.
+TEST_F(ChangesWatcherTest, TheAddOfTheStopRequestEndsNothingUntilItIsCountedUp) {
+    ASSERT_TRUE(memory.AddDwordValue(kStopValue, 0));
+    ASSERT_TRUE(waitForLog("ChangesWatcher: waitMult<S>")) << log();
+    // The watcher takes one change after the other: once this one is handled, so is the add.
+    writeCommand(COMMAND_DONE, 0);
+    ASSERT_TRUE(waitForLog(std::string("ChangesWatcher: waitMult<") + kCommandDataValue + ">")) << log();
+    EXPECT_FALSE(nextMessage(std::chrono::milliseconds::zero())) << "the add ended the device thread";
+    ASSERT_TRUE(memory.InterlockedIncrement(kStopValue));
+    platform::Message end;
+    ASSERT_TRUE(platform::waitForMessage(end, std::chrono::seconds(20), WM_END_THREAD));
+    dialog.SetThreadEndEvent();
+    EXPECT_TRUE(dialog.waitForWindowLoopEnd());
+}
+
 // The store cannot be opened: every wait fails at once, and the watcher
 // pauses after each as long as a time-out would take.
 class UnopenableStoreWatcherTest : public device_testing::DeviceThreadsFixture {};

@@ -5,12 +5,18 @@
 #include "tests/Zorelo/device/PortIoFixture.h"
 #include "tests/support/LogSocketReceiver.h"
 #include "tests/support/LoopbackPeer.h"
+#include "tests/support/SeccompFilter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <future>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <vector>
 
@@ -178,32 +184,72 @@ TEST_F(SocketTransferTest, ASendDeliversEveryByte) {
     EXPECT_TRUE(arrived == block);
 }
 
+// Lets each call that the filter hands over go on, until the thread that
+// makes them is done; how many there were.
+int callsUntil(int listener, const std::atomic<bool>& done) {
+    int calls = 0;
+    while (!done) {
+        pollfd handedOver{listener, POLLIN, 0};
+        seccomp_notif call;
+        if (::poll(&handedOver, 1, 20) == 1 && (handedOver.revents & POLLIN) &&
+            testing_support::receiveCall(listener, call)) {
+            (void)testing_support::answerCall(listener, call.id, 0);
+            ++calls;
+        }
+    }
+    return calls;
+}
+
 // A peer that takes the bytes slowly, and a send time-out shorter than the
 // transfer: each send takes part of the bytes, and the rest follows. The
 // time-out is long beside the peer's pauses, so that a busy machine that
-// holds the peer back never lets a send go by without a byte taken.
+// holds the peer back never lets a send go by without a byte taken. Both
+// ends' buffers are kept small, as a kernel's larger ones would take the
+// block whole, and the sends are counted by a call filter on the sending
+// thread that lets each go on.
 TEST_F(SocketTransferTest, ASendTheSocketTakesInPartsDeliversEveryByte) {
     const timeval shortWait{1, 0};
     ASSERT_EQ(setsockopt(client.get(), SOL_SOCKET, SO_SNDTIMEO, &shortWait, sizeof shortWait), 0);
     const int small = 16 << 10;
     ASSERT_EQ(setsockopt(client.get(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+    ASSERT_EQ(setsockopt(server.peer(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
     std::vector<BYTE> block(1 << 20);
     for (size_t i = 0; i < block.size(); ++i)
         block[i] = static_cast<BYTE>(i * 13);
     std::vector<BYTE> arrived;
     std::thread reader([&] {
-        BYTE chunk[16 << 10];
+        BYTE chunk[8 << 10];
         ssize_t n;
         while (arrived.size() < block.size() && (n = ::recv(server.peer(), chunk, sizeof chunk, 0)) > 0) {
             arrived.insert(arrived.end(), chunk, chunk + n);
             std::this_thread::sleep_for(20ms);
         }
     });
+    std::promise<int> filtered;
+    std::atomic<bool> sendReturned = false;
     DWORD count = static_cast<DWORD>(block.size());
-    const bool sent = SocketSend("srv", "peer", client.get(), block.data(), count, 0);
-    // The reader then ends at the end of what was sent, whatever the send did.
-    (void)::shutdown(client.get(), SHUT_WR);
+    bool sent = false;
+    std::thread sender([&] {
+        const testing_support::FilteredCall sends[] = {{.number = __NR_sendto,
+                                                        .action = testing_support::kHandedOver,
+                                                        .argument = 0,
+                                                        .test = testing_support::FilteredCall::Test::Is,
+                                                        .value = static_cast<std::uint32_t>(client.get())}};
+        const int listener = testing_support::installFilter(sends);
+        filtered.set_value(listener);
+        if (listener >= 0)
+            sent = SocketSend("srv", "peer", client.get(), block.data(), count, 0);
+        sendReturned = true;
+        // The reader then ends at the end of what was sent, whatever the send did.
+        (void)::shutdown(client.get(), SHUT_WR);
+    });
+    const platform::UniqueFd listener(filtered.get_future().get());
+    const int sendCalls = listener ? callsUntil(listener.get(), sendReturned) : 0;
+    sender.join();
     reader.join();
+    if (!listener)
+        GTEST_SKIP() << "the sends are counted by a call filter, which this system does not give";
+    EXPECT_GT(sendCalls, 1) << "the send was taken whole";
     EXPECT_TRUE(sent);
     EXPECT_EQ(count, block.size());
     EXPECT_TRUE(arrived == block);

@@ -9,6 +9,9 @@
 //                                      the program does
 //   hold-later <count> <call> <file> <program> [arguments...]
 //                                      the same, but lets the first <count> such calls go
+//   hold-after <opened> <count> <call> <file> <program> [arguments...]
+//                                      the same, counting only the calls made once the program
+//                                      has opened the file <opened> (a full path)
 //   refuse <call> <errno> <program> [arguments...]
 //                                      runs the program with every such call refused with that
 //                                      error, as an older kernel or a seccomp profile would
@@ -90,19 +93,36 @@ void releaseOnceInputCloses(int listener, HeldCalls& held) {
         answerCall(listener, id, 0);
 }
 
-// Holds the calls on the file, once as many as are let go have gone, until
-// input closes, then lets them go with every other. A held call that a
-// signal restarts comes again, and is held again.
-void supervise(int listener, const std::string& file, unsigned letGo) {
+// Which calls are held: those of one kind on the file, once as many as are
+// let go have gone, counted from the open of another file where one is named.
+struct HeldChoice {
+    unsigned call;
+    std::string file;
+    unsigned letGo = 0;
+    std::string openedFirst;
+};
+
+// Holds the chosen calls until input closes, then lets them go with every
+// other. A held call that a signal restarts comes again, and is held again.
+void supervise(int listener, HeldChoice choice) {
     static HeldCalls held;
     std::thread(releaseOnceInputCloses, listener, std::ref(held)).detach();
     for (seccomp_notif request; receiveCall(listener, request);) {
+        if (!choice.openedFirst.empty() && request.data.nr == __NR_openat) {
+            if (fileOf(request) == choice.openedFirst) {
+                choice.openedFirst.clear();
+                answerCall(listener, request.id, 0);
+                continue;
+            }
+        }
         {
             const std::lock_guard hold(held.mutex);
-            const bool matches = !held.released && (file == "-" || fileOf(request) == file) &&
+            const bool matches = !held.released && choice.openedFirst.empty() &&
+                                 static_cast<unsigned>(request.data.nr) == choice.call &&
+                                 (choice.file == "-" || fileOf(request) == choice.file) &&
                                  ioctl(listener, SECCOMP_IOCTL_NOTIF_ID_VALID, &request.id) == 0;
-            if (matches && letGo > 0) {
-                --letGo;
+            if (matches && choice.letGo > 0) {
+                --choice.letGo;
             } else if (matches) {
                 if (held.ids.empty())
                     report("held");
@@ -168,7 +188,7 @@ int probe(const Arguments&) {
 }
 
 // args[first] the call, then the file, then the program.
-int holdCalls(const Arguments& args, std::size_t first, unsigned letGo) {
+int holdCalls(const Arguments& args, std::size_t first, unsigned letGo, const std::string& openedFirst = {}) {
     const std::optional<unsigned> call = callNamed(args[first]);
     int sockets[2];
     if (!call || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
@@ -179,7 +199,9 @@ int holdCalls(const Arguments& args, std::size_t first, unsigned letGo) {
         (void)prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int nothing = ::open("/dev/null", O_RDONLY);
         (void)dup2(nothing, STDIN_FILENO);
-        const FilteredCall held[] = {{*call, kHandedOver}};
+        std::vector<FilteredCall> held = {{*call, kHandedOver}};
+        if (!openedFirst.empty() && *call != __NR_openat)
+            held.push_back({__NR_openat, kHandedOver});
         const int listener = installFilter(held);
         if (listener < 0 || !sendListener(sockets[1], listener))
             _exit(126);
@@ -188,7 +210,8 @@ int holdCalls(const Arguments& args, std::size_t first, unsigned letGo) {
     close(sockets[1]);
     const platform::UniqueFd listener = receiveListener(sockets[0]);
     if (listener)
-        std::thread(supervise, listener.get(), args[first + 1], letGo).detach();
+        std::thread(supervise, listener.get(), HeldChoice{*call, args[first + 1], letGo, openedFirst})
+            .detach();
     int status = 0;
     while (waitpid(child, &status, 0) != child)
         if (errno != EINTR)
@@ -200,12 +223,22 @@ int hold(const Arguments& args) {
     return holdCalls(args, 1, 0);
 }
 
+std::optional<unsigned> countIn(const std::string& text) {
+    unsigned count = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (failure != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return count;
+}
+
 int holdLater(const Arguments& args) {
-    unsigned letGo = 0;
-    const auto [end, failure] = std::from_chars(args[1].data(), args[1].data() + args[1].size(), letGo);
-    if (failure != std::errc() || end != args[1].data() + args[1].size())
-        return 2;
-    return holdCalls(args, 2, letGo);
+    const std::optional<unsigned> letGo = countIn(args[1]);
+    return letGo ? holdCalls(args, 2, *letGo) : 2;
+}
+
+int holdAfter(const Arguments& args) {
+    const std::optional<unsigned> letGo = countIn(args[2]);
+    return letGo ? holdCalls(args, 3, *letGo, args[1]) : 2;
 }
 
 int refuse(const Arguments& args) {
@@ -220,10 +253,8 @@ int refuse(const Arguments& args) {
 }
 
 constexpr ChildCommand kCommands[] = {
-    {"probe", 0, probe},
-    {"hold", 3, hold},
-    {"hold-later", 4, holdLater},
-    {"refuse", 3, refuse},
+    {"probe", 0, probe},          {"hold", 3, hold},     {"hold-later", 4, holdLater},
+    {"hold-after", 5, holdAfter}, {"refuse", 3, refuse},
 };
 
 } // namespace

@@ -648,8 +648,8 @@ TEST_F(SyncProgramTest, ALogLockThatIsNeverLetGoStopsNothing) {
 // start imports the settings beside the program and waits before it reads
 // them again: the moments, counted from its first log line, fall in there.
 // A machine too busy for the request's own wait (the request then says the
-// program did not end) is told apart from a program that does not end: the
-// program still ends, within another such wait.
+// program did not end, once that wait is over) is told apart from a program
+// that does not end: the program still ends, within another such wait.
 class StopRequestWhileStarting : public SyncProgramTest, public testing::WithParamInterface<int> {};
 
 TEST_P(StopRequestWhileStarting, EndsTheProgramAndReturnsOnceItHasEnded) {
@@ -658,11 +658,12 @@ TEST_P(StopRequestWhileStarting, EndsTheProgramAndReturnsOnceItHasEnded) {
     testing_support::ChildProcess program(ZORELO_PROGRAM, {});
     ASSERT_TRUE(logShows(logFile, "Error file: ")) << readFile(logFile);
     QTest::qWait(GetParam());
+    const auto asked = std::chrono::steady_clock::now();
     testing_support::ChildProcess stopper(ZORELO_PROGRAM, {"/t"});
     const std::optional<int> answer = stopper.waitFor(kPatience);
     const auto answered = std::chrono::steady_clock::now();
     const bool tooBusy =
-        answer == 1 &&
+        answer == 1 && answered - asked >= kStopRequestExitWait &&
         readFile(logFile).find("The sync program did not end after the stop request.") != std::string::npos;
     if (!tooBusy) {
         EXPECT_EQ(answer, 0) << readFile(logFile);
@@ -690,11 +691,12 @@ testing_support::ChildProcess filteredProgram(std::vector<std::string> filter,
 }
 
 // A call of one kind on one file, or on any ("-"), held once as many as
-// are let go have gone.
+// are let go have gone, counted from the open of another file where one is named.
 struct HeldCall {
     std::string call;
     std::string file;
     unsigned letGo = 0;
+    std::string openedFirst{};
 };
 
 void PrintTo(const HeldCall& held, std::ostream* out) {
@@ -702,6 +704,8 @@ void PrintTo(const HeldCall& held, std::ostream* out) {
 }
 
 std::vector<std::string> holding(const HeldCall& held) {
+    if (!held.openedFirst.empty())
+        return {"hold-after", held.openedFirst, std::to_string(held.letGo), held.call, held.file};
     if (held.letGo == 0)
         return {"hold", held.call, held.file};
     return {"hold-later", std::to_string(held.letGo), held.call, held.file};
@@ -1047,6 +1051,36 @@ TEST_F(FilteredProgramTest, AStopRequestHeldPastItsDeadlineAnswersThatTheProgram
     EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(m_logFile);
 }
 
+// The first request adds "S" before it counts it up, and the add wakes the
+// program too. Held in between (as it logs its count, the add's event
+// opened and its line logged), the request has woken the program, which runs
+// on and answers the next change; it ends once the request counts.
+TEST_F(FilteredProgramTest, AProgramWokenByTheAddOfTheFirstStopRequestEndsOnlyOnceItIsCounted) {
+    configure(1);
+    testing_support::ChildProcess program(ZORELO_PROGRAM, {});
+    ASSERT_TRUE(becomesTheInstance(program)) << readFile(m_logFile);
+    ASSERT_TRUE(logShows(m_logFile, "ChangesWatcher: watching")) << readFile(m_logFile);
+    HeldProgram stopper({"openat", m_logFile, 1, m_root.file("run/corvantis/event.S_Event")}, {"/t"});
+    ASSERT_TRUE(stopper.isHeld()) << readFile(m_logFile);
+    ASSERT_TRUE(logShows(m_logFile, "ChangesWatcher: waitMult<S>")) << readFile(m_logFile);
+    // The watcher takes one change after the other: once this one is handled, so is the add.
+    {
+        CSharedMemory block("SyncMemory", kSyncMemorySize);
+        const std::vector<BYTE> noCommand(1024, 0);
+        ASSERT_TRUE(block.SetValue("CommandData", noCommand.data(), 1024) ||
+                    block.AddValue("CommandData", 1024, noCommand.data()));
+    }
+    const std::string nextChange = "ChangesWatcher: waitMult<CommandData>";
+    (void)QTest::qWaitFor(
+        [&] { return program.waitFor(0ms) || readFile(m_logFile).find(nextChange) != std::string::npos; },
+        static_cast<int>(kPatience.count()));
+    EXPECT_FALSE(program.waitFor(0ms)) << "the program ended for the add";
+    EXPECT_THAT(readFile(m_logFile), HasSubstr(nextChange));
+    stopper.release();
+    EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(m_logFile);
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
+}
+
 // Asked to stop while it starts (held here as it loads its translations),
 // the program ends without starting the threads and windows it would then
 // have to end.
@@ -1097,6 +1131,33 @@ TEST_F(FilteredProgramTest, AStopRequestThatSawAClaimOnlyUnnamedAnswersOnceItsPr
     program.release();
     EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(m_logFile);
     EXPECT_TRUE(isGone(program.pid()));
+    EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
+}
+
+// An earlier request was counted while another program (the journey program)
+// kept the store. The program that counted it then ends from its menu while
+// a request is held just after its ask, and its process stays (held as it
+// exits) once the store's other holder has gone: the request raises in the
+// store the program counted in, and answers only once that process is gone.
+TEST_F(FilteredProgramTest, AProgramThatEndsAfterTheAskIsWaitedForWhenItCountedAnEarlierRequest) {
+    configure(1);
+    std::optional<CSharedMemory> otherHolder;
+    otherHolder.emplace("SyncMemory", kSyncMemorySize);
+    (void)otherHolder->AddDwordValue("S", 0);
+    ASSERT_TRUE(otherHolder->InterlockedIncrement("S"));
+    HeldProgram program({"exit_group", "-"}, {});
+    ASSERT_TRUE(logShows(m_logFile, "further timer reporting disabled")) << readFile(m_logFile);
+    HeldProgram stopper({"close", instanceFile()}, {"/t"});
+    ASSERT_TRUE(stopper.isHeld()) << readFile(m_logFile);
+    testing_support::ChildProcess menuExit(testing_support::helperProgram("post-window-command"),
+                                           {"TorvaSyncHWND", std::to_string(ID_EXIT)});
+    EXPECT_EQ(menuExit.waitFor(kPatience), 0);
+    ASSERT_TRUE(program.isHeld()) << readFile(m_logFile);
+    otherHolder.reset();
+    stopper.release();
+    EXPECT_TRUE(waitsOnADescriptor(stopper.pid())) << "answered while the program's process was there";
+    program.release();
+    EXPECT_EQ(stopper.waitFor(kPatience), 0) << readFile(m_logFile);
     EXPECT_EQ(program.waitFor(kPatience), 0) << readFile(m_logFile);
 }
 
