@@ -12,7 +12,8 @@ enum class Towards { Start, End };
 
 struct KeyMove {
     Towards towards;
-    // Sub or Add stands for a move towards the minimum or the maximum.
+    // The action that makes the move where it goes towards the minimum, and
+    // where it goes towards the maximum.
     QAbstractSlider::SliderAction towardsMinimum;
     QAbstractSlider::SliderAction towardsMaximum;
 };

@@ -1,9 +1,9 @@
 // The settings pages' controls on the real X server, as the user reads and
 // moves them: a slider dragged to the right gives more, its fill grows with
-// it and the record holds what its position stands for, closed drop-downs
-// show their entries whole, the database lists show their columns' headers
-// whole, and a label's or a group box's Alt letter reaches the first control
-// after it that can take the focus.
+// it, its keys move it the way they point and the record holds what its
+// position stands for, closed drop-downs show their entries whole, the
+// database lists show their columns' headers whole, and a label's or a group
+// box's Alt letter reaches the first control after it that can take the focus.
 
 #include "KT_SETTINGS/document/SettingsTables.h"
 #include "KT_SETTINGS/windows/MainWindow.h"
