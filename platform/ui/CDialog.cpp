@@ -146,6 +146,14 @@ void CDialog::OnCancel() {
     EndDialog(IDCANCEL);
 }
 
+void CDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The toolkit hides the focus of a window that shows until a key moves
+    // it: the control that takes the focus as the dialog opens shows it.
+    if (isWindow())
+        setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void CDialog::reject() {
     OnCancel();
 }

@@ -75,6 +75,8 @@ protected:
     // Escape and the window's close button.
     void reject() override;
     void timerEvent(QTimerEvent* event) override;
+    // A dialog that opens shows where its focus is.
+    void showEvent(QShowEvent* event) override;
 
 private:
     [[nodiscard]] bool MakeWindow();

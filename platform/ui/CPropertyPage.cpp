@@ -61,13 +61,14 @@ void CPropertyPage::ForwardLabelClicks() {
             label->installEventFilter(this);
 }
 
-void CPropertyPage::FocusFirstControl() {
+bool CPropertyPage::FocusFirstControl() {
     for (QWidget* next = nextInFocusChain(); next && next != this; next = next->nextInFocusChain())
         if (isAncestorOf(next) && next->isVisibleTo(this) && next->isEnabled() &&
             (next->focusPolicy() & Qt::TabFocus) != 0) {
             next->setFocus(Qt::TabFocusReason);
-            return;
+            return true;
         }
+    return false;
 }
 
 bool CPropertyPage::eventFilter(QObject* watched, QEvent* event) {

@@ -62,8 +62,8 @@ private:
 
     void ForwardLabelClicks();
     // As a dialog that shows: the first control in tab order that takes
-    // input gets the focus.
-    void FocusFirstControl();
+    // input gets the focus; false when the page has none.
+    [[nodiscard]] bool FocusFirstControl();
 
     CPropertySheet* m_sheet = nullptr;
     std::string m_strCaption;

@@ -304,7 +304,7 @@ void CPropertySheet::closeEvent(QCloseEvent* event) {
 void CPropertySheet::showEvent(QShowEvent* event) {
     QWizard::showEvent(event);
     if (CPropertyPage* page = GetActivePage())
-        page->FocusFirstControl();
+        FocusInto(*page);
 }
 
 void CPropertySheet::reject() {
@@ -405,7 +405,26 @@ void CPropertySheet::ShowPage(int index) {
     }
     m_active = index;
     ApplyWizardButtons();
-    m_pages[static_cast<std::size_t>(index)]->FocusFirstControl();
+    FocusInto(*m_pages[static_cast<std::size_t>(index)]);
+}
+
+void CPropertySheet::FocusInto(CPropertyPage& page) {
+    if (page.FocusFirstControl())
+        return;
+    // Else the focus would stay with a control of the page that went, which
+    // keeps taking keys while hidden.
+    QPushButton* enter = DefaultButton();
+    if (enter && enter->isVisibleTo(this) && enter->isEnabled())
+        enter->setFocus(Qt::TabFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
+}
+
+QPushButton* CPropertySheet::DefaultButton() const {
+    for (const SheetButton& b : buttonsOf(m_wizardMode))
+        if (auto* shown = qobject_cast<QPushButton*>(button(b.which)); shown && shown->isDefault())
+            return shown;
+    return nullptr;
 }
 
 int CPropertySheet::NextIdFor(int frame) const {

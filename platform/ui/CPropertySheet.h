@@ -18,6 +18,7 @@
 #include <vector>
 
 class CPropertyPage;
+class QPushButton;
 
 inline constexpr int IDHELP = 9;
 inline constexpr int ID_WIZBACK = 12323;
@@ -137,6 +138,11 @@ private:
     // Makes the page's window inside the frame, in both modes.
     [[nodiscard]] static bool CreatePage(CPropertyPage& page, QWidget& frame);
     void ShowPage(int index);
+    // The page that shows takes the focus: its first stop, else the default
+    // button, else the sheet itself.
+    void FocusInto(CPropertyPage& page);
+    // The button that Enter presses in the sheet's mode; null when none is.
+    [[nodiscard]] QPushButton* DefaultButton() const;
     [[nodiscard]] int NextIdFor(int frame) const;
 
     void SetUpButtons();

@@ -264,7 +264,7 @@ bool CPropertySheet::ActivateTab(int index) {
     UpdateTabButtons();
     // Unless the user is going from tab to tab with the keys.
     if (!m_tabs->tabBar()->hasFocus())
-        page->FocusFirstControl();
+        FocusInto(*page);
     return true;
 }
 

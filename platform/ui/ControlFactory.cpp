@@ -8,6 +8,7 @@
 #include "platform/ui/OneStopPicker.h"
 #include "platform/ui/PickerFormats.h"
 #include "platform/ui/SliderFill.h"
+#include "platform/ui/SliderKeys.h"
 #include "platform/ui/StringViewText.h"
 
 #include <QCheckBox>
@@ -130,11 +131,12 @@ QWidget* makeSlider(const ControlTemplate& c, QWidget* parent, const QImage&) {
     auto* slider = new QSlider(upright ? Qt::Vertical : Qt::Horizontal, parent);
     slider->setTickPosition(upright ? QSlider::TicksBothSides : QSlider::TicksBelow);
     // A vertical trackbar laid across a wide rectangle has its top end, its
-    // minimum, at the right; the arrow keys move the thumb the way they point.
+    // minimum, at the right; the wheel moves the thumb as on any other slider.
     slider->setInvertedAppearance(vertical);
     slider->setInvertedControls(vertical);
     if (vertical)
         fillFromMaximumEnd(*slider);
+    moveByKeysAsShown(*slider);
     return slider;
 }
 

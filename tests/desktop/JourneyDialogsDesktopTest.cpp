@@ -21,6 +21,7 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -131,6 +132,27 @@ TEST_F(JourneyDialogsOnDesktop, FilterEscapeKeepsTheFilterAndEnterStoresTheClick
     });
     EXPECT_EQ(settings.B, 0u);
     EXPECT_EQ(settings.F, 1u);
+}
+
+// The dialog opens with the focus on its first control, the box of "Date
+// from", and shows it there as it does once Shift+Tab has brought it back.
+TEST_F(JourneyDialogsOnDesktop, FilterShowsTheFocusOnItsFirstControlAsItOpens) {
+    CMainFrame* frame = startWithTwoJourneys();
+    ASSERT_TRUE(frame);
+    inDialogOf(*frame, ID_FILTER, [&](QWidget& dialog) {
+        auto& from = control<QCheckBox>(dialog, IDC_FILTER_FROM);
+        ASSERT_TRUE(desktop_testing::focusReaches(from)) << "the focus is on " << focusedId();
+        const QImage atOpen = from.grab().toImage();
+        pressKey("Tab");
+        ASSERT_TRUE(desktop_testing::waitUntil([&] { return !from.hasFocus(); }));
+        const QImage unfocused = from.grab().toImage();
+        pressKey("Tab", "Shift_L");
+        ASSERT_TRUE(desktop_testing::focusReaches(from));
+        const QImage byKeys = from.grab().toImage();
+        EXPECT_TRUE(byKeys != unfocused) << "Shift+Tab shows no focus on the box";
+        EXPECT_TRUE(atOpen == byKeys) << "the box shows no focus as the dialog opens";
+        press(dialog, Qt::Key_Escape);
+    });
 }
 
 // Each picker of the lower bound is one Tab stop between the dialog's other

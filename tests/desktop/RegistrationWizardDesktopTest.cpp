@@ -556,6 +556,53 @@ TEST_F(RegistrationWizardOnDesktop, EnterPressesNextOnEveryPageAndFinishOnTheLas
     EXPECT_EQ(FieldBytes(program.GetRegistrationBuffers().record, record_fields::Address1), "1 Nowhere Lane");
 }
 
+// The finish page has no Tab stop: however it is reached from an address
+// line, the focus goes to Finish, the default button, and what is typed
+// there edits no field of the owner page behind it. Back shows the address
+// as it was typed, and Next and Finish store that.
+TEST_F(RegistrationWizardOnDesktop, APageWithoutATabStopHoldsTheFocusOnItsDefaultButton) {
+    const struct {
+        const char* way;
+        std::function<void(CRegSheet2&)> toFinish;
+    } ways[] = {
+        {"Enter", [](CRegSheet2&) { pressKey("Return"); }},
+        {"Alt+N", [](CRegSheet2&) { pressKey("n", "Alt_L"); }},
+        {"a click on Next", [](CRegSheet2& sheet) { press(sheet, ID_WIZNEXT); }},
+        {"the sheet's own move", [](CRegSheet2& sheet) { (void)sheet.SetActivePage(3); }},
+    };
+    for (const auto& [way, toFinish] : ways) {
+        SCOPED_TRACE(way);
+        const INT_PTR result = runWizard([&](CRegSheet2& sheet) {
+            reachOwnerDetails(sheet);
+            fillOwnerDetails(sheet);
+            QWidget* address = control(sheet, IDC_ADDRESS1);
+            clickOnScreen(sheet, *address);
+            ASSERT_TRUE(desktop_testing::focusReaches(*address));
+            toFinish(sheet);
+            ASSERT_TRUE(pageShows(sheet, CWizFinish::IDD));
+            QAbstractButton* finish = sheet.GetWizardButton(ID_WIZFINISH);
+            EXPECT_TRUE(desktop_testing::focusReaches(*finish)) << "the focus is on " << focusedName();
+            pressKey("n");
+            pressKey("q", "Shift_L");
+            pressKey("n", "Alt_L");
+            // Keys arrive in order: once Back has moved, the keys before it are done.
+            pressKey("b", "Alt_L");
+            ASSERT_TRUE(pageShows(sheet, CWizPersonal::IDD));
+            EXPECT_EQ(textIn(address).toStdString(), "1 Nowhere Lane");
+            // The page fills its lists anew as it shows: the title is chosen again.
+            qobject_cast<QComboBox*>(control(sheet, IDC_TITLE_LIST))->setCurrentIndex(0);
+            press(sheet, ID_WIZNEXT);
+            ASSERT_TRUE(pageShows(sheet, CWizFinish::IDD)) << testing::PrintToString(boxes);
+            press(sheet, ID_WIZFINISH);
+        });
+        ASSERT_EQ(result, ID_WIZFINISH);
+        const std::vector<BYTE> stored = storedRecord();
+        ASSERT_EQ(stored.size(), kRegistrationRecordSize);
+        EXPECT_EQ(FieldBytes(stored, record_fields::Address1), "1 Nowhere Lane");
+    }
+    EXPECT_THAT(boxes, testing::IsEmpty());
+}
+
 // An address line keeps no new line for Enter, which presses Next, but
 // Ctrl+Enter makes one there.
 TEST_F(RegistrationWizardOnDesktop, CtrlEnterMakesANewLineInAnAddressLineAndEnterPressesNext) {

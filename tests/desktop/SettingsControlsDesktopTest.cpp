@@ -1,9 +1,9 @@
 // The settings pages' controls on the real X server, as the user reads and
 // moves them: a slider dragged to the right gives more, its fill grows with
-// it and the record holds what its position stands for, closed drop-downs
-// show their entries whole, the database lists show their columns' headers
-// whole, and a label's or a group box's Alt letter reaches the first control
-// after it that can take the focus.
+// it, its keys move it the way they point and the record holds what its
+// position stands for, closed drop-downs show their entries whole, the
+// database lists show their columns' headers whole, and a label's or a group
+// box's Alt letter reaches the first control after it that can take the focus.
 
 #include "KT_SETTINGS/document/SettingsTables.h"
 #include "KT_SETTINGS/windows/MainWindow.h"
@@ -214,6 +214,48 @@ TEST_F(SettingsControlsOnDesktop, EverySlidersFillGrowsToTheRightWithWhatItsPosi
         if (HasFatalFailure())
             return;
     }
+}
+
+// Home and End take the Scale slider to the end that shows the least and the
+// most, as Left and Right step it the way they point; the page keeps each
+// scale the slider shows in the record at once.
+TEST_F(SettingsControlsOnDesktop, TheScaleSliderGoesWhereItsKeysPointAndThePageStoresWhatItShows) {
+    const struct {
+        const char* key;
+        bool rightwards;
+        LONG stored;
+        const char* shown;
+    } presses[] = {
+        {"Home", false, 16, "0.5 miles"},
+        {"Right", true, 32, "1 mile"},
+        {"End", true, 160, "5.0 miles"},
+        {"Left", false, 144, "4.5 miles"},
+    };
+    const auto prepare = [](TorvaIISettings& r) {
+        r.Units = 0;
+        r.TrackInterval = 15;
+        r.TrackDisplayScale = 96;
+    };
+    run(0, 0, prepare, [&](CMainWindow& sheet) {
+        clickTab(sheet, 6);
+        auto* slider = control<QSlider>(sheet, 6, IDC_TRACK_SCALE);
+        auto* label = control<QLabel>(sheet, 6, IDC_TRACK_SCALE_TEXT);
+        ASSERT_TRUE(slider && label && slider->isEnabled());
+        slider->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(desktop_testing::focusReaches(*slider));
+        for (const auto& [key, rightwards, stored, shown] : presses) {
+            SCOPED_TRACE(key);
+            const int from = thumbOf(*slider).center().x();
+            desktop_testing::pressKey(key);
+            EXPECT_TRUE(desktop_testing::waitUntil([&] { return record->TrackDisplayScale == stored; }))
+                << "the record holds " << record->TrackDisplayScale;
+            EXPECT_EQ(thumbOf(*slider).center().x() > from, rightwards);
+            EXPECT_EQ(label->text().toStdString(), shown);
+        }
+        // Leaving the page keeps what it shows.
+        clickTab(sheet, 0);
+        EXPECT_EQ(record->TrackDisplayScale, 144);
+    });
 }
 
 // Alt and the letter, pressed with the focus on one control, move it to the other.

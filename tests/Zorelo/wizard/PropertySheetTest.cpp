@@ -125,6 +125,31 @@ TEST_F(PropertySheet, FinishEndsWithItsIdAndCancelWithIdCancel) {
     EXPECT_EQ(run([&] { sheet->reject(); }), IDCANCEL);
 }
 
+// The finish page's template has no Tab stop: shown first, after Next and
+// after Back it gives the focus to the default button, never leaving it with
+// a control of the page that went.
+TEST_F(PropertySheet, APageWithoutATabStopGivesTheFocusToTheDefaultButtonOnEveryMoveIntoIt) {
+    RecordingPage finish(264, calls);
+    RecordingPage licence(269, calls);
+    CPropertySheet wizard("Wizard");
+    wizard.AddPage(&finish);
+    wizard.AddPage(&licence);
+    wizard.SetWizardMode();
+    QTimer::singleShot(0, &wizard, [&] {
+        QAbstractButton* next = wizard.GetWizardButton(ID_WIZNEXT);
+        EXPECT_EQ(wizard.focusWidget(), next) << "as the sheet opens";
+        next->click();
+        ASSERT_EQ(wizard.GetActiveIndex(), 1);
+        QWidget* accept = licence.GetDlgItem(455);
+        EXPECT_EQ(wizard.focusWidget(), accept);
+        wizard.GetWizardButton(ID_WIZBACK)->click();
+        ASSERT_EQ(wizard.GetActiveIndex(), 0);
+        EXPECT_EQ(wizard.focusWidget(), next) << "after Back";
+        wizard.EndDialog(-2);
+    });
+    (void)wizard.DoModal();
+}
+
 TEST_F(PropertySheet, ASheetEndedWhileItIsMadeIsNeverShown) {
     pages[0]->onInit = [](CPropertySheet& s) { s.EndDialog(IDCANCEL); };
     bool shown = false;

@@ -1,4 +1,5 @@
 #include "platform/ui/CDialog.h"
+#include "platform/ui/ControlFactory.h"
 #include "platform/ui/ControlIdentity.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/DropDownList.h"
@@ -10,6 +11,10 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +113,66 @@ TEST(DropDownList, OpensToShowEveryItemWhole) {
         EXPECT_GE(open.viewport()->width(), open.sizeHintForColumn(0));
         EXPECT_GE(open.window()->width(), width);
         list.hidePopup();
+    }
+}
+
+// Where the slider draws its thumb, along its groove: from its left end, or its top end when upright.
+int thumbAlong(const QSlider& slider) {
+    struct Open : QSlider {
+        using QSlider::initStyleOption;
+    };
+    QStyleOptionSlider option;
+    static_cast<const Open&>(slider).initStyleOption(&option);
+    const QRect thumb =
+        slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider);
+    return slider.orientation() == Qt::Horizontal ? thumb.center().x() : thumb.center().y();
+}
+
+// As the trackbar takes them, on every slider as it shows its range: Left,
+// Up, Page Up and Home towards the left (or top) end, the others towards the
+// other end; Home and End all the way.
+TEST(SliderKeys, MoveTheThumbOfEverySliderTheFactoryMakesAsTheTrackbarsDo) {
+    const struct {
+        const char* kind;
+        ControlTemplate control;
+    } kinds[] = {
+        {"laid across", {ControlKind::Slider, 1, {}, {0, 0, 100, 15}, kVertical}},
+        {"upright", {ControlKind::Slider, 1, {}, {0, 0, 15, 100}, kVertical}},
+        {"horizontal", {ControlKind::Slider, 1, {}, {0, 0, 100, 15}}},
+    };
+    constexpr bool kToStart = true;
+    const struct {
+        const char* name;
+        Qt::Key key;
+        bool toStart;
+        bool allTheWay;
+    } keys[] = {
+        {"Left", Qt::Key_Left, kToStart, false},           {"Up", Qt::Key_Up, kToStart, false},
+        {"Page Up", Qt::Key_PageUp, kToStart, false},      {"Home", Qt::Key_Home, kToStart, true},
+        {"Right", Qt::Key_Right, !kToStart, false},        {"Down", Qt::Key_Down, !kToStart, false},
+        {"Page Down", Qt::Key_PageDown, !kToStart, false}, {"End", Qt::Key_End, !kToStart, true},
+    };
+    for (const auto& [kind, control] : kinds) {
+        QWidget parent;
+        auto* slider = qobject_cast<QSlider*>(createControl(control, &parent, QImage()));
+        ASSERT_TRUE(slider) << kind;
+        slider->resize(slider->orientation() == Qt::Horizontal ? QSize(200, 30) : QSize(30, 200));
+        slider->setRange(0, 100);
+        for (const auto& [name, key, toStart, allTheWay] : keys) {
+            SCOPED_TRACE(testing::Message() << kind << ", " << name);
+            slider->setValue(50);
+            const int before = thumbAlong(*slider);
+            QTest::keyClick(slider, key);
+            if (toStart) {
+                EXPECT_LT(thumbAlong(*slider), before);
+            } else {
+                EXPECT_GT(thumbAlong(*slider), before);
+            }
+            if (allTheWay) {
+                EXPECT_TRUE(slider->value() == slider->minimum() || slider->value() == slider->maximum())
+                    << slider->value();
+            }
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/ResourceChain.h"
 #include "tests/support/Patience.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -192,6 +193,25 @@ TEST_F(TabbedSheet, APageWhoseExchangeFailsKeepsItsTabAndTheFocus) {
     EXPECT_EQ(prompts, std::vector<std::string>(2, "Please enter an integer between 1 and 9."));
     EXPECT_EQ(form.count, 5);
     EXPECT_EQ(form.applied, 0);
+}
+
+// A page without a Tab stop gives the focus to OK, the default button, when
+// its tab is clicked and when the sheet moves to it.
+TEST_F(TabbedSheet, APageWithoutATabStopGivesTheFocusToTheDefaultButton) {
+    run([&] {
+        QAbstractButton* ok = sheet->GetSheetButton(IDOK);
+        for (const bool clicked : {true, false}) {
+            control<QLineEdit>(1006)->setFocus();
+            if (clicked)
+                clickTab(1);
+            else
+                (void)sheet->SetActivePage(1);
+            ASSERT_EQ(sheet->GetActiveIndex(), 1);
+            EXPECT_EQ(sheet->focusWidget(), ok) << (clicked ? "clicked" : "moved");
+            clickTab(0);
+            EXPECT_EQ(sheet->focusWidget(), control<QCheckBox>(1001));
+        }
+    });
 }
 
 TEST_F(TabbedSheet, ApplyIsEnabledByAModifiedPageAndAppliesEveryPageWithAWindow) {
