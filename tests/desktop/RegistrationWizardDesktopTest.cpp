@@ -521,7 +521,10 @@ TEST_F(RegistrationWizardOnDesktop, TabAndShiftTabMoveFromFieldToFieldAndEachKee
     EXPECT_THAT(boxes, testing::IsEmpty());
     const std::vector<BYTE> stored = storedRecord();
     ASSERT_EQ(stored.size(), kRegistrationRecordSize);
-    EXPECT_THAT(stored, testing::Not(testing::Contains(BYTE('\t'))));
+    // The purchase date is the time of the run in binary, which may hold a tab's byte.
+    std::vector<BYTE> texts = stored;
+    ZeroField(texts, record_fields::PurchaseDate);
+    EXPECT_THAT(texts, testing::Not(testing::Contains(BYTE('\t'))));
     EXPECT_EQ(FieldBytes(stored, record_fields::Address1), "1 High St");
     EXPECT_EQ(FieldBytes(stored, record_fields::Address2), "Flat 2");
     EXPECT_EQ(FieldBytes(stored, record_fields::Town), "Leeds");
