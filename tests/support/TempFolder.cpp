@@ -12,7 +12,9 @@ TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "corvantis-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
+    // By its real path, which is what the kernel names back (/proc, getcwd)
+    // where TMPDIR is reached through a link.
+    m_path = std::filesystem::canonical(pattern).string();
 }
 
 TempFolder::~TempFolder() {
