@@ -9,13 +9,9 @@
 
 #include <QApplication>
 
-#include <clocale>
-
 int main(int argc, char** argv) {
     PinLocalZone(); // before any thread runs
     const std::unique_ptr<QApplication> qtApplication = MakeProgramApplication(argc, argv);
-    // Numbers are formatted with a point and localised where they are shown.
-    std::setlocale(LC_NUMERIC, "C");
     const auto unattended = AnswerBoxesWhenUnattended();
     EndOnTermination endInOrder;
     CLodrunApp application;

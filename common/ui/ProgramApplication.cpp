@@ -4,6 +4,7 @@
 #include "platform/fs/PathPolicy.h"
 #include "platform/threads/MainThreadStack.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -63,6 +64,9 @@ std::unique_ptr<QApplication> MakeProgramApplication(int& argc, char** argv) {
     g_start.program = argc > 0 ? platform::fileName(argv[0]) : std::string("program");
     const QtMessageHandler previous = qInstallMessageHandler(holdStartMessages);
     auto application = std::make_unique<QApplication>(argc, argv);
+    // Qt took the whole locale from the environment; numbers in formats,
+    // parses and SQL keep their point, and are localised only where shown.
+    std::setlocale(LC_NUMERIC, "C");
     qInstallMessageHandler(previous);
     const std::lock_guard held(g_start.lock);
     for (const auto& [type, text] : std::exchange(g_start.said, {}))

@@ -11,8 +11,9 @@
 [[nodiscard]] bool DisplayNamed();
 
 // The program's application; from here on a write past the file-size
-// limit fails with EFBIG instead of ending the program, and the main
-// thread's stack has a limit (MainThreadStack.h). When no display
+// limit fails with EFBIG instead of ending the program, the main thread's
+// stack has a limit (MainThreadStack.h), and numbers follow the C locale
+// (LC_NUMERIC) whatever the environment's. When no display
 // can be opened, one line on standard error says so and the process ends
 // with exit code 1; what Qt says on the way is shown only when the
 // application was made.

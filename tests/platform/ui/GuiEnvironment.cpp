@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <memory>
 
@@ -20,6 +21,8 @@ public:
         // The platform holds also when a test is run by hand.
         setenv("QT_QPA_PLATFORM", CORVANTIS_TEST_QPA_PLATFORM, 1);
         m_application = std::make_unique<QApplication>(m_argc, m_argv);
+        // As the programs keep it (ProgramApplication.h).
+        std::setlocale(LC_NUMERIC, "C");
         QApplication::setApplicationName(QStringLiteral("Corvantis tests"));
     }
     void TearDown() override { m_application.reset(); }
