@@ -1,6 +1,7 @@
 #include "platform/process/ProcessModules.h"
 
 #include "platform/fs/UniqueFd.h"
+#include "platform/process/ProcessList.h"
 #include "platform/text/StringFormat.h"
 
 #include <algorithm>
@@ -72,6 +73,11 @@ std::optional<std::vector<ModuleInfo>> listModules(pid_t pid) {
     }
     if (in.bad())
         return std::nullopt;
+    // The executable comes first wherever the layout put it (above its
+    // libraries where an unlimited stack limit lays the mappings out upwards).
+    if (std::string executable; executableOf(pid, executable) == ERROR_SUCCESS)
+        std::stable_partition(modules.begin(), modules.end(),
+                              [&](const ModuleInfo& module) { return module.path == executable; });
     return modules;
 }
 

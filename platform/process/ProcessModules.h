@@ -15,8 +15,9 @@ struct ModuleInfo {
     std::string path;
 };
 
-// In the order of their addresses, each file once; nothing when the maps
-// cannot be read (the process is gone or belongs to someone else).
+// The executable first, then the others in the order of their addresses,
+// each file once; nothing when the maps cannot be read (the process is gone
+// or belongs to someone else).
 [[nodiscard]] std::optional<std::vector<ModuleInfo>> listModules(pid_t pid);
 
 // The address an ELF module was linked to load at (0 for position-independent

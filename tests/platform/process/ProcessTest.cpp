@@ -168,16 +168,18 @@ TEST(ProcessTermination, AnotherUsersProcessIsRefused) {
     }
 }
 
-TEST(ProcessModules, ListsTheExecutableOnceAndNoAnonymousMemory) {
+TEST(ProcessModules, ListsTheExecutableFirstAndOnceAndNoAnonymousMemory) {
     const auto modules = process::listModules(::getpid());
     ASSERT_TRUE(modules);
+    ASSERT_FALSE(modules->empty());
     std::string self;
     ASSERT_EQ(process::executableOf(::getpid(), self), platform::ERROR_SUCCESS);
+    EXPECT_EQ(modules->front().path, self);
     EXPECT_EQ(std::count_if(modules->begin(), modules->end(), [&](const auto& m) { return m.path == self; }),
               1);
     for (const auto& module : *modules)
         EXPECT_EQ(module.path.front(), '/') << module.path;
-    EXPECT_TRUE(std::is_sorted(modules->begin(), modules->end(),
+    EXPECT_TRUE(std::is_sorted(modules->begin() + 1, modules->end(),
                                [](const auto& a, const auto& b) { return a.base < b.base; }));
 }
 
