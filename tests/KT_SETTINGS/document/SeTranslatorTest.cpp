@@ -137,7 +137,9 @@ std::string stubReporter(const testing_support::TempFolder& folder, const std::s
 }
 
 // Runs the body in a child process with the handlers in place, put there
-// once the process is ready; how the child ended.
+// once the process is ready; how the child ended. The child's main thread
+// starts with a bounded stack, as a program's does, whatever the test ran
+// under; ready may lift it.
 int childStatus(
     const std::string& reporter, const std::function<void()>& body,
     const std::function<void()>& ready = [] {}) {
@@ -147,6 +149,7 @@ int childStatus(
         // No core file of a fault made on purpose.
         const rlimit noCore{0, 0};
         (void)setrlimit(RLIMIT_CORE, &noCore);
+        platform::boundMainThreadStack();
         ready();
         if (!InstallSeTranslator(reporter))
             _exit(3);
