@@ -139,14 +139,27 @@ protected:
         typeOnScreen(sheet, text);
         EXPECT_EQ(textIn(edit), text) << id;
     }
-    // The licence accepted and the welcome page answered, by clicks.
-    static void reachOwnerDetails(CRegSheet2& sheet) {
+    // The licence accepted by clicks: the welcome page's purchase date, once
+    // it holds the focus; none where it does not.
+    static QDateEdit* reachPurchaseDate(CRegSheet2& sheet) {
         clickRadio(sheet, IDC_EULA_ACCEPT);
         press(sheet, ID_WIZNEXT);
+        EXPECT_EQ(activePage(sheet), CWizWelcome::IDD);
+        auto* date = qobject_cast<QDateEdit*>(control(sheet, IDC_PURCHASE_DATE));
+        return date && desktop_testing::focusReaches(*date) ? date : nullptr;
+    }
+    // The welcome page answered by clicks.
+    static void answerWelcome(CRegSheet2& sheet) {
         clickRadio(sheet, IDC_FIRST_REGISTRATION);
         clickRadio(sheet, IDC_INFORMED);
         press(sheet, ID_WIZNEXT);
         ASSERT_EQ(activePage(sheet), CWizPersonal::IDD);
+    }
+    // The licence accepted and the welcome page answered, by clicks.
+    static void reachOwnerDetails(CRegSheet2& sheet) {
+        clickRadio(sheet, IDC_EULA_ACCEPT);
+        press(sheet, ID_WIZNEXT);
+        answerWelcome(sheet);
     }
     // The record as the registry keeps it for the server.
     static std::vector<BYTE> storedRecord() {
@@ -259,12 +272,8 @@ TEST_F(RegistrationWizardOnDesktop, EachPageGivesTheFocusToItsFirstControlSoThat
 TEST_F(RegistrationWizardOnDesktop, ThePurchaseDateIsOneTabStopAndTheRecordKeepsTheDayTypedIntoIt) {
     const desktop_testing::DayMonthYearPickers dates;
     (void)runWizard([&](CRegSheet2& sheet) {
-        clickRadio(sheet, IDC_EULA_ACCEPT);
-        press(sheet, ID_WIZNEXT);
-        ASSERT_EQ(activePage(sheet), CWizWelcome::IDD);
-        auto* date = qobject_cast<QDateEdit*>(control(sheet, IDC_PURCHASE_DATE));
+        QDateEdit* date = reachPurchaseDate(sheet);
         ASSERT_TRUE(date);
-        ASSERT_TRUE(desktop_testing::focusReaches(*date));
         EXPECT_EQ(date->currentSection(), QDateTimeEdit::DaySection);
         desktop_testing::typeFields(sheet, {"15", "08", "2023"});
         EXPECT_EQ(date->currentSection(), QDateTimeEdit::YearSection);
@@ -280,10 +289,7 @@ TEST_F(RegistrationWizardOnDesktop, ThePurchaseDateIsOneTabStopAndTheRecordKeeps
             EXPECT_TRUE(desktop_testing::focusReaches(*date))
                 << (back ? "Tab" : "Shift+Tab") << " back went to " << focusedName();
         }
-        clickRadio(sheet, IDC_FIRST_REGISTRATION);
-        clickRadio(sheet, IDC_INFORMED);
-        press(sheet, ID_WIZNEXT);
-        ASSERT_EQ(activePage(sheet), CWizPersonal::IDD);
+        answerWelcome(sheet);
     });
     const DWORD purchased = FieldNumber(program.GetRegistrationBuffers().record, record_fields::PurchaseDate);
     EXPECT_EQ(QDateTime::fromSecsSinceEpoch(purchased).date(), QDate(2023, 8, 15));
@@ -308,18 +314,11 @@ TEST_F(RegistrationWizardOnDesktop, ThePurchaseDateTakesTheFourDigitYearInEachLo
         const desktop_testing::ProcessLocale running(locale);
         ASSERT_TRUE(running.installed()) << "scripts/setup makes the locale";
         (void)runWizard([&](CRegSheet2& sheet) {
-            clickRadio(sheet, IDC_EULA_ACCEPT);
-            press(sheet, ID_WIZNEXT);
-            ASSERT_EQ(activePage(sheet), CWizWelcome::IDD);
-            auto* date = qobject_cast<QDateEdit*>(control(sheet, IDC_PURCHASE_DATE));
+            QDateEdit* date = reachPurchaseDate(sheet);
             ASSERT_TRUE(date);
-            ASSERT_TRUE(desktop_testing::focusReaches(*date));
             desktop_testing::typeFields(sheet, typed);
             EXPECT_EQ(date->text().toStdString(), shown);
-            clickRadio(sheet, IDC_FIRST_REGISTRATION);
-            clickRadio(sheet, IDC_INFORMED);
-            press(sheet, ID_WIZNEXT);
-            ASSERT_EQ(activePage(sheet), CWizPersonal::IDD);
+            answerWelcome(sheet);
         });
         const DWORD purchased =
             FieldNumber(program.GetRegistrationBuffers().record, record_fields::PurchaseDate);
@@ -337,18 +336,11 @@ TEST_F(RegistrationWizardOnDesktop, ThePurchaseDateOnItsFirstDayIsKeptWithinTheR
     platform::ManualClock clock(QDateTime(QDate(2025, 1, 15), QTime(0, 30)).toSecsSinceEpoch());
     const platform::ScopedClock useClock(clock);
     (void)runWizard([&](CRegSheet2& sheet) {
-        clickRadio(sheet, IDC_EULA_ACCEPT);
-        press(sheet, ID_WIZNEXT);
-        ASSERT_EQ(activePage(sheet), CWizWelcome::IDD);
-        auto* date = qobject_cast<QDateEdit*>(control(sheet, IDC_PURCHASE_DATE));
+        QDateEdit* date = reachPurchaseDate(sheet);
         ASSERT_TRUE(date);
-        ASSERT_TRUE(desktop_testing::focusReaches(*date));
         desktop_testing::typeFields(sheet, {"01", "01", "1970"});
         EXPECT_EQ(date->date(), QDate(1970, 1, 1));
-        clickRadio(sheet, IDC_FIRST_REGISTRATION);
-        clickRadio(sheet, IDC_INFORMED);
-        press(sheet, ID_WIZNEXT);
-        ASSERT_EQ(activePage(sheet), CWizPersonal::IDD);
+        answerWelcome(sheet);
     });
     EXPECT_EQ(FieldNumber(program.GetRegistrationBuffers().record, record_fields::PurchaseDate), 0u);
     EXPECT_THAT(boxes, testing::IsEmpty());
