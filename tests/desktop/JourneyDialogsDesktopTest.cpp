@@ -81,6 +81,19 @@ protected:
         EXPECT_TRUE(shown) << command;
     }
 
+    // The Filter dialog in the locale, as a program started in it shows it,
+    // with "Date from" loaded as 17 December 2026, 08:00.
+    void inFilterInLocale(CMainFrame& frame, const char* locale,
+                          const std::function<void(QWidget&)>& script) {
+        SCOPED_TRACE(locale);
+        const desktop_testing::ProcessLocale running(locale);
+        ASSERT_TRUE(running.installed()) << "scripts/setup makes the locale";
+        JourneySettings& settings = m_app->Settings();
+        settings.F = 0;
+        settings.TF = QDateTime(QDate(2026, 12, 17), QTime(8, 0)).toSecsSinceEpoch();
+        inDialogOf(frame, ID_FILTER, script);
+    }
+
     static void press(QWidget& dialog, Qt::Key key) { QTest::keyClick(dialog.windowHandle(), key); }
     template <class Widget> static Widget& control(QWidget& dialog, int id) {
         Widget* found = nullptr;
@@ -261,12 +274,7 @@ TEST_F(JourneyDialogsOnDesktop, FilterDatesShowAndStoreTheFourDigitYearInEachLoc
     ASSERT_TRUE(frame);
     JourneySettings& settings = m_app->Settings();
     for (const auto& [locale, shown, typed] : cases) {
-        SCOPED_TRACE(locale);
-        const desktop_testing::ProcessLocale running(locale);
-        ASSERT_TRUE(running.installed()) << "scripts/setup makes the locale";
-        settings.F = 0;
-        settings.TF = QDateTime(QDate(2026, 12, 17), QTime(8, 0)).toSecsSinceEpoch();
-        inDialogOf(*frame, ID_FILTER, [&](QWidget& dialog) {
+        inFilterInLocale(*frame, locale, [&](QWidget& dialog) {
             auto& date = control<QDateEdit>(dialog, IDC_FROM_DATE);
             EXPECT_EQ(date.text().toStdString(), shown);
             clickOnScreen(dialog, control<QCheckBox>(dialog, IDC_FILTER_FROM));
@@ -276,7 +284,7 @@ TEST_F(JourneyDialogsOnDesktop, FilterDatesShowAndStoreTheFourDigitYearInEachLoc
             EXPECT_EQ(date.date(), QDate(2026, 8, 15));
             press(dialog, Qt::Key_Return);
         });
-        EXPECT_EQ(settings.TF, QDateTime(QDate(2026, 8, 15), QTime(8, 0)).toSecsSinceEpoch());
+        EXPECT_EQ(settings.TF, QDateTime(QDate(2026, 8, 15), QTime(8, 0)).toSecsSinceEpoch()) << locale;
     }
 }
 
@@ -356,12 +364,7 @@ TEST_F(JourneyDialogsOnDesktop, FilterPickerFieldClickedTakesTheDigitsTypedOverI
     ASSERT_TRUE(frame);
     JourneySettings& settings = m_app->Settings();
     for (const auto& [locale, dateClicks, timeClicks] : cases) {
-        SCOPED_TRACE(locale);
-        const desktop_testing::ProcessLocale running(locale);
-        ASSERT_TRUE(running.installed()) << "scripts/setup makes the locale";
-        settings.F = 0;
-        settings.TF = QDateTime(QDate(2026, 12, 17), QTime(8, 0)).toSecsSinceEpoch();
-        inDialogOf(*frame, ID_FILTER, [&](QWidget& dialog) {
+        inFilterInLocale(*frame, locale, [&](QWidget& dialog) {
             clickOnScreen(dialog, control<QCheckBox>(dialog, IDC_FILTER_FROM));
             for (const auto& [id, clicks] :
                  {std::pair{IDC_FROM_DATE, &dateClicks}, std::pair{IDC_FROM_TIME, &timeClicks}})
@@ -373,7 +376,7 @@ TEST_F(JourneyDialogsOnDesktop, FilterPickerFieldClickedTakesTheDigitsTypedOverI
                 }
             press(dialog, Qt::Key_Return);
         });
-        EXPECT_EQ(settings.TF, QDateTime(QDate(2024, 10, 25), QTime(3, 45, 12)).toSecsSinceEpoch());
+        EXPECT_EQ(settings.TF, QDateTime(QDate(2024, 10, 25), QTime(3, 45, 12)).toSecsSinceEpoch()) << locale;
     }
 }
 
