@@ -666,6 +666,17 @@ std::vector<std::string> commandOn(const char* command, const std::string& path,
     return arguments;
 }
 
+// A start of log_writer on the path held at the step the arguments name,
+// and killed there: "held" once it was, else what the writer said instead.
+std::optional<std::string> killStartHeldAt(const std::string& path,
+                                           const std::vector<std::string>& arguments) {
+    ChildProcess killed(helperProgram("log_writer"), commandOn("start-held-at", path, arguments));
+    auto held = killed.readLine();
+    if (held == "held")
+        killed.kill();
+    return held;
+}
+
 // A later start whose new log cannot be put in place, at whichever step,
 // keeps the last run in the log and the one before in ".prev.txt", and says
 // so once; one whose new log goes in keeps the last run there.
@@ -910,15 +921,13 @@ TEST_F(LogTest, AStartWithoutSwapsKilledAtAnyStepLeavesEveryRunUnderAName) {
         writeTwoRuns(path);
         std::vector<std::string> arguments{c.held};
         arguments.insert(arguments.end(), noSwaps.begin(), noSwaps.end());
-        ChildProcess killed(helperProgram("log_writer"), commandOn("start-held-at", path, arguments));
-        const auto held = killed.readLine();
+        const auto held = killStartHeldAt(path, arguments);
         if (hasNoFilter(held))
             GTEST_SKIP() << *held;
         if (held != "held") {
             ADD_FAILURE() << c.step << ": not held, " << held.value_or("no answer");
             continue;
         }
-        killed.kill();
         const std::string log = readFile(path);
         const std::string previous = readFile(path + ".prev.txt");
         const bool lastRunAside = previous.find("[run 2]") != std::string::npos;
@@ -940,12 +949,10 @@ TEST_F(LogTest, AStartWithoutSwapsKilledAtAnyStepLeavesEveryRunUnderAName) {
 TEST_F(LogTest, ARunBeforeLeftBetweenTwoSwapsGoesBackAsPrev) {
     const std::string path = folder.file("log.txt");
     writeTwoRuns(path);
-    ChildProcess killed(helperProgram("log_writer"), {"start-held-at", path, "swap:1"});
-    const auto held = killed.readLine();
+    const auto held = killStartHeldAt(path, {"swap:1"});
     if (hasNoFilter(held))
         GTEST_SKIP() << *held;
     ASSERT_EQ(held, "held");
-    killed.kill();
     ASSERT_THAT(readFile(path + ".prev.txt"), Not(HasSubstr("[run 1]")));
 
     ChildProcess next(helperProgram("log_writer"), {"start", path, "swap=ENOSPC"},
@@ -1012,15 +1019,13 @@ TEST_F(LogTest, AStartKilledAtAnyStepLeavesNothingBesideTheLogOnceAnotherStarts)
         }
         std::vector<std::string> arguments{c.held};
         arguments.insert(arguments.end(), c.refused.begin(), c.refused.end());
-        ChildProcess killed(helperProgram("log_writer"), commandOn("start-held-at", path, arguments));
-        const auto held = killed.readLine();
+        const auto held = killStartHeldAt(path, arguments);
         if (hasNoFilter(held))
             GTEST_SKIP() << *held;
         if (held != "held") {
             ADD_FAILURE() << c.step << ": not held, " << held.value_or("no answer");
             continue;
         }
-        killed.kill();
         EXPECT_TRUE(hasNameBeside(where.path())) << c.step;
 
         ChildProcess next(helperProgram("log_writer"), commandOn("start", path, c.refused));

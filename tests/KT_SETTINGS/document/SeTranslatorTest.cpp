@@ -23,8 +23,10 @@
 #include <functional>
 #include <latch>
 #include <limits>
+#include <optional>
 #include <pthread.h>
 #include <sstream>
+#include <string>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -121,6 +123,16 @@ std::string hexText(std::uintptr_t value) {
     std::ostringstream text;
     text << "0x" << std::hex << value;
     return text.str();
+}
+
+// Why a child cannot lift its stack limit to unlimited, where it cannot.
+std::optional<std::string> whyTheStackLimitCannotBeLifted() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0)
+        return "the stack limit cannot be read";
+    if (limit.rlim_max != RLIM_INFINITY && geteuid() != 0)
+        return "the stack limit cannot be lifted here: its hard limit is " + std::to_string(limit.rlim_max);
+    return std::nullopt;
 }
 
 // A reporter in place of the box: it adds its arguments as a line to the
@@ -298,10 +310,8 @@ TEST(SeTranslator, AStackOverflowOrABadAccessIsToldByItsNameAndAddress) {
 // kernel's gap of the mapping below it: a mapping placed a few MiB below
 // keeps the overflow short.
 TEST(SeTranslator, AMainThreadOverflowWithoutAStackLimitIsAStackOverflow) {
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_STACK, &limit), 0);
-    if (limit.rlim_max != RLIM_INFINITY && geteuid() != 0)
-        GTEST_SKIP() << "the stack limit cannot be lifted here: its hard limit is " << limit.rlim_max;
+    if (const std::optional<std::string> why = whyTheStackLimitCannotBeLifted())
+        GTEST_SKIP() << *why;
     testing_support::TempFolder folder;
     const std::string errors = folder.file("errors");
     const int status = childStatus(
@@ -332,10 +342,8 @@ TEST(SeTranslator, AMainThreadOverflowWithoutAStackLimitIsAStackOverflow) {
 // before it has used up the address space it may have (here 64 MiB more,
 // lest a failure starve the machine).
 TEST(SeTranslator, AMainThreadOverflowUnderAnUnlimitedStackLimitEndsAtTheDefaultLimit) {
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_STACK, &limit), 0);
-    if (limit.rlim_max != RLIM_INFINITY && geteuid() != 0)
-        GTEST_SKIP() << "the stack limit cannot be lifted here: its hard limit is " << limit.rlim_max;
+    if (const std::optional<std::string> why = whyTheStackLimitCannotBeLifted())
+        GTEST_SKIP() << *why;
     testing_support::TempFolder folder;
     const std::string errors = folder.file("errors");
     const auto deepest = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
