@@ -1,6 +1,8 @@
 #include "platform/fs/Folders.h"
 
 #include "platform/errors/Win32Errors.h"
+#include "platform/fs/LinkRule.h"
+#include "platform/fs/OwnerText.h"
 #include "platform/fs/PathPolicy.h"
 #include "platform/fs/UniqueFd.h"
 #include "platform/text/StringFormat.h"
@@ -13,7 +15,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace platform {
 namespace {
@@ -35,23 +36,9 @@ std::string homeFolder() {
     return "/";
 }
 
-std::string userName(uid_t uid) {
-    passwd entry{};
-    passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
-        return formatString("user %s (%u)", found->pw_name, static_cast<unsigned>(uid));
-    return formatString("user %u", static_cast<unsigned>(uid));
-}
-
 // A path where a folder should be, when it is something else.
 std::string notAFolderText(const struct stat& info) {
     return S_ISLNK(info.st_mode) ? "the path is a link, not a folder" : "the path is not a folder";
-}
-
-std::string foreignFolderText(const struct stat& info) {
-    return formatString("the folder belongs to %s, not to you, and has mode %04o",
-                        userName(info.st_uid).c_str(), static_cast<unsigned>(info.st_mode & 07777));
 }
 
 std::optional<std::string> ensurePrivateFolder(const std::string& path) {
@@ -87,12 +74,16 @@ bool changeMode(int pathFd, mode_t mode) {
 std::optional<std::string> ownPrivateFolder(const std::string& path, std::string* whyNot) {
     if (mkdir(path.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST)
         return refuse(whyNot, "the folder cannot be made: " + errnoLine(errno));
-    // What is checked is what is changed: the folder itself, never through a link.
-    const UniqueFd folder(::open(path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const ResolvedPath resolved = resolveByLinkRule(path);
+    if (!resolved.ok())
+        return refuse(whyNot, resolved.refusal);
+    // What is checked is what is changed: where the path leads, and no link
+    // put there after the check.
+    const UniqueFd folder(::open(resolved.path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder) {
         const int err = errno;
         struct stat info {};
-        if (err == ENOTDIR && lstat(path.c_str(), &info) == 0)
+        if (err == ENOTDIR && lstat(resolved.path.c_str(), &info) == 0)
             return refuse(whyNot, notAFolderText(info));
         return refuse(whyNot, "the folder cannot be opened: " + errnoLine(err));
     }
@@ -101,7 +92,7 @@ std::optional<std::string> ownPrivateFolder(const std::string& path, std::string
         return refuse(whyNot, "the folder cannot be read: " + errnoLine(errno));
     const unsigned mode = info.st_mode & 07777;
     if (info.st_uid != getuid())
-        return refuse(whyNot, foreignFolderText(info));
+        return refuse(whyNot, foreignOwnerText("folder", info));
     if (mode == kPrivateFolderMode)
         return path;
     if (!changeMode(folder.get(), kPrivateFolderMode))
@@ -183,13 +174,16 @@ bool makeFolders(const std::string& path, unsigned mode) {
 }
 
 std::optional<std::string> whyNotPrivateFolder(const std::string& path) {
+    const ResolvedPath resolved = resolveByLinkRule(path);
+    if (!resolved.ok())
+        return resolved.refusal;
     struct stat info {};
-    if (lstat(path.c_str(), &info) != 0)
+    if (lstat(resolved.path.c_str(), &info) != 0)
         return "the folder cannot be read: " + errnoLine(errno);
     if (!S_ISDIR(info.st_mode))
         return notAFolderText(info);
     if (info.st_uid != getuid())
-        return foreignFolderText(info);
+        return foreignOwnerText("folder", info);
     if ((info.st_mode & 077) != 0)
         return formatString("the folder has mode %04o, which lets others in", info.st_mode & 07777);
     return std::nullopt;

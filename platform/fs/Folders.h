@@ -17,24 +17,25 @@ namespace platform {
 [[nodiscard]] std::string configFolder();
 // Where the suite's folder under the application-data folder is or would be.
 [[nodiscard]] std::string suiteDataFolderPath();
-// That folder, made private (0700) when missing or when it is the user's own
-// with another mode; nothing, with the reason in whyNot (naming the owner and
-// the mode where they are the cause), when no such folder can be had.
+// That folder, made private (0700) when missing or when where it leads (links
+// followed by the link rule) is the user's own with another mode; nothing,
+// with the reason in whyNot (naming the owner and the mode, or the link,
+// where they are the cause), when no such folder can be had.
 [[nodiscard]] std::optional<std::string> suiteDataFolder(std::string* whyNot = nullptr);
-// The user's private temporary folder (0700, owned by the user, not a link),
+// The user's private temporary folder (0700, owned by the user),
 // made when missing; nothing when no safe folder can be had.
 [[nodiscard]] std::optional<std::string> privateTempFolder();
 // The user's private folder for named objects and window sockets
 // ($XDG_RUNTIME_DIR/corvantis, else /tmp/corvantis-<uid>; 0700, owned by the
-// user, not a link), made when missing; nothing when no safe folder can be had.
+// user), made when missing; nothing when no safe folder can be had.
 [[nodiscard]] std::optional<std::string> privateRuntimeFolder();
 
 // Makes a folder and its missing parents with the given mode; false, with
 // errno set, when it cannot.
 [[nodiscard]] bool makeFolders(const std::string& path, unsigned mode);
-// Why the path is not a folder that exists, is no link, belongs to the user
-// and grants nobody else anything, naming the owner and the mode where they
-// are the cause; nothing when it is such a folder.
+// Why the path does not lead, by the link rule, to a folder that exists,
+// belongs to the user and grants nobody else anything, naming the link, or
+// the owner and the mode, where they are the cause; nothing when it does.
 [[nodiscard]] std::optional<std::string> whyNotPrivateFolder(const std::string& path);
 
 } // namespace platform

@@ -1,7 +1,6 @@
 #include "platform/localdb/Compaction.h"
 
 #include "platform/fs/PathPolicy.h"
-#include "platform/fs/RealFolder.h"
 #include "platform/localdb/LocalDatabase.h"
 #include "platform/localdb/PrivateFiles.h"
 
@@ -34,15 +33,11 @@ DbStatus writeCompactedCopy(const std::string& path, const std::string& copy,
     LocalDatabase db;
     if (DbStatus opened = LocalDatabase::open(path, Access::ReadOnly, busyWait, db); !opened.ok())
         return opened;
-    // The engine opens the copy as it opens the database: by its folder's real path.
-    const auto realCopy = withRealFolder(copy);
-    if (!realCopy)
-        return systemFailure(errno, "compacting into", copy);
     PreparedStatement vacuum;
     if (DbStatus prepared = db.prepare("VACUUM INTO ?1", "compacting", vacuum); !prepared.ok())
         return prepared;
     StatementRun run(vacuum.get());
-    return db.status(run.bind(1, std::string_view(*realCopy)).step(), "compacting into " + copy);
+    return db.status(run.bind(1, std::string_view(copy)).step(), "compacting into " + copy);
 }
 
 } // namespace
@@ -51,7 +46,12 @@ std::string compactedCopyPath(const std::string& path) {
     return path + "NEW_DB.mdb";
 }
 
-DbStatus compactDatabase(const std::string& path, std::chrono::milliseconds busyWait) {
+DbStatus compactDatabase(const std::string& given, std::chrono::milliseconds busyWait) {
+    // The copy is made beside the file the path leads to, and takes its
+    // place; a link the user made to it stays.
+    std::string path;
+    if (DbStatus resolved = resolvePath(given, "compacting", path); !resolved.ok())
+        return resolved;
     // Holding the write lock from the copy to the rename keeps another
     // program's write from landing in the file that the copy replaces.
     LocalDatabase guard;

@@ -17,4 +17,10 @@ DbStatus systemFailure(int err, std::string_view step, std::string_view path) {
                                errorLine(code, "system error").c_str())};
 }
 
+DbStatus pathRefusal(int err, std::string_view step, std::string_view path, std::string_view why) {
+    return {errorFromErrno(err), formatString("%.*s %.*s: %.*s", static_cast<int>(step.size()), step.data(),
+                                              static_cast<int>(path.size()), path.data(),
+                                              static_cast<int>(why.size()), why.data())};
+}
+
 } // namespace platform::localdb

@@ -25,5 +25,8 @@ struct [[nodiscard]] DbStatus {
 [[nodiscard]] DbStatus sqliteFailure(sqlite3* db, int rc, std::string_view step);
 // "<step> <path>: <system text>" for an errno value.
 [[nodiscard]] DbStatus systemFailure(int err, std::string_view step, std::string_view path);
+// "<step> <path>: <why>" for a path refused on the way, as by the link rule.
+[[nodiscard]] DbStatus pathRefusal(int err, std::string_view step, std::string_view path,
+                                   std::string_view why);
 
 } // namespace platform::localdb

@@ -1,6 +1,5 @@
 #include "platform/localdb/LocalDatabase.h"
 
-#include "platform/fs/RealFolder.h"
 #include "platform/localdb/MdbSchema.h"
 #include "platform/localdb/PrivateFiles.h"
 
@@ -24,13 +23,13 @@ int milliseconds(std::chrono::milliseconds wait) {
 
 DbStatus LocalDatabase::open(const std::string& path, Access access, std::chrono::milliseconds busyWait,
                              LocalDatabase& db) {
-    // The engine refuses a link anywhere on the way: it is given the folder's
-    // real path, and still refuses the file itself as a link.
-    const auto real = withRealFolder(path);
-    if (!real)
-        return systemFailure(errno, "opening", path);
+    // The engine refuses a link anywhere on the way: it is given where the
+    // path leads, and refuses a link put there after the check.
+    std::string real;
+    if (DbStatus resolved = resolvePath(path, "opening", real); !resolved.ok())
+        return resolved;
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(real->c_str(), &raw, openFlags(access), nullptr);
+    const int rc = sqlite3_open_v2(real.c_str(), &raw, openFlags(access), nullptr);
     registry::Connection connection(raw);
     if (rc != SQLITE_OK)
         return sqliteFailure(raw, rc, "opening " + path);

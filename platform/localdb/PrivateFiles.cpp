@@ -1,5 +1,6 @@
 #include "platform/localdb/PrivateFiles.h"
 
+#include "platform/fs/LinkRule.h"
 #include "platform/fs/UniqueFd.h"
 
 #include <cerrno>
@@ -25,19 +26,36 @@ DbStatus keepPrivate(const UniqueFd& fd, std::string_view step, const std::strin
     return {};
 }
 
+// The path opened where it leads, as no link.
+DbStatus openResolved(const std::string& path, int flags, std::string_view step, UniqueFd& fd) {
+    std::string real;
+    if (DbStatus resolved = resolvePath(path, step, real); !resolved.ok())
+        return resolved;
+    fd.reset(open(real.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, kFileMode));
+    return fd ? DbStatus{} : systemFailure(errno, step, path);
+}
+
 } // namespace
 
+DbStatus resolvePath(const std::string& path, std::string_view step, std::string& real) {
+    ResolvedPath resolved = resolveByLinkRule(path);
+    if (!resolved.ok())
+        return pathRefusal(resolved.error, step, path, resolved.refusal);
+    real = std::move(resolved.path);
+    return {};
+}
+
 DbStatus createPrivateFile(const std::string& path) {
-    const UniqueFd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode));
-    if (!fd)
-        return systemFailure(errno, "creating", path);
+    UniqueFd fd;
+    if (DbStatus opened = openResolved(path, O_WRONLY | O_CREAT | O_EXCL, "creating", fd); !opened.ok())
+        return opened;
     return keepPrivate(fd, "creating", path);
 }
 
 DbStatus sealPrivateFile(const std::string& path) {
-    const UniqueFd fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd)
-        return systemFailure(errno, "flushing", path);
+    UniqueFd fd;
+    if (DbStatus opened = openResolved(path, O_RDONLY, "flushing", fd); !opened.ok())
+        return opened;
     if (DbStatus kept = keepPrivate(fd, "making private", path); !kept.ok())
         return kept;
     if (fsync(fd.get()) != 0)
@@ -51,8 +69,11 @@ DbStatus makePrivateFolder(const std::string& path) {
     if (errno != EEXIST)
         return systemFailure(errno, "creating the folder", path);
     // Something else of that name is in the way: a file inside it could never be made.
+    std::string real;
+    if (DbStatus resolved = resolvePath(path, "creating the folder", real); !resolved.ok())
+        return resolved;
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
+    if (lstat(real.c_str(), &info) != 0)
         return systemFailure(errno, "creating the folder", path);
     if (!S_ISDIR(info.st_mode))
         return systemFailure(EEXIST, "creating the folder", path);
@@ -66,8 +87,10 @@ DbStatus removeFileIfPresent(const std::string& path) {
 }
 
 DbStatus syncToDisk(const std::string& path) {
-    const UniqueFd fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd || fsync(fd.get()) != 0)
+    UniqueFd fd;
+    if (DbStatus opened = openResolved(path, O_RDONLY, "flushing", fd); !opened.ok())
+        return opened;
+    if (fsync(fd.get()) != 0)
         return systemFailure(errno, "flushing", path);
     return {};
 }

@@ -37,6 +37,7 @@ OpenKeys& openKeys() {
 }
 
 LONG openStore(const RootFile& root, std::shared_ptr<RegistryStore>& store) {
+    setStoreRefusal({});
     std::string folder;
     if (LONG rc = registryFolder(folder); rc != ERROR_SUCCESS)
         return rc;

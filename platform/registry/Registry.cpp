@@ -2,6 +2,7 @@
 
 #include "platform/errors/Win32Errors.h"
 #include "platform/registry/KeyHandles.h"
+#include "platform/registry/RegistryFolder.h"
 #include "platform/registry/RegistryNames.h"
 
 #include <cstring>
@@ -200,6 +201,10 @@ LONG setDefaultValue(HKEY handle, const char* subkey, std::string_view text) {
 
 void closeAllConnections() {
     closeAllStores();
+}
+
+std::string storeRefusalText() {
+    return storeRefusal();
 }
 
 struct WriteBatch::State {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace platform::registry {
@@ -94,6 +95,11 @@ LONG closeKey(HKEY key);
 // from then on, except that closing them still succeeds. The next call
 // opens the files again where $XDG_CONFIG_HOME then points.
 void closeAllConnections();
+
+// Why this thread's last opening of a root's file was refused, naming the
+// path and the cause (a link the suite does not follow, another user's
+// folder); empty when it was not.
+[[nodiscard]] std::string storeRefusalText();
 
 // Collects the writes this thread makes below one root into one transaction:
 // they all land on commit, or none of them does. Other threads wait for

@@ -1,6 +1,7 @@
 #pragma once
 // Where the registry files live, and how they are made private before the
-// database engine touches them.
+// database engine touches them. Each path is taken where it leads by the
+// link rule, and what is opened there is no link.
 
 #include "platform/WinTypes.h"
 
@@ -8,14 +9,18 @@
 
 namespace platform::registry {
 
-// $XDG_CONFIG_HOME/Corvantis, else ~/.config/Corvantis, named through the
-// real path of the folder above it; made when missing and kept at 0700, and
-// refused when it is a link or another user's. Gives a Win32 error when no
-// private folder can be had.
+// $XDG_CONFIG_HOME/Corvantis, else ~/.config/Corvantis, named by where it
+// leads; made when missing and kept at 0700, and refused when that is
+// another user's. Gives a Win32 error when no private folder can be had.
 [[nodiscard]] LONG registryFolder(std::string& folder);
 
-// Makes the file when missing and keeps it at 0600; refuses links and files
-// of other users.
-[[nodiscard]] LONG makePrivateFile(const std::string& path);
+// Where a file of the store leads, in real; made when missing and kept at
+// 0600; refuses other users' files.
+[[nodiscard]] LONG makePrivateFile(const std::string& path, std::string& real);
+
+// Why this thread's last opening of a store was refused, naming the path and
+// the cause; empty when it was not. Each opening sets it anew.
+[[nodiscard]] const std::string& storeRefusal();
+void setStoreRefusal(std::string why);
 
 } // namespace platform::registry

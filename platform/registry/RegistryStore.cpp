@@ -15,7 +15,8 @@ namespace {
 constexpr int kBusyTimeoutMs = 10000;
 constexpr int kSchemaVersion = 1;
 
-constexpr const char* kCompanionSuffixes[] = {"", "-wal", "-shm"};
+// The engine makes these beside the file, with the umask's mode where they are missing.
+constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm"};
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS registry_keys(
@@ -78,17 +79,24 @@ LONG layOut(sqlite3* db) {
 }
 
 LONG connect(const std::string& path, Connection& db) {
-    for (const char* suffix : kCompanionSuffixes)
-        if (LONG rc = makePrivateFile(path + suffix); rc != ERROR_SUCCESS)
+    std::string real;
+    if (LONG rc = makePrivateFile(path, real); rc != ERROR_SUCCESS)
+        return rc;
+    for (const char* suffix : kCompanionSuffixes) {
+        std::string companion;
+        if (LONG rc = makePrivateFile(real + suffix, companion); rc != ERROR_SUCCESS)
             return rc;
+    }
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw,
+    const int rc = sqlite3_open_v2(real.c_str(), &raw,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
                                        SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_EXRESCODE,
                                    nullptr);
     db.reset(raw);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
+        setStoreRefusal(path + ": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
         return errorOf(raw, rc);
+    }
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     // WAL lets readers go on while another program writes; NORMAL sync is safe with it.
     if (LONG set =

@@ -1,5 +1,6 @@
 // The local database under an installation folder reached through a link,
-// beside the link it refuses, and its files private under an open umask on
+// with its UserData folder or the database itself a link the user made,
+// beside the links it refuses, and its files private under an open umask on
 // every path that makes them.
 
 #include "platform/localdb/Compaction.h"
@@ -7,17 +8,20 @@
 #include "tests/support/SeccompFilter.h"
 #include "tests/support/TempFolder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
 using namespace platform::localdb;
+using testing::HasSubstr;
 
 namespace {
 
@@ -69,12 +73,73 @@ TEST_F(LinkedInstallTest, CreatesWritesAndCompactsBelowALinkedPrefix) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(realDatabase())));
 }
 
-TEST_F(LinkedInstallTest, TheDatabaseAsALinkIsRefusedAndItsTargetLeftAlone) {
+// How many devices the database holds; -1 where it cannot be read.
+int devicesIn(const std::string& path) {
+    LocalDatabase db;
+    if (!LocalDatabase::open(path, Access::ReadOnly, kDefaultBusyWait, db).ok())
+        return -1;
+    PreparedStatement count;
+    if (!db.prepare("SELECT count(*) FROM Devices", "counting", count).ok())
+        return -1;
+    StatementRun run(count.get());
+    return run.step() == SQLITE_ROW ? static_cast<int>(run.number(0)) : -1;
+}
+
+TEST_F(LinkedInstallTest, UserDataOrTheDatabaseLinkedByTheUserIsFollowedAndStaysALink) {
+    const struct {
+        const char* name;
+        std::string link;
+        std::string target;
+        std::string database;
+    } layouts[] = {
+        {"UserData moved to another disk", m_root.file("disk/suite/UserData"), m_root.file("other/corvantis"),
+         m_root.file("other/corvantis/Data.mdb")},
+        {"Data.mdb a link", m_root.file("disk/suite/UserData/Data.mdb"), m_root.file("other/Data.mdb"),
+         m_root.file("other/Data.mdb")},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        fs::remove_all(m_root.file("other"));
+        fs::remove_all(m_root.file("disk/suite/UserData"));
+        fs::create_directories(m_root.file("other"));
+        fs::create_directories(m_root.file("disk/suite/UserData"));
+        // A link to the database leads to one that is there; the folder's
+        // link leads to where the database is then made.
+        if (layout.link.ends_with("UserData")) {
+            fs::rename(layout.link, layout.target);
+            fs::create_directory_symlink(layout.target, layout.link);
+            const DbStatus created = LocalDatabase::create(database());
+            ASSERT_TRUE(created.ok()) << created.text;
+        } else {
+            ASSERT_TRUE(LocalDatabase::create(layout.target).ok());
+            fs::create_symlink(layout.target, layout.link);
+        }
+        const DbStatus added = addDevice(database());
+        EXPECT_TRUE(added.ok()) << added.text;
+        const DbStatus compacted = compactDatabase(database(), kDefaultBusyWait);
+        EXPECT_TRUE(compacted.ok()) << compacted.text;
+        EXPECT_TRUE(fs::is_symlink(layout.link));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(layout.database)));
+        EXPECT_EQ(devicesIn(layout.database), 1);
+        EXPECT_EQ(permissionsOf(layout.database), 0600u);
+    }
+}
+
+TEST_F(LinkedInstallTest, TheDatabaseAsALinkToAnotherUsersFileIsRefusedNamingItAndItsTargetLeftAlone) {
+    constexpr uid_t kStranger = 54321;
     ASSERT_TRUE(LocalDatabase::create(m_root.file("elsewhere.mdb")).ok());
+    if (getpwuid(kStranger) != nullptr ||
+        lchown(m_root.file("elsewhere.mdb").c_str(), kStranger, kStranger) != 0)
+        GTEST_SKIP() << "no file can be given to a user id that names nobody here";
     const std::string before = testing_support::readFile(m_root.file("elsewhere.mdb"));
     fs::create_symlink(m_root.file("elsewhere.mdb"), realDatabase());
 
-    EXPECT_FALSE(addDevice(database()).ok());
+    const DbStatus added = addDevice(database());
+    EXPECT_FALSE(added.ok());
+    EXPECT_THAT(added.text,
+                HasSubstr("opening " + database() + ": the link " + realDatabase() + " leads to " +
+                          m_root.file("elsewhere.mdb") + ", which belongs to user " +
+                          std::to_string(kStranger) + ", not to you"));
     EXPECT_FALSE(compactDatabase(database(), kDefaultBusyWait).ok());
     EXPECT_EQ(testing_support::readFile(m_root.file("elsewhere.mdb")), before);
     EXPECT_TRUE(fs::is_symlink(realDatabase()));

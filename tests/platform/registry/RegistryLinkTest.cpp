@@ -1,23 +1,29 @@
-// The store through the links that users' folders have, beside the links and
-// the folders that it refuses.
+// The store through the links that users make to their own folders and
+// files, beside the links and the folders that it refuses, naming them.
 
 #include "platform/errors/Win32Errors.h"
 #include "platform/registry/Registry.h"
 #include "tests/platform/registry/RegistryFixture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <pwd.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace platform;
 using namespace platform::registry;
 using registry_testing::ScopedKey;
+using testing::AllOf;
+using testing::HasSubstr;
 
 namespace {
 
@@ -101,10 +107,32 @@ std::string linkedConfigHome(const std::string& root) {
     return root + "/dotfiles/config/Corvantis";
 }
 
-TEST(RegistryLinkTest, TheStoreOpensThroughLinkedFolders) {
+// A dotfiles manager links the one program's folder.
+std::string linkedSuiteFolder(const std::string& root) {
+    fs::create_directories(root + "/home/.config");
+    fs::create_directories(root + "/dotfiles/corvantis");
+    fs::create_directory_symlink("../../dotfiles/corvantis", root + "/home/.config/Corvantis");
+    setenv("HOME", (root + "/home").c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    return root + "/dotfiles/corvantis";
+}
+
+// The store file itself a link the user made to a file of the user's own.
+std::string linkedStoreFile(const std::string& root) {
+    fs::create_directories(root + "/config/Corvantis");
+    fs::create_directories(root + "/dotfiles");
+    fs::create_symlink(root + "/dotfiles/" + kStoreFile, root + "/config/Corvantis/" + kStoreFile);
+    testing_support::writeFile(root + "/dotfiles/" + kStoreFile, "");
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    return root + "/dotfiles";
+}
+
+TEST(RegistryLinkTest, TheStoreOpensThroughLinksTheUserMadeToTheirOwn) {
     const LinkedFolders cases[] = {{"a linked home", linkedHome},
                                    {"a linked ~/.config", linkedDotConfig},
-                                   {"a linked XDG_CONFIG_HOME", linkedConfigHome}};
+                                   {"a linked XDG_CONFIG_HOME", linkedConfigHome},
+                                   {"a linked ~/.config/Corvantis", linkedSuiteFolder},
+                                   {"a linked store file", linkedStoreFile}};
     for (const LinkedFolders& linked : cases) {
         SCOPED_TRACE(linked.name);
         const KeptVariable home("HOME");
@@ -117,26 +145,93 @@ TEST(RegistryLinkTest, TheStoreOpensThroughLinkedFolders) {
     }
 }
 
-class RegistryRefusalTest : public registry_testing::RegistryFixture {
-protected:
-    [[nodiscard]] std::string elsewhere() const {
-        return fs::path(storeFolder()).parent_path() / "elsewhere";
-    }
+// Whether this process may give a file away, as a test of another user's needs.
+std::optional<std::string> whyNoStranger(const std::string& probe) {
+    if (getpwuid(kStranger) != nullptr)
+        return "the user id " + std::to_string(kStranger) + " names a user here";
+    if (lchown(probe.c_str(), kStranger, kStranger) != 0)
+        return std::string("giving a file to another user needs the right to: ") + std::strerror(errno);
+    return std::nullopt;
+}
+
+struct RefusedLayout {
+    const char* name;
+    bool needsStranger;
+    // Lays out the folders below the root, pointing XDG_CONFIG_HOME there;
+    // gives the words the refusal must hold.
+    std::function<std::vector<std::string>(const std::string& root)> arrange;
 };
 
-TEST_F(RegistryRefusalTest, TheSuitesFolderOrTheStoreAsALinkIsRefusedAndNothingLandsElsewhere) {
-    fs::create_directory(elsewhere());
-    fs::create_directory_symlink(elsewhere(), storeFolder());
-    EXPECT_NE(writeAndReadBack(), ERROR_SUCCESS);
-    EXPECT_TRUE(fs::is_empty(elsewhere()));
-
-    closeAllConnections();
-    fs::remove(storeFolder());
-    fs::create_directory(storeFolder());
-    fs::create_symlink(elsewhere() + "/" + kStoreFile, storeFolder() + "/" + kStoreFile);
-    EXPECT_NE(writeAndReadBack(), ERROR_SUCCESS);
-    EXPECT_TRUE(fs::is_empty(elsewhere()));
+void giveAway(const std::string& path) {
+    ASSERT_EQ(lchown(path.c_str(), kStranger, kStranger), 0) << path << ": " << std::strerror(errno);
 }
+
+TEST(RegistryLinkTest, LinksAnotherUserCouldHaveMadeOrToAnotherUsersAreRefusedNamingTheLink) {
+    const std::string stranger = "user " + std::to_string(kStranger);
+    const RefusedLayout layouts[] = {
+        {"~/.config/Corvantis a link to another user's folder", true,
+         [&](const std::string& root) {
+             fs::create_directories(root + "/config");
+             fs::create_directories(root + "/theirs");
+             fs::permissions(root + "/theirs", fs::perms::all);
+             giveAway(root + "/theirs");
+             fs::create_directory_symlink(root + "/theirs", root + "/config/Corvantis");
+             setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+             return std::vector<std::string>{root + "/config/Corvantis: the link " + root +
+                                                 "/config/Corvantis leads to " + root + "/theirs",
+                                             "which belongs to " + stranger + ", not to you"};
+         }},
+        {"the store file a link to another user's file", true,
+         [&](const std::string& root) {
+             fs::create_directories(root + "/config/Corvantis");
+             testing_support::writeFile(root + "/theirs.db", "");
+             giveAway(root + "/theirs.db");
+             fs::create_symlink(root + "/theirs.db", root + "/config/Corvantis/" + kStoreFile);
+             setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+             return std::vector<std::string>{"the link " + root + "/config/Corvantis/" + kStoreFile +
+                                                 " leads to " + root + "/theirs.db",
+                                             "which belongs to " + stranger};
+         }},
+        {"~/.config/Corvantis a link in a folder that others can write", false,
+         [&](const std::string& root) {
+             fs::create_directories(root + "/config");
+             fs::create_directories(root + "/elsewhere");
+             fs::permissions(root + "/config", fs::perms::all);
+             fs::create_directory_symlink(root + "/elsewhere", root + "/config/Corvantis");
+             setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+             return std::vector<std::string>{"the link " + root + "/config/Corvantis leads to " + root +
+                                                 "/elsewhere",
+                                             "has mode 0777", "another user could have made it"};
+         }},
+        {"XDG_CONFIG_HOME a link that leads nowhere", false,
+         [&](const std::string& root) {
+             fs::create_directory_symlink(root + "/unmounted", root + "/config");
+             setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+             return std::vector<std::string>{"the link " + root + "/config leads to " + root + "/unmounted",
+                                             "which does not exist"};
+         }},
+    };
+    for (const RefusedLayout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        const KeptVariable configHome("XDG_CONFIG_HOME");
+        const testing_support::TempFolder root;
+        if (layout.needsStranger)
+            if (const auto why = whyNoStranger(root.path()); why) {
+                std::printf("skipped: %s: %s\n", layout.name, why->c_str());
+                continue;
+            }
+        const std::vector<std::string> words = layout.arrange(root.path());
+        const std::vector<fs::path> before{fs::recursive_directory_iterator(root.path()), {}};
+        EXPECT_NE(writeAndReadBack(), ERROR_SUCCESS);
+        for (const std::string& word : words)
+            EXPECT_THAT(storeRefusalText(), HasSubstr(word));
+        const std::vector<fs::path> after{fs::recursive_directory_iterator(root.path()), {}};
+        EXPECT_EQ(after.size(), before.size()) << "nothing is made on the way";
+        closeAllConnections();
+    }
+}
+
+using RegistryRefusalTest = registry_testing::RegistryFixture;
 
 TEST_F(RegistryRefusalTest, AnotherUsersFolderIsRefused) {
     if (getpwuid(kStranger) != nullptr)
@@ -145,6 +240,9 @@ TEST_F(RegistryRefusalTest, AnotherUsersFolderIsRefused) {
     if (chown(storeFolder().c_str(), kStranger, kStranger) != 0)
         GTEST_SKIP() << "a folder of another user needs the right to give one away: " << std::strerror(errno);
     EXPECT_EQ(writeAndReadBack(), ERROR_ACCESS_DENIED);
+    EXPECT_THAT(storeRefusalText(), AllOf(HasSubstr(storeFolder() + ": the folder belongs to user " +
+                                                    std::to_string(kStranger) + ", not to you"),
+                                          HasSubstr(", and has mode 0")));
 }
 
 } // namespace

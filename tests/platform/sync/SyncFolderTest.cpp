@@ -3,6 +3,7 @@
 #include "platform/sync/NamedBlock.h"
 #include "tests/support/RuntimeFolder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -82,16 +83,31 @@ TEST(SyncObjectFolder, IsRefusedWhenOthersMayEnterIt) {
     EXPECT_EQ(platform::lastError(), platform::ERROR_ACCESS_DENIED);
 }
 
-TEST(SyncObjectFolder, IsRefusedWhenItIsALink) {
+TEST(SyncObjectFolder, ALinkTheUserMadeToTheirOwnFolderIsFollowed) {
     RuntimeFolder runtime;
     const std::string elsewhere = runtime.path() + "/elsewhere";
     ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
     std::filesystem::create_directory_symlink(elsewhere, runtime.objectFolder());
 
     std::string whyNot;
+    EXPECT_TRUE(platform::syncObjectFolder(&whyNot)) << whyNot;
+    EXPECT_TRUE(platform::NamedBlock::open("Private", 16));
+    EXPECT_TRUE(std::filesystem::exists(elsewhere + "/" + platform::syncObjectFileName("block", "Private")));
+}
+
+TEST(SyncObjectFolder, ALinkInAFolderOthersCanWriteIsRefusedNamingIt) {
+    RuntimeFolder runtime;
+    const std::string elsewhere = runtime.path() + "/elsewhere";
+    ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+    std::filesystem::create_directory_symlink(elsewhere, runtime.objectFolder());
+    ASSERT_EQ(chmod(runtime.path().c_str(), 0777), 0);
+
+    std::string whyNot;
     EXPECT_FALSE(platform::syncObjectFolder(&whyNot));
     EXPECT_EQ(platform::lastError(), platform::ERROR_ACCESS_DENIED);
-    EXPECT_EQ(whyNot, "the path is a link, not a folder");
+    EXPECT_THAT(whyNot, testing::HasSubstr("the link " + runtime.objectFolder() + " leads to " + elsewhere));
+    EXPECT_THAT(whyNot, testing::HasSubstr("another user could have made it"));
+    ASSERT_EQ(chmod(runtime.path().c_str(), 0700), 0);
 }
 
 TEST(SyncObjectFolder, NeverOpensAnObjectThroughALink) {
