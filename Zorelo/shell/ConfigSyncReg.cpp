@@ -6,6 +6,7 @@
 #include "platform/errors/Win32Errors.h"
 #include "platform/fs/Folders.h"
 #include "platform/registry/RegFileImport.h"
+#include "platform/registry/Registry.h"
 #include "platform/text/StringFormat.h"
 
 #include <charconv>
@@ -60,6 +61,12 @@ BOOL CConfigSyncReg::Load() {
     for (int round = 0; round < kLoadRounds; ++round) {
         if (LoadRound())
             return TRUE;
+        // No import mends a store that is refused; its cause is told once.
+        if (const std::string refusal = platform::registry::storeRefusalText(); !refusal.empty()) {
+            LogAndTell(formatString("%s: the settings store cannot be opened: %s", kLoad, refusal.c_str()),
+                       TRACE_ERROR);
+            return FALSE;
+        }
         (void)RunRegistryImport(formatString("%s/%s", m_strImportFolder.c_str(), kSettingsImportFile));
         platform::clock().sleepFor(kPauseAfterImport);
     }

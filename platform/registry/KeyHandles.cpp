@@ -37,7 +37,6 @@ OpenKeys& openKeys() {
 }
 
 LONG openStore(const RootFile& root, std::shared_ptr<RegistryStore>& store) {
-    setStoreRefusal({});
     std::string folder;
     if (LONG rc = registryFolder(folder); rc != ERROR_SUCCESS)
         return rc;
@@ -52,6 +51,8 @@ LONG resolveKey(HKEY handle, KeyHandle& key) {
     const auto* root = std::find_if(kRootFiles.begin(), kRootFiles.end(),
                                     [handle](const RootFile& r) { return r.root == handle; });
     if (root != kRootFiles.end()) {
+        // Told of the root asked for now only.
+        setStoreRefusal({});
         auto& store = keys.stores[static_cast<size_t>(root - kRootFiles.begin())];
         if (!store)
             if (LONG rc = openStore(*root, store); rc != ERROR_SUCCESS)

@@ -77,8 +77,13 @@ RegImportResult apply(const std::vector<RegFileEdit>& edits) {
                          [root = kRootsInOrder[i]](const RegFileEdit& e) { return e.root == root; });
         if (first == edits.end())
             continue;
-        if (batches[i].emplace(kRootsInOrder[i]).status() != ERROR_SUCCESS)
+        if (batches[i].emplace(kRootsInOrder[i]).status() != ERROR_SUCCESS) {
+            // A store refused names its file and the cause; the code alone names neither.
+            if (const std::string refusal = storeRefusalText(); !refusal.empty())
+                return {batches[i]->status(), first->line,
+                        atLine(first->line, "cannot open the registry: " + refusal)};
             return failure(batches[i]->status(), first->line, "cannot open the registry");
+        }
     }
     OpenedKey current;
     for (const RegFileEdit& edit : edits)

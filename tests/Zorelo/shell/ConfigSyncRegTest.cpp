@@ -108,6 +108,39 @@ TEST_F(ConfigSyncRegTest, ASettingsFileThatCannotBeReadIsNamedWithItsCauseOnTheE
     EXPECT_THAT(takeLog(), HasSubstr(entry));
 }
 
+// A dotfiles manager links the suite's folder under ~/.config.
+TEST_F(ConfigSyncRegTest, ASuiteFolderLinkedByTheUserIsFollowedAndLoaded) {
+    std::filesystem::create_directories(emptyFolder.file("dotfiles/corvantis"));
+    std::filesystem::create_directories(emptyFolder.file("config"));
+    std::filesystem::create_directory_symlink(emptyFolder.file("dotfiles/corvantis"),
+                                              emptyFolder.file("config/Corvantis"));
+    setenv("XDG_CONFIG_HOME", emptyFolder.file("config").c_str(), 1);
+    platform::registry::closeAllConnections();
+    CConfigSyncReg config(program.GetUtilities());
+    ASSERT_TRUE(config.Load());
+    EXPECT_EQ(config.GetSyncConfiguration().sin_addr, "127.0.0.1");
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(emptyFolder.file("dotfiles/corvantis/HKEY_LOCAL_MACHINE.db")));
+}
+
+// No import can mend a store that is refused: its cause is told once, at once.
+TEST_F(ConfigSyncRegTest, AStoreThatIsRefusedIsToldOnceWithItsCause) {
+    std::filesystem::create_directory_symlink(emptyFolder.file("unmounted"), emptyFolder.file("config"));
+    setenv("XDG_CONFIG_HOME", emptyFolder.file("config").c_str(), 1);
+    platform::registry::closeAllConnections();
+    CConfigSyncReg config(program.GetUtilities());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(config.Load());
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(sleeps.empty());
+    const std::string entry =
+        "CConfigSyncReg::Load: the settings store cannot be opened: " + emptyFolder.file("config/Corvantis") +
+        ": the link " + emptyFolder.file("config") + " leads to " + emptyFolder.file("unmounted") +
+        ", which does not exist";
+    EXPECT_EQ(told, entry + "\n");
+    EXPECT_THAT(takeLog(), HasSubstr(entry));
+}
+
 struct InstallerLanguageCase {
     const char* wiseLang;
     const char* language; // after Load

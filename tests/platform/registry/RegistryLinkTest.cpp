@@ -2,6 +2,7 @@
 // files, beside the links and the folders that it refuses, naming them.
 
 #include "platform/errors/Win32Errors.h"
+#include "platform/registry/RegFileImport.h"
 #include "platform/registry/Registry.h"
 #include "tests/platform/registry/RegistryFixture.h"
 
@@ -225,6 +226,11 @@ TEST(RegistryLinkTest, LinksAnotherUserCouldHaveMadeOrToAnotherUsersAreRefusedNa
         EXPECT_NE(writeAndReadBack(), ERROR_SUCCESS);
         for (const std::string& word : words)
             EXPECT_THAT(storeRefusalText(), HasSubstr(word));
+        const RegImportResult imported =
+            importRegData("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Corvantis]\r\n\"A\"=\"b\"\r\n");
+        EXPECT_THAT(imported.message, HasSubstr("cannot open the registry: "));
+        for (const std::string& word : words)
+            EXPECT_THAT(imported.message, HasSubstr(word));
         const std::vector<fs::path> after{fs::recursive_directory_iterator(root.path()), {}};
         EXPECT_EQ(after.size(), before.size()) << "nothing is made on the way";
         closeAllConnections();
