@@ -1,6 +1,7 @@
 #include "platform/localdb/PrivateFiles.h"
 
 #include "platform/fs/LinkRule.h"
+#include "platform/fs/OwnerText.h"
 #include "platform/fs/UniqueFd.h"
 
 #include <cerrno>
@@ -20,7 +21,7 @@ DbStatus keepPrivate(const UniqueFd& fd, std::string_view step, const std::strin
     if (fstat(fd.get(), &info) != 0)
         return systemFailure(errno, step, path);
     if (info.st_uid != getuid())
-        return systemFailure(EACCES, step, path);
+        return pathRefusal(EACCES, step, path, foreignOwnerText("file", info));
     if ((info.st_mode & 07777) != kFileMode && fchmod(fd.get(), kFileMode) != 0)
         return systemFailure(errno, step, path);
     return {};

@@ -96,6 +96,22 @@ TEST_F(StartUp, AModeOutsideTheRangeIsToldInEnglishBeforeAnyTranslationWithItsCa
                           "the program.\r\n\"Mode\" is 3, not 0, 1 or 2.\r\n"));
 }
 
+// The store's folder a link another user could have planted: the box names
+// the link and where it leads, not a bare code.
+TEST_F(StartUp, ASettingsStoreThatIsRefusedIsNamedOnTheBoxsSecondLine) {
+    const std::string store = root.file("config/Corvantis");
+    std::filesystem::rename(store, root.file("kept"));
+    std::filesystem::create_directory_symlink(root.file("kept"), store);
+    std::filesystem::permissions(root.file("config"), std::filesystem::perms::all);
+    run();
+    EXPECT_THAT(log(),
+                HasSubstr("Message box: The program's configuration could not be read. Please reinstall "
+                          "the program.\r\nHKEY_LOCAL_MACHINE\\" +
+                          std::string(kQuorlanKey) + ": " + store + ": the link " + store + " leads to " +
+                          root.file("kept")));
+    EXPECT_THAT(log(), HasSubstr("another user could have made it"));
+}
+
 // A start that cannot reach its settings has failed: the exit code says so.
 TEST_F(StartUp, WithoutTheSyncProgramItSaysSoAndEnds) {
     EXPECT_EQ(run(), 1);
