@@ -62,9 +62,11 @@ std::string modeText(const struct stat& info) {
 // the user or root; nothing when it may not.
 std::optional<std::string> whyPlantable(const std::string& holder, const struct stat& link) {
     struct stat folder {};
-    if (stat(shown(holder).c_str(), &folder) != 0)
+    if (stat(shown(holder).c_str(), &folder) != 0) {
+        const int error = errno;
         return formatString("its folder %s cannot be read: %s", shown(holder).c_str(),
-                            errnoLine(errno).c_str());
+                            errnoLine(error).c_str());
+    }
     const bool othersWrite = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
     // A sticky folder lets nobody else take away or replace a link of another's.
     const bool keptByOwner = (folder.st_mode & S_ISVTX) != 0 && trusted(link.st_uid);
@@ -94,18 +96,17 @@ ResolvedPath follow(const std::string& holder, const std::string& at, const stru
     if (!led.ok())
         return led;
     struct stat reached {};
-    const int missing = lstat(led.path.c_str(), &reached) == 0 ? 0 : errno;
+    const int unreached = lstat(led.path.c_str(), &reached) == 0 ? 0 : errno;
+    const std::string whatItIs = unreached == 0        ? "belongs to " + userName(reached.st_uid)
+                                 : unreached == ENOENT ? std::string("does not exist")
+                                                       : "cannot be read: " + errnoLine(unreached);
     if (const auto planted = whyPlantable(holder, link))
-        return refused(EACCES, formatString("the link %s leads to %s, which %s, but %s; it is not followed",
-                                            at.c_str(), led.path.c_str(),
-                                            missing ? "does not exist"
-                                                    : ("belongs to " + userName(reached.st_uid)).c_str(),
-                                            planted->c_str()));
-    if (missing)
-        return refused(missing,
-                       formatString("the link %s leads to %s, which %s", at.c_str(), to.c_str(),
-                                    missing == ENOENT ? "does not exist"
-                                                      : ("cannot be read: " + errnoLine(missing)).c_str()));
+        return refused(EACCES,
+                       formatString("the link %s leads to %s, which %s, but %s; it is not followed",
+                                    at.c_str(), led.path.c_str(), whatItIs.c_str(), planted->c_str()));
+    if (unreached != 0)
+        return refused(unreached, formatString("the link %s leads to %s, which %s", at.c_str(),
+                                               led.path.c_str(), whatItIs.c_str()));
     if (!trusted(reached.st_uid))
         return refused(EACCES,
                        formatString("the link %s leads to %s, which belongs to %s, not to you; it is not "
@@ -130,9 +131,10 @@ ResolvedPath resolve(const std::string& path, const std::string& from, Walk& wal
         const std::string at = joinPath(real, name);
         struct stat info {};
         if (lstat(at.c_str(), &info) != 0) {
-            if (errno != ENOENT)
-                return refused(errno,
-                               formatString("%s cannot be read: %s", at.c_str(), errnoLine(errno).c_str()));
+            const int error = errno;
+            if (error != ENOENT)
+                return refused(error,
+                               formatString("%s cannot be read: %s", at.c_str(), errnoLine(error).c_str()));
             // What is missing is what the caller is about to make.
             real = at;
             for (const std::string& missing : rest)
@@ -158,8 +160,10 @@ ResolvedPath resolveByLinkRule(const std::string& path) {
     std::string from;
     if (!isFullPath(path)) {
         std::vector<char> cwd(PATH_MAX);
-        if (!getcwd(cwd.data(), cwd.size()))
-            return refused(errno, "the current folder cannot be named: " + errnoLine(errno));
+        if (!getcwd(cwd.data(), cwd.size())) {
+            const int error = errno;
+            return refused(error, "the current folder cannot be named: " + errnoLine(error));
+        }
         from = cwd.data();
         if (from == std::string(1, kPathSeparator))
             from.clear();
