@@ -12,7 +12,7 @@
 
 namespace platform {
 
-// $XDG_RUNTIME_DIR/corvantis, else /tmp/corvantis-<uid>; made when missing and
+// The user's private runtime folder (privateRuntimeFolderPath); made when missing and
 // refused unless it is a folder of the user's own that grants nobody else
 // anything. Nothing, with the last error set and the reason in whyNot
 // (naming the owner and the mode where they are the cause), when no such
