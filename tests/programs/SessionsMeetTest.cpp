@@ -54,36 +54,33 @@ bool folderIsEmpty(const std::string& path) {
 // A user id that no account and no other test has: it holds the fallback
 // folder, made first and so claimed, until the end. Nothing, with the reason,
 // where none can be had here.
-class TestUser {
-public:
-    static std::optional<uid_t> claim(std::string& whyNot) {
-        if (geteuid() != 0) {
-            whyNot = "only root can make another user's /run/user folder";
-            return std::nullopt;
-        }
-        for (uid_t uid = kFirstTestUser + static_cast<uid_t>(getpid() % 0x100000), tries = 0; tries < 64;
-             ++uid, ++tries) {
-            if (getpwuid(uid) || std::filesystem::exists(usersRuntime(uid)))
-                continue;
-            if (mkdir(tmpFallback(uid).c_str(), 0700) != 0)
-                continue;
-            if (chown(tmpFallback(uid).c_str(), uid, uid) != 0) {
-                whyNot = "the test's user cannot be given its folder: " + std::string(std::strerror(errno));
-                rmdir(tmpFallback(uid).c_str());
-                return std::nullopt;
-            }
-            return uid;
-        }
-        whyNot = "no free user id for the test";
+std::optional<uid_t> claimTestUser(std::string& whyNot) {
+    if (geteuid() != 0) {
+        whyNot = "only root can make another user's /run/user folder";
         return std::nullopt;
     }
-};
+    const uid_t first = kFirstTestUser + static_cast<uid_t>(getpid() % 0x100000);
+    for (uid_t uid = first; uid < first + 64; ++uid) {
+        if (getpwuid(uid) || std::filesystem::exists(usersRuntime(uid)))
+            continue;
+        if (mkdir(tmpFallback(uid).c_str(), 0700) != 0)
+            continue;
+        if (chown(tmpFallback(uid).c_str(), uid, uid) != 0) {
+            whyNot = "the test's user cannot be given its folder: " + std::string(std::strerror(errno));
+            rmdir(tmpFallback(uid).c_str());
+            return std::nullopt;
+        }
+        return uid;
+    }
+    whyNot = "no free user id for the test";
+    return std::nullopt;
+}
 
 class SessionsMeet : public testing::Test {
 protected:
     void SetUp() override {
         std::string whyNot;
-        const std::optional<uid_t> claimed = TestUser::claim(whyNot);
+        const std::optional<uid_t> claimed = claimTestUser(whyNot);
         if (!claimed)
             GTEST_SKIP() << whyNot;
         m_uid = *claimed;
