@@ -1,5 +1,6 @@
 # Writes the installed Settings.reg: the shipped values, then the keys by
-# which the sync program starts the settings and the journey program.
+# which the sync program starts the settings and the journey program. The
+# paths go in as UTF-8, as the import reads a REGEDIT4 file that is valid UTF-8.
 set(prefix "${CMAKE_INSTALL_PREFIX}")
 set(target "$ENV{DESTDIR}${prefix}/${sync_folder}/Settings.reg")
 file(READ "${shipped_settings}" settings)

@@ -203,10 +203,13 @@ bool CQuorlanApp::MakeLog(bool rotate) {
 }
 
 bool CQuorlanApp::LoadConfiguration(std::string& whyNot) {
-    auto config = std::make_unique<CQuorlanConfig>();
-    if (!config->pSettings)
-        return false;
-    if (!config->Load(&whyNot)) {
+    std::unique_ptr<CQuorlanConfig> config;
+    try {
+        config = std::make_unique<CQuorlanConfig>();
+    } catch (const std::bad_alloc&) {
+        whyNot = platform::errorLine(platform::ERROR_NOT_ENOUGH_MEMORY);
+    }
+    if (!config || !config->Load(&whyNot)) {
         LogAndTell(
             platform::formatString("%s: the configuration cannot be read: %s", kCaller, whyNot.c_str()),
             TRACE_ERROR);

@@ -165,7 +165,10 @@ BOOL CLodrunApp::OpenDatabase() {
     const UserMdbPath found = GetUserMDBPath(kLodrunKey);
     if (!found.found) {
         if (!found.messageBoxText.empty())
-            platform::ui::messageBox(found.messageBoxText, MB_ICONSTOP);
+            platform::ui::messageBox(found.messageBoxCause.empty()
+                                         ? found.messageBoxText
+                                         : found.messageBoxText + "\n" + found.messageBoxCause,
+                                     MB_ICONSTOP);
         else if (!found.missingRoot.empty())
             ReportMissingInstallation(found.missingRoot);
         else if (!found.unusable.empty())

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -21,13 +22,13 @@ constexpr const char* kBadPath = "bad path in LODRUN registry";
 
 UserMdbPath refused(const char* reason) {
     LogFormat(TRACE_ERROR, "%s: %s", kUserMdbPathTag, reason);
-    return {false, {}, reason, {}, {}};
+    return {false, {}, reason, {}, {}, {}};
 }
 
 UserMdbPath notWriteable(const std::string& reason) {
     LogFormat(TRACE_ERROR, "%s: mdb doesn't exist or is not writeable: <%s>", kUserMdbPathTag,
               reason.c_str());
-    return {false, {}, {}, reason, {}};
+    return {false, {}, {}, {}, reason, {}};
 }
 
 // The text before the last separator; nothing when there is none.
@@ -62,10 +63,10 @@ UserMdbPath GetUserMDBPath(const char* keyPath) {
     if (const LONG opened = key.Open(HKEY_LOCAL_MACHINE, keyPath, KEY_READ);
         opened != platform::ERROR_SUCCESS) {
         // The box keeps its text; the cause is told beside it.
-        LogAndTell(platform::formatString("%s: %s: %s", kUserMdbPathTag, kFailedOpen,
-                                          ProgramKeyFailure(keyPath, opened).c_str()),
+        std::string cause = ProgramKeyFailure(keyPath, opened);
+        LogAndTell(platform::formatString("%s: %s: %s", kUserMdbPathTag, kFailedOpen, cause.c_str()),
                    TRACE_ERROR);
-        return {false, {}, kFailedOpen, {}, {}};
+        return {false, {}, kFailedOpen, std::move(cause), {}, {}};
     }
     std::string programPath;
     (void)key.QueryValue(programPath, nullptr); // a missing value is the bad path below
@@ -85,5 +86,5 @@ UserMdbPath GetUserMDBPath(const char* keyPath) {
     if (!CUtilities::fileIsWriteable(path, reason, true))
         return notWriteable(reason);
     LogFormat(TRACE_INFO, "%s: mdb writeable - OK", kUserMdbPathTag);
-    return {true, path, {}, {}, {}};
+    return {true, path, {}, {}, {}, {}};
 }

@@ -10,6 +10,8 @@ struct UserMdbPath {
     std::string path;
     // What the caller shows in a message box; empty when nothing is shown.
     std::string messageBoxText;
+    // Why, where the store gave a reason: what a box may show on its second line.
+    std::string messageBoxCause;
     // Why the database named by a good key cannot be used; empty otherwise.
     std::string unusable;
     // The installation root the key names, when it is gone (a moved tree).

@@ -154,10 +154,18 @@ std::optional<std::string> privateTempFolder() {
     return ensurePrivateFolder(base + "/corvantis-temp-" + std::to_string(getuid()));
 }
 
-std::optional<std::string> privateRuntimeFolder() {
+std::string privateRuntimeFolderPath() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && isFullPath(runtime))
-        return ensurePrivateFolder(joinPath(runtime, "corvantis"));
-    return ensurePrivateFolder("/tmp/corvantis-" + std::to_string(getuid()));
+        return joinPath(runtime, "corvantis");
+    // Where a session without the variable finds the folder the login manager made for the user.
+    const std::string userRuntime = "/run/user/" + std::to_string(getuid());
+    if (!whyNotPrivateFolder(userRuntime))
+        return joinPath(userRuntime, "corvantis");
+    return "/tmp/corvantis-" + std::to_string(getuid());
+}
+
+std::optional<std::string> privateRuntimeFolder() {
+    return ensurePrivateFolder(privateRuntimeFolderPath());
 }
 
 bool makeFolders(const std::string& path, unsigned mode) {

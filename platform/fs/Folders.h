@@ -25,9 +25,14 @@ namespace platform {
 // The user's private temporary folder (0700, owned by the user),
 // made when missing; nothing when no safe folder can be had.
 [[nodiscard]] std::optional<std::string> privateTempFolder();
-// The user's private folder for named objects and window sockets
-// ($XDG_RUNTIME_DIR/corvantis, else /tmp/corvantis-<uid>; 0700, owned by the
-// user), made when missing; nothing when no safe folder can be had.
+// Where the user's private folder for named objects and window sockets is or
+// would be: $XDG_RUNTIME_DIR/corvantis; where that is unset,
+// /run/user/<uid>/corvantis when /run/user/<uid> is the user's own private
+// folder; else /tmp/corvantis-<uid>. So every session of one user meets the
+// same folder, whether its environment names it or not.
+[[nodiscard]] std::string privateRuntimeFolderPath();
+// That folder (0700, owned by the user), made when missing; nothing when no
+// safe folder can be had.
 [[nodiscard]] std::optional<std::string> privateRuntimeFolder();
 
 // Makes a folder and its missing parents with the given mode; false, with

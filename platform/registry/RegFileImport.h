@@ -1,6 +1,7 @@
 #pragma once
 // Imports a .reg file into the registry store, in process, in place of the
-// registry editor: REGEDIT4 (Windows-1252) and version 5 (UTF-16LE) files.
+// registry editor: REGEDIT4 (UTF-8, or Windows-1252 where it is not valid
+// UTF-8) and version 5 (UTF-16LE) files.
 // The whole file is read before anything is written, and the writes below
 // each root land together or not at all.
 

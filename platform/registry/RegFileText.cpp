@@ -1,5 +1,6 @@
 #include "platform/registry/RegFileText.h"
 
+#include "platform/strings/Utf8Text.h"
 #include "platform/text/Cp1252.h"
 
 #include <algorithm>
@@ -44,6 +45,12 @@ bool utf16LeToUtf8(std::string_view bytes, std::string& text) {
     return pos == bytes.size();
 }
 
+// The suite writes REGEDIT4 files in UTF-8 and Windows writes them in its
+// code page; a text in the second is almost never valid UTF-8.
+std::string regedit4TextToUtf8(std::string_view bytes) {
+    return isValidUtf8(bytes) ? std::string(bytes) : cp1252ToUtf8(bytes);
+}
+
 std::vector<std::string> splitLines(std::string_view text) {
     std::vector<std::string> lines;
     while (true) {
@@ -76,7 +83,7 @@ bool decodeRegFile(std::string_view bytes, RegFileLines& text, RegFileProblem& p
         }
     } else {
         text.format = RegFileFormat::Regedit4;
-        decoded = cp1252ToUtf8(bytes);
+        decoded = regedit4TextToUtf8(bytes);
     }
     text.lines = splitLines(decoded);
     const auto* expected = std::find_if(std::begin(kHeaders), std::end(kHeaders),
@@ -91,7 +98,7 @@ bool decodeRegFile(std::string_view bytes, RegFileLines& text, RegFileProblem& p
 bool hexTextToUtf8(RegFileFormat format, std::span<const BYTE> bytes, std::string& text) {
     const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (format == RegFileFormat::Regedit4) {
-        text = cp1252ToUtf8(raw);
+        text = regedit4TextToUtf8(raw);
         return true;
     }
     text.clear();

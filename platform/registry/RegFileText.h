@@ -1,6 +1,7 @@
 #pragma once
-// The two text forms of .reg files: REGEDIT4 in Windows-1252 bytes and
-// version 5 in UTF-16LE behind a byte-order mark. Both become UTF-8 lines.
+// The two text forms of .reg files: REGEDIT4 in UTF-8 where it is valid
+// UTF-8, else in Windows-1252 bytes, and version 5 in UTF-16LE behind a
+// byte-order mark. Both become UTF-8 lines.
 
 #include "platform/WinTypes.h"
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -30,9 +29,7 @@ bool needsEscape(unsigned char byte) {
 } // namespace
 
 std::string syncObjectFolderPath() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && isFullPath(runtime))
-        return joinPath(runtime, "corvantis");
-    return "/tmp/corvantis-" + std::to_string(getuid());
+    return privateRuntimeFolderPath();
 }
 
 std::optional<std::string> syncObjectFolder(std::string* whyNot) {

@@ -12,11 +12,11 @@
 
 namespace platform {
 
-// $XDG_RUNTIME_DIR/corvantis, else /tmp/corvantis-<uid>; made when missing and
-// refused unless it leads, by the link rule, to a folder of the user's own
-// that grants nobody else anything. Nothing, with the last error set and the
-// reason in whyNot (naming the link, or the owner and the mode, where they
-// are the cause), when no such folder can be had.
+// The user's private runtime folder (privateRuntimeFolderPath); made when
+// missing and refused unless it leads, by the link rule, to a folder of the
+// user's own that grants nobody else anything. Nothing, with the last error
+// set and the reason in whyNot (naming the link, or the owner and the mode,
+// where they are the cause), when no such folder can be had.
 [[nodiscard]] std::optional<std::string> syncObjectFolder(std::string* whyNot = nullptr);
 // Where that folder is or would be, to name it when it cannot be had.
 [[nodiscard]] std::string syncObjectFolderPath();

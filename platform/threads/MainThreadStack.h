@@ -11,8 +11,10 @@ namespace platform {
 inline constexpr rlim_t kDefaultStackLimit = rlim_t{8} << 20;
 
 // Where the soft stack limit is unlimited, makes it the default, so that the
-// main thread's overflow is a fault like any other. Called first thing in a
-// program, before its stack has grown and before its fault stack is given.
+// main thread's overflow is a fault like any other, and gives the threads the
+// program starts the stack they get under the default limit. Called first
+// thing in a program, before its stack has grown, before its fault stack is
+// given and before it starts a thread.
 void boundMainThreadStack();
 
 } // namespace platform

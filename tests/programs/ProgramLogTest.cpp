@@ -338,22 +338,21 @@ INSTANTIATE_TEST_SUITE_P(ProgramLog, UnusableDataFolder, testing::ValuesIn(kUnus
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The programs whose own key names their configuration, and what each says
-// of it: its box, unchanged, and before the key's cause in the log and on
-// the error output, the start of that line.
+// of it: its box, unchanged, with the key's cause on its second line, and
+// before that cause in the log and on the error output, the start of that line.
 struct KeyedProgram {
     const char* path;
     const char* key;
     const char* box;
-    bool boxTellsTheCause; // on its second line
     const char* causeFollows;
     const char* log; // under the data folder
 };
 
 const KeyedProgram kKeyedPrograms[] = {
     {QUORLAN_PROGRAM, "Quorlan",
-     "The program's configuration could not be read. Please reinstall the program.\n", true,
+     "The program's configuration could not be read. Please reinstall the program.\n",
      "CQuorlanApp::InitInstance: the configuration cannot be read: ", "Corvantis/quorlan_applog.txt"},
-    {LODRUN_PROGRAM, "Lodrun", "failed open LODRUN registry\n", false,
+    {LODRUN_PROGRAM, "Lodrun", "failed open LODRUN registry\n",
      "GetUserMDBPath: failed open LODRUN registry: ", "lodrun_applog.txt"},
 };
 
@@ -395,8 +394,7 @@ TEST_F(ProgramLog, AProgramKeyThatCannotBeOpenedIsToldWithTheStoresCause) {
                 std::string("HKEY_LOCAL_MACHINE\\Software\\Corvantis\\") + program.key + store.cause;
             const std::string cause = program.causeFollows + keyCause;
             EXPECT_EQ(ended, 1) << store.name << " " << program.path << told;
-            EXPECT_THAT(told, HasSubstr(program.box + (program.boxTellsTheCause ? keyCause : "")))
-                << store.name << " " << program.path;
+            EXPECT_THAT(told, HasSubstr(program.box + keyCause)) << store.name << " " << program.path;
             EXPECT_THAT(told, HasSubstr(cause)) << store.name << " " << program.path;
             const std::string logged = cause.substr(0, cause.find_last_not_of('\n') + 1);
             EXPECT_THAT(testing_support::readFile(root.file("data/") + program.log), HasSubstr(logged))

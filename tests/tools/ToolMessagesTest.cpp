@@ -125,6 +125,13 @@ const ToolRun kToolRuns[] = {
          return {"settings-block-fields: " + folders.settingsBlock() + " cannot be read: " + kFolderText +
                  "\n"};
      }},
+    // Refused at once: no writer ever comes.
+    {"SettingsBlockFieldsOnAFifoWithoutAWriter",
+     [](ToolFolders& folders) { ASSERT_EQ(mkfifo(folders.settingsBlock().c_str(), 0600), 0); },
+     settingsBlockFields, 1,
+     [](const ToolFolders& folders) -> std::vector<std::string> {
+         return {"settings-block-fields: " + folders.settingsBlock() + " is no 1024-byte settings block\n"};
+     }},
     // Refused by its size, which a read of the whole would never reach.
     {"SettingsBlockFieldsOnAnEndlessFile", endlessBlock, settingsBlockFields, 1,
      [](const ToolFolders& folders) -> std::vector<std::string> {

@@ -24,11 +24,21 @@ constexpr const char* kName = "settings-block-fields";
 constexpr const char* kUsage = "usage: settings-block-fields FILE\n"
                                "  prints the decoded fields of a 1024-byte settings block, one per line\n";
 
+// Opened without waiting, so that a FIFO without a writer is read as empty
+// instead of holding the open; then read as any file is.
+platform::UniqueFd openWithoutWaiting(const char* path) {
+    platform::UniqueFd fd(::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const int flags = fd ? ::fcntl(fd.get(), F_GETFL) : -1;
+    if (flags == -1 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return {};
+    return fd;
+}
+
 // The file's first bytes, one more than a block holds, so that a longer
 // file (or a device that never ends) is known by its size unread; nothing
 // after the failure was told.
 std::optional<std::vector<BYTE>> readBlockFile(const char* path) {
-    const platform::UniqueFd fd(::open(path, O_RDONLY | O_CLOEXEC));
+    const platform::UniqueFd fd = openWithoutWaiting(path);
     if (!fd) {
         const int error = errno;
         std::fprintf(stderr, "%s: %s cannot be opened: %s\n", kName, path,

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,51 @@ TEST_F(RegFileImportTest, Regedit4FilesAreWindows1252AndBecomeUtf8) {
     EXPECT_EQ(valueOf(HKEY_LOCAL_MACHINE, sync, "List"), (StoredValue{REG_MULTI_SZ, "a\0\xC3\xA9\0\0"s}));
     EXPECT_EQ(valueOf(HKEY_CURRENT_USER, "Software\\Corvantis\\Other", "Quad"),
               (StoredValue{11, "\x01\0\0\0\0\0\0\0"s}));
+}
+
+struct Regedit4Text {
+    const char* kind;
+    std::string bytes; // the text as the file holds it
+    std::string stored;
+};
+
+// Data of a text type as the bytes of a hex(2) value.
+std::string hexExpandValue(std::string_view bytes) {
+    std::string hex = "hex(2):";
+    for (const char c : bytes) {
+        char byte[4];
+        std::snprintf(byte, sizeof byte, "%02x,", static_cast<unsigned char>(c));
+        hex += byte;
+    }
+    return hex + "00";
+}
+
+// A REGEDIT4 text is UTF-8 where it is valid UTF-8, as the suite writes it,
+// and otherwise Windows-1252, as Windows writes it.
+TEST_F(RegFileImportTest, Regedit4TextsAreUtf8WhereValidElseWindows1252) {
+    const std::vector<Regedit4Text> texts = {
+        {"ASCII", "/opt/suite/Lodrun", "/opt/suite/Lodrun"},
+        {"UTF-8", "/home/\u00e9/\u00f6/\u0141\u00f3d\u017a/\u041c\u043e\u0441\u043a\u0432\u0430",
+         "/home/\u00e9/\u00f6/\u0141\u00f3d\u017a/\u041c\u043e\u0441\u043a\u0432\u0430"},
+        {"Windows-1252",
+         "/home/T\xE9l\xE9"
+         "chargements \x80",
+         "/home/T\u00e9l\u00e9"
+         "chargements \u20ac"},
+        {"UTF-8 and Windows-1252 mixed", "\u00e9 and \xE9", "\u00c3\u00a9 and \u00e9"},
+    };
+    for (const Regedit4Text& text : texts) {
+        const RegImportResult result =
+            importText("REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Texts]\n\"" + text.bytes + "\"=\"" +
+                       text.bytes + "\"\n\"Hex\"=" + hexExpandValue(text.bytes) + "\n");
+        ASSERT_TRUE(result.ok()) << text.kind << ": " << result.message;
+        EXPECT_EQ(valueOf(HKEY_CURRENT_USER, "Software\\Texts", text.stored.c_str()),
+                  (StoredValue{REG_SZ, text.stored + '\0'}))
+            << text.kind;
+        EXPECT_EQ(valueOf(HKEY_CURRENT_USER, "Software\\Texts", "Hex"),
+                  (StoredValue{REG_EXPAND_SZ, text.stored + '\0'}))
+            << text.kind;
+    }
 }
 
 TEST_F(RegFileImportTest, Version5FilesAreUtf16AndBecomeUtf8) {
