@@ -4,6 +4,7 @@
 
 #include "platform/fs/LinkRule.h"
 #include "platform/fs/Folders.h"
+#include "tests/support/FileMode.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -21,6 +22,7 @@
 
 using testing::AllOf;
 using testing::HasSubstr;
+using testing_support::modeOf;
 
 namespace {
 
@@ -205,11 +207,6 @@ private:
     const char* m_name;
     std::optional<std::string> m_value;
 };
-
-unsigned modeOf(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
 
 // A dotfiles manager links one program's folder into the data home.
 TEST(LinkRule, TheSuitesDataFolderLinkedByTheUserIsFollowedAndWhereItLeadsMadePrivate) {

@@ -4,6 +4,7 @@
 // refuses one it does not know.
 
 #include "platform/fs/Folders.h"
+#include "tests/support/FileMode.h"
 #include "tests/support/SeccompFilter.h"
 #include "tests/support/TempFolder.h"
 
@@ -19,6 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using testing_support::modeOf;
+
 namespace {
 
 #ifdef SYS_fchmodat2
@@ -29,12 +32,6 @@ constexpr unsigned kFchmodat2 = 452;
 
 // The child's exit code where it could have no call filter.
 constexpr int kNoFilter = 77;
-
-unsigned modeOf(const std::string& path) {
-    struct stat info {};
-    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
 
 // Asks for the suite's data folder under the data home in a child whose
 // fchmodat2 fails with the error; the child's exit code, 0 when the folder was had.

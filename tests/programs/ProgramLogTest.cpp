@@ -6,6 +6,7 @@
 #include "Varlok/CRegKey.h"
 #include "platform/registry/Registry.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileMode.h"
 #include "tests/support/OwnMount.h"
 #include "tests/support/Patience.h"
 #include "tests/support/TempFolder.h"
@@ -21,6 +22,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+using testing_support::modeOf;
 
 namespace {
 
@@ -82,12 +85,6 @@ const SuiteFolderProgram kSuiteFolderPrograms[] = {
     // Without its configuration it ends once its log is made.
     {QUORLAN_PROGRAM, {}, "quorlan_applog.txt", 1},
 };
-
-unsigned modeOf(const std::string& path) {
-    struct stat info {};
-    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
 
 TEST_F(ProgramLog, APipeInPlaceOfTheLogEndsEachProgramAtOnceWithItsReason) {
     for (const Program& program : kPrograms) {

@@ -3,6 +3,7 @@
 #include "platform/localdb/LocalDatabase.h"
 #include "tests/Zorelo/mileage/MileageFixture.h"
 #include "tests/platform/localdb/SqliteTool.h"
+#include "tests/support/FileMode.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,15 +12,11 @@
 #include <sys/stat.h>
 
 using testing::HasSubstr;
+using testing_support::modeOf;
 
 namespace {
 
 class UserMdbPathTest : public mileage_testing::MileageFixture {};
-
-unsigned modeOf(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
 
 TEST_F(UserMdbPathTest, TheDatabaseLiesInUserDataTwoFoldersAboveTheProgramAndIsMadePrivate) {
     const UserMdbPath found = GetUserMDBPath(mileage_testing::kLodrunKey);

@@ -2,6 +2,7 @@
 
 #include "platform/localdb/LocalDateTime.h"
 #include "tests/platform/localdb/SqliteTool.h"
+#include "tests/support/FileMode.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -11,6 +12,7 @@
 
 using namespace platform::localdb;
 using testing::ElementsAre;
+using testing_support::modeOf;
 
 namespace {
 
@@ -20,11 +22,6 @@ protected:
 
     testing_support::TempFolder m_folder;
 };
-
-unsigned modeOf(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
-}
 
 TEST_F(LocalDatabaseTest, CreatesAPrivateFileWithTheTablesTheToolAccepts) {
     ASSERT_TRUE(LocalDatabase::create(database()).ok());

@@ -1,6 +1,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/errors/Win32Errors.h"
 #include "tests/platform/registry/RegistryFixture.h"
+#include "tests/support/FileMode.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ using namespace platform;
 using namespace platform::registry;
 using registry_testing::ScopedKey;
 using testing::ElementsAre;
+using testing_support::modeOf;
 
 namespace {
 
@@ -67,11 +69,6 @@ protected:
                 return names;
             names.emplace_back(name, size);
         }
-    }
-
-    static mode_t modeOf(const std::string& path) {
-        struct stat info {};
-        return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
     }
 
 private:

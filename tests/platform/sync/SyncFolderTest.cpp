@@ -1,6 +1,7 @@
 #include "platform/sync/SyncFolder.h"
 #include "platform/errors/Win32Errors.h"
 #include "platform/sync/NamedBlock.h"
+#include "tests/support/FileMode.h"
 #include "tests/support/RuntimeFolder.h"
 
 #include <gmock/gmock.h>
@@ -9,15 +10,11 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+using testing_support::modeOf;
+
 namespace {
 
 using testing_support::RuntimeFolder;
-
-mode_t modeOf(const std::string& path) {
-    struct stat info {};
-    EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
-    return info.st_mode & 07777;
-}
 
 TEST(SyncObjectFileName, KeepsNamesApartAndCaseSensitive) {
     struct Case {
