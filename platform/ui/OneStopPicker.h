@@ -2,12 +2,12 @@
 // A date or time picker that is one Tab stop of its dialog: Tab and Shift+Tab
 // leave it, Left and Right move between its fields, Up and Down change the
 // field, and typed digits fill it. Typing never moves on to the next field:
-// where the toolkit would, the field just filled stays selected, so the next
-// digit starts it again; a day is typed as in any month (DayTyping). A click
+// the field just filled stays selected, so the next digit starts it again,
+// and a date typed field by field is the date typed (FieldTyping). A click
 // selects the field it lands on, so that what is typed next replaces it.
 // Enter and Escape go on to the dialog's buttons.
 
-#include "platform/ui/DayTyping.h"
+#include "platform/ui/FieldTyping.h"
 
 #include <QDateTimeEdit>
 #include <QFocusEvent>
@@ -27,24 +27,24 @@ protected:
     // click landed by the time the button is let go.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == this->lineEdit() && event->type() == QEvent::MouseButtonRelease) {
-            m_day.restart();
+            m_typing.restartField();
             this->setSelectedSection(this->currentSection());
         }
         return Picker::eventFilter(watched, event);
     }
 
     void focusInEvent(QFocusEvent* event) override {
-        m_day.restart();
+        m_typing.restart();
         Picker::focusInEvent(event);
     }
 
     void mousePressEvent(QMouseEvent* event) override {
-        m_day.restart();
+        m_typing.restartField();
         Picker::mousePressEvent(event);
     }
 
     void keyPressEvent(QKeyEvent* event) override {
-        if (m_day.take(*this, *event)) {
+        if (m_typing.take(*this, *event)) {
             event->accept();
             return;
         }
@@ -56,11 +56,7 @@ protected:
             event->accept();
             return;
         }
-        const int typedInto = this->currentSectionIndex();
         Picker::keyPressEvent(event);
-        const QString typed = event->text();
-        if (typed.size() == 1 && typed.front().isDigit() && this->currentSectionIndex() == typedInto + 1)
-            Picker::focusNextPrevChild(false);
     }
 
 private:
@@ -77,7 +73,7 @@ private:
         }
     }
 
-    DayTyping m_day;
+    FieldTyping m_typing;
 };
 
 } // namespace platform::ui
