@@ -70,6 +70,7 @@ bool FieldTyping::take(QDateTimeEdit& picker, const QKeyEvent& key) {
     if (!m_typed || picker.dateTime() != m_shown) {
         restartField();
         m_typed = fieldsOf(picker);
+        m_shown = picker.dateTime();
     }
     if (const std::optional<int> digit = typedDigit(key))
         return takeDigit(picker, section, *digit);
