@@ -40,7 +40,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -323,6 +326,37 @@ TEST_F(RegistrationWizardOnDesktop, ThePurchaseDateTakesTheFourDigitYearInEachLo
         const DWORD purchased =
             FieldNumber(program.GetRegistrationBuffers().record, record_fields::PurchaseDate);
         EXPECT_EQ(QDateTime::fromSecsSinceEpoch(purchased).date(), QDate(2025, 8, 15));
+    }
+    EXPECT_THAT(boxes, testing::IsEmpty());
+}
+
+// A purchase date typed field by field in the order the locale writes it is
+// the date the record keeps: each field typed stands while the others follow,
+// whatever month the picker showed between.
+TEST_F(RegistrationWizardOnDesktop, ThePurchaseDateTypedFieldByFieldInTheLocalesOrderIsTheDateKept) {
+    constexpr std::time_t kLastSecond = std::numeric_limits<std::uint32_t>::max();
+    for (const desktop_testing::DateTypedByField& row : desktop_testing::datesTypedByField()) {
+        SCOPED_TRACE(row);
+        const desktop_testing::ProcessLocale running(row.locale);
+        ASSERT_TRUE(running.installed()) << "scripts/setup makes the locale";
+        // The page shows the day it opens on; by the time the owner types,
+        // every date the picker holds lies before now.
+        const std::time_t opened =
+            std::min(QDateTime(row.shown, QTime(12, 0)).toSecsSinceEpoch(), qint64{kLastSecond});
+        platform::ManualClock clock(opened);
+        const platform::ScopedClock useClock(clock);
+        (void)runWizard([&](CRegSheet2& sheet) {
+            QDateEdit* date = reachPurchaseDate(sheet);
+            ASSERT_TRUE(date);
+            clock.set(kLastSecond);
+            desktop_testing::typeDate(sheet, *date, row);
+            EXPECT_EQ(date->date(), row.typed);
+            answerWelcome(sheet);
+        });
+        const DWORD purchased =
+            FieldNumber(program.GetRegistrationBuffers().record, record_fields::PurchaseDate);
+        const QTime kept = QDateTime::fromSecsSinceEpoch(opened).time();
+        EXPECT_EQ(purchased, std::min(QDateTime(row.typed, kept).toSecsSinceEpoch(), qint64{kLastSecond}));
     }
     EXPECT_THAT(boxes, testing::IsEmpty());
 }
