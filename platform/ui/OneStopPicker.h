@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <utility>
+
 namespace platform::ui {
 
 template <class Picker> class OneStopPicker final : public Picker {
@@ -33,7 +35,15 @@ protected:
         return Picker::eventFilter(watched, event);
     }
 
+    // Keys reach the picker that holds its window's focus also while the
+    // window waits to be active, as just after a box closed: the first enters
+    // it as Tab does, and the focus-in that follows keeps the field they left.
     void focusInEvent(QFocusEvent* event) override {
+        if (std::exchange(m_enteredByKeys, false) && event->reason() == Qt::ActiveWindowFocusReason) {
+            QFocusEvent back(QEvent::FocusIn, Qt::PopupFocusReason);
+            Picker::focusInEvent(&back);
+            return;
+        }
         m_typing.restart();
         Picker::focusInEvent(event);
     }
@@ -44,6 +54,12 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* event) override {
+        if (!this->hasFocus() && !m_enteredByKeys) {
+            m_enteredByKeys = true;
+            m_typing.restart();
+            this->setCurrentSectionIndex(0);
+            this->setSelectedSection(this->currentSection());
+        }
         if (m_typing.take(*this, *event)) {
             event->accept();
             return;
@@ -74,6 +90,7 @@ private:
     }
 
     FieldTyping m_typing;
+    bool m_enteredByKeys = false;
 };
 
 } // namespace platform::ui

@@ -451,6 +451,44 @@ TEST_F(RegistrationWizardOnDesktop, TheLicenceQuestionWaitsThroughEscapeAndTheFr
     EXPECT_THAT(boxes, testing::IsEmpty());
 }
 
+// After Yes on the licence question the welcome page shows while the
+// wizard's window waits for the window manager to activate it again: keys
+// typed in that moment reach the purchase date, which holds the window's
+// focus, before its focus-in does. Another window of the wizard's, active
+// until the test lets the wizard's window have its turn, holds that moment.
+TEST_F(RegistrationWizardOnDesktop, ThePurchaseDateTakesTheDigitsTypedBeforeItsWindowIsActiveAgain) {
+    const desktop_testing::DayMonthYearPickers dates;
+    platform::ui::MessageBoxHandler shownBoxes{nullptr};
+    (void)runWizard([&](CRegSheet2& sheet) {
+        QWidget hold(&sheet, Qt::Tool);
+        hold.resize(200, 100);
+        hold.show();
+        hold.activateWindow();
+        ASSERT_TRUE(desktop_testing::waitUntilActive(hold));
+        desktop_testing::WhenShown question(
+            [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+            [](QWidget& box) { static_cast<QMessageBox&>(box).button(QMessageBox::Yes)->click(); });
+        sheet.GetWizardButton(ID_WIZNEXT)->click();
+        ASSERT_TRUE(question.done());
+        ASSERT_EQ(activePage(sheet), CWizWelcome::IDD);
+        auto* date = qobject_cast<QDateEdit*>(control(sheet, IDC_PURCHASE_DATE));
+        ASSERT_TRUE(date);
+        ASSERT_TRUE(desktop_testing::waitUntilActive(hold));
+        ASSERT_EQ(sheet.focusWidget(), date);
+        ASSERT_FALSE(date->hasFocus());
+
+        desktop_testing::typeFields(sheet, {"15", "0"});
+        sheet.activateWindow();
+        ASSERT_TRUE(desktop_testing::focusReaches(*date));
+        desktop_testing::typeFields(sheet, {"8", "2023"});
+        EXPECT_EQ(date->date(), QDate(2023, 8, 15));
+        answerWelcome(sheet);
+    });
+    const DWORD purchased = FieldNumber(program.GetRegistrationBuffers().record, record_fields::PurchaseDate);
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(purchased).date(), QDate(2023, 8, 15));
+    EXPECT_THAT(boxes, testing::IsEmpty());
+}
+
 // Each Tab stop of the licence page shows that it holds the focus, and only
 // what takes keys is a stop: the choice (Space accepts), the licence text
 // (the arrows and Page Down scroll it) and Next, which shows the focus
