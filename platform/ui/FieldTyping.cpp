@@ -150,7 +150,7 @@ std::optional<int> FieldTyping::twoDigitValue(int digit, int low, int high) {
     }
     if (digit * 10 <= high)
         m_tens = digit;
-    // A lone 0 names no day or month yet: the field shown stays until the next digit.
+    // A lone 0 names no day, month or hour of twelve yet: the field stays until the next digit.
     if (digit < low)
         return std::nullopt;
     return digit;
