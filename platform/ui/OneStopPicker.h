@@ -2,17 +2,19 @@
 // A date or time picker that is one Tab stop of its dialog: Tab and Shift+Tab
 // leave it, Left and Right move between its fields, Up and Down change the
 // field, and typed digits fill it. Typing never moves on to the next field:
-// where the toolkit would, the field just filled stays selected, so the next
-// digit starts it again; a day is typed as in any month (DayTyping). A click
+// the field just filled stays selected, so the next digit starts it again,
+// and a date typed field by field is the date typed (FieldTyping). A click
 // selects the field it lands on, so that what is typed next replaces it.
 // Enter and Escape go on to the dialog's buttons.
 
-#include "platform/ui/DayTyping.h"
+#include "platform/ui/FieldTyping.h"
 
 #include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <utility>
 
 namespace platform::ui {
 
@@ -27,24 +29,38 @@ protected:
     // click landed by the time the button is let go.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == this->lineEdit() && event->type() == QEvent::MouseButtonRelease) {
-            m_day.restart();
+            m_typing.restartField();
             this->setSelectedSection(this->currentSection());
         }
         return Picker::eventFilter(watched, event);
     }
 
+    // Keys reach the picker that holds its window's focus also while the
+    // window waits to be active, as just after a box closed: the first enters
+    // it as Tab does, and the focus-in that follows keeps the field they left.
     void focusInEvent(QFocusEvent* event) override {
-        m_day.restart();
+        if (std::exchange(m_enteredByKeys, false) && event->reason() == Qt::ActiveWindowFocusReason) {
+            QFocusEvent back(QEvent::FocusIn, Qt::PopupFocusReason);
+            Picker::focusInEvent(&back);
+            return;
+        }
+        m_typing.restart();
         Picker::focusInEvent(event);
     }
 
     void mousePressEvent(QMouseEvent* event) override {
-        m_day.restart();
+        m_typing.restartField();
         Picker::mousePressEvent(event);
     }
 
     void keyPressEvent(QKeyEvent* event) override {
-        if (m_day.take(*this, *event)) {
+        if (!this->hasFocus() && !m_enteredByKeys) {
+            m_enteredByKeys = true;
+            m_typing.restart();
+            this->setCurrentSectionIndex(0);
+            this->setSelectedSection(this->currentSection());
+        }
+        if (m_typing.take(*this, *event)) {
             event->accept();
             return;
         }
@@ -56,11 +72,7 @@ protected:
             event->accept();
             return;
         }
-        const int typedInto = this->currentSectionIndex();
         Picker::keyPressEvent(event);
-        const QString typed = event->text();
-        if (typed.size() == 1 && typed.front().isDigit() && this->currentSectionIndex() == typedInto + 1)
-            Picker::focusNextPrevChild(false);
     }
 
 private:
@@ -77,7 +89,8 @@ private:
         }
     }
 
-    DayTyping m_day;
+    FieldTyping m_typing;
+    bool m_enteredByKeys = false;
 };
 
 } // namespace platform::ui

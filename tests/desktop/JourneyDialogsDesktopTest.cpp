@@ -35,6 +35,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -82,16 +83,24 @@ protected:
     }
 
     // The Filter dialog in the locale, as a program started in it shows it,
-    // with "Date from" loaded as 17 December 2026, 08:00.
-    void inFilterInLocale(CMainFrame& frame, const char* locale,
-                          const std::function<void(QWidget&)>& script) {
+    // with both bounds off and loaded as the day, 08:00.
+    void inFilterInLocale(CMainFrame& frame, const char* locale, const std::function<void(QWidget&)>& script,
+                          QDate day = QDate(2026, 12, 17)) {
         SCOPED_TRACE(locale);
         const desktop_testing::ProcessLocale running(locale);
         ASSERT_TRUE(running.installed()) << "scripts/setup makes the locale";
         JourneySettings& settings = m_app->Settings();
         settings.F = 0;
-        settings.TF = QDateTime(QDate(2026, 12, 17), QTime(8, 0)).toSecsSinceEpoch();
+        settings.T = 0;
+        settings.TF = boundAt(day);
+        settings.TT = settings.TF;
         inDialogOf(frame, ID_FILTER, script);
+    }
+    // The bound stored for the day at the time of day, 08:00 as loaded,
+    // which the time picker keeps within the last second.
+    static DWORD boundAt(QDate day, QTime time = QTime(8, 0)) {
+        return static_cast<DWORD>(std::min<qint64>(QDateTime(day, time).toSecsSinceEpoch(),
+                                                   std::numeric_limits<std::uint32_t>::max()));
     }
 
     static void press(QWidget& dialog, Qt::Key key) { QTest::keyClick(dialog.windowHandle(), key); }
@@ -285,6 +294,87 @@ TEST_F(JourneyDialogsOnDesktop, FilterDatesShowAndStoreTheFourDigitYearInEachLoc
             press(dialog, Qt::Key_Return);
         });
         EXPECT_EQ(settings.TF, QDateTime(QDate(2026, 8, 15), QTime(8, 0)).toSecsSinceEpoch()) << locale;
+    }
+}
+
+// A date typed field by field in the order the locale writes it is the bound
+// stored, in both bounds, also once the field is left: each field typed
+// stands while the others follow, whatever month the picker showed between.
+TEST_F(JourneyDialogsOnDesktop, FilterDatesTypedFieldByFieldInTheLocalesOrderAreTheBoundsStored) {
+    CMainFrame* frame = startWithTwoJourneys();
+    ASSERT_TRUE(frame);
+    JourneySettings& settings = m_app->Settings();
+    for (const desktop_testing::DateTypedByField& row : desktop_testing::datesTypedByField()) {
+        SCOPED_TRACE(row);
+        QTime shownTime;
+        inFilterInLocale(
+            *frame, row.locale,
+            [&](QWidget& dialog) {
+                for (const auto& [box, picker, time] :
+                     {std::tuple{IDC_FILTER_FROM, IDC_FROM_DATE, IDC_FROM_TIME},
+                      std::tuple{IDC_FILTER_TO, IDC_TO_DATE, IDC_TO_TIME}}) {
+                    auto& date = control<QDateEdit>(dialog, picker);
+                    shownTime = control<QTimeEdit>(dialog, time).time();
+                    clickOnScreen(dialog, control<QCheckBox>(dialog, box));
+                    if (!row.clickAt) {
+                        pressKey("Tab");
+                        ASSERT_TRUE(desktop_testing::focusReaches(date));
+                    }
+                    desktop_testing::typeDate(dialog, date, row);
+                    EXPECT_EQ(date.date(), row.typed) << "as typed into " << picker;
+                    pressKey("Tab");
+                    ASSERT_TRUE(desktop_testing::focusReaches(control<QTimeEdit>(dialog, time)));
+                    EXPECT_EQ(date.date(), row.typed) << "once " << picker << " was left";
+                }
+                press(dialog, Qt::Key_Return);
+            },
+            row.shown);
+        EXPECT_EQ(settings.F, 1u);
+        EXPECT_EQ(settings.TF, boundAt(row.typed, shownTime));
+        EXPECT_EQ(settings.TT, boundAt(row.typed, shownTime));
+    }
+}
+
+// In the 12-hour clock the hour typed is the hour stored, from 13 on as in
+// the 24-hour one, and A or P alone choose AM or PM, which stay once the
+// field is left.
+TEST_F(JourneyDialogsOnDesktop, FilterTwelveHourTimesTakeTheHourTypedAndAOrPAlone) {
+    const struct {
+        QTime shown;
+        std::initializer_list<const char*> fields;
+        const char* shownTyped;
+        QTime typed;
+    } cases[] = {
+        {QTime(8, 0), {"18"}, "6:00:00 PM", QTime(18, 0)},
+        {QTime(20, 0), {"07"}, "7:00:00 PM", QTime(19, 0)},
+        {QTime(8, 0), {"12"}, "12:00:00 AM", QTime(0, 0)},
+        {QTime(8, 0), {"", "", "", "P"}, "8:00:00 PM", QTime(20, 0)},
+        {QTime(20, 0), {"", "", "", "A"}, "8:00:00 AM", QTime(8, 0)},
+        {QTime(20, 0), {"11", "30", "45", "A"}, "11:30:45 AM", QTime(11, 30, 45)},
+        {QTime(8, 0), {"", "", "", "PM"}, "8:00:00 PM", QTime(20, 0)},
+    };
+    CMainFrame* frame = startWithTwoJourneys();
+    ASSERT_TRUE(frame);
+    JourneySettings& settings = m_app->Settings();
+    const QDate day(2026, 12, 17);
+    for (const auto& [shown, fields, shownTyped, typed] : cases) {
+        SCOPED_TRACE(testing::Message() << *fields.begin() << " ... " << *(fields.end() - 1) << " into "
+                                        << shown.toString(Qt::ISODate).toStdString());
+        inFilterInLocale(*frame, "en_US.UTF-8", [&](QWidget& dialog) {
+            auto& time = control<QTimeEdit>(dialog, IDC_FROM_TIME);
+            time.setTime(shown);
+            clickOnScreen(dialog, control<QCheckBox>(dialog, IDC_FILTER_FROM));
+            pressKey("Tab");
+            pressKey("Tab");
+            ASSERT_TRUE(desktop_testing::focusReaches(time));
+            desktop_testing::typeFields(dialog, fields);
+            EXPECT_EQ(time.text().toStdString(), shownTyped);
+            pressKey("Tab");
+            ASSERT_TRUE(desktop_testing::focusReaches(control<QCheckBox>(dialog, IDC_FILTER_TO)));
+            EXPECT_EQ(time.text().toStdString(), shownTyped) << "once the field was left";
+            press(dialog, Qt::Key_Return);
+        });
+        EXPECT_EQ(settings.TF, QDateTime(day, typed).toSecsSinceEpoch());
     }
 }
 

@@ -8,9 +8,10 @@
 #include <QTime>
 #include <QWidget>
 
-#include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace desktop_testing {
 
@@ -50,9 +51,31 @@ private:
 
 // Each field's digits typed into the picker that holds the window's focus,
 // with Right pressed after each field but the last.
-void typeFields(QWidget& window, std::initializer_list<const char*> fields);
+void typeFields(QWidget& window, const std::vector<const char*>& fields);
 // A click on the picker's text that puts the cursor before the character at.
 void clickIntoText(QWidget& window, QDateTimeEdit& picker, int at);
+
+// A date typed field by field in the order the locale writes it into a date
+// picker that shows another: from a click into its text before the character
+// at clickAt, or else from its first field, where Tab brings the focus.
+struct DateTypedByField {
+    const char* locale;
+    QDate shown;
+    std::optional<int> clickAt;
+    std::vector<const char*> fields;
+    // What the picker then shows: each field as typed, but a day that the
+    // final month lacks, which is its last day, and a date the picker cannot
+    // hold, which is the nearest it holds.
+    QDate typed;
+};
+// Dates each locale's users type, the end dates of the seconds since 1970
+// in a DWORD among them.
+const std::vector<DateTypedByField>& datesTypedByField();
+// The date typed into the picker, which shows the row's date and holds the
+// focus unless a click comes first.
+void typeDate(QWidget& window, QDateTimeEdit& picker, const DateTypedByField& row);
+// The row in a test's failures.
+std::ostream& operator<<(std::ostream& out, const DateTypedByField& row);
 
 } // namespace desktop_testing
 

@@ -40,7 +40,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -327,6 +330,37 @@ TEST_F(RegistrationWizardOnDesktop, ThePurchaseDateTakesTheFourDigitYearInEachLo
     EXPECT_THAT(boxes, testing::IsEmpty());
 }
 
+// A purchase date typed field by field in the order the locale writes it is
+// the date the record keeps: each field typed stands while the others follow,
+// whatever month the picker showed between.
+TEST_F(RegistrationWizardOnDesktop, ThePurchaseDateTypedFieldByFieldInTheLocalesOrderIsTheDateKept) {
+    constexpr std::time_t kLastSecond = std::numeric_limits<std::uint32_t>::max();
+    for (const desktop_testing::DateTypedByField& row : desktop_testing::datesTypedByField()) {
+        SCOPED_TRACE(row);
+        const desktop_testing::ProcessLocale running(row.locale);
+        ASSERT_TRUE(running.installed()) << "scripts/setup makes the locale";
+        // The page shows the day it opens on; by the time the owner types,
+        // every date the picker holds lies before now.
+        const std::time_t opened =
+            std::min(QDateTime(row.shown, QTime(12, 0)).toSecsSinceEpoch(), qint64{kLastSecond});
+        platform::ManualClock clock(opened);
+        const platform::ScopedClock useClock(clock);
+        (void)runWizard([&](CRegSheet2& sheet) {
+            QDateEdit* date = reachPurchaseDate(sheet);
+            ASSERT_TRUE(date);
+            clock.set(kLastSecond);
+            desktop_testing::typeDate(sheet, *date, row);
+            EXPECT_EQ(date->date(), row.typed);
+            answerWelcome(sheet);
+        });
+        const DWORD purchased =
+            FieldNumber(program.GetRegistrationBuffers().record, record_fields::PurchaseDate);
+        const QTime kept = QDateTime::fromSecsSinceEpoch(opened).time();
+        EXPECT_EQ(purchased, std::min(QDateTime(row.typed, kept).toSecsSinceEpoch(), qint64{kLastSecond}));
+    }
+    EXPECT_THAT(boxes, testing::IsEmpty());
+}
+
 // The record keeps the purchase date as a DWORD of seconds: its first day
 // typed at a time of day before the first second (London was an hour ahead
 // of UTC in 1970) is kept as that second, never as a time after it wrapped.
@@ -414,6 +448,44 @@ TEST_F(RegistrationWizardOnDesktop, TheLicenceQuestionWaitsThroughEscapeAndTheFr
         EXPECT_TRUE(
             qobject_cast<QAbstractButton*>(sheet.GetPage(0)->GetDlgItem(IDC_EULA_ACCEPT))->isChecked());
     });
+    EXPECT_THAT(boxes, testing::IsEmpty());
+}
+
+// After Yes on the licence question the welcome page shows while the
+// wizard's window waits for the window manager to activate it again: keys
+// typed in that moment reach the purchase date, which holds the window's
+// focus, before its focus-in does. Another window of the wizard's, active
+// until the test lets the wizard's window have its turn, holds that moment.
+TEST_F(RegistrationWizardOnDesktop, ThePurchaseDateTakesTheDigitsTypedBeforeItsWindowIsActiveAgain) {
+    const desktop_testing::DayMonthYearPickers dates;
+    platform::ui::MessageBoxHandler shownBoxes{nullptr};
+    (void)runWizard([&](CRegSheet2& sheet) {
+        QWidget hold(&sheet, Qt::Tool);
+        hold.resize(200, 100);
+        hold.show();
+        hold.activateWindow();
+        ASSERT_TRUE(desktop_testing::waitUntilActive(hold));
+        desktop_testing::WhenShown question(
+            [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+            [](QWidget& box) { static_cast<QMessageBox&>(box).button(QMessageBox::Yes)->click(); });
+        sheet.GetWizardButton(ID_WIZNEXT)->click();
+        ASSERT_TRUE(question.done());
+        ASSERT_EQ(activePage(sheet), CWizWelcome::IDD);
+        auto* date = qobject_cast<QDateEdit*>(control(sheet, IDC_PURCHASE_DATE));
+        ASSERT_TRUE(date);
+        ASSERT_TRUE(desktop_testing::waitUntilActive(hold));
+        ASSERT_EQ(sheet.focusWidget(), date);
+        ASSERT_FALSE(date->hasFocus());
+
+        desktop_testing::typeFields(sheet, {"15", "0"});
+        sheet.activateWindow();
+        ASSERT_TRUE(desktop_testing::focusReaches(*date));
+        desktop_testing::typeFields(sheet, {"8", "2023"});
+        EXPECT_EQ(date->date(), QDate(2023, 8, 15));
+        answerWelcome(sheet);
+    });
+    const DWORD purchased = FieldNumber(program.GetRegistrationBuffers().record, record_fields::PurchaseDate);
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(purchased).date(), QDate(2023, 8, 15));
     EXPECT_THAT(boxes, testing::IsEmpty());
 }
 
