@@ -5,6 +5,8 @@
 #include "platform/fs/LinkRule.h"
 #include "platform/fs/Folders.h"
 #include "tests/support/FileMode.h"
+#include "tests/support/KeptVariable.h"
+#include "tests/support/Stranger.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -22,13 +24,14 @@
 
 using testing::AllOf;
 using testing::HasSubstr;
+using testing_support::KeptVariable;
+using testing_support::kStranger;
 using testing_support::modeOf;
+using testing_support::whyNoStranger;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uid_t kStranger = 54321;
 
 // Where a case leads: the folder the path must resolve to, or the words of
 // its refusal.
@@ -137,18 +140,8 @@ TEST(LinkRule, LinksOnlyTheUserOrRootCouldHaveMadeAreFollowed) {
         check(linkCase);
 }
 
-// Whether this process may give a file away, as a test of another user's needs.
-std::optional<std::string> whyNoStranger() {
-    if (getpwuid(kStranger) != nullptr)
-        return "the user id " + std::to_string(kStranger) + " names a user here";
-    const testing_support::TempFolder probe;
-    if (lchown(probe.path().c_str(), kStranger, kStranger) != 0)
-        return std::string("giving a file to another user needs the right to: ") + std::strerror(errno);
-    return std::nullopt;
-}
-
 TEST(LinkRule, LinksAnotherUserCouldHaveMadeOrThatLeadToAnotherUsersAreRefused) {
-    if (const auto why = whyNoStranger())
+    if (const auto why = whyNoStranger(testing_support::TempFolder().path()))
         GTEST_SKIP() << *why;
     const std::string stranger = "user " + std::to_string(kStranger);
     const LinkCase cases[] = {
@@ -187,27 +180,6 @@ TEST(LinkRule, LinksAnotherUserCouldHaveMadeOrThatLeadToAnotherUsersAreRefused) 
         check(linkCase);
 }
 
-// Keeps one variable of the environment as it was.
-class KeptVariable {
-public:
-    explicit KeptVariable(const char* name) : m_name(name) {
-        if (const char* value = std::getenv(name))
-            m_value = value;
-    }
-    ~KeptVariable() {
-        if (m_value)
-            setenv(m_name, m_value->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-    KeptVariable(const KeptVariable&) = delete;
-    KeptVariable& operator=(const KeptVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_value;
-};
-
 // A dotfiles manager links one program's folder into the data home.
 TEST(LinkRule, TheSuitesDataFolderLinkedByTheUserIsFollowedAndWhereItLeadsMadePrivate) {
     const KeptVariable dataHome("XDG_DATA_HOME");
@@ -225,7 +197,7 @@ TEST(LinkRule, TheSuitesDataFolderLinkedByTheUserIsFollowedAndWhereItLeadsMadePr
 }
 
 TEST(LinkRule, TheSuitesDataFolderLinkedToAnotherUsersIsRefusedNamingTheLinkAndTheOwner) {
-    if (const auto why = whyNoStranger())
+    if (const auto why = whyNoStranger(testing_support::TempFolder().path()))
         GTEST_SKIP() << *why;
     const KeptVariable dataHome("XDG_DATA_HOME");
     const testing_support::TempFolder root;

@@ -9,6 +9,7 @@
 #include "tests/support/FileMode.h"
 #include "tests/support/OwnMount.h"
 #include "tests/support/Patience.h"
+#include "tests/support/Stranger.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -23,6 +24,7 @@
 #include <unistd.h>
 #include <vector>
 
+using testing_support::kStranger;
 using testing_support::modeOf;
 
 namespace {
@@ -268,8 +270,6 @@ std::vector<std::string> asItIs(const std::string&, const SuiteFolderProgram& pr
     command.insert(command.end(), program.arguments.begin(), program.arguments.end());
     return command;
 }
-
-constexpr uid_t kStranger = 54321;
 
 const UnusableFolder kUnusableFolders[] = {
     {"AnotherUsers",

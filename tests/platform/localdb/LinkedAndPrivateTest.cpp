@@ -6,6 +6,7 @@
 #include "platform/localdb/Compaction.h"
 #include "platform/localdb/LocalDatabase.h"
 #include "tests/support/SeccompFilter.h"
+#include "tests/support/Stranger.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -126,10 +127,10 @@ TEST_F(LinkedInstallTest, UserDataOrTheDatabaseLinkedByTheUserIsFollowedAndStays
 }
 
 TEST_F(LinkedInstallTest, TheDatabaseAsALinkToAnotherUsersFileIsRefusedNamingItAndItsTargetLeftAlone) {
-    constexpr uid_t kStranger = 54321;
     ASSERT_TRUE(LocalDatabase::create(m_root.file("elsewhere.mdb")).ok());
-    if (getpwuid(kStranger) != nullptr ||
-        lchown(m_root.file("elsewhere.mdb").c_str(), kStranger, kStranger) != 0)
+    if (getpwuid(testing_support::kStranger) != nullptr ||
+        lchown(m_root.file("elsewhere.mdb").c_str(), testing_support::kStranger,
+               testing_support::kStranger) != 0)
         GTEST_SKIP() << "no file can be given to a user id that names nobody here";
     const std::string before = testing_support::readFile(m_root.file("elsewhere.mdb"));
     fs::create_symlink(m_root.file("elsewhere.mdb"), realDatabase());
@@ -139,7 +140,7 @@ TEST_F(LinkedInstallTest, TheDatabaseAsALinkToAnotherUsersFileIsRefusedNamingItA
     EXPECT_THAT(added.text,
                 HasSubstr("opening " + database() + ": the link " + realDatabase() + " leads to " +
                           m_root.file("elsewhere.mdb") + ", which belongs to user " +
-                          std::to_string(kStranger) + ", not to you"));
+                          std::to_string(testing_support::kStranger) + ", not to you"));
     EXPECT_FALSE(compactDatabase(database(), kDefaultBusyWait).ok());
     EXPECT_EQ(testing_support::readFile(m_root.file("elsewhere.mdb")), before);
     EXPECT_TRUE(fs::is_symlink(realDatabase()));

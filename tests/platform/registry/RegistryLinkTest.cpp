@@ -5,6 +5,8 @@
 #include "platform/registry/RegFileImport.h"
 #include "platform/registry/Registry.h"
 #include "tests/platform/registry/RegistryFixture.h"
+#include "tests/support/KeptVariable.h"
+#include "tests/support/Stranger.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,6 +27,9 @@ using namespace platform::registry;
 using registry_testing::ScopedKey;
 using testing::AllOf;
 using testing::HasSubstr;
+using testing_support::KeptVariable;
+using testing_support::kStranger;
+using testing_support::whyNoStranger;
 
 namespace {
 
@@ -32,28 +37,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kKeyPath = "Software\\Corvantis\\Lodrun";
 constexpr const char* kStoreFile = "HKEY_LOCAL_MACHINE.db";
-constexpr uid_t kStranger = 54321;
-
-// Keeps one variable of the environment as it was.
-class KeptVariable {
-public:
-    explicit KeptVariable(const char* name) : m_name(name) {
-        if (const char* value = std::getenv(name))
-            m_value = value;
-    }
-    ~KeptVariable() {
-        if (m_value)
-            setenv(m_name, m_value->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-    KeptVariable(const KeptVariable&) = delete;
-    KeptVariable& operator=(const KeptVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_value;
-};
 
 // A value written and read back through a fresh connection.
 LONG writeAndReadBack() {
@@ -144,15 +127,6 @@ TEST(RegistryLinkTest, TheStoreOpensThroughLinksTheUserMadeToTheirOwn) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(store + "/" + kStoreFile)));
         closeAllConnections();
     }
-}
-
-// Whether this process may give a file away, as a test of another user's needs.
-std::optional<std::string> whyNoStranger(const std::string& probe) {
-    if (getpwuid(kStranger) != nullptr)
-        return "the user id " + std::to_string(kStranger) + " names a user here";
-    if (lchown(probe.c_str(), kStranger, kStranger) != 0)
-        return std::string("giving a file to another user needs the right to: ") + std::strerror(errno);
-    return std::nullopt;
 }
 
 struct RefusedLayout {
