@@ -1,6 +1,7 @@
 #include "Varlok/LogPrivateFile.h"
 
 #include "Varlok/LogFile.h"
+#include "platform/fs/WriteAll.h"
 
 #include <cerrno>
 #include <charconv>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -127,6 +129,21 @@ bool hasEnded(const Maker& maker) {
     return running->state == 'Z' || (maker.startTime != 0 && running->startTime != maker.startTime);
 }
 
+// Copies what the file open as from holds, from where it is read, into the
+// file open as to; false, with errno set, where it cannot.
+bool copyContent(int from, int to) {
+    std::vector<char> buffer(std::size_t{1} << 16);
+    for (;;) {
+        const ssize_t length = read(from, buffer.data(), buffer.size());
+        if (length == 0)
+            return true;
+        if (length < 0 && errno != EINTR)
+            return false;
+        if (length > 0 && !platform::writeAll(to, buffer.data(), static_cast<std::size_t>(length)))
+            return false;
+    }
+}
+
 } // namespace
 
 platform::UniqueFd MakePrivateLogFile(const std::string& log, std::string& name) {
@@ -175,4 +192,42 @@ void RemovePrivateFilesOfEndedPrograms(const std::string& log) {
     }
     closedir(folder);
     errno = error;
+}
+
+FreshLogFile::~FreshLogFile() {
+    if (!m_name.empty()) {
+        const int error = errno;
+        unlink(m_name.c_str());
+        errno = error;
+    }
+}
+
+std::optional<NewLog> FreshLogFile::fill(std::string_view content) const {
+    if (!m_fd)
+        return NewLog::notOpened;
+    if (!platform::writeAll(m_fd.get(), content))
+        return NewLog::notWritten;
+    return std::nullopt;
+}
+
+std::optional<NewLog> FreshLogFile::fillFrom(int source) const {
+    if (!m_fd)
+        return NewLog::notOpened;
+    if (!copyContent(source, m_fd.get()))
+        return NewLog::notWritten;
+    return std::nullopt;
+}
+
+bool FreshLogFile::renameAs(const std::string& name) {
+    if (renameat2(AT_FDCWD, m_name.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) != 0)
+        return false;
+    m_name.clear();
+    return true;
+}
+
+bool FreshLogFile::renameOver(const std::string& name) {
+    if (rename(m_name.c_str(), name.c_str()) != 0)
+        return false;
+    m_name.clear();
+    return true;
 }
