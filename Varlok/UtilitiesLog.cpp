@@ -325,10 +325,12 @@ NewLog CUtilities::CopyAsideAndCut(OpenLog& held, const std::string& closing, st
     held = OpenLogForWriting(m_strLogFile);
     if (!held.fd)
         return NewLog::notPlaced;
-    if (const std::optional<NewLog> failed = copy.failed())
-        return *failed;
+    // Where another writer started the log anew meanwhile, this copy's fate
+    // no longer matters.
     if (copy.startedAnewSince(held))
         return NewLog::madeElsewhere;
+    if (const std::optional<NewLog> failed = copy.failed())
+        return *failed;
     (void)AppendEntry(held, closing, m_bEntryTorn);
     return copy.putAsideAndCut(held, content);
 }

@@ -703,6 +703,10 @@ TEST_F(LogTest, ALaterStartThatCannotPutItsLogInPlaceKeepsBothRuns) {
          "start",
          {"renameat2=EINVAL", "rename=ENOSPC"},
          kNoSpace},
+        {"no flagged renames, and no room for the log's copy",
+         "start-held-at",
+         {"copy=ENOSPC", "renameat2=EINVAL"},
+         kNoSpace},
     };
     for (const Case& c : cases) {
         testing_support::TempFolder where;
