@@ -23,16 +23,18 @@
 //       call of its kind ("link", "swap", "noreplace", "rename", "unlink",
 //       "truncate") after n that go on held ("held") until input closes, or
 //       for "write" the first write into the log once it is cut to nothing,
-//       for "copy" the first into a file of the start's own beside the log;
+//       for "copy" the first into the log's copy aside, a file of the
+//       start's own beside the log;
 //       then it fails with the error, or goes on
 //   open-held-at-turn <path> [<call>=<error>...]
 //       opens the log as a program starts, with the calls refused as "start"
 //       refuses them, its first turn held ("held") until input closes;
 //       "opened"
-//   write-held-at-turn <path> <tag> <bytes> [<call>=<error>...]
+//   write-held-at <path> <step> <tag> <bytes> [<call>=<error>...]
 //       opens the log, then writes one entry "[<tag> 0]" as "write" does,
-//       the calls refused as "start" refuses them, its turn held ("held")
-//       once the log is open for it, until input closes
+//       the calls refused as "start" refuses them, held ("held") until input
+//       closes at the step: "turn", its turn once the log is open for it, or
+//       "copy", the first write into the log's copy aside
 //   write-failing <path>
 //       opens the log, then writes one entry "[held 0]" as "write" does, its
 //       write held ("held") until input closes and then failing for want of
@@ -195,17 +197,19 @@ bool writesIntoTheEmptyLog(const seccomp_notif& request) {
            target.st_dev == log.st_dev && target.st_ino == log.st_ino && target.st_size == 0;
 }
 
-// Whether the write goes into a file named as the log's private files are,
-// "<log>.<...>", but ".prev.txt": one that the start makes of its own. By
+// Whether the write goes into the log's copy aside: a file of the writer's
+// own beside the log, "<log>.<pid>-<start>.XXXXXX", that did not name itself
+// as a fresh log that takes the place of ".prev.txt" by a swap does. By
 // names alone, as the link that /proc shows follows the links of the path.
-bool writesBesideTheLog(const seccomp_notif& request) {
+bool writesTheCopyAside(const seccomp_notif& request) {
     std::string target(4096, '\0');
     const ssize_t length = readlink(descriptorOf(request).c_str(), target.data(), target.size());
     target.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
     const auto nameOf = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
-    const std::string log = nameOf(g_heldLog);
+    const std::string log = nameOf(g_heldLog) + ".";
     const std::string name = nameOf(target);
-    return name.starts_with(log + ".") && name != log + ".prev.txt";
+    return name.starts_with(log) && name != log + "prev.txt" &&
+           std::count(name.begin() + static_cast<std::ptrdiff_t>(log.size()), name.end(), '.') == 1;
 }
 
 // What picks the held call of the kind named.
@@ -213,7 +217,7 @@ bool (*pickerOf(const std::string& kind))(const seccomp_notif&) {
     if (kind.starts_with("write"))
         return writesIntoTheEmptyLog;
     if (kind.starts_with("copy"))
-        return writesBesideTheLog;
+        return writesTheCopyAside;
     return pastTheCallsBefore;
 }
 
@@ -247,11 +251,12 @@ int openHeldAtTurn(const std::string& path) {
     return 0;
 }
 
-int writeHeldAtTurn(const std::string& path, const std::string& tag, std::size_t bytes) {
+int writeHeldAt(const std::string& path, const std::string& step, const std::string& tag, std::size_t bytes) {
     CUtilities log("Main log", path.c_str(), nullptr);
-    if (!holdFirstCall(lockCalls(kHandedOver), anyCall, 0))
-        return 1;
-    return writeEntries(log, tag, 1, bytes);
+    g_heldLog = path;
+    const bool held = step == "turn" ? holdFirstCall(lockCalls(kHandedOver), anyCall, 0)
+                                     : holdFirstCall(fileWrites(kHandedOver), writesTheCopyAside, 0);
+    return held ? writeEntries(log, tag, 1, bytes) : 1;
 }
 
 int writeFailing(const std::string& path) {
@@ -303,9 +308,13 @@ const ChildCommand kCommands[] = {
     {"start-held-at", 2, startHeldAt},
     {"open-held-at-turn", 1,
      [](const Arguments& a) { return refusing(a, 2, [&] { return openHeldAtTurn(a[1]); }); }},
-    {"write-held-at-turn", 3,
+    {"write-held-at", 4,
      [](const Arguments& a) {
-         return refusing(a, 4, [&] { return writeHeldAtTurn(a[1], a[2], std::stoul(a[3])); });
+         if (a[2] != "turn" && a[2] != "copy") {
+             report("usage");
+             return 2;
+         }
+         return refusing(a, 5, [&] { return writeHeldAt(a[1], a[2], a[3], std::stoul(a[4])); });
      }},
     {"write-failing", 1, [](const Arguments& a) { return writeFailing(a[1]); }},
     {"tear", 3,

@@ -885,6 +885,11 @@ protected:
     [[nodiscard]] std::string where() const {
         return GetParam().onFuse ? folder.file("mounted") : folder.path();
     }
+    // log_writer's arguments, then the refusals.
+    [[nodiscard]] static std::vector<std::string> refusedAfter(std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), GetParam().refused.begin(), GetParam().refused.end());
+        return arguments;
+    }
 
     std::optional<testing_support::NoSwapsMount> mount;
 };
@@ -953,11 +958,9 @@ TEST_P(NoSwapsLogTest, AWriterThatWaitedWhileTheLogWasCutWritesOnInIt) {
     std::string run = "[run 1]";
     run.resize(static_cast<std::size_t>(kLimit) - kEntryBytes / 2, 'x');
     testing_support::writeFile(path, run);
-    ChildProcess waiting(helperProgram("log_writer"), commandOn("write-held-at-turn", path, [] {
-                             std::vector<std::string> rest{"w1", std::to_string(kEntryBytes)};
-                             rest.insert(rest.end(), GetParam().refused.begin(), GetParam().refused.end());
-                             return rest;
-                         }()));
+    ChildProcess waiting(
+        helperProgram("log_writer"),
+        commandOn("write-held-at", path, refusedAfter({"turn", "w1", std::to_string(kEntryBytes)})));
     const auto held = waiting.readLine();
     if (hasNoFilter(held))
         GTEST_SKIP() << *held;
@@ -974,6 +977,41 @@ TEST_P(NoSwapsLogTest, AWriterThatWaitedWhileTheLogWasCutWritesOnInIt) {
     EXPECT_THAT(log, StartsWith(kSeparator + kSeparator));
     EXPECT_THAT(log, HasSubstr("[w1 0]"));
     EXPECT_EQ(occurrences(log, "Truncate: "), 1u);
+    EXPECT_THAT(namesIn(where()), ElementsAre("log.txt", "log.txt.prev.txt"));
+}
+
+// Two programs take the log past its limit one after the other; the second
+// starts it anew while the first still copies it aside, and the first then
+// finds it started anew and writes on: it is started anew once, and the run
+// that ".prev.txt" took stays there.
+TEST_P(NoSwapsLogTest, AWriterOvertakenWhileItCopiesTheLogAsideWritesOn) {
+    constexpr off_t kLimit = off_t{16} << 20;
+    constexpr std::size_t kEntryBytes = 64 << 10;
+    const std::string path = where() + "/log.txt";
+    std::string run = "[run 1]";
+    run.resize(static_cast<std::size_t>(kLimit) - kEntryBytes / 2, 'x');
+    testing_support::writeFile(path, run);
+    const std::string bytes = std::to_string(kEntryBytes);
+    ChildProcess overtaken(helperProgram("log_writer"),
+                           commandOn("write-held-at", path, refusedAfter({"copy", "w0", bytes})));
+    const auto held = overtaken.readLine();
+    if (hasNoFilter(held))
+        GTEST_SKIP() << *held;
+    ASSERT_EQ(held, "held");
+    ChildProcess second(helperProgram("log_writer"),
+                        commandOn("fill", path, refusedAfter({"w1", "1", bytes})));
+    EXPECT_EQ(second.readLine(), "written 1 of 1");
+    EXPECT_EQ(second.wait(), 0);
+    overtaken.closeInput();
+    EXPECT_EQ(overtaken.readLine(), "written 1 of 1");
+    EXPECT_EQ(overtaken.wait(), 0);
+
+    const std::string log = readFile(path);
+    const std::string previous = readFile(path + ".prev.txt");
+    EXPECT_THAT(previous, StartsWith("[run 1]"));
+    EXPECT_EQ(occurrences(previous, "Truncate: size limit reached"), 1u);
+    EXPECT_EQ(occurrences(log, "Truncate: size limit reached"), 1u);
+    expectEachEntryOnce(taggedEntries(previous + log), 2, 1);
     EXPECT_THAT(namesIn(where()), ElementsAre("log.txt", "log.txt.prev.txt"));
 }
 
