@@ -236,6 +236,7 @@ struct LogCopyAside::Copy {
     FreshLogFile copy;
     platform::UniqueFd source; // read as far as it is copied
     LogFileIdentity file;
+    off_t sizeInTheTurn = 0;
     off_t copied = 0;
     std::optional<NewLog> failed;
     int error = 0;
@@ -245,6 +246,7 @@ LogCopyAside::LogCopyAside(const std::string& path, const OpenLog& held)
     : m_copy(std::make_unique<Copy>(path)) {
     Copy& c = *m_copy;
     c.file = held.file;
+    c.sizeInTheTurn = held.size;
     c.source.reset(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat status {};
     if (!c.source || fstat(c.source.get(), &status) != 0)
@@ -258,7 +260,9 @@ void LogCopyAside::copyBulk() {
     Copy& c = *m_copy;
     if (c.failed)
         return;
-    c.failed = c.copy.fillFrom(c.source.get());
+    // What writers add meanwhile is left to the copy in the turn, so that
+    // writers faster than the copy do not keep it going.
+    c.failed = c.copy.fillFrom(c.source.get(), c.sizeInTheTurn);
     c.error = errno;
     const off_t at = lseek(c.source.get(), 0, SEEK_CUR);
     c.copied = at < 0 ? 0 : at;

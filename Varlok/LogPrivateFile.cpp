@@ -3,6 +3,7 @@
 #include "Varlok/LogFile.h"
 #include "platform/fs/WriteAll.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -130,18 +131,23 @@ bool hasEnded(const Maker& maker) {
 }
 
 // Copies what the file open as from holds, from where it is read, into the
-// file open as to; false, with errno set, where it cannot.
-bool copyContent(int from, int to) {
+// file open as to, at most as many bytes as given; false, with errno set,
+// where it cannot.
+bool copyContent(int from, int to, off_t most) {
     std::vector<char> buffer(std::size_t{1} << 16);
-    for (;;) {
-        const ssize_t length = read(from, buffer.data(), buffer.size());
+    while (most > 0) {
+        const std::size_t room =
+            static_cast<std::size_t>(std::min<off_t>(most, static_cast<off_t>(buffer.size())));
+        const ssize_t length = read(from, buffer.data(), room);
         if (length == 0)
             return true;
         if (length < 0 && errno != EINTR)
             return false;
         if (length > 0 && !platform::writeAll(to, buffer.data(), static_cast<std::size_t>(length)))
             return false;
+        most -= length > 0 ? length : 0;
     }
+    return true;
 }
 
 } // namespace
@@ -210,10 +216,10 @@ std::optional<NewLog> FreshLogFile::fill(std::string_view content) const {
     return std::nullopt;
 }
 
-std::optional<NewLog> FreshLogFile::fillFrom(int source) const {
+std::optional<NewLog> FreshLogFile::fillFrom(int source, off_t most) const {
     if (!m_fd)
         return NewLog::notOpened;
-    if (!copyContent(source, m_fd.get()))
+    if (!copyContent(source, m_fd.get(), most))
         return NewLog::notWritten;
     return std::nullopt;
 }

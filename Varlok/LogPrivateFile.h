@@ -10,9 +10,11 @@
 #include "Varlok/LogFile.h"
 #include "platform/fs/UniqueFd.h"
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 // Makes a new file of this program's own beside the log, private to the
 // user; its name is set. Nothing, with errno set, where none can be made.
@@ -44,8 +46,10 @@ public:
     // Writes the content in; where it is not in, why: notOpened (no file
     // could be made) or notWritten, with errno set.
     [[nodiscard]] std::optional<NewLog> fill(std::string_view content) const;
-    // The same with what the file open as source holds from where it is read.
-    [[nodiscard]] std::optional<NewLog> fillFrom(int source) const;
+    // The same with what the file open as source holds from where it is
+    // read, at most as many bytes as given.
+    [[nodiscard]] std::optional<NewLog> fillFrom(int source,
+                                                 off_t most = std::numeric_limits<off_t>::max()) const;
     [[nodiscard]] bool opened() const { return static_cast<bool>(m_fd); }
     [[nodiscard]] const std::string& name() const { return m_name; }
     // Gives the file a name that tells which file it is, by a rename that
