@@ -28,8 +28,10 @@ constexpr const char* kSeparator = "\n\n*\t*\t*\t*\n\n";
 // ".prev.txt", so that no run and no peer can fill the disk through the log.
 constexpr off_t kLogSizeLimit = off_t{16} << 20;
 
-// Serialises every log write of the process. Nothing else is locked while it
-// is held; it is recursive because a write may first create the log.
+// Serialises every log write of the process, but for the copy of a log set
+// aside where names are not swapped, which lets go of it (CopyingAside).
+// Nothing else is locked while it is held; it is recursive because a write
+// may first create the log.
 std::recursive_mutex g_logLock;
 
 // Lets go of the process's log lock while this writer copies the log aside,
