@@ -118,9 +118,16 @@ private:
     std::string ComposeEntry(std::string_view text, bool stamp);
     // Ends the log held open (none when it could not be opened) with
     // the reason's "Truncate" entry and puts a new one, its header and the
-    // same entry, in its place; the old one is kept as ".prev.txt". False,
+    // same entry, in its place; the old one is kept as ".prev.txt". Where
+    // another writer started the log anew meanwhile, a start that begins a
+    // run goes on in that log with its header, another writes on. False,
     // with errno set, when the log stays as it was.
-    bool StartAnew(OpenLog& held, const char* reason);
+    bool StartAnew(OpenLog& held, const char* reason, bool beginsARun);
+    // Where names are not swapped: the held log copied aside with the
+    // process's log lock and the log's turn let go, then, in a turn of its
+    // own, ended with the closing entry and cut and begun with the content.
+    // held is then the log as it is at the path.
+    NewLog CopyAsideAndCut(OpenLog& held, const std::string& closing, std::string_view content);
     // Starts the log held open anew once it is past the size limit.
     void StartAnewPastLimit(OpenLog& held);
     void TellWriteFailure(const std::string& reason);
@@ -151,6 +158,8 @@ private:
     bool m_bWriteFailureTold = false;
     // This object's last entry went into the log only in part.
     bool m_bEntryTorn = false;
+    // A writer of this process copies the log aside, its log lock let go.
+    bool m_bCopyingAside = false;
     bool m_bValid = false;
     std::string m_strProgramFolder;
     std::string m_strSmtpServer;

@@ -9,7 +9,6 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -41,89 +40,6 @@ int whyNotSwapped(int error) {
 bool swapNames(const std::string& one, const std::string& other) {
     return renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) == 0;
 }
-
-// Moves a file to a name that must be free.
-bool keepingRename(const std::string& from, const std::string& to) {
-    return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
-}
-
-// Copies what the file open as from holds, from where it is read, into the
-// file open as to; false, with errno set, where it cannot.
-bool copyContent(int from, int to) {
-    std::vector<char> buffer(std::size_t{1} << 16);
-    for (;;) {
-        const ssize_t length = read(from, buffer.data(), buffer.size());
-        if (length == 0)
-            return true;
-        if (length < 0 && errno != EINTR)
-            return false;
-        if (length > 0 && !platform::writeAll(to, buffer.data(), static_cast<std::size_t>(length)))
-            return false;
-    }
-}
-
-// A new log's content, or a copy of a log, in a file of this writer's own
-// beside the log, not yet under a log's name. Its name goes again with the
-// object, and with it whatever the name holds by then, unless it is kept;
-// one that a writer killed on its way leaves is removed, or put back, by the
-// next that makes a log (LogPrivateFile.h).
-class FreshLogFile {
-public:
-    explicit FreshLogFile(const std::string& log) : m_fd(MakePrivateLogFile(log, m_name)) {}
-    ~FreshLogFile() {
-        if (!m_name.empty()) {
-            const int error = errno;
-            unlink(m_name.c_str());
-            errno = error;
-        }
-    }
-    FreshLogFile(const FreshLogFile&) = delete;
-    FreshLogFile& operator=(const FreshLogFile&) = delete;
-
-    // Writes the content in; where it is not in, why: notOpened (no file
-    // could be made) or notWritten, with errno set.
-    [[nodiscard]] std::optional<NewLog> fill(std::string_view content) const {
-        if (!m_fd)
-            return NewLog::notOpened;
-        if (!platform::writeAll(m_fd.get(), content))
-            return NewLog::notWritten;
-        return std::nullopt;
-    }
-    // The same with what the file open as source holds.
-    [[nodiscard]] std::optional<NewLog> fillFrom(int source) const {
-        if (!m_fd)
-            return NewLog::notOpened;
-        if (!copyContent(source, m_fd.get()))
-            return NewLog::notWritten;
-        return std::nullopt;
-    }
-    [[nodiscard]] bool opened() const { return static_cast<bool>(m_fd); }
-    [[nodiscard]] const std::string& name() const { return m_name; }
-    // Gives the file a name that tells which file it is, by a rename that
-    // takes no name another writer gave; false, with errno set, where it cannot.
-    [[nodiscard]] bool nameForItself() { return NamePrivateLogFileForItself(m_fd.get(), m_name); }
-    // Moves the file to the name, which must be free, for good; false, with
-    // errno set, when it cannot.
-    [[nodiscard]] bool renameAs(const std::string& name) {
-        if (!keepingRename(m_name, name))
-            return false;
-        m_name.clear();
-        return true;
-    }
-    // Moves the file over the name, whatever the name holds.
-    [[nodiscard]] bool renameOver(const std::string& name) {
-        if (rename(m_name.c_str(), name.c_str()) != 0)
-            return false;
-        m_name.clear();
-        return true;
-    }
-    // Leaves the file under its own name.
-    void keep() { m_name.clear(); }
-
-private:
-    std::string m_name; // empty where nothing is left to take away
-    platform::UniqueFd m_fd;
-};
 
 // Where the file system gives neither a hard link nor a rename that keeps a
 // name it finds: the log made at the path, its content written in its first
@@ -194,7 +110,7 @@ void removeStandIn(const std::string& name, const std::optional<LogFileIdentity>
 // the next start puts back as ".prev.txt". Nothing, with nothing changed,
 // where the file system swaps no names.
 std::optional<NewLog> swapIntoPlace(const std::string& path, const std::string& previous,
-                                    std::string_view content) {
+                                    std::string_view content, const std::function<void()>& endHeld) {
     FreshLogFile fresh(path);
     if (fresh.opened() && !fresh.nameForItself())
         return renameFlagNotOffered(errno) ? std::nullopt : std::optional(NewLog::notPlaced);
@@ -212,6 +128,7 @@ std::optional<NewLog> swapIntoPlace(const std::string& path, const std::string& 
         removeStandIn(previous, standIn);
         return noSwaps ? std::nullopt : std::optional(NewLog::notPlaced);
     }
+    endHeld();
     if (swapNames(previous, path))
         return NewLog::made;
     // The run before goes back over the fresh log, which holds no run. Where
@@ -224,34 +141,6 @@ std::optional<NewLog> swapIntoPlace(const std::string& path, const std::string& 
         fresh.keep();
     errno = error;
     return NewLog::notPlaced;
-}
-
-// Where names are not swapped: the held log, in its turn, copied into a file
-// of this writer's own that then takes the place of ".prev.txt", and then cut
-// to nothing in place and begun with the content. Another writer's entries
-// after that go into the new log, as they would after a swap.
-NewLog copyAsideAndCut(OpenLog& held, const std::string& path, const std::string& previous,
-                       std::string_view content) {
-    const platform::UniqueFd source(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    struct stat status {};
-    if (!source || fstat(source.get(), &status) != 0)
-        return NewLog::notPlaced;
-    if (IdentityOf(status) != held.file)
-        return NewLog::madeElsewhere;
-    FreshLogFile copy(path);
-    if (const std::optional<NewLog> failed = copy.fillFrom(source.get()))
-        return *failed;
-    if (!copy.renameOver(previous))
-        return NewLog::notPlaced;
-    // What writers that waited past their patience added meanwhile follows
-    // the copy before the log is cut.
-    if (copy.fillFrom(source.get()))
-        return NewLog::notWritten;
-    if (ftruncate(held.fd.get(), 0) != 0)
-        return NewLog::notWritten;
-    const std::size_t written = platform::writeCounted(held.fd.get(), content.data(), content.size());
-    held.size = static_cast<off_t>(written);
-    return written == content.size() ? NewLog::made : NewLog::notWritten;
 }
 
 } // namespace
@@ -289,8 +178,13 @@ OpenLog OpenLogForWriting(const std::string& path) {
         log.turn = TakeLogTurn(log.fd.get(), log.file);
         if (log.turn == LogTurn::failed)
             return {};
-        if (!replacedMeanwhile(path, log.file))
-            return log;
+        if (replacedMeanwhile(path, log.file))
+            continue;
+        struct stat status {};
+        if (fstat(log.fd.get(), &status) != 0)
+            return {};
+        log.size = status.st_size;
+        return log;
     }
 }
 
@@ -302,7 +196,8 @@ NewLog MakeNewLog(const std::string& path, std::string_view content) {
     return placeAt(path, content, fresh);
 }
 
-NewLog ReplaceLog(OpenLog& held, const std::string& path, std::string_view content) {
+std::optional<NewLog> SwapInNewLog(const std::string& path, std::string_view content,
+                                   const std::function<void()>& endHeld) {
     RemovePrivateFilesOfEndedPrograms(path);
     const std::string previous = PreviousLogPath(path);
     // A folder would be swapped as a file is, and then stay under a private name.
@@ -311,9 +206,98 @@ NewLog ReplaceLog(OpenLog& held, const std::string& path, std::string_view conte
         errno = EISDIR;
         return NewLog::notPlaced;
     }
-    if (const std::optional<NewLog> swapped = swapIntoPlace(path, previous, content))
-        return *swapped;
-    return copyAsideAndCut(held, path, previous, content);
+    return swapIntoPlace(path, previous, content, endHeld);
+}
+
+struct LogCopyAside::Copy {
+    // Which file stands at a name, and when it last changed, as a rename
+    // over the name changes it.
+    struct NamedFile {
+        LogFileIdentity file;
+        timespec changed{};
+        bool operator==(const NamedFile& other) const {
+            return file == other.file && changed.tv_sec == other.changed.tv_sec &&
+                   changed.tv_nsec == other.changed.tv_nsec;
+        }
+    };
+    // Nothing where no file does.
+    static std::optional<NamedFile> fileNamed(const std::string& name) {
+        struct stat status {};
+        if (lstat(name.c_str(), &status) != 0)
+            return std::nullopt;
+        return NamedFile{IdentityOf(status), status.st_ctim};
+    }
+
+    explicit Copy(const std::string& path) : previous(PreviousLogPath(path)), copy(path) {}
+
+    std::string previous;
+    // Each start anew puts another file at ".prev.txt", in its turn.
+    std::optional<NamedFile> previousBefore = fileNamed(previous);
+    FreshLogFile copy;
+    platform::UniqueFd source; // read as far as it is copied
+    LogFileIdentity file;
+    off_t sizeInTheTurn = 0;
+    off_t copied = 0;
+    std::optional<NewLog> failed;
+    int error = 0;
+};
+
+LogCopyAside::LogCopyAside(const std::string& path, const OpenLog& held)
+    : m_copy(std::make_unique<Copy>(path)) {
+    Copy& c = *m_copy;
+    c.file = held.file;
+    c.sizeInTheTurn = held.size;
+    c.source.reset(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat status {};
+    if (!c.source || fstat(c.source.get(), &status) != 0)
+        c.failed = NewLog::notPlaced;
+    else if (IdentityOf(status) != held.file)
+        c.failed = NewLog::madeElsewhere;
+    c.error = errno;
+}
+
+void LogCopyAside::copyBulk() {
+    Copy& c = *m_copy;
+    if (c.failed)
+        return;
+    // What writers add meanwhile is left to the copy in the turn, so that
+    // writers faster than the copy do not keep it going.
+    c.failed = c.copy.fillFrom(c.source.get(), c.sizeInTheTurn);
+    c.error = errno;
+    const off_t at = lseek(c.source.get(), 0, SEEK_CUR);
+    c.copied = at < 0 ? 0 : at;
+}
+
+LogCopyAside::~LogCopyAside() = default;
+
+std::optional<NewLog> LogCopyAside::failed() const {
+    if (m_copy->failed)
+        errno = m_copy->error;
+    return m_copy->failed;
+}
+
+bool LogCopyAside::startedAnewSince(const OpenLog& held) const {
+    // A log cut in place is the same file, smaller than what was copied,
+    // and another file stands at ".prev.txt".
+    return held.file != m_copy->file || held.size < m_copy->copied ||
+           Copy::fileNamed(m_copy->previous) != m_copy->previousBefore;
+}
+
+NewLog LogCopyAside::putAsideAndCut(OpenLog& held, std::string_view content) {
+    Copy& c = *m_copy;
+    if (const std::optional<NewLog> failed = c.copy.fillFrom(c.source.get()))
+        return *failed;
+    if (!c.copy.renameOver(c.previous))
+        return NewLog::notPlaced;
+    // What writers that waited past their patience added meanwhile follows
+    // the copy before the log is cut.
+    if (c.copy.fillFrom(c.source.get()))
+        return NewLog::notWritten;
+    if (ftruncate(held.fd.get(), 0) != 0)
+        return NewLog::notWritten;
+    const std::size_t written = platform::writeCounted(held.fd.get(), content.data(), content.size());
+    held.size = static_cast<off_t>(written);
+    return written == content.size() ? NewLog::made : NewLog::notWritten;
 }
 
 bool AppendEntry(OpenLog& log, std::string_view entry, bool& torn) {

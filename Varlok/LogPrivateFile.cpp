@@ -1,7 +1,9 @@
 #include "Varlok/LogPrivateFile.h"
 
 #include "Varlok/LogFile.h"
+#include "platform/fs/WriteAll.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -127,6 +130,26 @@ bool hasEnded(const Maker& maker) {
     return running->state == 'Z' || (maker.startTime != 0 && running->startTime != maker.startTime);
 }
 
+// Copies what the file open as from holds, from where it is read, into the
+// file open as to, at most as many bytes as given; false, with errno set,
+// where it cannot.
+bool copyContent(int from, int to, off_t most) {
+    std::vector<char> buffer(std::size_t{1} << 16);
+    while (most > 0) {
+        const std::size_t room =
+            static_cast<std::size_t>(std::min<off_t>(most, static_cast<off_t>(buffer.size())));
+        const ssize_t length = read(from, buffer.data(), room);
+        if (length == 0)
+            return true;
+        if (length < 0 && errno != EINTR)
+            return false;
+        if (length > 0 && !platform::writeAll(to, buffer.data(), static_cast<std::size_t>(length)))
+            return false;
+        most -= length > 0 ? length : 0;
+    }
+    return true;
+}
+
 } // namespace
 
 platform::UniqueFd MakePrivateLogFile(const std::string& log, std::string& name) {
@@ -175,4 +198,42 @@ void RemovePrivateFilesOfEndedPrograms(const std::string& log) {
     }
     closedir(folder);
     errno = error;
+}
+
+FreshLogFile::~FreshLogFile() {
+    if (!m_name.empty()) {
+        const int error = errno;
+        unlink(m_name.c_str());
+        errno = error;
+    }
+}
+
+std::optional<NewLog> FreshLogFile::fill(std::string_view content) const {
+    if (!m_fd)
+        return NewLog::notOpened;
+    if (!platform::writeAll(m_fd.get(), content))
+        return NewLog::notWritten;
+    return std::nullopt;
+}
+
+std::optional<NewLog> FreshLogFile::fillFrom(int source, off_t most) const {
+    if (!m_fd)
+        return NewLog::notOpened;
+    if (!copyContent(source, m_fd.get(), most))
+        return NewLog::notWritten;
+    return std::nullopt;
+}
+
+bool FreshLogFile::renameAs(const std::string& name) {
+    if (renameat2(AT_FDCWD, m_name.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) != 0)
+        return false;
+    m_name.clear();
+    return true;
+}
+
+bool FreshLogFile::renameOver(const std::string& name) {
+    if (rename(m_name.c_str(), name.c_str()) != 0)
+        return false;
+    m_name.clear();
+    return true;
 }

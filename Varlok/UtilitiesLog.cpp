@@ -28,9 +28,30 @@ constexpr const char* kSeparator = "\n\n*\t*\t*\t*\n\n";
 // ".prev.txt", so that no run and no peer can fill the disk through the log.
 constexpr off_t kLogSizeLimit = off_t{16} << 20;
 
-// Serialises every log write of the process. Nothing else is locked while it
-// is held; it is recursive because a write may first create the log.
+// Serialises every log write of the process, but for the copy of a log set
+// aside where names are not swapped, which lets go of it (CopyingAside).
+// Nothing else is locked while it is held; it is recursive because a write
+// may first create the log.
 std::recursive_mutex g_logLock;
+
+// Lets go of the process's log lock while this writer copies the log aside,
+// and marks it so that the process's other writers leave the start anew to it.
+class CopyingAside {
+public:
+    explicit CopyingAside(bool& copying) : m_copying(copying) {
+        m_copying = true;
+        g_logLock.unlock();
+    }
+    ~CopyingAside() {
+        g_logLock.lock();
+        m_copying = false;
+    }
+    CopyingAside(const CopyingAside&) = delete;
+    CopyingAside& operator=(const CopyingAside&) = delete;
+
+private:
+    bool& m_copying;
+};
 
 std::string formatLocalTime(std::time_t when, const char* format) {
     std::tm local{};
@@ -205,13 +226,14 @@ void CUtilities::TellWriteFailure(const std::string& reason) {
 }
 
 // A log that cannot be started anew goes on and says so once; that file is
-// tried again only when it has grown by another limit's worth.
+// tried again only when it has grown by another limit's worth. While another
+// thread copies the log aside, the others write on.
 void CUtilities::StartAnewPastLimit(OpenLog& held) {
     const off_t triedAgainPast = m_startAnewAgainFile == held.file ? m_llStartAnewAgainPast : 0;
-    if (held.size <= std::max<off_t>(kLogSizeLimit, triedAgainPast))
+    if (m_bCopyingAside || held.size <= std::max<off_t>(kLogSizeLimit, triedAgainPast))
         return;
     constexpr const char* kReason = "size limit reached";
-    if (StartAnew(held, kReason))
+    if (StartAnew(held, kReason, false))
         return;
     const std::string told = cannotStartAnewText(truncateText(kReason), m_strLogFile, errno);
     m_startAnewAgainFile = held.file;
@@ -254,7 +276,7 @@ void CUtilities::Truncate(const char* reason) {
         (void)AppendEntry(log, ComposeEntry(truncateText(reason), true), m_bEntryTorn);
         return;
     }
-    if (StartAnew(log, reason))
+    if (StartAnew(log, reason, true))
         return;
     if (log.fd) {
         // The log stays in place and this run goes on after its header, as
@@ -269,23 +291,50 @@ void CUtilities::Truncate(const char* reason) {
     WriteToLog(truncateText(reason), true);
 }
 
-bool CUtilities::StartAnew(OpenLog& held, const char* reason) {
+bool CUtilities::StartAnew(OpenLog& held, const char* reason, bool beginsARun) {
     const std::string text = truncateText(reason);
-    if (held.fd)
-        (void)AppendEntry(held, ComposeEntry(text, true), m_bEntryTorn);
+    const std::string closing = held.fd ? ComposeEntry(text, true) : std::string();
     const std::string content = HeaderEntries() + ComposeEntry(text, true);
+    const auto endHeld = [&] { (void)AppendEntry(held, closing, m_bEntryTorn); };
     // Where no log was found, there is none to keep aside, and ".prev.txt"
     // keeps the run before.
-    const NewLog made = held.fd ? ReplaceLog(held, m_strLogFile, content) : MakeNewLog(m_strLogFile, content);
+    NewLog made = NewLog::made;
+    if (!held.fd)
+        made = MakeNewLog(m_strLogFile, content);
+    else if (const std::optional<NewLog> swapped = SwapInNewLog(m_strLogFile, content, endHeld))
+        made = *swapped;
+    else
+        made = CopyAsideAndCut(held, closing, content);
     if (made != NewLog::made && made != NewLog::madeElsewhere)
         return false;
     // This writer's entries go on in a log that ends with a whole entry.
     m_bEntryTorn = false;
-    if (made == NewLog::made)
+    if (made == NewLog::made || !beginsARun)
         return true;
     // Another program made the new log meanwhile: this start goes on in it.
+    held = {};
     OpenLog started = OpenLogForWriting(m_strLogFile);
     return started.fd && AppendEntry(started, content, m_bEntryTorn);
+}
+
+NewLog CUtilities::CopyAsideAndCut(OpenLog& held, const std::string& closing, std::string_view content) {
+    LogCopyAside copy(m_strLogFile, held);
+    held = {};
+    {
+        const CopyingAside letGo(m_bCopyingAside);
+        copy.copyBulk();
+    }
+    held = OpenLogForWriting(m_strLogFile);
+    if (!held.fd)
+        return NewLog::notPlaced;
+    // Where another writer started the log anew meanwhile, this copy's fate
+    // no longer matters.
+    if (copy.startedAnewSince(held))
+        return NewLog::madeElsewhere;
+    if (const std::optional<NewLog> failed = copy.failed())
+        return *failed;
+    (void)AppendEntry(held, closing, m_bEntryTorn);
+    return copy.putAsideAndCut(held, content);
 }
 
 bool CUtilities::RestrictFileSize(LONG limit, const char* prefix, const char* suffix,

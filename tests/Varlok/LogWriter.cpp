@@ -1,9 +1,10 @@
 // Writes a log as another program of the user does, and reports on standard
 // output:
-//   write <path> <tag> <entries> <bytes>
+//   write <path> <tag> <entries> <bytes> [<call>=<error>...]
 //       opens the log, "ready", waits until input closes, then writes the
 //       entries "[<tag> <n>]" padded with x to the bytes, stamped, and ends
-//       with "written <count> of <entries>", the count of true WriteToLog calls
+//       with "written <count> of <entries>", the count of true WriteToLog
+//       calls; the calls refused as "start" refuses them
 //   fill <path> <tag> <entries> <bytes> [<call>=<error>...]
 //       the same at once, without "ready" and the wait, with the calls
 //       refused as "start" refuses them
@@ -21,12 +22,19 @@
 //       the same, with the calls after the first refused, and the first
 //       call of its kind ("link", "swap", "noreplace", "rename", "unlink",
 //       "truncate") after n that go on held ("held") until input closes, or
-//       for "write" the first write into the log once it is cut to nothing;
+//       for "write" the first write into the log once it is cut to nothing,
+//       for "copy" the first into the log's copy aside, a file of the
+//       start's own beside the log;
 //       then it fails with the error, or goes on
 //   open-held-at-turn <path> [<call>=<error>...]
 //       opens the log as a program starts, with the calls refused as "start"
 //       refuses them, its first turn held ("held") until input closes;
 //       "opened"
+//   write-held-at <path> <step> <tag> <bytes> [<call>=<error>...]
+//       opens the log, then writes one entry "[<tag> 0]" as "write" does,
+//       the calls refused as "start" refuses them, held ("held") until input
+//       closes at the step: "turn", its turn once the log is open for it, or
+//       "copy", the first write into the log's copy aside
 //   write-failing <path>
 //       opens the log, then writes one entry "[held 0]" as "write" does, its
 //       write held ("held") until input closes and then failing for want of
@@ -59,6 +67,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -110,7 +119,7 @@ CallsOfAKind callsNamed(std::string_view name) {
         {"link", linkCalls},           {"tmpfile", unnamedFileOpens}, {"swap", nameSwaps},
         {"noreplace", keepingRenames}, {"renameat2", flaggedRenames}, {"rename", plainRenames},
         {"unlink", unlinkCalls},       {"truncate", truncateCalls},   {"write", fileWrites},
-        {"answer", listenerAnswers}};
+        {"copy", fileWrites},          {"answer", listenerAnswers}};
     const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
                                    [&](const auto& known) { return known.first == name; });
     return kind == std::end(kinds) ? nullptr : kind->second;
@@ -188,6 +197,30 @@ bool writesIntoTheEmptyLog(const seccomp_notif& request) {
            target.st_dev == log.st_dev && target.st_ino == log.st_ino && target.st_size == 0;
 }
 
+// Whether the write goes into the log's copy aside: a file of the writer's
+// own beside the log, "<log>.<pid>-<start>.XXXXXX", that did not name itself
+// as a fresh log that takes the place of ".prev.txt" by a swap does. By
+// names alone, as the link that /proc shows follows the links of the path.
+bool writesTheCopyAside(const seccomp_notif& request) {
+    std::string target(4096, '\0');
+    const ssize_t length = readlink(descriptorOf(request).c_str(), target.data(), target.size());
+    target.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    const auto nameOf = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+    const std::string log = nameOf(g_heldLog) + ".";
+    const std::string name = nameOf(target);
+    return name.starts_with(log) && name != log + "prev.txt" &&
+           std::count(name.begin() + static_cast<std::ptrdiff_t>(log.size()), name.end(), '.') == 1;
+}
+
+// What picks the held call of the kind named.
+bool (*pickerOf(const std::string& kind))(const seccomp_notif&) {
+    if (kind.starts_with("write"))
+        return writesIntoTheEmptyLog;
+    if (kind.starts_with("copy"))
+        return writesTheCopyAside;
+    return pastTheCallsBefore;
+}
+
 // "start", its calls refused, with the call "<call>[:<n>][=<error>]" held.
 int startHeldAt(const Arguments& args) {
     const std::string& held = args[2];
@@ -207,8 +240,7 @@ int startHeldAt(const Arguments& args) {
         return 1;
     const int error = static_cast<int>(*failure & SECCOMP_RET_DATA);
     g_heldLog = args[1];
-    const auto picks = held.starts_with("write") ? writesIntoTheEmptyLog : pastTheCallsBefore;
-    return holdFirstCall(calls(kHandedOver), picks, error) ? start(args[1]) : 1;
+    return holdFirstCall(calls(kHandedOver), pickerOf(held), error) ? start(args[1]) : 1;
 }
 
 int openHeldAtTurn(const std::string& path) {
@@ -217,6 +249,14 @@ int openHeldAtTurn(const std::string& path) {
     CUtilities log("Main log", path.c_str(), nullptr);
     report("opened");
     return 0;
+}
+
+int writeHeldAt(const std::string& path, const std::string& step, const std::string& tag, std::size_t bytes) {
+    CUtilities log("Main log", path.c_str(), nullptr);
+    g_heldLog = path;
+    const bool held = step == "turn" ? holdFirstCall(lockCalls(kHandedOver), anyCall, 0)
+                                     : holdFirstCall(fileWrites(kHandedOver), writesTheCopyAside, 0);
+    return held ? writeEntries(log, tag, 1, bytes) : 1;
 }
 
 int writeFailing(const std::string& path) {
@@ -255,7 +295,10 @@ int tear(const std::string& path, const std::string& tag, std::size_t bytes, boo
 }
 
 const ChildCommand kCommands[] = {
-    {"write", 4, [](const Arguments& a) { return write(a[1], a[2], std::stoi(a[3]), std::stoul(a[4])); }},
+    {"write", 4,
+     [](const Arguments& a) {
+         return refusing(a, 5, [&] { return write(a[1], a[2], std::stoi(a[3]), std::stoul(a[4])); });
+     }},
     {"fill", 4,
      [](const Arguments& a) {
          return refusing(a, 5, [&] { return fill(a[1], a[2], std::stoi(a[3]), std::stoul(a[4])); });
@@ -265,6 +308,14 @@ const ChildCommand kCommands[] = {
     {"start-held-at", 2, startHeldAt},
     {"open-held-at-turn", 1,
      [](const Arguments& a) { return refusing(a, 2, [&] { return openHeldAtTurn(a[1]); }); }},
+    {"write-held-at", 4,
+     [](const Arguments& a) {
+         if (a[2] != "turn" && a[2] != "copy") {
+             report("usage");
+             return 2;
+         }
+         return refusing(a, 5, [&] { return writeHeldAt(a[1], a[2], a[3], std::stoul(a[4])); });
+     }},
     {"write-failing", 1, [](const Arguments& a) { return writeFailing(a[1]); }},
     {"tear", 3,
      [](const Arguments& a) {

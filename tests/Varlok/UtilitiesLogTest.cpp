@@ -1,5 +1,7 @@
 #include "Varlok/CUtilities.h"
 
+#include "Varlok/LogFileLock.h"
+
 #include "platform/clock/Clock.h"
 #include "platform/fs/Folders.h"
 #include "platform/fs/PathPolicy.h"
@@ -701,6 +703,10 @@ TEST_F(LogTest, ALaterStartThatCannotPutItsLogInPlaceKeepsBothRuns) {
          "start",
          {"renameat2=EINVAL", "rename=ENOSPC"},
          kNoSpace},
+        {"no flagged renames, and no room for the log's copy",
+         "start-held-at",
+         {"copy=ENOSPC", "renameat2=EINVAL"},
+         kNoSpace},
     };
     for (const Case& c : cases) {
         testing_support::TempFolder where;
@@ -803,6 +809,46 @@ TEST_F(LogTest, AWriterDuringAStartWhereNamesCannotBeSwappedLosesNoEntry) {
     }
 }
 
+// Where names cannot be swapped, the bulk of the log is copied aside with no
+// turn held: while that copy is held, another program's writer takes its
+// turn, and its entries are in ".prev.txt" or in the new log, once.
+TEST_F(LogTest, AStartWhereNamesCannotBeSwappedCopiesTheLogAsideOutsideTheTurn) {
+    const std::string path = folder.file("log.txt");
+    writeTwoRuns(path);
+    ChildProcess start(helperProgram("log_writer"),
+                       commandOn("start-held-at", path, {"copy", "renameat2=EINVAL"}));
+    const auto held = start.readLine();
+    if (hasNoFilter(held))
+        GTEST_SKIP() << *held;
+    ASSERT_EQ(held, "held");
+    {
+        const platform::UniqueFd log(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+        struct stat status {};
+        ASSERT_EQ(fstat(log.get(), &status), 0);
+        EXPECT_EQ(TakeLogTurn(log.get(), IdentityOf(status)), LogTurn::taken);
+    }
+    constexpr int kEntries = 20;
+    CUtilities writer("Main log", path.c_str(), nullptr);
+    for (int n = 0; n < kEntries; ++n)
+        EXPECT_TRUE(writer.WriteToLog("[w0 " + std::to_string(n) + "]", true));
+    start.closeInput();
+    EXPECT_EQ(start.readLine(), "started");
+    EXPECT_EQ(start.wait(), 0);
+    for (int n = kEntries; n < 2 * kEntries; ++n)
+        EXPECT_TRUE(writer.WriteToLog("[w0 " + std::to_string(n) + "]", true));
+
+    const std::string log = readFile(path);
+    const std::string previous = readFile(path + ".prev.txt");
+    EXPECT_THAT(previous, HasSubstr("[run 2]"));
+    EXPECT_THAT(previous, HasSubstr("[w0 " + std::to_string(kEntries - 1) + "]"));
+    EXPECT_THAT(log, Not(HasSubstr("[run")));
+    std::map<std::string, int> found = taggedEntries(previous);
+    for (const auto& [entry, count] : taggedEntries(log))
+        found[entry] += count;
+    expectEachEntryOnce(found, 1, 2 * kEntries);
+    EXPECT_THAT(namesIn(folder.path()), ElementsAre("log.txt", "log.txt.prev.txt"));
+}
+
 // The ways of file systems that swap no names: NFS and eCryptfs refuse every
 // flag of a rename, CIFS every one but that which keeps a name it finds, and
 // many FUSE file systems, bindfs among them, do as NFS does.
@@ -838,6 +884,11 @@ protected:
 
     [[nodiscard]] std::string where() const {
         return GetParam().onFuse ? folder.file("mounted") : folder.path();
+    }
+    // log_writer's arguments, then the refusals.
+    [[nodiscard]] static std::vector<std::string> refusedAfter(std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), GetParam().refused.begin(), GetParam().refused.end());
+        return arguments;
     }
 
     std::optional<testing_support::NoSwapsMount> mount;
@@ -897,6 +948,117 @@ TEST_P(NoSwapsLogTest, AWriterPastTheSizeLimitStartsTheLogAnew) {
     expectEachEntryOnce(found, 1, kEntries);
 }
 
+// A writer that opened the log near its limit and waited for its turn while
+// another program cut the log in place judges the log as it is then: it
+// writes on, and the run that ".prev.txt" just took stays there.
+TEST_P(NoSwapsLogTest, AWriterThatWaitedWhileTheLogWasCutWritesOnInIt) {
+    constexpr off_t kLimit = off_t{16} << 20;
+    constexpr std::size_t kEntryBytes = 64 << 10;
+    const std::string path = where() + "/log.txt";
+    std::string run = "[run 1]";
+    run.resize(static_cast<std::size_t>(kLimit) - kEntryBytes / 2, 'x');
+    testing_support::writeFile(path, run);
+    ChildProcess waiting(
+        helperProgram("log_writer"),
+        commandOn("write-held-at", path, refusedAfter({"turn", "w1", std::to_string(kEntryBytes)})));
+    const auto held = waiting.readLine();
+    if (hasNoFilter(held))
+        GTEST_SKIP() << *held;
+    ASSERT_EQ(held, "held");
+    ChildProcess start(helperProgram("log_writer"), commandOn("start", path, GetParam().refused));
+    EXPECT_EQ(start.readLine(), "started");
+    EXPECT_EQ(start.wait(), 0);
+    waiting.closeInput();
+    EXPECT_EQ(waiting.readLine(), "written 1 of 1");
+    EXPECT_EQ(waiting.wait(), 0);
+
+    const std::string log = readFile(path);
+    EXPECT_THAT(readFile(path + ".prev.txt"), StartsWith("[run 1]"));
+    EXPECT_THAT(log, StartsWith(kSeparator + kSeparator));
+    EXPECT_THAT(log, HasSubstr("[w1 0]"));
+    EXPECT_EQ(occurrences(log, "Truncate: "), 1u);
+    EXPECT_THAT(namesIn(where()), ElementsAre("log.txt", "log.txt.prev.txt"));
+}
+
+// Two programs take the log past its limit one after the other; the second
+// starts it anew while the first still copies it aside, and the first then
+// finds it started anew and writes on: it is started anew once, and the run
+// that ".prev.txt" took stays there.
+TEST_P(NoSwapsLogTest, AWriterOvertakenWhileItCopiesTheLogAsideWritesOn) {
+    constexpr off_t kLimit = off_t{16} << 20;
+    constexpr std::size_t kEntryBytes = 64 << 10;
+    const std::string path = where() + "/log.txt";
+    std::string run = "[run 1]";
+    run.resize(static_cast<std::size_t>(kLimit) - kEntryBytes / 2, 'x');
+    testing_support::writeFile(path, run);
+    const std::string bytes = std::to_string(kEntryBytes);
+    ChildProcess overtaken(helperProgram("log_writer"),
+                           commandOn("write-held-at", path, refusedAfter({"copy", "w0", bytes})));
+    const auto held = overtaken.readLine();
+    if (hasNoFilter(held))
+        GTEST_SKIP() << *held;
+    ASSERT_EQ(held, "held");
+    ChildProcess second(helperProgram("log_writer"),
+                        commandOn("fill", path, refusedAfter({"w1", "1", bytes})));
+    EXPECT_EQ(second.readLine(), "written 1 of 1");
+    EXPECT_EQ(second.wait(), 0);
+    overtaken.closeInput();
+    EXPECT_EQ(overtaken.readLine(), "written 1 of 1");
+    EXPECT_EQ(overtaken.wait(), 0);
+
+    const std::string log = readFile(path);
+    const std::string previous = readFile(path + ".prev.txt");
+    EXPECT_THAT(previous, StartsWith("[run 1]"));
+    EXPECT_EQ(occurrences(previous, "Truncate: size limit reached"), 1u);
+    EXPECT_EQ(occurrences(log, "Truncate: size limit reached"), 1u);
+    expectEachEntryOnce(taggedEntries(previous + log), 2, 1);
+    EXPECT_THAT(namesIn(where()), ElementsAre("log.txt", "log.txt.prev.txt"));
+}
+
+// Programs writing one log at once take it past its size limit: it is
+// started anew once, as the writers that waited for their turn meanwhile
+// find the log cut, and every entry of each is in the log or the one before.
+TEST_P(NoSwapsLogTest, ProgramsThatTakeOneLogPastItsLimitTogetherStartItAnewOnce) {
+    constexpr std::size_t kEntryBytes = 4200;
+    constexpr int kAllEntries = 6000; // about 24 MiB
+    for (const int writers : {2, 5}) {
+        const std::string label = std::to_string(writers) + " writers";
+        const std::string place = where() + "/" + std::to_string(writers);
+        std::filesystem::create_directory(place);
+        const std::string path = place + "/log.txt";
+        const int entries = kAllEntries / writers;
+        std::vector<std::unique_ptr<ChildProcess>> children;
+        for (int w = 0; w < writers; ++w) {
+            std::vector<std::string> arguments{"write", path, "w" + std::to_string(w),
+                                               std::to_string(entries), std::to_string(kEntryBytes)};
+            arguments.insert(arguments.end(), GetParam().refused.begin(), GetParam().refused.end());
+            children.push_back(std::make_unique<ChildProcess>(helperProgram("log_writer"), arguments));
+            const auto ready = children.back()->readLine();
+            if (hasNoFilter(ready))
+                GTEST_SKIP() << *ready;
+            ASSERT_EQ(ready, "ready") << label;
+        }
+        for (auto& child : children)
+            child->closeInput();
+        const std::string all = std::to_string(entries);
+        for (auto& child : children) {
+            EXPECT_EQ(child->readLine(60s), "written " + all + " of " + all) << label;
+            EXPECT_EQ(child->wait(), 0) << label;
+        }
+
+        const std::string log = readFile(path);
+        const std::string previous = readFile(path + ".prev.txt");
+        EXPECT_EQ(occurrences(previous, "Truncate: size limit reached"), 1u) << label;
+        EXPECT_EQ(occurrences(log, "Truncate: size limit reached"), 1u) << label;
+        EXPECT_THAT(log, StartsWith(kSeparator + kSeparator)) << label;
+        std::map<std::string, int> found = taggedEntries(previous);
+        for (const auto& [entry, count] : taggedEntries(log))
+            found[entry] += count;
+        expectEachEntryOnce(found, writers, entries);
+        EXPECT_THAT(namesIn(place), ElementsAre("log.txt", "log.txt.prev.txt")) << label;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(FileSystems, NoSwapsLogTest, testing::ValuesIn(kNoSwaps),
                          [](const testing::TestParamInfo<NoSwaps>& info) { return info.param.name; });
 
@@ -910,6 +1072,7 @@ TEST_F(LogTest, AStartWithoutSwapsKilledAtAnyStepLeavesEveryRunUnderAName) {
     };
     const Case cases[] = {
         {"the fresh file taken away, names found not to swap", "unlink"},
+        {"the log copied aside", "copy"},
         {"the copy moved over .prev.txt", "rename"},
         {"the log cut", "truncate"},
         {"the new log's first entries written", "write"},
