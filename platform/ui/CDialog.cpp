@@ -5,6 +5,7 @@
 #include "platform/ui/FrameButtons.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/QtDataExchange.h"
+#include "platform/ui/ShownFocus.h"
 
 #include <QAbstractButton>
 #include <QMenuBar>
@@ -90,7 +91,7 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
     } catch (const DataExchangeFailure&) {
         if (const auto failed = exchange.PreparedControl())
             if (QWidget* control = GetDlgItem(*failed))
-                control->setFocus();
+                platform::ui::focusRefusedField(*control);
         return FALSE;
     }
 }
