@@ -130,26 +130,46 @@ TEST_F(SettingsSheetOnDesktop, EachPageShowsTheFocusOfItsFirstControlAsItShows) 
     });
 }
 
-// A letter typed into the odometer is refused at once: once the box that
-// says so closes, the keys typed replace the odometer's text.
+// A letter typed into the odometer is refused at once, and typing goes on
+// there; refused again as the user presses OK or clicks another tab, the
+// keys typed once that box closes replace the odometer's text.
 TEST_F(SettingsSheetOnDesktop, AfterTheBoxThatRefusesTheOdometerTheKeysReplaceItsText) {
-    run([&](CMainWindow& sheet) {
-        auto* odometer = control<QLineEdit>(sheet, 0, IDC_ODOMETER);
-        ASSERT_TRUE(odometer);
-        clickOnScreen(sheet, *odometer);
-        ASSERT_TRUE(desktop_testing::focusReaches(*odometer));
-        {
-            // This box shows as the user sees it.
-            const platform::ui::MessageBoxHandler shownBoxes{nullptr};
-            EXPECT_EQ(desktop_testing::boxClosedByReturn(
-                          sheet, [&] { desktop_testing::typeOnScreen(sheet, QStringLiteral("x")); }),
-                      "Please enter a number.");
-        }
-        EXPECT_TRUE(desktop_testing::focusReaches(*odometer));
-        desktop_testing::typeOnScreen(sheet, QStringLiteral("1234"));
-        EXPECT_EQ(odometer->text().toStdString(), "1234");
-        EXPECT_TRUE(boxes.empty()) << boxes.front();
-    });
+    const struct {
+        const char* way;
+        std::function<void(CMainWindow&)> leave;
+    } ways[] = {
+        {"OK", [](CMainWindow& sheet) { clickOnScreen(sheet, *sheet.GetSheetButton(IDOK)); }},
+        {"a click on another tab",
+         [](CMainWindow& sheet) {
+             QTabBar* bar = sheet.GetTabControl()->tabBar();
+             clickOnScreen(sheet, *bar, bar->tabRect(1).center());
+         }},
+    };
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        boxes.clear();
+        run([&](CMainWindow& sheet) {
+            auto* odometer = control<QLineEdit>(sheet, 0, IDC_ODOMETER);
+            ASSERT_TRUE(odometer);
+            clickOnScreen(sheet, *odometer);
+            ASSERT_TRUE(desktop_testing::focusReaches(*odometer));
+            odometer->end(false);
+            desktop_testing::typeOnScreen(sheet, QStringLiteral("x"));
+            EXPECT_EQ(boxes, std::vector<std::string>{"Please enter a number."});
+            desktop_testing::typeOnScreen(sheet, QStringLiteral("y"));
+            EXPECT_TRUE(odometer->text().endsWith(QStringLiteral("xy"))) << odometer->text().toStdString();
+            {
+                // This box shows as the user sees it.
+                const platform::ui::MessageBoxHandler shownBoxes{nullptr};
+                EXPECT_EQ(desktop_testing::boxClosedByReturn(sheet, [&] { leave(sheet); }),
+                          "Please enter a number.");
+            }
+            EXPECT_EQ(sheet.GetActiveIndex(), 0);
+            EXPECT_TRUE(desktop_testing::focusReaches(*odometer));
+            desktop_testing::typeOnScreen(sheet, QStringLiteral("1234"));
+            EXPECT_EQ(odometer->text().toStdString(), "1234");
+        });
+    }
 }
 
 // The sheet opens with its first page's first control focused, and Ctrl+Tab
