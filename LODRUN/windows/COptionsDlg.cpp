@@ -65,10 +65,9 @@ std::optional<DWORD> COptionsDlg::TypedOffset() {
     std::string format = "Please enter a whole number from 0 to %u.";
     if (m_pTranslations)
         m_pTranslations->GetTranslation(IDS_WHOLE_NUMBER, format, eLangCurrent, false, false);
-    platform::ui::messageBox(FillPlaceholder(format, "%u", std::to_string(LargestShownOffset(units))),
-                             MB_ICONEXCLAMATION);
-    if (QWidget* edit = GetDlgItem(IDC_ODOMETER_OFFSET))
-        edit->setFocus();
+    platform::ui::messageBoxAbout(GetDlgItem(IDC_ODOMETER_OFFSET),
+                                  FillPlaceholder(format, "%u", std::to_string(LargestShownOffset(units))),
+                                  MB_ICONEXCLAMATION);
     return std::nullopt;
 }
 

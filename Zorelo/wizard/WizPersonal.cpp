@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 
+#include <optional>
+
 using namespace saplow::ids;
 
 namespace {
@@ -35,6 +37,33 @@ constexpr EntryControl kEntryControls[] = {
     {IDC_EMAIL, &OwnerEntries::email, record_fields::Email},
     {IDC_EMAIL_CONFIRMATION, &OwnerEntries::emailConfirmation, record_fields::Email},
 };
+
+// The field each failure names, which takes the focus once its box closes.
+struct FailureField {
+    UINT failure;
+    int controlId;
+};
+
+constexpr FailureField kFailureFields[] = {
+    {IDS_REG_NO_TITLE, IDC_TITLE_LIST},
+    {IDS_REG_OTHER_TITLE_EMPTY, IDC_TITLE_TEXT},
+    {IDS_REG_FIRST_NAME, IDC_FIRST_NAME},
+    {IDS_REG_SURNAME, IDC_SURNAME},
+    {IDS_REG_ADDRESS, IDC_ADDRESS1},
+    {IDS_REG_TOWN, IDC_TOWN},
+    {IDS_REG_POSTCODE, IDC_POSTCODE},
+    // The first of the three numbers on the page.
+    {IDS_REG_PHONE, IDC_DAY_PHONE},
+    {IDS_REG_EMAIL, IDC_EMAIL},
+    {IDS_REG_EMAIL_CONFIRMATION, IDC_EMAIL_CONFIRMATION},
+};
+
+std::optional<int> fieldOf(UINT failure) {
+    for (const FailureField& named : kFailureFields)
+        if (named.failure == failure)
+            return named.controlId;
+    return std::nullopt;
+}
 
 template <std::size_t N> void refill(QComboBox* list, const std::array<std::string_view, N>& items) {
     if (!list)
@@ -109,7 +138,8 @@ BOOL CWizPersonal::ValidateAndStore() {
     if (!buffers)
         return FALSE;
     if (const UINT failure = StoreOwnerEntries(entries, buffers->record)) {
-        platform::ui::messageBox(WizardText(failure), MB_OK);
+        const std::optional<int> field = fieldOf(failure);
+        platform::ui::messageBoxAbout(field ? GetDlgItem(*field) : nullptr, WizardText(failure), MB_OK);
         return FALSE;
     }
     return TRUE;

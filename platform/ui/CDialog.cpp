@@ -5,6 +5,7 @@
 #include "platform/ui/FrameButtons.h"
 #include "platform/ui/MenuBuilder.h"
 #include "platform/ui/QtDataExchange.h"
+#include "platform/ui/ShownFocus.h"
 
 #include <QAbstractButton>
 #include <QMenuBar>
@@ -84,13 +85,19 @@ void CDialog::EndDialog(int result) {
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate) {
     QtDataExchange exchange(*this, saveAndValidate != FALSE);
+    const QWidget* typedInto = window()->focusWidget();
     try {
         DoDataExchange(&exchange);
         return TRUE;
     } catch (const DataExchangeFailure&) {
         if (const auto failed = exchange.PreparedControl())
-            if (QWidget* control = GetDlgItem(*failed))
-                control->setFocus();
+            if (QWidget* control = GetDlgItem(*failed)) {
+                // A check of each key typed keeps the caret where the user types, so that typing goes on.
+                if (control == typedInto)
+                    platform::ui::showFocusOn(*control);
+                else
+                    platform::ui::focusRefusedField(*control);
+            }
         return FALSE;
     }
 }

@@ -61,14 +61,12 @@ void CPropertyPage::ForwardLabelClicks() {
             label->installEventFilter(this);
 }
 
-bool CPropertyPage::FocusFirstControl() {
+QWidget* CPropertyPage::FirstTabStop() const {
     for (QWidget* next = nextInFocusChain(); next && next != this; next = next->nextInFocusChain())
         if (isAncestorOf(next) && next->isVisibleTo(this) && next->isEnabled() &&
-            (next->focusPolicy() & Qt::TabFocus) != 0) {
-            next->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    return false;
+            (next->focusPolicy() & Qt::TabFocus) != 0)
+            return next;
+    return nullptr;
 }
 
 bool CPropertyPage::eventFilter(QObject* watched, QEvent* event) {

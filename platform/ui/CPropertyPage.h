@@ -61,9 +61,9 @@ private:
     friend class CPropertySheet;
 
     void ForwardLabelClicks();
-    // As a dialog that shows: the first control in tab order that takes
-    // input gets the focus; false when the page has none.
-    [[nodiscard]] bool FocusFirstControl();
+    // The control that takes the focus as the page shows, as a dialog's
+    // does: the first in tab order that takes input; null when none does.
+    [[nodiscard]] QWidget* FirstTabStop() const;
 
     CPropertySheet* m_sheet = nullptr;
     std::string m_strCaption;

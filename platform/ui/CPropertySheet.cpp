@@ -6,6 +6,7 @@
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/FrameButtons.h"
 #include "platform/ui/ScreenRoom.h"
+#include "platform/ui/ShownFocus.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -409,13 +410,15 @@ void CPropertySheet::ShowPage(int index) {
 }
 
 void CPropertySheet::FocusInto(CPropertyPage& page) {
-    if (page.FocusFirstControl())
+    if (QWidget* first = page.FirstTabStop()) {
+        platform::ui::showFocusOn(*first, Qt::TabFocusReason);
         return;
+    }
     // Else the focus would stay with a control of the page that went, which
     // keeps taking keys while hidden.
     QPushButton* enter = DefaultButton();
     if (enter && enter->isVisibleTo(this) && enter->isEnabled())
-        enter->setFocus(Qt::TabFocusReason);
+        platform::ui::showFocusOn(*enter, Qt::TabFocusReason);
     else
         setFocus(Qt::OtherFocusReason);
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/ApplicationObject.h"
 #include "platform/ui/FrameButtons.h"
 #include "platform/ui/MainWindow.h"
+#include "platform/ui/ShownFocus.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QThread>
 
@@ -174,6 +176,15 @@ int messageBox(const std::string& text, UINT type, const std::string& caption) {
     QMetaObject::invokeMethod(
         application, [=] { showOnGuiThread(text, type, caption); }, Qt::QueuedConnection);
     return IDOK;
+}
+
+int messageBoxAbout(QWidget* field, const std::string& text, UINT type, const std::string& caption) {
+    // The box may end the field's window.
+    const QPointer<QWidget> named(field);
+    const int answer = messageBox(text, type, caption);
+    if (named)
+        focusRefusedField(*named);
+    return answer;
 }
 
 MessageBoxHandler::MessageBoxHandler(Handler handler) {

@@ -40,6 +40,12 @@ namespace platform::ui {
 // the program's name.
 int messageBox(const std::string& text, UINT type = MB_OK, const std::string& caption = {});
 
+// A box that names a field (on the GUI thread): once it closes, the field
+// takes the focus with its text selected, so that the keys typed next go
+// there, as after a refused data exchange. A null field names none.
+int messageBoxAbout(QWidget* field, const std::string& text, UINT type = MB_OK,
+                    const std::string& caption = {});
+
 // The box messageBox shows, for callers that run it themselves (a box that
 // closes itself); and the answer of the button that closed such a box.
 [[nodiscard]] std::unique_ptr<QMessageBox> makeMessageBox(const std::string& text, UINT type,

@@ -1,6 +1,7 @@
 #include "platform/ui/MnemonicFocus.h"
 
 #include "platform/ui/ControlIdentity.h"
+#include "platform/ui/ShownFocus.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -32,9 +33,8 @@ bool MnemonicFocus::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return true;
     if (QWidget* stop = TabStopFrom(naming->named ? *naming->named : *naming->label)) {
-        stop->setFocus(Qt::ShortcutFocusReason);
         // Moved by a key: the focus shows where it went.
-        stop->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        showFocusOn(*stop, Qt::ShortcutFocusReason);
     }
     return true;
 }

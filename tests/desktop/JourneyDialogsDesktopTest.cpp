@@ -8,6 +8,7 @@
 #include "platform/ui/ControlIdentity.h"
 #include "resource_ids/JourneyIds.h"
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/FocusChecks.h"
 #include "tests/desktop/JourneyProgramOnDesktop.h"
 #include "tests/desktop/PickerInput.h"
 #include "tests/desktop/ScreenInput.h"
@@ -21,7 +22,6 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDialog>
-#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -157,22 +157,14 @@ TEST_F(JourneyDialogsOnDesktop, FilterEscapeKeepsTheFilterAndEnterStoresTheClick
 }
 
 // The dialog opens with the focus on its first control, the box of "Date
-// from", and shows it there as it does once Shift+Tab has brought it back.
+// from", and shows it there as it does once Tab has brought it back.
 TEST_F(JourneyDialogsOnDesktop, FilterShowsTheFocusOnItsFirstControlAsItOpens) {
     CMainFrame* frame = startWithTwoJourneys();
     ASSERT_TRUE(frame);
     inDialogOf(*frame, ID_FILTER, [&](QWidget& dialog) {
         auto& from = control<QCheckBox>(dialog, IDC_FILTER_FROM);
         ASSERT_TRUE(desktop_testing::focusReaches(from)) << "the focus is on " << focusedId();
-        const QImage atOpen = from.grab().toImage();
-        pressKey("Tab");
-        ASSERT_TRUE(desktop_testing::waitUntil([&] { return !from.hasFocus(); }));
-        const QImage unfocused = from.grab().toImage();
-        pressKey("Tab", "Shift_L");
-        ASSERT_TRUE(desktop_testing::focusReaches(from));
-        const QImage byKeys = from.grab().toImage();
-        EXPECT_TRUE(byKeys != unfocused) << "Shift+Tab shows no focus on the box";
-        EXPECT_TRUE(atOpen == byKeys) << "the box shows no focus as the dialog opens";
+        desktop_testing::expectFocusShownAsKeysShowIt(from);
         press(dialog, Qt::Key_Escape);
     });
 }
@@ -639,6 +631,27 @@ TEST_F(JourneyDialogsOnDesktop, OptionsEnterStoresTheTypedOffsetAndEscapeKeepsTh
     });
     EXPECT_EQ(settings.OdoOffset, 12000.0f) << "kilometres in metres";
     EXPECT_EQ(settings.Units, 1u);
+}
+
+// An offset beyond what the dialog takes: once the box that says so closes,
+// the keys typed replace the offset's text, and Enter stores what they made.
+TEST_F(JourneyDialogsOnDesktop, OptionsAfterTheBoxThatRefusesTheOffsetTheKeysReplaceIt) {
+    CMainFrame* frame = startWithTwoJourneys();
+    ASSERT_TRUE(frame);
+    JourneySettings& settings = m_app->Settings();
+    settings.Units = 1;
+    settings.OdoOffset = 0;
+    inDialogOf(*frame, ID_OPTIONS, [&](QWidget& dialog) {
+        typeInto(dialog, IDC_ODOMETER_OFFSET, QStringLiteral("99999999999"));
+        const std::string box = desktop_testing::boxClosedByReturn(dialog, [] { pressKey("Return"); });
+        EXPECT_EQ(box.rfind("Please enter a whole number from 0 to ", 0), 0u) << box;
+        auto& offset = control<QLineEdit>(dialog, IDC_ODOMETER_OFFSET);
+        ASSERT_TRUE(desktop_testing::focusReaches(offset)) << "the keys go to " << focusedId();
+        typeOnScreen(dialog, QStringLiteral("12"));
+        ASSERT_EQ(offset.text().toStdString(), "12");
+        press(dialog, Qt::Key_Return);
+    });
+    EXPECT_EQ(settings.OdoOffset, 12000.0f) << "kilometres in metres";
 }
 
 TEST_F(JourneyDialogsOnDesktop, SerialChoiceEscapeKeepsTheUnitAndEnterShowsTheChosenOne) {

@@ -15,6 +15,7 @@
 #include "tests/Varlok/LanguageTables.h"
 #include "tests/Zorelo/registration/RegistryFolder.h"
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/FocusChecks.h"
 #include "tests/desktop/PickerInput.h"
 #include "tests/desktop/ScreenInput.h"
 #include "tests/desktop/SheetOnDesktop.h"
@@ -266,6 +267,82 @@ TEST_F(RegistrationWizardOnDesktop, EachPageGivesTheFocusToItsFirstControlSoThat
         ASSERT_EQ(activePage(sheet), CWizWelcome::IDD);
         EXPECT_EQ(focusedId(), IDC_PURCHASE_DATE);
     });
+}
+
+// Each page shows where its focus is from its first moment, reached by
+// clicks as by keys: the licence choice, the purchase date, the title list
+// (where a letter then chooses the title) and, on the finish page, Finish.
+TEST_F(RegistrationWizardOnDesktop, EachPageShowsItsFocusAsItShows) {
+    const desktop_testing::SteadyCaret steady;
+    (void)runWizard([&](CRegSheet2& sheet) {
+        ASSERT_EQ(activePage(sheet), CWizEula::IDD);
+        desktop_testing::expectFocusShownAsKeysShowIt(*control(sheet, IDC_EULA_ACCEPT));
+        clickRadio(sheet, IDC_EULA_ACCEPT);
+        press(sheet, ID_WIZNEXT);
+        ASSERT_EQ(activePage(sheet), CWizWelcome::IDD);
+        desktop_testing::expectFocusShownAsKeysShowIt(*control(sheet, IDC_PURCHASE_DATE));
+        answerWelcome(sheet);
+        auto* titles = qobject_cast<QComboBox*>(control(sheet, IDC_TITLE_LIST));
+        ASSERT_TRUE(titles);
+        desktop_testing::expectFocusShownAsKeysShowIt(*titles);
+        typeOnScreen(sheet, QStringLiteral("M"));
+        EXPECT_EQ(titles->currentText().toStdString(), "Mr.");
+        fillOwnerDetails(sheet);
+        press(sheet, ID_WIZNEXT);
+        ASSERT_EQ(activePage(sheet), CWizFinish::IDD);
+        desktop_testing::expectFocusShownAsKeysShowIt(*sheet.GetWizardButton(ID_WIZFINISH));
+        pressKey("b", "Alt_L");
+        ASSERT_TRUE(pageShows(sheet, CWizPersonal::IDD));
+        desktop_testing::expectFocusShownAsKeysShowIt(*titles);
+    });
+    EXPECT_THAT(boxes, testing::IsEmpty());
+}
+
+// Each box of the owner page names a field: once Return has closed it, the
+// keys typed go to that field, replacing what it held. The owner presses
+// Enter, fills the field named, and presses Enter again until the finish page.
+TEST_F(RegistrationWizardOnDesktop, AfterEachBoxOfTheOwnerPageTheKeysGoToTheFieldItNames) {
+    const struct {
+        int field;
+        const char* box;
+        const char* typed;
+    } answers[] = {
+        {IDC_TITLE_LIST, "Please choose your title.", "O"},
+        {IDC_TITLE_TEXT, "Please enter your title.", "Dr"},
+        {IDC_FIRST_NAME, "Please enter your first name, in letters only.", "M4ry"},
+        {IDC_FIRST_NAME, "Please enter your first name, in letters only.", "Mary"},
+        {IDC_SURNAME, "Please enter your surname, in letters only.", "Example"},
+        {IDC_ADDRESS1, "Please enter the first line of your address.", "1 High St"},
+        {IDC_TOWN, "Please enter your town.", "Leeds"},
+        {IDC_POSTCODE, "Please enter a valid post code.", "LS1 1AA"},
+        {IDC_DAY_PHONE, "Please enter at least one telephone number, in digits only.", "0113 496 0000"},
+        {IDC_EMAIL, "Please enter your e-mail address.", "mary@example.invalid"},
+        {IDC_EMAIL_CONFIRMATION, "The e-mail address and its confirmation differ.", "mary@example.invalid"},
+    };
+    const INT_PTR result = runWizard([&](CRegSheet2& sheet) {
+        reachOwnerDetails(sheet);
+        // The post code is checked for the UK.
+        qobject_cast<QComboBox*>(control(sheet, IDC_COUNTRY_LIST))->setCurrentIndex(0);
+        const platform::ui::MessageBoxHandler shownBoxes{nullptr};
+        for (const auto& [field, box, typed] : answers) {
+            SCOPED_TRACE(box);
+            EXPECT_EQ(desktop_testing::boxClosedByReturn(sheet, [] { pressKey("Return"); }), box);
+            QWidget* named = control(sheet, field);
+            ASSERT_TRUE(desktop_testing::focusReaches(*named)) << "the keys go to " << focusedName();
+            typeOnScreen(sheet, QString::fromLatin1(typed));
+            EXPECT_EQ(textIn(named).toStdString(), field == IDC_TITLE_LIST ? "" : typed);
+        }
+        EXPECT_EQ(qobject_cast<QComboBox*>(control(sheet, IDC_TITLE_LIST))->currentText().toStdString(),
+                  "Other");
+        pressKey("Return");
+        EXPECT_TRUE(pageShows(sheet, CWizFinish::IDD));
+    });
+    EXPECT_EQ(result, -2);
+    const auto& record = program.GetRegistrationBuffers().record;
+    EXPECT_EQ(FieldBytes(record, record_fields::TitleText), "Dr");
+    EXPECT_EQ(FieldBytes(record, record_fields::FirstName), "Mary");
+    EXPECT_EQ(FieldBytes(record, record_fields::Surname), "Example");
+    EXPECT_EQ(FieldBytes(record, record_fields::Email), "mary@example.invalid");
 }
 
 // The purchase date is one Tab stop: Tab and Shift+Tab leave it for the

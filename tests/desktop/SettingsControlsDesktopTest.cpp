@@ -57,14 +57,25 @@ protected:
     }
 };
 
-// Where the slider draws that part of itself.
-QRect partOf(const QSlider& slider, QStyle::SubControl part) {
+QStyleOptionSlider optionOf(const QSlider& slider) {
     struct Open : QSlider {
         using QSlider::initStyleOption;
     };
     QStyleOptionSlider option;
     static_cast<const Open&>(slider).initStyleOption(&option);
+    return option;
+}
+
+// Where the slider draws that part of itself.
+QRect partOf(const QSlider& slider, QStyle::SubControl part) {
+    const QStyleOptionSlider option = optionOf(slider);
     return slider.style()->subControlRect(QStyle::CC_Slider, &option, part, &slider);
+}
+
+// Where a slider that holds the focus draws its frame, which crosses the groove's ends.
+QRect focusFrameOf(const QSlider& slider) {
+    const QStyleOptionSlider option = optionOf(slider);
+    return slider.style()->subElementRect(QStyle::SE_SliderFocusRect, &option, &slider);
 }
 
 QRect thumbOf(const QSlider& slider) {
@@ -84,9 +95,14 @@ GrooveFill fillOf(QSlider& slider) {
     const QRect groove = partOf(slider, QStyle::SC_SliderGroove);
     const QRect thumb = thumbOf(slider);
     const QColor fill = slider.palette().color(QPalette::Highlight);
+    // The frame's lines and the point beside each, which the frame's antialiasing tints.
+    const QRect frame = slider.hasFocus() ? focusFrameOf(slider) : QRect();
+    const auto onFrame = [&](int x) {
+        return !frame.isNull() && (std::abs(x - frame.left()) <= 1 || std::abs(x - frame.right()) <= 1);
+    };
     GrooveFill found;
     for (int x = groove.left(); x <= groove.right(); ++x) {
-        if (x >= thumb.left() && x <= thumb.right())
+        if ((x >= thumb.left() && x <= thumb.right()) || onFrame(x))
             continue;
         const QColor point = drawn.pixelColor(QPointF(QPointF(x, groove.center().y()) * scale).toPoint());
         const bool filled =

@@ -7,11 +7,13 @@
 #include "resource_ids/SettingsIds.h"
 #include "tests/KT_SETTINGS/windows/PageHarness.h"
 #include "tests/desktop/DesktopChecks.h"
+#include "tests/desktop/FocusChecks.h"
 #include "tests/desktop/LockKeysOnScreen.h"
 #include "tests/desktop/ScreenInput.h"
 #include "tests/desktop/SheetOnDesktop.h"
 #include "tests/desktop/WaitUntil.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -100,6 +102,74 @@ TEST_F(SettingsSheetOnDesktop, APageThatShowsGivesTheFocusToItsFirstControl) {
         QTest::keyClick(sheet.windowHandle(), Qt::Key_Space);
         EXPECT_NE(autoRange->isChecked(), before);
     });
+}
+
+// The focus shows wherever a page puts it, from its first moment: the first
+// page's as the sheet opens, where a letter then chooses the country, and
+// every other page's as a click on its tab shows it.
+TEST_F(SettingsSheetOnDesktop, EachPageShowsTheFocusOfItsFirstControlAsItShows) {
+    const desktop_testing::SteadyCaret steady;
+    run([&](CMainWindow& sheet) {
+        auto* country = control<QComboBox>(sheet, 0, IDC_CURRENT_COUNTRY);
+        ASSERT_TRUE(country);
+        desktop_testing::expectFocusShownAsKeysShowIt(*country);
+        desktop_testing::typeOnScreen(sheet, QStringLiteral("g"));
+        EXPECT_TRUE(country->currentText().startsWith(QLatin1Char('G')))
+            << country->currentText().toStdString();
+        for (int page = 1; page < sheet.GetPageCount(); ++page) {
+            SCOPED_TRACE(testing::Message() << "tab " << page);
+            clickTab(sheet, page);
+            QWidget* first = QApplication::focusWidget();
+            ASSERT_TRUE(first);
+            // An empty list has no item to draw the focus on, by keys or not.
+            if (const auto* list = qobject_cast<QAbstractItemView*>(first);
+                list && list->model()->rowCount() == 0)
+                continue;
+            desktop_testing::expectFocusShownAsKeysShowIt(*first);
+        }
+    });
+}
+
+// A letter typed into the odometer is refused at once, and typing goes on
+// there; refused again as the user presses OK or clicks another tab, the
+// keys typed once that box closes replace the odometer's text.
+TEST_F(SettingsSheetOnDesktop, AfterTheBoxThatRefusesTheOdometerTheKeysReplaceItsText) {
+    const struct {
+        const char* way;
+        std::function<void(CMainWindow&)> leave;
+    } ways[] = {
+        {"OK", [](CMainWindow& sheet) { clickOnScreen(sheet, *sheet.GetSheetButton(IDOK)); }},
+        {"a click on another tab",
+         [](CMainWindow& sheet) {
+             QTabBar* bar = sheet.GetTabControl()->tabBar();
+             clickOnScreen(sheet, *bar, bar->tabRect(1).center());
+         }},
+    };
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        boxes.clear();
+        run([&](CMainWindow& sheet) {
+            auto* odometer = control<QLineEdit>(sheet, 0, IDC_ODOMETER);
+            ASSERT_TRUE(odometer);
+            clickOnScreen(sheet, *odometer);
+            ASSERT_TRUE(desktop_testing::focusReaches(*odometer));
+            odometer->end(false);
+            desktop_testing::typeOnScreen(sheet, QStringLiteral("x"));
+            EXPECT_EQ(boxes, std::vector<std::string>{"Please enter a number."});
+            desktop_testing::typeOnScreen(sheet, QStringLiteral("y"));
+            EXPECT_TRUE(odometer->text().endsWith(QStringLiteral("xy"))) << odometer->text().toStdString();
+            {
+                // This box shows as the user sees it.
+                const platform::ui::MessageBoxHandler shownBoxes{nullptr};
+                EXPECT_EQ(desktop_testing::boxClosedByReturn(sheet, [&] { leave(sheet); }),
+                          "Please enter a number.");
+            }
+            EXPECT_EQ(sheet.GetActiveIndex(), 0);
+            EXPECT_TRUE(desktop_testing::focusReaches(*odometer));
+            desktop_testing::typeOnScreen(sheet, QStringLiteral("1234"));
+            EXPECT_EQ(odometer->text().toStdString(), "1234");
+        });
+    }
 }
 
 // The sheet opens with its first page's first control focused, and Ctrl+Tab
