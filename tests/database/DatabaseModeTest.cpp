@@ -89,7 +89,7 @@ TEST_F(DatabaseModeTest, AFailedConnectionNamesNeitherThePasswordNorTheConnectTe
         FAIL() << "connected as an unknown user";
     } catch (const DbError& error) {
         EXPECT_THAT(error.m_strError, Not(HasSubstr("secret-word")));
-        EXPECT_THAT(error.m_strError, Not(HasSubstr("PWD=")));
+        EXPECT_THAT(error.m_strError, Not(HasSubstr("PWD")));
         EXPECT_THAT(error.m_strStateNativeOrigin, Not(HasSubstr("secret-word")));
     }
 }

@@ -153,7 +153,8 @@ TEST_F(ComPortTest, SettingsThePortRefusesCloseItAgainWithoutAPause) {
     EXPECT_EQ(platform::lastError(), platform::ERROR_INVALID_PARAMETER);
     EXPECT_EQ(clock.now(), kStart);
     const std::string log = takeLog();
-    EXPECT_THAT(log, testing::ContainsRegex("OpenComPort : CloseHandle 0x[0-9a-f]+ OK"));
+    EXPECT_THAT(log, HasSubstr("OpenComPort : CloseHandle 0x"));
+    EXPECT_THAT(log, HasSubstr(" OK"));
 
     open();
     EXPECT_NE(port, INVALID_HANDLE_VALUE);

@@ -24,9 +24,6 @@ using testing::HasSubstr;
 using testing::Not;
 
 constexpr const char* kSerialText = "C001 00042";
-// The owner's name in the registration, odd enough that no folder or host
-// name in the log holds it.
-constexpr const char* kOwnerName = "Qyxze Owen";
 
 class CommandDialogueTest : public SessionFixture {
 protected:
@@ -43,7 +40,7 @@ protected:
         std::copy_n(kSerialText, 10, record.begin());
         record[12] = static_cast<BYTE>(registeredAt);
         record[13] = static_cast<BYTE>(registeredAt >> 8);
-        std::copy_n(kOwnerName, 10, record.begin() + 20);
+        std::copy_n("Jane Owner", 10, record.begin() + 20);
         CRegKey key;
         ASSERT_EQ(key.Create(HKEY_LOCAL_MACHINE, kRegistrationKey, nullptr, REG_OPTION_NON_VOLATILE,
                              KEY_ALL_ACCESS, nullptr, nullptr),
@@ -164,8 +161,8 @@ TEST_P(RinTest, SendsTheRecordOnlyWhenRegistered) {
     const std::string log = takeLog();
     EXPECT_THAT(log, HasSubstr(registered ? "[ITd] Reg sent: OK dwSz = 723" : "[ITd] No reg: OK dwSz = 723"));
     // The owner's details never reach the log.
-    EXPECT_THAT(log, Not(HasSubstr(std::string(kOwnerName, 5))));
-    EXPECT_THAT(log, Not(HasSubstr("51 79 78 7A 65")));
+    EXPECT_THAT(log, Not(HasSubstr("Jane")));
+    EXPECT_THAT(log, Not(HasSubstr("4A 61 6E 65")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Registrations, RinTest,

@@ -206,7 +206,7 @@ TEST_F(ConfigSyncRegTest, ALanguageChangeIsWrittenAtOnceAndAFailedWriteIsLogged)
     EXPECT_TRUE(config.SetLanguage(eLangSwedish));
     EXPECT_EQ(stringOf(kKey, "Lang"), "swe");
     EXPECT_TRUE(config.Save());
-    EXPECT_THAT(takeLog(), Not(HasSubstr(": failed to")));
+    EXPECT_THAT(takeLog(), Not(HasSubstr("failed")));
 }
 
 TEST_F(ConfigSyncRegTest, TheLogFileNameIsTheMainLogs) {
