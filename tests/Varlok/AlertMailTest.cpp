@@ -9,8 +9,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <sys/stat.h>
 
 using testing::ElementsAreArray;
@@ -22,7 +24,10 @@ using testing_support::writeFile;
 
 namespace {
 
-constexpr const char* kPassword = "s3cr\"et pw";
+// Its start, which the log's quoting would leave as it is, is held by no
+// folder, program path or host name that a log names.
+constexpr const char* kPasswordStart = "s3cr#Quill";
+const std::string kPassword = std::string(kPasswordStart) + "\"et pw";
 
 // Every test starts in a rate window of its own: each clock starts well past
 // the window the test before it may have opened.
@@ -42,6 +47,24 @@ cat > "$here/calls/$$.stdin"
 exit $(cat "$here/exit" 2>/dev/null || echo 0)
 )";
 
+// A command's word as the log shows it: in double quotes, with its quotes and
+// backslashes escaped, unless it holds only ASCII letters, digits and -_./@:=,+.
+std::string asLogged(const std::string& word) {
+    const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view("-_./@:=,+").find(c) != std::string_view::npos;
+    });
+    if (plain)
+        return word;
+    std::string quoted = "\"";
+    for (const char c : word) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
 class AlertMailTest : public testing::Test {
 protected:
     AlertMailTest() {
@@ -49,7 +72,7 @@ protected:
         writeFile(mailer, kFakeMailer);
         chmod(mailer.c_str(), 0700);
         log.SetKTProgFiles(folder.path().c_str());
-        log.SetSMTPDetails("smtp.example.com", "alerts", kPassword, "sync@example.com");
+        log.SetSMTPDetails("smtp.example.com", "alerts", kPassword.c_str(), "sync@example.com");
     }
 
     [[nodiscard]] std::vector<std::filesystem::path> calls(const char* extension) const {
@@ -134,9 +157,9 @@ TEST_F(AlertMailTest, MailerGetsTheArgumentsAsBuiltAndThePasswordOnItsInput) {
     };
     EXPECT_THAT(onlyArgv(), ElementsAreArray(expected));
 
-    EXPECT_EQ(readFile(calls(".stdin").front()), std::string(kPassword) + "\n");
+    EXPECT_EQ(readFile(calls(".stdin").front()), kPassword + "\n");
     EXPECT_THAT(logText(), EndsWith("Email id " + n + " to ops@example.com"));
-    EXPECT_THAT(logText(), Not(HasSubstr("s3cr")));
+    EXPECT_THAT(logText(), Not(HasSubstr(kPasswordStart)));
 }
 
 TEST_F(AlertMailTest, WindowAdmitsOneHundredMailsThenLogsTheRest) {
@@ -168,9 +191,9 @@ TEST_F(AlertMailTest, MailerExitCodeOtherThanZeroIsAFailure) {
     EXPECT_FALSE(log.SendEmail("subject", nullptr, nullptr, nullptr, nullptr));
     EXPECT_THAT(logText(),
                 HasSubstr("*** CUtilities::doDOSCmd : command failed with exit code 3; command was:\r\n" +
-                          mailer + " - -to ops@example.com -subject \""));
+                          asLogged(mailer) + " - -to ops@example.com -subject \""));
     EXPECT_THAT(logText(), Not(HasSubstr("Email id")));
-    EXPECT_THAT(logText(), Not(HasSubstr("s3cr")));
+    EXPECT_THAT(logText(), Not(HasSubstr(kPasswordStart)));
 }
 
 TEST_F(AlertMailTest, MailerThatCannotStartIsAFailure) {
@@ -179,7 +202,7 @@ TEST_F(AlertMailTest, MailerThatCannotStartIsAFailure) {
     EXPECT_THAT(logText(),
                 HasSubstr("*** CUtilities::doDOSCmd : CreateProcess failed 0, GetLastError returned 2; "
                           "command was:\r\n" +
-                          mailer + " "));
+                          asLogged(mailer) + " "));
 }
 
 TEST_F(AlertMailTest, CommandThatOutlivesItsTimeLimitIsStopped) {
@@ -213,7 +236,7 @@ TEST_F(AlertMailTest, AddressesThatAreNoPlainAddressesStopTheMail) {
                                          " is no valid email address, unable to SendEmail"))
             << c.to;
     }
-    log.SetSMTPDetails("smtp.example.com", "alerts", kPassword, "");
+    log.SetSMTPDetails("smtp.example.com", "alerts", kPassword.c_str(), "");
     EXPECT_FALSE(log.SendEmail("subject", nullptr, nullptr, nullptr, nullptr));
     EXPECT_THAT(logText(), HasSubstr("From is no valid email address"));
     EXPECT_TRUE(calls(".argv").empty());

@@ -24,6 +24,8 @@ using testing_support::readFile;
 namespace {
 
 HANDLE const kToken = reinterpret_cast<HANDLE>(std::uintptr_t{0x51});
+// Long and odd enough that no folder, program path or host name in a log holds it.
+constexpr const char* kPassword = "Quill#otter-93 fjord";
 
 struct Logon {
     std::string user;
@@ -126,7 +128,7 @@ public:
 class ImpersonationTest : public registry_testing::RegistryFixture {
 protected:
     CImpersonator make(bool silent, const char* user, const char* domain = "WORKGROUP") {
-        return CImpersonator(&log, silent, "Please log on", user, "pw", domain, backend, &prompts);
+        return CImpersonator(&log, silent, "Please log on", user, kPassword, domain, backend, &prompts);
     }
 
     testing_support::IsolatedEnvironment environment;
@@ -196,7 +198,7 @@ TEST_F(ImpersonationTest, GoodLogonImpersonatesAndLogsTheSteps) {
                              "CImpersonator::Impersonate: returned, no exception",
                              "CImpersonator::Impersonate: ImpersonateLoggedOnUser succeeded"})
         EXPECT_THAT(logged, HasSubstr(step)) << step;
-    EXPECT_THAT(logged, Not(HasSubstr("pw")));
+    EXPECT_THAT(logged, Not(HasSubstr(kPassword)));
 }
 
 TEST_F(ImpersonationTest, WrongPasswordWhenSilentTriesOnceWithoutDialog) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 #include <vector>
 
 using testing::EndsWith;
@@ -23,6 +24,10 @@ using registry_testing::ScopedKey;
 namespace {
 
 constexpr const char* kKeyPath = "Software\\Corvantis\\KtUtilsTest";
+// The SMTP password as an operator set it; its first word is held by no folder
+// or random folder name that the report names.
+constexpr std::string_view kPasswordWord = "pl41n#Quill";
+const std::string kPassword = std::string(kPasswordWord) + " pw";
 
 class TestUtilsKey : public CUtilsRegistry {
 public:
@@ -105,7 +110,7 @@ protected:
     // Every value as an operator would have set it, the password still in the clear.
     void writeCompleteKey() {
         setText("KTProgramFiles", folder.path());
-        setText("smtpPWD", "pl41n pw");
+        setText("smtpPWD", kPassword);
         setText("smtpServer", "smtp.example.com");
         setText("smtpUID", "alerts");
         setText("smtpSender", "sync@example.com");
@@ -158,17 +163,17 @@ TEST_F(UtilsRegistryTest, PlainTextPasswordIsReadOnceThenStoredProtected) {
     writeCompleteKey();
     TestUtilsKey first(false, mainLog);
     ASSERT_TRUE(first.Load()) << first.GetStatus();
-    EXPECT_EQ(first.GetSMTPPassword(), "pl41n pw");
+    EXPECT_EQ(first.GetSMTPPassword(), kPassword);
     EXPECT_THAT(first.GetStatus(),
                 HasSubstr("smtpPWD was stored in plain text; it is stored protected now\n"));
 
     const auto [type, data] = stored("smtpPWD");
     EXPECT_EQ(type, DWORD{REG_BINARY});
-    EXPECT_EQ(std::search(data.begin(), data.end(), std::begin("pl41n"), std::end("pl41n") - 1), data.end());
+    EXPECT_EQ(std::search(data.begin(), data.end(), kPasswordWord.begin(), kPasswordWord.end()), data.end());
 
     TestUtilsKey second(false, mainLog);
     ASSERT_TRUE(second.Load()) << second.GetStatus();
-    EXPECT_EQ(second.GetSMTPPassword(), "pl41n pw");
+    EXPECT_EQ(second.GetSMTPPassword(), kPassword);
     EXPECT_THAT(second.GetStatus(), Not(HasSubstr("plain text")));
     EXPECT_EQ(second.GetSMTPUser(), "alerts");
     EXPECT_EQ(second.GetSMTPSender(), "sync@example.com");
@@ -264,7 +269,7 @@ TEST_F(UtilsRegistryTest, ReportAlignsValuesAndMasksThePassword) {
     EXPECT_THAT(report, HasSubstr("\n  " + std::string(6, ' ') + "Listen Socket port (unimplemented) : 8080" +
                                   std::string(26, ' ') + "\n"));
     EXPECT_THAT(report, HasSubstr("\n  Host is NOT production server\n"));
-    EXPECT_THAT(report, Not(HasSubstr("pl41n")));
+    EXPECT_THAT(report, Not(HasSubstr(std::string(kPasswordWord))));
 }
 
 } // namespace

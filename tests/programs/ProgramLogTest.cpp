@@ -214,6 +214,13 @@ std::optional<std::vector<std::string>> asOrdinaryUser(const std::string& folder
             "the test's folder cannot be given to an ordinary user: " + std::string(std::strerror(errno));
         return std::nullopt;
     }
+    // A TMPDIR closed to others, as root's below /root is.
+    ChildProcess reach(kSetpriv, {prefix[1], prefix[2], prefix[3], "/usr/bin/test", "-w", folder});
+    if (reach.waitFor(testing_support::kPatience) != 0) {
+        whyNot = "an ordinary user cannot reach the test's folder " + folder +
+                 ": TMPDIR or a folder above it is closed to others";
+        return std::nullopt;
+    }
     return prefix;
 }
 
