@@ -4,6 +4,7 @@
 #include "tests/desktop/ScreenInput.h"
 #include "tests/desktop/WaitUntil.h"
 #include "tests/platform/ui/Screenshots.h"
+#include "tests/support/TypedText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -174,8 +175,7 @@ void dragOnScreen(QWidget& window, const QWidget& control, QPoint from, QPoint t
 }
 
 void typeOnScreen(QWidget& window, const QString& text) {
-    for (const QChar c : text)
-        QTest::keyClick(window.windowHandle(), c.toLatin1());
+    testing_support::typeText(window.windowHandle(), text);
 }
 
 void expectOnlyItsButtonsEnd(QWidget& box) {

@@ -5,6 +5,7 @@
 #include "tests/LODRUN/windows/ProgramFixture.h"
 #include "tests/platform/ui/Screenshots.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TypedText.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -43,7 +44,7 @@ protected:
     static void type(CDialog& dialog, int id, const std::string& text) {
         auto* edit = dialog.GetDlgItemAs<QLineEdit>(id);
         edit->clear();
-        QTest::keyClicks(edit, QString::fromStdString(text));
+        testing_support::typeText(edit, QString::fromStdString(text));
     }
 
     testing_support::TempFolder m_out;
