@@ -134,10 +134,12 @@ private:
     // Where names are not swapped: the held log copied aside with the
     // process's log lock and the log's turn let go, then, in a turn of its
     // own, ended with the closing entry and cut and begun with the content.
-    // held is then the log as it is at the path.
-    // A copy that CopyAsideIfDue made serves where the log held is still the
-    // one it copied.
+    // held is then the log as it is at the path. A copy that CopyAsideIfDue
+    // made serves where the log held is still the one it copied.
     NewLog CopyAsideAndCut(OpenLog& held, const std::string& closing, std::string_view content);
+    // The bulk of the log held copied aside, with its turn and the process's
+    // log lock let go; held is then closed.
+    std::shared_ptr<LogCopyAside> CopyBulkAside(OpenLog& held);
     // Lets go of the copy made ahead where the log held is no longer the one it copied.
     void LetGoOfStaleCopy(const OpenLog& held);
     // The size past which this writer starts the log, that file, anew.

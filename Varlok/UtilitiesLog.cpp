@@ -259,15 +259,16 @@ void CUtilities::CopyAsideIfDue(std::string_view text) {
         status.st_size + entryAtMost <= StartAnewPast(IdentityOf(status)))
         return;
     OpenLog held = OpenLogForWriting(m_strLogFile);
-    if (held.turn != LogTurn::taken)
-        return;
+    if (held.turn == LogTurn::taken)
+        m_preparedCopy = CopyBulkAside(held);
+}
+
+std::shared_ptr<LogCopyAside> CUtilities::CopyBulkAside(OpenLog& held) {
     auto copy = std::make_shared<LogCopyAside>(m_strLogFile, held);
     held = {};
-    {
-        const CopyingAside letGo(m_bCopyingAside);
-        copy->copyBulk();
-    }
-    m_preparedCopy = std::move(copy);
+    const CopyingAside letGo(m_bCopyingAside);
+    copy->copyBulk();
+    return copy;
 }
 
 void CUtilities::LetGoOfStaleCopy(const OpenLog& held) {
@@ -334,10 +335,14 @@ bool CUtilities::StartAnew(OpenLog& held, const char* reason, bool beginsARun) {
     NewLog made = NewLog::made;
     if (!held.fd) {
         made = MakeNewLog(m_strLogFile, content);
+    } else if (const std::optional<NewLog> swapped = SwapInNewLog(m_strLogFile, content, endHeld)) {
+        // No copy aside is needed, nor made ahead again.
+        m_bNamesSwapped = true;
+        m_preparedCopy.reset();
+        made = *swapped;
     } else {
-        const std::optional<NewLog> swapped = SwapInNewLog(m_strLogFile, content, endHeld);
-        m_bNamesSwapped = swapped.has_value();
-        made = swapped ? *swapped : CopyAsideAndCut(held, closing, content);
+        m_bNamesSwapped = false;
+        made = CopyAsideAndCut(held, closing, content);
     }
     if (made != NewLog::made && made != NewLog::madeElsewhere)
         return false;
@@ -355,12 +360,7 @@ NewLog CUtilities::CopyAsideAndCut(OpenLog& held, const std::string& closing, st
     LetGoOfStaleCopy(held);
     std::shared_ptr<LogCopyAside> copy = std::exchange(m_preparedCopy, nullptr);
     if (!copy) {
-        copy = std::make_shared<LogCopyAside>(m_strLogFile, held);
-        held = {};
-        {
-            const CopyingAside letGo(m_bCopyingAside);
-            copy->copyBulk();
-        }
+        copy = CopyBulkAside(held);
         held = OpenLogForWriting(m_strLogFile);
         if (!held.fd)
             return NewLog::notPlaced;
