@@ -29,11 +29,13 @@ CUtilities* applicationLogger() {
 
 // The log lock for a write of the text, released also when WriteToLog
 // throws. The bulk of a log that the write would start anew is copied aside
-// before the lock is taken, as that copy lasts as long as the log is large.
+// by the logger given (none for a line that is dropped) before the lock is
+// taken, as that copy lasts as long as the log is large.
 class LogLockHold {
 public:
-    LogLockHold(CUtilities& logger, std::string_view text) {
-        logger.CopyAsideIfDue(text);
+    LogLockHold(CUtilities* logger, std::string_view text) {
+        if (logger != nullptr)
+            logger->CopyAsideIfDue(text);
         m_held = LockLog();
     }
     ~LogLockHold() {
@@ -85,7 +87,7 @@ int LogMessage(const std::string& text, int level) {
                           0, nullptr, TRACE_ERROR, 2, 0, 0, 0, nullptr, true);
         return 0;
     }
-    LogLockHold hold(*logger, text);
+    LogLockHold hold(level <= CurrentTraceLevel() ? logger : nullptr, text);
     if (!hold.held()) {
         logger->WriteToLog(platform::formatString("*** log mutex acquisition FAILED **** %s", text.c_str()),
                            true);
@@ -122,7 +124,7 @@ int ParseTraceLevel(const std::string& name) {
     if (CUtilities* logger = applicationLogger()) {
         const std::string text =
             platform::formatString("bad trace descriptor: %s - perhaps bad in registry?", name.c_str());
-        LogLockHold hold(*logger, text);
+        LogLockHold hold(logger, text);
         logger->WriteToLog(text, true);
     }
     return TRACE_DEBUG4;
