@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cstddef>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class CUtilsRegistry;
+class LogCopyAside;
 struct OpenLog;
 enum class NewLog;
 
@@ -31,6 +33,12 @@ public:
     // Appends one entry; a stamped entry starts a new line with the time and
     // the seconds since the previous stamped entry. False when it was not written.
     bool WriteToLog(std::string_view text, bool stamp);
+    // Where the text's entry would take the log past its size limit and the
+    // file system may swap no names, copies the bulk of the log aside with
+    // no lock held, for the WriteToLog that starts the log anew to finish in
+    // its turn. A caller that holds a lock of its own around WriteToLog calls
+    // this first, so that the copy does not hold that lock either.
+    void CopyAsideIfDue(std::string_view text);
     // Appends a stamped entry of one line from a signal handler: without the
     // lock, an allocation or the C library's local time (the zone's offset is
     // that of the previous stamped entry). Async-signal-safe.
@@ -126,8 +134,16 @@ private:
     // Where names are not swapped: the held log copied aside with the
     // process's log lock and the log's turn let go, then, in a turn of its
     // own, ended with the closing entry and cut and begun with the content.
-    // held is then the log as it is at the path.
+    // held is then the log as it is at the path. A copy that CopyAsideIfDue
+    // made serves where the log held is still the one it copied.
     NewLog CopyAsideAndCut(OpenLog& held, const std::string& closing, std::string_view content);
+    // The bulk of the log held copied aside, with its turn and the process's
+    // log lock let go; held is then closed.
+    std::shared_ptr<LogCopyAside> CopyBulkAside(OpenLog& held);
+    // Lets go of the copy made ahead where the log held is no longer the one it copied.
+    void LetGoOfStaleCopy(const OpenLog& held);
+    // The size past which this writer starts the log, that file, anew.
+    [[nodiscard]] long long StartAnewPast(const LogFileIdentity& file) const;
     // Starts the log held open anew once it is past the size limit.
     void StartAnewPastLimit(OpenLog& held);
     void TellWriteFailure(const std::string& reason);
@@ -160,6 +176,11 @@ private:
     bool m_bEntryTorn = false;
     // A writer of this process copies the log aside, its log lock let go.
     bool m_bCopyingAside = false;
+    // The log copied aside ahead of its start anew, by CopyAsideIfDue; shared
+    // by copies of this object, each of which checks it against the log.
+    std::shared_ptr<LogCopyAside> m_preparedCopy;
+    // The last start anew swapped names: no copy is made ahead.
+    bool m_bNamesSwapped = false;
     bool m_bValid = false;
     std::string m_strProgramFolder;
     std::string m_strSmtpServer;

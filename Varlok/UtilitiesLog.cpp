@@ -17,9 +17,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -29,7 +31,8 @@ constexpr const char* kSeparator = "\n\n*\t*\t*\t*\n\n";
 constexpr off_t kLogSizeLimit = off_t{16} << 20;
 
 // Serialises every log write of the process, but for the copy of a log set
-// aside where names are not swapped, which lets go of it (CopyingAside).
+// aside where names are not swapped, which lets go of it (CopyingAside), be
+// it in the write that starts the log anew or made ahead (CopyAsideIfDue).
 // Nothing else is locked while it is held; it is recursive because a write
 // may first create the log.
 std::recursive_mutex g_logLock;
@@ -229,8 +232,8 @@ void CUtilities::TellWriteFailure(const std::string& reason) {
 // tried again only when it has grown by another limit's worth. While another
 // thread copies the log aside, the others write on.
 void CUtilities::StartAnewPastLimit(OpenLog& held) {
-    const off_t triedAgainPast = m_startAnewAgainFile == held.file ? m_llStartAnewAgainPast : 0;
-    if (m_bCopyingAside || held.size <= std::max<off_t>(kLogSizeLimit, triedAgainPast))
+    LetGoOfStaleCopy(held);
+    if (m_bCopyingAside || held.size <= StartAnewPast(held.file))
         return;
     constexpr const char* kReason = "size limit reached";
     if (StartAnew(held, kReason, false))
@@ -240,6 +243,37 @@ void CUtilities::StartAnewPastLimit(OpenLog& held) {
     m_llStartAnewAgainPast = held.size + kLogSizeLimit;
     (void)AppendEntry(held, ComposeEntry(told, true), m_bEntryTorn);
     std::fprintf(stderr, "%s\n", told.c_str());
+}
+
+long long CUtilities::StartAnewPast(const LogFileIdentity& file) const {
+    return std::max<long long>(kLogSizeLimit, m_startAnewAgainFile == file ? m_llStartAnewAgainPast : 0);
+}
+
+void CUtilities::CopyAsideIfDue(std::string_view text) {
+    std::lock_guard lock(g_logLock);
+    // An entry holds at most the text with each line feed doubled, and a stamp.
+    const off_t entryAtMost = static_cast<off_t>(2 * text.size() + kLogStampRoom);
+    struct stat status {};
+    if (!m_bValid || !m_bLogCreated || m_bNamesSwapped || m_bCopyingAside || m_preparedCopy ||
+        lstat(m_strLogFile.c_str(), &status) != 0 ||
+        status.st_size + entryAtMost <= StartAnewPast(IdentityOf(status)))
+        return;
+    OpenLog held = OpenLogForWriting(m_strLogFile);
+    if (held.turn == LogTurn::taken)
+        m_preparedCopy = CopyBulkAside(held);
+}
+
+std::shared_ptr<LogCopyAside> CUtilities::CopyBulkAside(OpenLog& held) {
+    auto copy = std::make_shared<LogCopyAside>(m_strLogFile, held);
+    held = {};
+    const CopyingAside letGo(m_bCopyingAside);
+    copy->copyBulk();
+    return copy;
+}
+
+void CUtilities::LetGoOfStaleCopy(const OpenLog& held) {
+    if (m_preparedCopy && m_preparedCopy->startedAnewSince(held))
+        m_preparedCopy.reset();
 }
 
 bool CUtilities::WriteToLogFromSignal(std::string_view line) {
@@ -299,12 +333,17 @@ bool CUtilities::StartAnew(OpenLog& held, const char* reason, bool beginsARun) {
     // Where no log was found, there is none to keep aside, and ".prev.txt"
     // keeps the run before.
     NewLog made = NewLog::made;
-    if (!held.fd)
+    if (!held.fd) {
         made = MakeNewLog(m_strLogFile, content);
-    else if (const std::optional<NewLog> swapped = SwapInNewLog(m_strLogFile, content, endHeld))
+    } else if (const std::optional<NewLog> swapped = SwapInNewLog(m_strLogFile, content, endHeld)) {
+        // No copy aside is needed, nor made ahead again.
+        m_bNamesSwapped = true;
+        m_preparedCopy.reset();
         made = *swapped;
-    else
+    } else {
+        m_bNamesSwapped = false;
         made = CopyAsideAndCut(held, closing, content);
+    }
     if (made != NewLog::made && made != NewLog::madeElsewhere)
         return false;
     // This writer's entries go on in a log that ends with a whole entry.
@@ -318,23 +357,22 @@ bool CUtilities::StartAnew(OpenLog& held, const char* reason, bool beginsARun) {
 }
 
 NewLog CUtilities::CopyAsideAndCut(OpenLog& held, const std::string& closing, std::string_view content) {
-    LogCopyAside copy(m_strLogFile, held);
-    held = {};
-    {
-        const CopyingAside letGo(m_bCopyingAside);
-        copy.copyBulk();
+    LetGoOfStaleCopy(held);
+    std::shared_ptr<LogCopyAside> copy = std::exchange(m_preparedCopy, nullptr);
+    if (!copy) {
+        copy = CopyBulkAside(held);
+        held = OpenLogForWriting(m_strLogFile);
+        if (!held.fd)
+            return NewLog::notPlaced;
+        // Where another writer started the log anew meanwhile, this copy's
+        // fate no longer matters.
+        if (copy->startedAnewSince(held))
+            return NewLog::madeElsewhere;
     }
-    held = OpenLogForWriting(m_strLogFile);
-    if (!held.fd)
-        return NewLog::notPlaced;
-    // Where another writer started the log anew meanwhile, this copy's fate
-    // no longer matters.
-    if (copy.startedAnewSince(held))
-        return NewLog::madeElsewhere;
-    if (const std::optional<NewLog> failed = copy.failed())
+    if (const std::optional<NewLog> failed = copy->failed())
         return *failed;
     (void)AppendEntry(held, closing, m_bEntryTorn);
-    return copy.putAsideAndCut(held, content);
+    return copy->putAsideAndCut(held, content);
 }
 
 bool CUtilities::RestrictFileSize(LONG limit, const char* prefix, const char* suffix,

@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -26,10 +27,17 @@ CUtilities* applicationLogger() {
     return application ? application->GetUtilities() : nullptr;
 }
 
-// Releases the log lock also when WriteToLog throws.
+// The log lock for a write of the text, released also when WriteToLog
+// throws. The bulk of a log that the write would start anew is copied aside
+// by the logger given (none for a line that is dropped) before the lock is
+// taken, as that copy lasts as long as the log is large.
 class LogLockHold {
 public:
-    LogLockHold() : m_held(LockLog()) {}
+    LogLockHold(CUtilities* logger, std::string_view text) {
+        if (logger != nullptr)
+            logger->CopyAsideIfDue(text);
+        m_held = LockLog();
+    }
     ~LogLockHold() {
         if (m_held)
             UnlockLog();
@@ -39,7 +47,7 @@ public:
     [[nodiscard]] bool held() const { return m_held; }
 
 private:
-    bool m_held;
+    bool m_held = false;
 };
 
 } // namespace
@@ -79,7 +87,7 @@ int LogMessage(const std::string& text, int level) {
                           0, nullptr, TRACE_ERROR, 2, 0, 0, 0, nullptr, true);
         return 0;
     }
-    LogLockHold hold;
+    LogLockHold hold(level <= CurrentTraceLevel() ? logger : nullptr, text);
     if (!hold.held()) {
         logger->WriteToLog(platform::formatString("*** log mutex acquisition FAILED **** %s", text.c_str()),
                            true);
@@ -114,10 +122,10 @@ int ParseTraceLevel(const std::string& name) {
             return static_cast<int>(i) + 1;
     // Taken under the log lock like every other write.
     if (CUtilities* logger = applicationLogger()) {
-        LogLockHold hold;
-        logger->WriteToLog(
-            platform::formatString("bad trace descriptor: %s - perhaps bad in registry?", name.c_str()),
-            true);
+        const std::string text =
+            platform::formatString("bad trace descriptor: %s - perhaps bad in registry?", name.c_str());
+        LogLockHold hold(logger, text);
+        logger->WriteToLog(text, true);
     }
     return TRACE_DEBUG4;
 }

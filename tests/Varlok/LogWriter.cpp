@@ -35,6 +35,13 @@
 //       the calls refused as "start" refuses them, held ("held") until input
 //       closes at the step: "turn", its turn once the log is open for it, or
 //       "copy", the first write into the log's copy aside
+//   log-while-copy-held <path> <bytes> [<call>=<error>...]
+//       opens the log as a program of the suite does, the calls refused as
+//       "start" refuses them, then logs the entry "[w0 0]" as "write" pads it
+//       the framework's way (LogMessage), holding ("held") until input closes
+//       the first write into the log's copy aside; while that is held,
+//       another thread logs "[w1 0]" the same way and reports "logged while
+//       the copy is held"; "logged" once both are in
 //   write-failing <path>
 //       opens the log, then writes one entry "[held 0]" as "write" does, its
 //       write held ("held") until input closes and then failing for want of
@@ -49,6 +56,8 @@
 
 #include "Varlok/CUtilities.h"
 #include "Varlok/CUtilitiesException.h"
+#include "common/SuiteApplication.h"
+#include "common/Utility.h"
 #include "platform/fs/UniqueFd.h"
 #include "tests/support/ChildCommands.h"
 #include "tests/support/FileCalls.h"
@@ -59,7 +68,9 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <functional>
+#include <future>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -67,6 +78,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -259,6 +271,62 @@ int writeHeldAt(const std::string& path, const std::string& step, const std::str
     return held ? writeEntries(log, tag, 1, bytes) : 1;
 }
 
+// A program's services with the log at the path alone, so that its lines
+// go the framework's way.
+class LoggingProgram : public SuiteApplication {
+public:
+    explicit LoggingProgram(const std::string& path) : m_log("Main log", path.c_str(), nullptr) {
+        SetSuiteApplication(this);
+    }
+    ~LoggingProgram() override { SetSuiteApplication(nullptr); }
+    LoggingProgram(const LoggingProgram&) = delete;
+    LoggingProgram& operator=(const LoggingProgram&) = delete;
+
+    CUtilities* GetUtilities() override { return &m_log; }
+    CTranslationsManager* GetTranslationsManager() override { return nullptr; }
+    [[nodiscard]] std::string GetProgramName() const override { return "Zorelo"; }
+    void GetAppVersion(std::string& version) const override { version = "1.0.0.0"; }
+
+private:
+    CUtilities m_log;
+};
+
+// Whether the copy aside is held, told once: false where nothing can be held.
+std::promise<bool> g_copyHeld;
+std::once_flag g_copyHeldTold;
+
+void tellCopyHeld(bool held) {
+    std::call_once(g_copyHeldTold, [held] { g_copyHeld.set_value(held); });
+}
+
+bool holdsTheCopyAside(const seccomp_notif& request) {
+    if (!writesTheCopyAside(request))
+        return false;
+    tellCopyHeld(true);
+    return true;
+}
+
+int logWhileCopyHeld(const std::string& path, std::size_t bytes) {
+    LoggingProgram program(path);
+    g_heldLog = path;
+    // Started before the filter, so that none of its calls is held.
+    std::thread other([bytes, held = g_copyHeld.get_future()]() mutable {
+        if (!held.get())
+            return;
+        LogMessage(paddedEntry("w1", 0, bytes), TRACE_ERROR);
+        report("logged while the copy is held");
+    });
+    const bool filtered = holdFirstCall(fileWrites(kHandedOver), holdsTheCopyAside, 0);
+    if (filtered)
+        LogMessage(paddedEntry("w0", 0, bytes), TRACE_ERROR);
+    tellCopyHeld(false);
+    other.join();
+    if (!filtered)
+        return 1;
+    report("logged");
+    return 0;
+}
+
 int writeFailing(const std::string& path) {
     CUtilities log("Main log", path.c_str(), nullptr);
     if (!holdNextFileWrite())
@@ -315,6 +383,10 @@ const ChildCommand kCommands[] = {
              return 2;
          }
          return refusing(a, 5, [&] { return writeHeldAt(a[1], a[2], a[3], std::stoul(a[4])); });
+     }},
+    {"log-while-copy-held", 2,
+     [](const Arguments& a) {
+         return refusing(a, 3, [&] { return logWhileCopyHeld(a[1], std::stoul(a[2])); });
      }},
     {"write-failing", 1, [](const Arguments& a) { return writeFailing(a[1]); }},
     {"tear", 3,

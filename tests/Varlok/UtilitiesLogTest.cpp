@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -1012,6 +1013,36 @@ TEST_P(NoSwapsLogTest, AWriterOvertakenWhileItCopiesTheLogAsideWritesOn) {
     EXPECT_EQ(occurrences(previous, "Truncate: size limit reached"), 1u);
     EXPECT_EQ(occurrences(log, "Truncate: size limit reached"), 1u);
     expectEachEntryOnce(taggedEntries(previous + log), 2, 1);
+    EXPECT_THAT(namesIn(where()), ElementsAre("log.txt", "log.txt.prev.txt"));
+}
+
+// A program's thread whose line takes the log past its limit copies it aside
+// before it takes the log lock: while that copy is held, another thread's
+// line goes in, and both lines are in ".prev.txt" once the log is started
+// anew.
+TEST_P(NoSwapsLogTest, AThreadLogsWhileAnotherCopiesTheLogAside) {
+    constexpr off_t kLimit = off_t{16} << 20;
+    constexpr std::size_t kEntryBytes = 64 << 10;
+    const std::string path = where() + "/log.txt";
+    std::string run = "[run 1]";
+    run.resize(static_cast<std::size_t>(kLimit) - kEntryBytes / 2, 'x');
+    testing_support::writeFile(path, run);
+    ChildProcess program(helperProgram("log_writer"),
+                         commandOn("log-while-copy-held", path, refusedAfter({std::to_string(kEntryBytes)})));
+    std::set<std::optional<std::string>> said{program.readLine()};
+    if (hasNoFilter(*said.begin()))
+        GTEST_SKIP() << **said.begin();
+    said.insert(program.readLine());
+    EXPECT_THAT(said, ElementsAre("held", "logged while the copy is held"));
+    program.closeInput();
+    EXPECT_THAT(program.readLine(), testing::AnyOf("logged", "logged while the copy is held"));
+    EXPECT_EQ(program.wait(), 0);
+
+    const std::string log = readFile(path);
+    const std::string previous = readFile(path + ".prev.txt");
+    EXPECT_THAT(previous, StartsWith("[run 1]"));
+    EXPECT_EQ(occurrences(log, "Truncate: size limit reached"), 1u);
+    expectEachEntryOnce(taggedEntries(previous), 2, 1);
     EXPECT_THAT(namesIn(where()), ElementsAre("log.txt", "log.txt.prev.txt"));
 }
 
