@@ -1,9 +1,8 @@
 // Request frames per second: a compressed settings write and a keep-alive.
 
-#include "Varlok/CUtilities.h"
 #include "Zorelo/frames/RequestCodes.h"
 #include "Zorelo/frames/RequestFrames.h"
-#include "common/SuiteApplication.h"
+#include "tests/support/LogOnlyProgram.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -14,25 +13,6 @@
 #include <vector>
 
 namespace {
-
-// Logs at the shipped level, so the level-5 line of every frame costs what it does in use.
-class BenchProgram final : public SuiteApplication {
-public:
-    explicit BenchProgram(const std::string& logPath) : m_log("Frame benchmark", logPath.c_str(), nullptr) {
-        SetSuiteApplication(this);
-    }
-    ~BenchProgram() override { SetSuiteApplication(nullptr); }
-    BenchProgram(const BenchProgram&) = delete;
-    BenchProgram& operator=(const BenchProgram&) = delete;
-
-    CUtilities* GetUtilities() override { return &m_log; }
-    CTranslationsManager* GetTranslationsManager() override { return nullptr; }
-    [[nodiscard]] std::string GetProgramName() const override { return "Zorelo"; }
-    void GetAppVersion(std::string& version) const override { version = "1.0.0.0"; }
-
-private:
-    CUtilities m_log;
-};
 
 std::string benchLogPath() {
     return (std::filesystem::temp_directory_path() / ("frame-bench-" + std::to_string(getpid()) + ".txt"))
@@ -52,7 +32,8 @@ std::vector<BYTE> settingsPayload() {
 void buildFrames(benchmark::State& state, BYTE code, bool compress, const std::vector<BYTE>& payload) {
     const std::string logPath = benchLogPath();
     {
-        BenchProgram program(logPath);
+        // Logs at the shipped level, so the level-5 line of every frame costs what it does in use.
+        testing_support::LogOnlyProgram program("Frame benchmark", logPath);
         std::vector<BYTE> frame(4096);
         for (auto _ : state) {
             DWORD length = static_cast<DWORD>(frame.size());

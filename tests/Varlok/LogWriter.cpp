@@ -62,6 +62,7 @@
 #include "tests/support/ChildCommands.h"
 #include "tests/support/FileCalls.h"
 #include "tests/support/HeldWrite.h"
+#include "tests/support/LogOnlyProgram.h"
 
 #include <algorithm>
 #include <csignal>
@@ -271,26 +272,6 @@ int writeHeldAt(const std::string& path, const std::string& step, const std::str
     return held ? writeEntries(log, tag, 1, bytes) : 1;
 }
 
-// A program's services with the log at the path alone, so that its lines
-// go the framework's way.
-class LoggingProgram : public SuiteApplication {
-public:
-    explicit LoggingProgram(const std::string& path) : m_log("Main log", path.c_str(), nullptr) {
-        SetSuiteApplication(this);
-    }
-    ~LoggingProgram() override { SetSuiteApplication(nullptr); }
-    LoggingProgram(const LoggingProgram&) = delete;
-    LoggingProgram& operator=(const LoggingProgram&) = delete;
-
-    CUtilities* GetUtilities() override { return &m_log; }
-    CTranslationsManager* GetTranslationsManager() override { return nullptr; }
-    [[nodiscard]] std::string GetProgramName() const override { return "Zorelo"; }
-    void GetAppVersion(std::string& version) const override { version = "1.0.0.0"; }
-
-private:
-    CUtilities m_log;
-};
-
 // Whether the copy aside is held, told once: false where nothing can be held.
 std::promise<bool> g_copyHeld;
 std::once_flag g_copyHeldTold;
@@ -307,7 +288,7 @@ bool holdsTheCopyAside(const seccomp_notif& request) {
 }
 
 int logWhileCopyHeld(const std::string& path, std::size_t bytes) {
-    LoggingProgram program(path);
+    testing_support::LogOnlyProgram program("Main log", path);
     g_heldLog = path;
     // Started before the filter, so that none of its calls is held.
     std::thread other([bytes, held = g_copyHeld.get_future()]() mutable {
