@@ -892,6 +892,16 @@ protected:
         return arguments;
     }
 
+    // A log of one run that ends the given bytes short of the limit.
+    [[nodiscard]] std::string logShortOfItsLimitBy(std::size_t bytes) const {
+        constexpr std::size_t kLimit = std::size_t{16} << 20;
+        const std::string path = where() + "/log.txt";
+        std::string run = "[run 1]";
+        run.resize(kLimit - bytes, 'x');
+        testing_support::writeFile(path, run);
+        return path;
+    }
+
     std::optional<testing_support::NoSwapsMount> mount;
 };
 
@@ -953,12 +963,8 @@ TEST_P(NoSwapsLogTest, AWriterPastTheSizeLimitStartsTheLogAnew) {
 // another program cut the log in place judges the log as it is then: it
 // writes on, and the run that ".prev.txt" just took stays there.
 TEST_P(NoSwapsLogTest, AWriterThatWaitedWhileTheLogWasCutWritesOnInIt) {
-    constexpr off_t kLimit = off_t{16} << 20;
     constexpr std::size_t kEntryBytes = 64 << 10;
-    const std::string path = where() + "/log.txt";
-    std::string run = "[run 1]";
-    run.resize(static_cast<std::size_t>(kLimit) - kEntryBytes / 2, 'x');
-    testing_support::writeFile(path, run);
+    const std::string path = logShortOfItsLimitBy(kEntryBytes / 2);
     ChildProcess waiting(
         helperProgram("log_writer"),
         commandOn("write-held-at", path, refusedAfter({"turn", "w1", std::to_string(kEntryBytes)})));
@@ -986,12 +992,8 @@ TEST_P(NoSwapsLogTest, AWriterThatWaitedWhileTheLogWasCutWritesOnInIt) {
 // finds it started anew and writes on: it is started anew once, and the run
 // that ".prev.txt" took stays there.
 TEST_P(NoSwapsLogTest, AWriterOvertakenWhileItCopiesTheLogAsideWritesOn) {
-    constexpr off_t kLimit = off_t{16} << 20;
     constexpr std::size_t kEntryBytes = 64 << 10;
-    const std::string path = where() + "/log.txt";
-    std::string run = "[run 1]";
-    run.resize(static_cast<std::size_t>(kLimit) - kEntryBytes / 2, 'x');
-    testing_support::writeFile(path, run);
+    const std::string path = logShortOfItsLimitBy(kEntryBytes / 2);
     const std::string bytes = std::to_string(kEntryBytes);
     ChildProcess overtaken(helperProgram("log_writer"),
                            commandOn("write-held-at", path, refusedAfter({"copy", "w0", bytes})));
@@ -1021,12 +1023,8 @@ TEST_P(NoSwapsLogTest, AWriterOvertakenWhileItCopiesTheLogAsideWritesOn) {
 // line goes in, and both lines are in ".prev.txt" once the log is started
 // anew.
 TEST_P(NoSwapsLogTest, AThreadLogsWhileAnotherCopiesTheLogAside) {
-    constexpr off_t kLimit = off_t{16} << 20;
     constexpr std::size_t kEntryBytes = 64 << 10;
-    const std::string path = where() + "/log.txt";
-    std::string run = "[run 1]";
-    run.resize(static_cast<std::size_t>(kLimit) - kEntryBytes / 2, 'x');
-    testing_support::writeFile(path, run);
+    const std::string path = logShortOfItsLimitBy(kEntryBytes / 2);
     ChildProcess program(helperProgram("log_writer"),
                          commandOn("log-while-copy-held", path, refusedAfter({std::to_string(kEntryBytes)})));
     std::set<std::optional<std::string>> said{program.readLine()};
