@@ -181,6 +181,9 @@ private:
     std::shared_ptr<LogCopyAside> m_preparedCopy;
     // The last start anew swapped names: no copy is made ahead.
     bool m_bNamesSwapped = false;
+    // The log's size as this writer's last write left it; -1 before it wrote.
+    // Only a log near its limit is looked at before a write's lock is taken.
+    long long m_llLogSizeSeen = -1;
     bool m_bValid = false;
     std::string m_strProgramFolder;
     std::string m_strSmtpServer;

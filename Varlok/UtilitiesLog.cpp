@@ -215,6 +215,7 @@ bool CUtilities::WriteToLog(std::string_view text, bool stamp) {
     // it once; one that wrote without its turn leaves it to the next.
     if (log.turn == LogTurn::taken)
         StartAnewPastLimit(log);
+    m_llLogSizeSeen = log.size;
     return true;
 }
 
@@ -253,9 +254,12 @@ void CUtilities::CopyAsideIfDue(std::string_view text) {
     std::lock_guard lock(g_logLock);
     // An entry holds at most the text with each line feed doubled, and a stamp.
     const off_t entryAtMost = static_cast<off_t>(2 * text.size() + kLogStampRoom);
+    // Far from the limit by this writer's last write, the log is not looked at:
+    // another program's lines since are found by the write, in its turn.
+    const bool farFromTheLimit = m_llLogSizeSeen >= 0 && m_llLogSizeSeen + entryAtMost <= kLogSizeLimit;
     struct stat status {};
     if (!m_bValid || !m_bLogCreated || m_bNamesSwapped || m_bCopyingAside || m_preparedCopy ||
-        lstat(m_strLogFile.c_str(), &status) != 0 ||
+        farFromTheLimit || lstat(m_strLogFile.c_str(), &status) != 0 ||
         status.st_size + entryAtMost <= StartAnewPast(IdentityOf(status)))
         return;
     OpenLog held = OpenLogForWriting(m_strLogFile);

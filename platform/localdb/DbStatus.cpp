@@ -10,17 +10,14 @@ DbStatus sqliteFailure(sqlite3* db, int rc, std::string_view step) {
     return {errorOfSqlite(rc), formatString("%.*s: %s", static_cast<int>(step.size()), step.data(), cause)};
 }
 
-DbStatus systemFailure(int err, std::string_view step, std::string_view path) {
-    const DWORD code = errorFromErrno(err);
-    return {code, formatString("%.*s %.*s: %s", static_cast<int>(step.size()), step.data(),
-                               static_cast<int>(path.size()), path.data(),
-                               errorLine(code, "system error").c_str())};
-}
-
 DbStatus pathRefusal(int err, std::string_view step, std::string_view path, std::string_view why) {
     return {errorFromErrno(err), formatString("%.*s %.*s: %.*s", static_cast<int>(step.size()), step.data(),
                                               static_cast<int>(path.size()), path.data(),
                                               static_cast<int>(why.size()), why.data())};
+}
+
+DbStatus systemFailure(int err, std::string_view step, std::string_view path) {
+    return pathRefusal(err, step, path, errorLine(errorFromErrno(err), "system error"));
 }
 
 } // namespace platform::localdb

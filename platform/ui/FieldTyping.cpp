@@ -8,6 +8,23 @@ namespace {
 constexpr int kYearDigits = 4;
 constexpr int kHalfDay = 12;
 
+// The fields typed in one or two digits, and the values they take; an hour
+// of a twelve-hour field takes 1 to 23 (hourOnHalf).
+struct TwoDigitField {
+    QDateTimeEdit::Section section;
+    int low;
+    int high;
+    int FieldTyping::Fields::*value;
+};
+
+constexpr TwoDigitField kTwoDigitFields[] = {
+    {QDateTimeEdit::MonthSection, 1, 12, &FieldTyping::Fields::month},
+    {QDateTimeEdit::DaySection, 1, 31, &FieldTyping::Fields::day},
+    {QDateTimeEdit::HourSection, 0, 23, &FieldTyping::Fields::hour},
+    {QDateTimeEdit::MinuteSection, 0, 59, &FieldTyping::Fields::minute},
+    {QDateTimeEdit::SecondSection, 0, 59, &FieldTyping::Fields::second},
+};
+
 std::optional<int> typedDigit(const QKeyEvent& key) {
     const QString text = key.text();
     if (text.size() != 1 || !text.front().isDigit() ||
@@ -82,10 +99,7 @@ bool FieldTyping::take(QDateTimeEdit& picker, const QKeyEvent& key) {
 
 bool FieldTyping::takeDigit(QDateTimeEdit& picker, QDateTimeEdit::Section section, int digit) {
     Fields& typed = *m_typed;
-    const bool twelveHours = picker.displayedSections() & QDateTimeEdit::AmPmSection;
-    std::optional<int> value;
-    switch (section) {
-    case QDateTimeEdit::YearSection:
+    if (section == QDateTimeEdit::YearSection) {
         // The toolkit shows the first digits as they come; the last makes the year.
         if (m_yearDigits == 0)
             picker.setSelectedSection(section);
@@ -96,35 +110,17 @@ bool FieldTyping::takeDigit(QDateTimeEdit& picker, QDateTimeEdit::Section sectio
         restartField();
         show(picker, section);
         return true;
-    case QDateTimeEdit::MonthSection:
-        value = twoDigitValue(digit, 1, 12);
-        if (value)
-            typed.month = *value;
-        break;
-    case QDateTimeEdit::DaySection:
-        value = twoDigitValue(digit, 1, 31);
-        if (value)
-            typed.day = *value;
-        break;
-    case QDateTimeEdit::HourSection:
-        value = twoDigitValue(digit, twelveHours ? 1 : 0, 23);
-        if (value)
-            typed.hour = twelveHours ? hourOnHalf(*value, typed.hour) : *value;
-        break;
-    case QDateTimeEdit::MinuteSection:
-        value = twoDigitValue(digit, 0, 59);
-        if (value)
-            typed.minute = *value;
-        break;
-    case QDateTimeEdit::SecondSection:
-        value = twoDigitValue(digit, 0, 59);
-        if (value)
-            typed.second = *value;
-        break;
-    default:
+    }
+    const auto* field = std::find_if(std::begin(kTwoDigitFields), std::end(kTwoDigitFields),
+                                     [section](const TwoDigitField& f) { return f.section == section; });
+    if (field == std::end(kTwoDigitFields)) {
         restartField();
         return false;
     }
+    const bool twelveHours = picker.displayedSections() & QDateTimeEdit::AmPmSection;
+    const bool hourOfTwelve = twelveHours && section == QDateTimeEdit::HourSection;
+    if (const std::optional<int> value = twoDigitValue(digit, hourOfTwelve ? 1 : field->low, field->high))
+        typed.*field->value = hourOfTwelve ? hourOnHalf(*value, typed.hour) : *value;
     show(picker, section);
     return true;
 }
