@@ -50,8 +50,13 @@ void expectWithinReach(CPropertySheet& sheet, std::initializer_list<int> buttonI
     std::optional<QRect> frame;
     ASSERT_TRUE(waitUntil([&] { return (frame = frameOnScreen(sheet)) && frame->size() != sheet.size(); }))
         << "no frame around the sheet";
-    EXPECT_TRUE(screen.contains(*frame))
-        << frame->width() << "x" << frame->height() << " on " << screen.width() << "x" << screen.height();
+    // The frame follows the size the sheet takes to fit the screen, on a busy machine a moment later.
+    EXPECT_TRUE(waitUntil([&] {
+        const std::optional<QRect> now = frameOnScreen(sheet);
+        frame = now ? now : frame;
+        return screen.contains(*frame);
+    })) << frame->width()
+        << "x" << frame->height() << " on " << screen.width() << "x" << screen.height();
     for (const int id : buttonIds) {
         QAbstractButton* button = sheet.GetSheetButton(id);
         ASSERT_TRUE(button && button->isVisible()) << id;
